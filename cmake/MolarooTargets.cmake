@@ -1,0 +1,78 @@
+# Shared build helpers: warnings, sanitizers, test directories and fuzz targets.
+
+if(MOLAROO_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# Environment every test runs in: no audio device, no display needed, assets of this build.
+set(MOLAROO_TEST_ENV
+  "SDL_AUDIODRIVER=dummy"
+  "MOLAROO_ASSETS=${PROJECT_BINARY_DIR}/assets"
+  "MOLAROO_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+  "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
+  "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp:print_suppressions=0")
+
+function(molaroo_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  if(MOLAROO_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+endfunction()
+
+# One GoogleTest executable per sub-directory of DIR (and one for the .cpp files directly in DIR).
+# Adding a test file to a directory needs no CMake edit.
+function(molaroo_add_test_dirs prefix dir)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  file(GLOB top_sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+  set(groups "")
+  if(top_sources)
+    list(APPEND groups "${prefix}|${top_sources}")
+  endif()
+  file(GLOB children LIST_DIRECTORIES true ${dir}/*)
+  foreach(child ${children})
+    if(IS_DIRECTORY ${child})
+      file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${child}/*.cpp)
+      if(sources)
+        get_filename_component(name ${child} NAME)
+        set(exe ${prefix}_${name})
+        add_executable(${exe} ${sources})
+        target_link_libraries(${exe} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+        target_include_directories(${exe} PRIVATE ${dir})
+        molaroo_warnings(${exe})
+        gtest_discover_tests(${exe} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+          PROPERTIES ENVIRONMENT "${MOLAROO_TEST_ENV}" LABELS ${prefix})
+      endif()
+    endif()
+  endforeach()
+  if(top_sources)
+    add_executable(${prefix} ${top_sources})
+    target_link_libraries(${prefix} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+    target_include_directories(${prefix} PRIVATE ${dir})
+    molaroo_warnings(${prefix})
+    gtest_discover_tests(${prefix} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+      PROPERTIES ENVIRONMENT "${MOLAROO_TEST_ENV}" LABELS ${prefix})
+  endif()
+endfunction()
+
+# A fuzz target. Under the fuzz preset it is a libFuzzer binary with a short bounded run as a test;
+# elsewhere it is linked with a replay main that feeds every corpus file once (a regression test).
+function(molaroo_add_fuzzer name)
+  cmake_parse_arguments(ARG "" "CORPUS" "SOURCES;LIBS" ${ARGN})
+  if(MOLAROO_FUZZ)
+    add_executable(${name} ${ARG_SOURCES})
+    target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+    add_test(NAME ${name} COMMAND ${name} -max_total_time=10 -rss_limit_mb=1024 -timeout=5
+      ${CMAKE_CURRENT_BINARY_DIR}/${name}_work ${ARG_CORPUS})
+    file(MAKE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/${name}_work)
+    set_tests_properties(${name} PROPERTIES LABELS fuzz ENVIRONMENT "${MOLAROO_TEST_ENV}")
+  elseif(MOLAROO_BUILD_TESTS)
+    add_executable(${name} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/engine/fuzz/ReplayMain.cpp)
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+    molaroo_warnings(${name})
+    add_test(NAME ${name}_replay COMMAND ${name} ${ARG_CORPUS})
+    set_tests_properties(${name}_replay PROPERTIES LABELS fuzz_replay ENVIRONMENT "${MOLAROO_TEST_ENV}")
+  endif()
+endfunction()
