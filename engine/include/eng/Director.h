@@ -1,0 +1,92 @@
+// The frame loop: queued input -> scheduler (actions, callbacks) -> visit/draw -> autorelease drain.
+// The clock is injected: the host passes each frame's delta (real time on the desktop, a fixed 1/60 s
+// headless), so runs are deterministic. Scene changes take effect at the start of the next frame.
+#pragma once
+#include <cstdint>
+#include <functional>
+
+#include "eng/Types.h"
+
+namespace eng {
+
+class Scene;
+class GLView;
+class Renderer;
+class Scheduler;
+class ActionManager;
+class EventDispatcher;
+
+class Director {
+public:
+    static Director* getInstance();
+
+    void setOpenGLView(GLView* view);  // retained
+    GLView* getOpenGLView() const { return view_; }
+    // Not owned. Null: nothing is drawn (the frame still runs).
+    void setRenderer(Renderer* renderer) { renderer_ = renderer; }
+    Renderer* getRenderer() const { return renderer_; }
+
+    void setAnimationInterval(double seconds) { interval_ = seconds; }
+    double getAnimationInterval() const { return interval_; }
+    // Pixels per design unit of textures (pictures are made at twice the design size).
+    void setContentScaleFactor(float s) { contentScale_ = s; }
+    float getContentScaleFactor() const { return contentScale_; }
+
+    // Design resolution, visible part of it and its origin (from the view; the design size when none).
+    Size getWinSize() const;
+    Size getVisibleSize() const;
+    Vec2 getVisibleOrigin() const;
+    Size getFrameSize() const;
+
+    // Both take effect at the next frame start; the new scene is retained, the old one released.
+    void runWithScene(Scene* scene);
+    void replaceScene(Scene* scene);
+    Scene* getRunningScene() const { return running_; }
+    Scene* getNextScene() const { return next_; }
+
+    // One frame with the given delta in seconds. Does nothing but drain the pool while stopped.
+    void mainLoop(float dt);
+    void stopAnimation() { animating_ = false; }
+    void startAnimation() { animating_ = true; }
+    bool isAnimating() const { return animating_; }
+    // Asks the host to end the program after this frame.
+    void end() { ended_ = true; }
+    bool isEnded() const { return ended_; }
+
+    uint64_t getTotalFrames() const { return frames_; }
+    double getTotalTime() const { return time_; }
+    float getDeltaTime() const { return dt_; }
+
+    Scheduler* getScheduler() const { return scheduler_; }
+    ActionManager* getActionManager() const { return actionManager_; }
+    EventDispatcher* getEventDispatcher() const { return dispatcher_; }
+
+    // Called after each frame's draw (screenshots, the trace's statistics).
+    void setAfterDrawHook(std::function<void()> hook) { afterDraw_ = std::move(hook); }
+
+    // Releases the scenes, clears scheduler, actions, listeners and the pool, zeroes the counters.
+    // Lets tests and the headless runner start from a clean engine in one process.
+    void reset();
+
+private:
+    Director();
+    void setNextScene();
+
+    GLView* view_ = nullptr;
+    Renderer* renderer_ = nullptr;
+    Scene* running_ = nullptr;  // retained
+    Scene* next_ = nullptr;     // retained
+    Scheduler* scheduler_ = nullptr;
+    ActionManager* actionManager_ = nullptr;
+    EventDispatcher* dispatcher_ = nullptr;
+    double interval_ = 1.0 / 60.0;
+    float contentScale_ = 2.f;
+    bool animating_ = true;
+    bool ended_ = false;
+    uint64_t frames_ = 0;
+    double time_ = 0;
+    float dt_ = 0;
+    std::function<void()> afterDraw_;
+};
+
+}  // namespace eng

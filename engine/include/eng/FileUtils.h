@@ -1,0 +1,46 @@
+// Asset lookup over search paths, the writable directory and bounded whole-file reads.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+class FileUtils {
+public:
+    static FileUtils* getInstance();
+    static constexpr size_t kDefaultMaxFileSize = 64u << 20;
+
+    // The runtime asset tree; relative search paths are taken from it.
+    void setAssetRoot(const std::string& dir);
+    const std::string& getAssetRoot() const { return root_; }
+    // Search paths are tried in order; the list starts as {""}, the asset root itself.
+    void addSearchPath(const std::string& path, bool front = false);
+    void setSearchPaths(const std::vector<std::string>& paths);
+    const std::vector<std::string>& getSearchPaths() const { return searchPaths_; }
+
+    // Full path of the first match, or "" when none. An absolute path is returned when it exists.
+    std::string fullPathForFilename(const std::string& filename) const;
+    bool isFileExist(const std::string& filename) const;
+    // Whole file, refused (nullopt with an error line) when missing, unreadable or larger than maxSize.
+    std::optional<std::vector<uint8_t>> getDataFromFile(const std::string& filename,
+                                                        size_t maxSize = kDefaultMaxFileSize) const;
+    std::string getStringFromFile(const std::string& filename, size_t maxSize = kDefaultMaxFileSize) const;
+
+    // Directory for saved settings and photos, ending in '/'; created on first use.
+    // Default: $XDG_DATA_HOME/molaroo/ (or ~/.local/share/molaroo/).
+    std::string getWritablePath() const;
+    void setWritablePath(const std::string& dir);
+    // Atomic write: temp file in the same directory, fsync, rename, fsync the directory.
+    bool writeDataToFile(const void* data, size_t size, const std::string& fullPath) const;
+    bool writeStringToFile(const std::string& text, const std::string& fullPath) const;
+
+private:
+    FileUtils();
+    std::string root_;
+    std::vector<std::string> searchPaths_{""};
+    mutable std::string writable_;
+};
+
+}  // namespace eng

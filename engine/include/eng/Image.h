@@ -1,0 +1,33 @@
+// A decoded picture in memory: 8-bit RGBA, rows top to bottom.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+class Image {
+public:
+    // PNG or JPEG through FileUtils (search paths, size limit). Logs and returns false on failure.
+    [[nodiscard]] bool initWithFile(const std::string& filename);
+    [[nodiscard]] bool initWithImageData(const uint8_t* data, size_t size);
+    [[nodiscard]] bool initWithRawData(const uint8_t* rgba, int width, int height, bool premultiplied);
+    int getWidth() const { return width_; }
+    int getHeight() const { return height_; }
+    const std::vector<uint8_t>& getData() const { return data_; }
+    std::vector<uint8_t>& getData() { return data_; }
+    bool isPremultiplied() const { return premultiplied_; }
+    void premultiplyAlpha();
+    // Writes a PNG (atomically: temp file and rename). Premultiplied data is written straight.
+    [[nodiscard]] bool saveToPNG(const std::string& fullPath) const;
+
+    // Refuses pictures wider or higher than this (pixels).
+    static constexpr int kMaxSide = 8192;
+
+private:
+    int width_ = 0, height_ = 0;
+    bool premultiplied_ = false;
+    std::vector<uint8_t> data_;
+};
+
+}  // namespace eng

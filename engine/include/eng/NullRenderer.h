@@ -1,0 +1,22 @@
+// Draws nothing; counts draw calls, quads and batch breaks exactly as the GL renderer would.
+#pragma once
+#include "eng/Renderer.h"
+
+namespace eng {
+
+class NullRenderer : public Renderer {
+public:
+    void beginFrame() override;
+    void endFrame() override;
+    void setProjection(const Rect& designArea, const Rect& viewportPixels) override;
+    void drawQuads(const Quad* quads, size_t count, const RenderState& state) override;
+    void drawTriangles(const V2F_C4B_T2F* vertices, size_t vertexCount, const uint16_t* indices,
+                       size_t indexCount, const RenderState& state) override;
+    void beginClipMask(bool inverted, float alphaThreshold) override;
+    void beginClipContent() override;
+    void endClip() override;
+    void pushTarget(RenderTarget* target) override;
+    void popTarget() override;
+};
+
+}  // namespace eng

@@ -1,0 +1,87 @@
+// The drawing interface nodes emit commands to. GLES2Renderer draws them, NullRenderer only counts.
+// Consecutive draws that share texture, program and blend are one batch; only a change of texture,
+// program, blend, stencil or target breaks it. Both renderers keep the same statistics.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+#include "eng/Types.h"
+
+namespace eng {
+
+class Texture2D;
+class GLProgram;
+class RenderTarget;
+
+struct V2F_C4B_T2F {
+    Vec2 pos;        // world (design) coordinates, already transformed on the CPU
+    Color4B color;   // premultiplied by the caller when the blend expects it
+    float u = 0, v = 0;
+};
+
+// Corner order of a quad: bottom-left, bottom-right, top-left, top-right.
+struct Quad {
+    V2F_C4B_T2F bl, br, tl, tr;
+};
+
+struct RenderState {
+    const Texture2D* texture = nullptr;  // null: untextured (solid colour)
+    GLProgram* program = nullptr;         // null: the default program for the texture kind
+    BlendFunc blend = BlendFunc::ALPHA_PREMULTIPLIED;
+};
+
+enum class BatchBreak { Texture, Program, Blend, Stencil, Target, BufferFull, Count };
+
+struct RenderStats {
+    uint32_t drawCalls = 0;
+    uint32_t quads = 0;
+    uint32_t vertices = 0;
+    uint32_t breaks[size_t(BatchBreak::Count)] = {};
+};
+
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+
+    // Starts a frame on the default target (clears it) and resets the current statistics.
+    virtual void beginFrame() = 0;
+    // Flushes what is pending and publishes this frame's statistics.
+    virtual void endFrame() = 0;
+
+    // Maps the design area to the viewport (pixels, bottom-left origin) of the default target.
+    virtual void setProjection(const Rect& designArea, const Rect& viewportPixels) = 0;
+
+    virtual void drawQuads(const Quad* quads, size_t count, const RenderState& state) = 0;
+    virtual void drawTriangles(const V2F_C4B_T2F* vertices, size_t vertexCount, const uint16_t* indices,
+                               size_t indexCount, const RenderState& state) = 0;
+
+    // Stencil clipping, nestable: beginClipMask, draw the stencil's nodes, beginClipContent,
+    // draw the clipped nodes, endClip. Pixels of the stencil with alpha <= threshold do not count.
+    virtual void beginClipMask(bool inverted, float alphaThreshold) = 0;
+    virtual void beginClipContent() = 0;
+    virtual void endClip() = 0;
+
+    // Off-screen targets (render textures); draws go to the top target until it is popped.
+    virtual void pushTarget(RenderTarget* target) = 0;
+    virtual void popTarget() = 0;
+
+    // Statistics of the last finished frame, and of the frame being drawn.
+    const RenderStats& getStats() const { return last_; }
+    const RenderStats& getCurrentStats() const { return current_; }
+
+protected:
+    // Shared batching bookkeeping: returns true when `next` cannot join the open batch, and counts
+    // the reason. `vertices` is what the draw adds.
+    bool noteDraw(const RenderState& next, uint32_t quads, uint32_t vertices);
+    // A stencil or target change closes the open batch.
+    void noteBreak(BatchBreak reason);
+    void resetStats();
+    void publishStats();
+
+    RenderStats current_;
+    RenderStats last_;
+    RenderState open_;
+    bool batchOpen_ = false;
+};
+
+}  // namespace eng

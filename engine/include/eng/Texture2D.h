@@ -1,0 +1,60 @@
+// A texture: premultiplied RGBA pixels on the CPU, uploaded by the GL renderer on first use and
+// freed there when the texture goes. Identified by a unique id, never by pointer or GL name.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "eng/Ref.h"
+#include "eng/Types.h"
+
+namespace eng {
+
+class Image;
+
+class Texture2D : public Ref {
+public:
+    Texture2D();
+    ~Texture2D() override;
+
+    // Takes the image's pixels (premultiplying them when needed).
+    bool initWithImage(const Image& image);
+    bool initWithData(const uint8_t* rgba, int width, int height, bool premultiplied);
+    // A texture that lives only on the GPU (render textures); `glName` is owned by the renderer module.
+    bool initGpuOnly(int width, int height, uint32_t glName);
+
+    int getPixelsWide() const { return width_; }
+    int getPixelsHigh() const { return height_; }
+    // Size in design units: pixels divided by the content scale.
+    Size getContentSize() const;
+    float getContentScale() const { return contentScale_; }
+    void setContentScale(float s) { contentScale_ = s; }
+    uint64_t getUniqueId() const { return id_; }
+    const std::vector<uint8_t>& getData() const { return pixels_; }
+    bool hasPremultipliedAlpha() const { return true; }
+
+    // Renderer-side handle (GL texture name); 0 until uploaded.
+    uint32_t getNativeHandle() const { return native_; }
+    void setNativeHandle(uint32_t h) { native_ = h; }
+    bool isGpuOnly() const { return gpuOnly_; }
+    // Marks the pixels changed so the renderer uploads them again.
+    void markDirty() { ++version_; }
+    uint32_t getVersion() const { return version_; }
+    // Frees the CPU copy after upload (the renderer may call this to save memory).
+    void releaseCpuData();
+
+    // Called with the unique id and native handle of every texture being destroyed (the GL renderer
+    // frees its GL texture there). One listener.
+    static void setDestroyListener(std::function<void(uint64_t id, uint32_t nativeHandle)> listener);
+
+private:
+    uint64_t id_;
+    int width_ = 0, height_ = 0;
+    float contentScale_;
+    std::vector<uint8_t> pixels_;
+    uint32_t native_ = 0;
+    uint32_t version_ = 0;
+    bool gpuOnly_ = false;
+};
+
+}  // namespace eng

@@ -1,0 +1,42 @@
+// Saved settings: booleans, integers and floats by key. flush() writes a temp file, fsyncs it and
+// renames it over the old one, so a crash at any moment leaves the old or the new file. A file that
+// does not parse is moved aside (".broken") with an error line, and defaults are used.
+#pragma once
+#include <functional>
+#include <map>
+#include <string>
+#include <variant>
+
+namespace eng {
+
+class UserDefault {
+public:
+    static UserDefault* getInstance();
+    // Forgets the instance (the next getInstance() reads the file again).
+    static void destroyInstance();
+
+    bool getBoolForKey(const char* key, bool defaultValue = false);
+    int getIntegerForKey(const char* key, int defaultValue = 0);
+    float getFloatForKey(const char* key, float defaultValue = 0.f);
+    void setBoolForKey(const char* key, bool value);
+    void setIntegerForKey(const char* key, int value);
+    void setFloatForKey(const char* key, float value);
+    // Writes every value to the file atomically. False (and an error line) when it could not.
+    bool flush();
+
+    // Default: <writable path>/UserDefault.json. Setting it reloads from that file.
+    void setFilePath(const std::string& path);
+    const std::string& getFilePath() const { return path_; }
+
+    // Called for every set*ForKey with the key and the value as JSON text (the trace's save events).
+    static void setWriteHook(std::function<void(const std::string& key, const std::string& json)> hook);
+
+private:
+    UserDefault();
+    void load();
+    using Value = std::variant<bool, int, float>;
+    std::map<std::string, Value> values_;
+    std::string path_;
+};
+
+}  // namespace eng
