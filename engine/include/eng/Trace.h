@@ -41,6 +41,12 @@ bool enabled();
 // {"f":<frame>,"t":<seconds, 3 decimals>,"ev":"<ev>", fields...}
 void emit(std::string_view ev, std::initializer_list<Field> fields = {});
 
+// The game's part of a `state` event: the text of JSON object members without braces
+// ("\"scene\":2,\"forms\":[...]"). The runner calls collectState() on `dump`.
+using StateProvider = std::function<std::string()>;
+void setStateProvider(StateProvider provider);
+std::string collectState();  // "" when no provider is set
+
 // JSON helpers for building Raw values.
 std::string quote(std::string_view s);
 std::string array(const std::vector<std::string>& items);  // items are JSON texts already
