@@ -1,8 +1,15 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the dev preset (Debug + ASan/UBSan) and runs every test.
+# When clang is present it also builds the fuzz targets and gives each a short bounded run.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/deps.sh
+jobs=$(nproc)
 cmake --preset dev
-cmake --build --preset dev
-ctest --preset dev -j "$(nproc)" "$@"
+cmake --build --preset dev -j "$jobs"
+ctest --preset dev -j "$jobs" "$@"
+if command -v clang++ >/dev/null 2>&1 && [ -z "${MOLAROO_SKIP_FUZZ:-}" ]; then
+  cmake --preset fuzz
+  cmake --build --preset fuzz -j "$jobs"
+  ctest --preset fuzz -j "$jobs"
+fi

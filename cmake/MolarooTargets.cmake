@@ -1,5 +1,12 @@
 # Shared build helpers: warnings, sanitizers, test directories and fuzz targets.
 
+if(MOLAROO_FUZZ)
+  # Instrument everything for coverage; only the fuzz executables link libFuzzer's main.
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+  add_custom_target(molaroo_fuzzers)
+endif()
+
 if(MOLAROO_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
@@ -64,6 +71,7 @@ function(molaroo_add_fuzzer name)
     target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
     target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+    add_dependencies(molaroo_fuzzers ${name})
     add_test(NAME ${name} COMMAND ${name} -max_total_time=10 -rss_limit_mb=1024 -timeout=5
       ${CMAKE_CURRENT_BINARY_DIR}/${name}_work ${ARG_CORPUS})
     file(MAKE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/${name}_work)
