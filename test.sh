@@ -11,5 +11,7 @@ ctest --preset dev -j "$jobs" "$@"
 if command -v clang++ >/dev/null 2>&1 && [ -z "${MOLAROO_SKIP_FUZZ:-}" ]; then
   cmake --preset fuzz
   cmake --build --preset fuzz -j "$jobs"
-  ctest --preset fuzz -j "$jobs"
+  if ctest --preset fuzz -N | grep -q 'Total Tests: [1-9]'; then
+    ctest --preset fuzz -j "$jobs"
+  fi
 fi
