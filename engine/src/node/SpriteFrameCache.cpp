@@ -160,11 +160,21 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
         return false;
     }
     if (framesBySheet_.count(full)) return true;
-
     auto data = fu->getDataFromFile(full, kMaxSheetBytes);
     if (!data) return false;  // FileUtils has logged why
+    return addSpriteFramesWithData(data->data(), data->size(), full);
+}
+
+bool SpriteFrameCache::addSpriteFramesWithData(const void* bytes, size_t size, const std::string& full) {
+    FileUtils* fu = FileUtils::getInstance();
+    const std::string& plist = full;
+    if (framesBySheet_.count(full)) return true;
+    if (size > kMaxSheetBytes) {
+        ENG_LOGE(kTag, "%s: sheet too large", plist.c_str());
+        return false;
+    }
     pugi::xml_document doc;
-    pugi::xml_parse_result parsed = doc.load_buffer(data->data(), data->size(), pugi::parse_default, pugi::encoding_utf8);
+    pugi::xml_parse_result parsed = doc.load_buffer(bytes, size, pugi::parse_default, pugi::encoding_utf8);
     if (!parsed) {
         ENG_LOGE(kTag, "%s: not XML (%s at byte %lld)", plist.c_str(), parsed.description(),
                  (long long)parsed.offset);
