@@ -92,6 +92,11 @@ std::shared_ptr<const ArmatureData> ArmatureDataManager::getArmatureData(const s
     return it == armatures_.end() ? nullptr : it->second.data;
 }
 
+std::vector<std::string> ArmatureDataManager::getArmatureNames(const std::string& filePath) const {
+    auto it = namesByFile_.find(filePath);
+    return it == namesByFile_.end() ? std::vector<std::string>() : it->second;
+}
+
 std::string ArmatureDataManager::getArmatureFile(const std::string& name) const {
     auto it = armatures_.find(name);
     return it == armatures_.end() ? std::string() : it->second.file;

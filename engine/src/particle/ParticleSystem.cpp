@@ -72,6 +72,12 @@ void ParticleSystem::resolveTexture() {
         return;
     }
     if (!config_.textureFile.empty()) {
+        // Pictures come from the asset tree: no absolute paths, no climbing out of it.
+        const std::string& f = config_.textureFile;
+        if (f[0] == '/' || f == ".." || f.rfind("../", 0) == 0 || f.find("/../") != std::string::npos) {
+            ENG_LOGE("particle", "%s: textureFile: %s leaves the asset tree, refused", file_.c_str(), f.c_str());
+            return;
+        }
         auto* fu = FileUtils::getInstance();
         // A picture next to the parameter file first, then the search paths.
         std::string path = config_.textureFile;
