@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
       else if (a == "--max") options.maxSize = static_cast<int>(d);
       else options.padding = static_cast<int>(d);
     } else if (a == "--no-rotate") {
-      options.allowRotate = false;
+      options.rotation = PackOptions::Rotation::Never;
     } else if (a == "--frame") {
       if (i + 2 >= argc) return usage("--frame needs a name and a file");
       frames.push_back({argv[i + 1], argv[i + 2]});

@@ -291,8 +291,8 @@ bool pack(const std::vector<InputFrame>& frames, const PackOptions& o, Sheet& ou
   bool anyTall = false;
   for (size_t i = 0; i < works.size(); ++i)
     if (works[i].trimH > works[i].trimW) tall[i] = anyTall = true;
-  Layout best = layout(works, none, o);
-  if (o.allowRotate && anyTall) {
+  Layout best = layout(works, o.rotation == PackOptions::Rotation::TallFrames ? tall : none, o);
+  if (o.rotation == PackOptions::Rotation::Auto && anyTall) {
     Layout turned = layout(works, tall, o);
     if (turned.pageSizes.size() < best.pageSizes.size() ||
         (turned.pageSizes.size() == best.pageSizes.size() && turned.area < best.area))

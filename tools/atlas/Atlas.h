@@ -23,7 +23,10 @@ struct PackOptions {
   int maxSize = 2048;   // largest page side in pixels
   int padding = 2;      // pixels around every frame, filled by extruding its edges
   double scale = 2.0;   // content scale written into the sheet (pixels per design unit)
-  bool allowRotate = true;
+  // Auto turns tall frames on their side when that packs into fewer or smaller pages;
+  // TallFrames always turns them (useful to check readers of turned frames).
+  enum class Rotation { Never, Auto, TallFrames };
+  Rotation rotation = Rotation::Auto;
 };
 
 struct PlacedFrame {
