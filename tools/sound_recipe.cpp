@@ -135,7 +135,8 @@ int main(int argc, char** argv) {
       a = scratchNames(a, scratch);
       if (a.find('@') != std::string::npos) return fail(lineNo, "unknown placeholder in \"" + a + "\"");
     }
-    args.insert(args.begin(), "--no-show-progress");
+    // -R: repeatable noise and dither, so the same recipe always makes the same file.
+    args.insert(args.begin(), {"--no-show-progress", "-R"});
     Result r = runSox(args);
     if (r.status != 0) return fail(lineNo, "sox failed (exit " + std::to_string(r.status) + "): " + r.err);
     if (r.err.find("clipped") != std::string::npos) return fail(lineNo, "sox reports clipping: " + r.err);
