@@ -80,6 +80,16 @@ TEST(RuntimeTree, ButtonStatesShareOneSizeAndMeetTheTouchTarget) {
       EXPECT_EQ(s->srcH, n->srcH) << base << state;
     }
   }
+  for (const char* icon : {"back", "forward", "left", "right", "home", "music_on", "music_off", "star", "play",
+                           "replay", "camera", "share", "email", "more"}) {
+    const std::string base = std::string("common_icon_") + icon;
+    const SheetFrame* n = byName[base + ".png"];
+    const SheetFrame* p = byName[base + "_pressed.png"];
+    ASSERT_TRUE(n && p) << base;
+    EXPECT_GE(n->srcW / info.scale, 88) << base;
+    EXPECT_EQ(p->srcW, n->srcW) << base;
+    EXPECT_EQ(p->srcH, n->srcH) << base;
+  }
 }
 
 TEST(RuntimeTree, LoadingBackgroundFillsTheLayoutScreen) {
