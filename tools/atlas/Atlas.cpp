@@ -70,6 +70,7 @@ struct Layout {
   std::vector<PlacedFrame> placed;               // by input index
   std::vector<std::pair<int, int>> pageSizes;
   long long area = 0;
+  bool failed = false;
 };
 
 bool isPow2(int v) { return v > 0 && (v & (v - 1)) == 0; }
@@ -150,7 +151,15 @@ Layout layout(const std::vector<Work>& works, const std::vector<bool>& rotate, c
         break;
       }
     }
-    if (!all) left = packPage(o.maxSize, o.maxSize, remaining, rw, rh, pos);
+    if (!all) {
+      left = packPage(o.maxSize, o.maxSize, remaining, rw, rh, pos);
+      // Every frame fits an empty page on its own (checked before), so a page always takes at
+      // least one; this guard only keeps a packer fault from looping for ever.
+      if (left.size() == remaining.size()) {
+        out.failed = true;
+        return out;
+      }
+    }
     for (int i : remaining) {
       if (std::find(left.begin(), left.end(), i) != left.end()) continue;
       PlacedFrame& p = out.placed[i];
@@ -294,9 +303,13 @@ bool pack(const std::vector<InputFrame>& frames, const PackOptions& o, Sheet& ou
   Layout best = layout(works, o.rotation == PackOptions::Rotation::TallFrames ? tall : none, o);
   if (o.rotation == PackOptions::Rotation::Auto && anyTall) {
     Layout turned = layout(works, tall, o);
-    if (turned.pageSizes.size() < best.pageSizes.size() ||
-        (turned.pageSizes.size() == best.pageSizes.size() && turned.area < best.area))
-      best = std::move(turned);
+    const bool better = best.failed || turned.pageSizes.size() < best.pageSizes.size() ||
+                        (turned.pageSizes.size() == best.pageSizes.size() && turned.area < best.area);
+    if (!turned.failed && better) best = std::move(turned);
+  }
+  if (best.failed) {
+    error = "the packer could not place the frames";
+    return false;
   }
   if (works.empty()) best.pageSizes.push_back({1, 1});
 
