@@ -50,7 +50,8 @@ TEST_F(ArmatureTest, RegistersOnceAndCreatesByName) {
     EXPECT_EQ(log.errors(), 1);
     EXPECT_TRUE(log.contains("NoSuchArmature"));
     EXPECT_FALSE(ArmatureDataManager::getInstance()->addArmatureFileInfo("Ani/Missing.ExportJson"));
-    EXPECT_EQ(log.errors(), 2);
+    EXPECT_FALSE(ArmatureDataManager::getInstance()->addArmatureFileInfo("Ani/Missing.ExportJson"));
+    EXPECT_EQ(log.errors(), 2);  // a missing file is reported once
 }
 
 // Key-frame tweening: linear, held ("tween": false) and eased (quadIn) spans, clamped at the end.
