@@ -11,7 +11,6 @@
 #include "eng/Random.h"
 #include "eng/Scene.h"
 #include "eng/SpriteFrameCache.h"
-#include "eng/Texture2D.h"
 #include "support/EngineFixture.h"
 
 using namespace eng;
@@ -22,17 +21,12 @@ class ParticleTest : public engtest::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        const char* src = std::getenv("MOLAROO_SOURCE_DIR");
-        std::string root = src && *src ? std::string(src) + "/assets"
-                                       : (std::filesystem::path(__FILE__).parent_path() / "../../../assets")
-                                             .lexically_normal()
-                                             .string();
-        FileUtils::getInstance()->setAssetRoot(root);
-        auto* tex = new Texture2D();
-        std::vector<uint8_t> px(8 * 8 * 4, 255);
-        tex->initWithData(px.data(), 8, 8, true);
-        SpriteFrameCache::getInstance()->addSpriteFrame(SpriteFrame::create(tex, Rect(0, 0, 8, 8)), "sample_star.png");
-        tex->release();
+        // The runtime tree of the build: the sample file, and the sheet holding its frame.
+        const char* dir = std::getenv("MOLAROO_ASSETS");
+        FileUtils::getInstance()->setAssetRoot(
+            dir && *dir ? std::string(dir)
+                        : (std::filesystem::path(__FILE__).parent_path() / "../../../build/dev/assets").lexically_normal().string());
+        ASSERT_TRUE(SpriteFrameCache::getInstance()->addSpriteFramesWithFile("Ani/Sample.plist"));
         eng::random().seed(7);
     }
     void TearDown() override {
