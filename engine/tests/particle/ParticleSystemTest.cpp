@@ -140,22 +140,30 @@ TEST_F(ParticleTest, OneDrawCallAndDeterministicUnderSeed) {
     EXPECT_EQ(a, b);
 }
 
-// Free particles stay where they were emitted; grouped ones move with the emitter.
+// Emitted at (100, 100); then the emitter moves to (300, 100) inside its parent and the parent moves up
+// by 50. Free particles stay in the world, relative ones follow the parent, grouped ones the emitter.
 TEST_F(ParticleTest, PositionTypes) {
-    for (auto type : {ParticleConfig::PositionType::Free, ParticleConfig::PositionType::Grouped}) {
+    using PT = ParticleConfig::PositionType;
+    struct Case { PT type; Vec2 want; };
+    const Case cases[] = {{PT::Free, {100, 100}}, {PT::Relative, {100, 150}}, {PT::Grouped, {300, 150}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.type));
         Scene* scene = Scene::create();
-        ParticleConfig c;
-        c.maxParticles = 1;
-        c.emissionRate = 1000;
-        c.life = 10;
-        c.speed = 0;
-        c.startSize = 2;
-        c.positionType = type;
-        ParticleSystem* p = ParticleSystem::createWithConfig(c);
-        scene->addChild(p);
+        Node* parent = Node::create();
+        scene->addChild(parent);
+        ParticleConfig cfg;
+        cfg.maxParticles = 1;
+        cfg.emissionRate = 1000;
+        cfg.life = 10;
+        cfg.speed = 0;
+        cfg.startSize = 2;
+        cfg.positionType = c.type;
+        ParticleSystem* p = ParticleSystem::createWithConfig(cfg);
+        parent->addChild(p);
         p->setPosition(100, 100);
         p->update(0.01f);
         p->setPosition(300, 100);
+        parent->setPosition(0, 50);
         p->update(0.01f);
         struct Rec : NullRenderer {
             Vec2 centre;
@@ -167,8 +175,8 @@ TEST_F(ParticleTest, PositionTypes) {
         rec.beginFrame();
         scene->visit(rec, AffineTransform::identity(), true);
         rec.endFrame();
-        float want = type == ParticleConfig::PositionType::Free ? 100.f : 300.f;
-        EXPECT_NEAR(rec.centre.x, want, 1e-3);
+        EXPECT_NEAR(rec.centre.x, c.want.x, 1e-3);
+        EXPECT_NEAR(rec.centre.y, c.want.y, 1e-3);
     }
 }
 
