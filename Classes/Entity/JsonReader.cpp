@@ -15,16 +15,21 @@ rapidjson::Document* JsonReader::open(const std::string& path) {
     if (it != cache_.end()) return it->second;
 
     std::string text = eng::FileUtils::getInstance()->getStringFromFile(path, kMaxConfigSize);
+    rapidjson::Document* doc = parse(text, path);
+    if (doc) cache_[path] = doc;
+    return doc;
+}
+
+rapidjson::Document* JsonReader::parse(const std::string& text, const std::string& name) {
     auto* doc = new rapidjson::Document();
     // Iterative parsing: a deeply nested broken file cannot overflow the stack.
     doc->Parse<rapidjson::kParseIterativeFlag>(text.c_str(), text.size());
     if (doc->HasParseError()) {
-        ENG_LOGE("config", "%s: not valid JSON (error %d at offset %zu)", path.c_str(),
+        ENG_LOGE("config", "%s: not valid JSON (error %d at offset %zu)", name.c_str(),
                  static_cast<int>(doc->GetParseError()), doc->GetErrorOffset());
         delete doc;
         return nullptr;
     }
-    cache_[path] = doc;
     return doc;
 }
 

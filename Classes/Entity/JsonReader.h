@@ -15,6 +15,8 @@ public:
     // The document of path (exactly as passed), or null when the file is missing or does not parse;
     // a failure is not cached, so a later call tries the file again.
     rapidjson::Document* open(const std::string& path);
+    // Parses text the way open() does (a new document, or null with one error line naming `name`).
+    static rapidjson::Document* parse(const std::string& text, const std::string& name);
     // Deletes every cached document.
     void purgeAll();
     size_t cachedCount() const { return cache_.size(); }
