@@ -33,7 +33,8 @@ public:
     Rect getBoundingBoxOfDisplays() const;
 
     void update(float dt) override;
-    void visit(Renderer& renderer, const AffineTransform& parentTransform, bool parentDirty) override;
+    // Draws the bones' shown displays in draw order (children of the node are drawn around it as usual).
+    void draw(Renderer& renderer, const AffineTransform& worldTransform) override;
     void onEnter() override;
     void onExit() override;
     void cleanup() override;

@@ -52,6 +52,7 @@ private:
     float delay_ = 0;
     float timeScale_ = 1;
     int completions_ = 0;
+    bool started_ = false;
 };
 
 using TrackListener = std::function<void(TrackEntry* entry)>;
@@ -134,6 +135,7 @@ private:
     float timeScale_ = 1;
     TrackListener startListener_, completeListener_, endListener_;
     std::vector<Quad> quads_;  // scratch for drawing
+    std::vector<std::unique_ptr<TrackEntry>> disposed_;  // ended while listeners may still hold them
 };
 
 // The bounding boxes of a posed skeleton, taken once (they do not follow later motion).

@@ -39,6 +39,8 @@ public:
     int percentForWorldPoint(const Vec2& worldPoint) const;
 
     Size getVirtualRendererSize() const override;
+    // The bar, widened to the ball's height so a thin bar is still easy to catch.
+    bool hitTest(const Vec2& worldPoint) const override;
     bool onTouchBegan(Touch* touch, Event* event) override;
     void onTouchMoved(Touch* touch, Event* event) override;
     void onTouchEnded(Touch* touch, Event* event) override;

@@ -54,9 +54,13 @@ public:
 
     // Starts the timeline on `root` (widgets found by name below it). Looping timelines run until
     // stopped and never call `onFinished`; others call it once after the last key. Tracks whose
-    // widget is missing are skipped. Null when root is null. The action is tagged kActionTag.
+    // widget is missing are skipped. Null when root is null. The action is tagged getActionTag().
     Action* play(Widget* root, std::function<void()> onFinished = {});
-    static constexpr int kActionTag = 0x7131e;
+    static constexpr int kActionTag = 0x7131e000;
+    // The manager gives each timeline of a file its own tag (kActionTag + its index) so one can be
+    // stopped alone.
+    void setActionTag(int tag) { actionTag_ = tag; }
+    int getActionTag() const { return actionTag_; }
 
 private:
     Timeline() = default;
@@ -64,6 +68,7 @@ private:
     std::vector<TimelineTrack> tracks_;
     float duration_ = 0;
     bool loop_ = false;
+    int actionTag_ = kActionTag;
 };
 
 // The timelines of every loaded layout, by file and timeline name. The reader registers a file's
