@@ -27,9 +27,11 @@
 
 namespace gametest {
 
+// The worktree: from the test environment, else from where this header lives.
 inline std::string sourceDir() {
-    const char* s = std::getenv("MOLAROO_SOURCE_DIR");
-    return s ? s : ".";
+    if (const char* s = std::getenv("MOLAROO_SOURCE_DIR"); s && *s) return s;
+    std::string here = __FILE__;
+    return here.substr(0, here.rfind("/tests/game/"));
 }
 inline std::string fixtureRoot(const std::string& tree = "") {
     return sourceDir() + "/tests/game/fixtures" + (tree.empty() ? "" : "/" + tree);

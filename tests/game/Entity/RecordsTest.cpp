@@ -12,7 +12,7 @@
 #include "Entity/TuAnList.h"
 #include "Entity/YanseList.h"
 #include "GUI/MessageText.h"
-#include "GameTestSupport.h"
+#include "game/GameTestSupport.h"
 
 namespace {
 

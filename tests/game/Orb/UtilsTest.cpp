@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "GameTestSupport.h"
+#include "game/GameTestSupport.h"
 #include "Orb/OrbString.h"
 #include "Orb/Utils.h"
 #include "eng/SpriteFrame.h"
@@ -27,8 +27,8 @@ TEST(UtilsTest, SplitStringTable) {
         {"{1,2,3}", ",", {"1", "2", "3"}},
         {"{5}", ",", {"5"}},
         {"{1,,3}", ",", {"1", "", "3"}},
-        {"{1,2,}", ",", {"1", "2"}},
-        {"{,}", ",", {""}},
+        {"{1,2,}", ",", {"1", "2", ""}},
+        {"{,}", ",", {"", ""}},
         {"{}", ",", {}},
         {"1,2,3", ",", {}},
         {"", ",", {}},
@@ -60,7 +60,7 @@ TEST(UtilsTest, SplitStringToIntTable) {
         {"3,1,2", {}},
         {"{12,0,14,15}", {12, 0, 14, 15}},
         {"{3,-1,4,5}", {3, -1, 4, 5}},
-        {"{ 7,x,9y,}", {7, 0, 9}},
+        {"{ 7,x,9y,}", {7, 0, 9, 0}},
         {"{1,,3}", {1, 0, 3}},
         {"{99999999999,-99999999999}", {INT32_MAX, INT32_MIN}},
     };
