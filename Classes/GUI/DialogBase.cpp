@@ -20,6 +20,8 @@ bool DialogBase::init() {
         ENG_ASSERT_LINE();
         return false;
     }
+    // The root covers the whole window, so the box is modal on any screen height.
+    messageRoot->setContentSize(eng::Director::getInstance()->getWinSize());
     addChild(messageRoot);
     if (auto* label = dynamic_cast<eng::ui::Text*>(seek("Label_text"))) label->setString(text);
     return true;
