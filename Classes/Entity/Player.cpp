@@ -11,6 +11,9 @@
 #include "Entity/RoleList.h"
 #include "Entity/TuAnList.h"
 #include "Entity/YanseList.h"
+#include "eng/Armature.h"
+#include "eng/ArmatureDataManager.h"
+#include "eng/Log.h"
 
 namespace {
 const char* const kBandAidImg[9] = {
@@ -67,6 +70,15 @@ bool Player::init() {
 
 Role* Player::getCurrRole() const { return roleList ? roleList->getRoleByID(curRoleId) : nullptr; }
 Mode* Player::getCurrMode() const { return modeList ? modeList->getModeByID(curModeId) : nullptr; }
+
+eng::Armature* Player::getAnimationArmature(int aniId) const {
+    Ani* ani = aniList ? aniList->getAniByID(aniId) : nullptr;
+    if (!ani) return nullptr;
+    eng::ArmatureDataManager::getInstance()->addArmatureFileInfo(ani->filePath);
+    eng::Armature* armature = eng::Armature::create(ani->fileName);
+    if (!armature) ENG_ASSERT_LINE();
+    return armature;
+}
 
 std::string Player::getAnimationName(int aniId) const {
     Ani* ani = aniList ? aniList->getAniByID(aniId) : nullptr;

@@ -8,6 +8,10 @@
 #include "eng/Ref.h"
 #include "eng/Types.h"
 
+namespace eng {
+class Armature;
+}
+
 class ItemList;
 class AniList;
 class RoleList;
@@ -29,6 +33,9 @@ public:
 
     Role* getCurrRole() const;
     Mode* getCurrMode() const;
+    // Registers the record's file and makes its armature (autoreleased); null for a missing record,
+    // and null with an assertion line when the armature cannot be made.
+    eng::Armature* getAnimationArmature(int aniId) const;
     // The movement name of an animation record, or "" when there is none.
     std::string getAnimationName(int aniId) const;
 

@@ -39,6 +39,12 @@ TEST_F(GameTest, CreatePlayerBuildsEveryListOnce) {
     EXPECT_EQ(p->getAnimationName(2), "first");
     EXPECT_EQ(p->getAnimationName(99), "");
 
+    // Records that name no armature file give nothing, with the assertion line for a failed creation.
+    EXPECT_EQ(p->getAnimationArmature(99), nullptr);
+    EXPECT_EQ(logCount("function:getAnimationArmature"), 0u);
+    EXPECT_EQ(p->getAnimationArmature(3), nullptr);
+    EXPECT_EQ(logCount("function:getAnimationArmature"), 1u);
+
     mgr->clearPlayer();
     EXPECT_EQ(mgr->player, nullptr);
 }
