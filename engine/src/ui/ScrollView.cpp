@@ -35,7 +35,8 @@ bool ScrollView::init() {
     if (!inner_) return false;
     inner_->setAnchorPoint({0, 0});
     inner_->setPosition(0, 0);
-    Layout::addChild(inner_, 1);
+    // Qualified: the unqualified overloads end in this class's, which forward to the container.
+    Node::addChild(inner_, 1, std::string());
     setTouchEnabled(true);
     scheduleUpdate();
     return true;
