@@ -11,6 +11,7 @@
 #include "eng/GLView.h"
 #include "eng/Renderer.h"
 #include "eng/Scene.h"
+#include "eng/Sprite.h"
 #include "eng/SpriteFrameCache.h"
 #include "eng/Texture2D.h"
 #include "eng/ui/UI.h"
