@@ -24,9 +24,7 @@ protected:
 };
 
 TEST_F(LayoutReaderTest, ReadsTheTestLayoutCleanly) {
-    const char* src = std::getenv("MOLAROO_SOURCE_DIR");
-    ASSERT_NE(src, nullptr);
-    FileUtils::getInstance()->addSearchPath(std::string(src) + "/assets/UI");
+    FileUtils::getInstance()->addSearchPath(uitest::sourceDir() + "/assets/UI");
     engtest::LogCapture logs;
     Widget* root = LayoutReader::getInstance()->widgetFromJsonFile("UI_Test.json");
     ASSERT_NE(root, nullptr);

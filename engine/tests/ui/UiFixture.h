@@ -3,6 +3,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,13 @@ public:
     void pushTarget(eng::RenderTarget*) override {}
     void popTarget() override {}
 };
+
+// The worktree: MOLAROO_SOURCE_DIR, else found from this file's own path (engine/tests/ui/).
+inline std::string sourceDir() {
+    if (const char* env = std::getenv("MOLAROO_SOURCE_DIR"); env && *env) return env;
+    std::string here = __FILE__;
+    return here.substr(0, here.rfind("/engine/tests/ui/"));
+}
 
 class UiFixture : public engtest::EngineFixture {
 protected:
