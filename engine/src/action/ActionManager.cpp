@@ -1,6 +1,7 @@
-// Actions are kept per target in the order they were added. While update() runs nothing is erased
-// or released: removed actions leave an empty slot and wait in a list that is released once the
-// loop is over, so an action may remove itself, others, or its own node while it is being stepped.
+// Actions are kept per target in the order they were added. A removed action is stopped at once;
+// while update() runs nothing is erased or released: it leaves an empty slot and waits in a list
+// released once the loop is over, so an action may remove itself, others, or its own node (kept
+// alive by the manager) while it is being stepped.
 #include "eng/ActionManager.h"
 
 #include <algorithm>
@@ -34,6 +35,9 @@ struct ActionManager::Impl {
     void dropAt(Element* e, size_t i) {
         Action* a = e->actions[i];
         if (!a) return;
+        // Stopped at once: an action removed in the middle of its own step (a call-back that stops
+        // the node's actions, a node that removes itself) runs nothing more of itself.
+        a->stop();
         if (updating) {
             e->actions[i] = nullptr;
             graveyard.push_back(a);
@@ -207,10 +211,7 @@ void ActionManager::update(float dt) {
             if (!a) continue;
             a->step(dt);
             // The step may have removed the action (its slot is empty then).
-            if (e->actions[j] == a && a->isDone()) {
-                a->stop();
-                if (e->actions[j] == a) impl_->dropAt(e, j);
-            }
+            if (e->actions[j] == a && a->isDone()) impl_->dropAt(e, j);
         }
     }
     impl_->updating = false;
