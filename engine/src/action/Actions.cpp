@@ -411,8 +411,9 @@ void Sequence::update(float t) {
     }
     // Stopped from inside the first action (a call-back that stops the node's actions).
     if (!target_) return;
-    // An instant that already ran must not run again on later updates of the same part.
-    if (found == last_ && (actions_[found]->isDone() || actions_[found]->getDuration() == 0.f)) return;
+    // An instant that already ran must not run again on later updates of the same part. (Children
+    // are driven by update(), never step(), so isDone() would tell nothing more than the duration.)
+    if (found == last_ && actions_[found]->getDuration() == 0.f) return;
     if (found != last_) actions_[found]->startWithTarget(target);
     last_ = found;
     actions_[found]->update(localT);

@@ -80,11 +80,13 @@ protected:
         char tmpl[] = "/tmp/eng_sheet_XXXXXX";
         ASSERT_NE(mkdtemp(tmpl), nullptr);
         dir = tmpl;
-        // Page 0: a plain 16x8 picture, a trimmed 10x6 one and a 12x20 one stored rotated.
+        // Page 0: a plain 16x8 picture, a trimmed 10x6 one, a 12x20 one stored rotated and a trimmed
+        // 6x10 one stored rotated.
         Page page(64, 32);
         page.put(picture(16, 8), 16, 8, 0, 0, false);
         page.put(picture(10, 6), 10, 6, 16, 0, false);
         page.put(picture(12, 20), 12, 20, 32, 0, true);
+        page.put(picture(6, 10), 6, 10, 54, 0, true);
         page.set(63, 31, Color4B{255, 255, 255, 128});  // straight alpha, premultiplied at load
         ASSERT_TRUE(page.save(dir + "/page0.png"));
         SpriteFrameCache::getInstance()->removeSpriteFrames();
@@ -104,7 +106,8 @@ protected:
         return write("good.plist",
                      sheetXml(frameXml("plain.png", "{{0,0},{16,8}}", "{0,0}", false, "{16,8}") +
                                   frameXml("trim.png", "{{16,0},{10,6}}", "{2,-1}", false, "{20,12}") +
-                                  frameXml("rot.png", "{{32,0},{12,20}}", "{0,0}", true, "{12,20}"),
+                                  frameXml("rot.png", "{{32,0},{12,20}}", "{0,0}", true, "{12,20}") +
+                                  frameXml("rottrim.png", "{{54,0},{6,10}}", "{1,1}", true, "{10,14}"),
                               {"page0.png"}));
     }
     std::string dir;
@@ -156,6 +159,7 @@ TEST_F(SpriteSheetTest, FramesPlainTrimmedAndRotated) {
         {"plain.png", {8, 4}, 0, 0, 8, 4},
         {"trim.png", {10, 6}, 3.5f, 1.0f, 8.5f, 4.0f},  // 5x3 centred, moved by the offset (1,-0.5)
         {"rot.png", {6, 10}, 0, 0, 6, 10},
+        {"rottrim.png", {5, 7}, 1.5f, 1.5f, 4.5f, 6.5f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
