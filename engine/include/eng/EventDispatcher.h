@@ -39,6 +39,8 @@ public:
     void queueKey(EventKeyboard::KeyCode code, bool pressed);
     void queueAcceleration(const Acceleration& sample);
     void dispatchQueued();
+    // Drops queued input not yet delivered (Director::reset).
+    void discardQueued();
     // Ends every claimed touch with a cancel (used when the scene changes).
     void cancelAllTouches();
 

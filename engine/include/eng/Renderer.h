@@ -41,6 +41,9 @@ struct RenderStats {
 
 class Renderer {
 public:
+    // One batch holds at most this many vertices (16-bit indices): 16,384 quads.
+    static constexpr uint32_t kMaxBatchVertices = 65536;
+
     virtual ~Renderer() = default;
 
     // Starts a frame on the default target (clears it) and resets the current statistics.
@@ -70,8 +73,8 @@ public:
     const RenderStats& getCurrentStats() const { return current_; }
 
 protected:
-    // Shared batching bookkeeping: returns true when `next` cannot join the open batch, and counts
-    // the reason. `vertices` is what the draw adds.
+    // Shared batching bookkeeping: returns true when `next` starts a new batch (none open, or it cannot
+    // join the open one; then the reason is counted). `vertices` is what the draw adds.
     bool noteDraw(const RenderState& next, uint32_t quads, uint32_t vertices);
     // A stencil or target change closes the open batch.
     void noteBreak(BatchBreak reason);
@@ -82,6 +85,7 @@ protected:
     RenderStats last_;
     RenderState open_;
     bool batchOpen_ = false;
+    uint32_t openVertices_ = 0;  // vertices in the open batch
 };
 
 }  // namespace eng

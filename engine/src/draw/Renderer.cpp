@@ -1,0 +1,61 @@
+// Batching bookkeeping shared by every renderer, so the GL and the null renderer count alike.
+#include "eng/Renderer.h"
+
+#include "eng/Texture2D.h"
+
+namespace eng {
+
+namespace {
+uint64_t textureId(const Texture2D* t) { return t ? t->getUniqueId() : 0; }
+}  // namespace
+
+bool Renderer::noteDraw(const RenderState& next, uint32_t quads, uint32_t vertices) {
+    current_.quads += quads;
+    current_.vertices += vertices;
+    bool fresh = !batchOpen_;
+    if (batchOpen_) {
+        BatchBreak reason = BatchBreak::Count;
+        if (textureId(next.texture) != textureId(open_.texture))
+            reason = BatchBreak::Texture;
+        else if (next.program != open_.program)
+            reason = BatchBreak::Program;
+        else if (!(next.blend == open_.blend))
+            reason = BatchBreak::Blend;
+        else if (openVertices_ + vertices > kMaxBatchVertices)
+            reason = BatchBreak::BufferFull;
+        if (reason != BatchBreak::Count) {
+            ++current_.breaks[size_t(reason)];
+            fresh = true;
+        }
+    }
+    if (fresh) {
+        ++current_.drawCalls;
+        open_ = next;
+        batchOpen_ = true;
+        openVertices_ = 0;
+    }
+    openVertices_ += vertices;
+    return fresh;
+}
+
+void Renderer::noteBreak(BatchBreak reason) {
+    if (!batchOpen_) return;
+    ++current_.breaks[size_t(reason)];
+    batchOpen_ = false;
+    openVertices_ = 0;
+}
+
+void Renderer::resetStats() {
+    current_ = RenderStats{};
+    batchOpen_ = false;
+    openVertices_ = 0;
+    open_ = RenderState{};
+}
+
+void Renderer::publishStats() {
+    batchOpen_ = false;
+    openVertices_ = 0;
+    last_ = current_;
+}
+
+}  // namespace eng

@@ -1,0 +1,436 @@
+// Input routing. The order of scene-graph listeners is computed at dispatch time from the running
+// scene's draw order (z-sorted, invisible subtrees skipped), so it always matches what is on screen.
+// Listeners removed while an event is being delivered stay alive (unregistered) until it is done.
+#include "eng/EventDispatcher.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "eng/Director.h"
+#include "eng/Log.h"
+#include "eng/Node.h"
+#include "eng/Scene.h"
+
+namespace eng {
+
+struct EventDispatcher::Impl {
+    std::vector<EventListener*> listeners;  // retained, in order of registration
+    std::unordered_map<Node*, std::vector<EventListener*>> byNode;
+    std::vector<EventListener*> garbage;  // removed during a dispatch; released when it ends
+    int depth = 0;
+
+    // A touch some listeners claimed on its began; they alone get its moves and its end.
+    struct Claim {
+        int id = 0;
+        Touch* touch = nullptr;                             // retained
+        std::vector<EventListenerTouchOneByOne*> claimers;  // retained, in order of claiming
+    };
+    std::vector<Claim> claims;
+
+    struct Queued {
+        enum class Kind { Touch, Key, Accel } kind = Kind::Touch;
+        EventTouch::EventCode code = EventTouch::EventCode::BEGAN;
+        int id = 0;
+        Vec2 location;
+        EventKeyboard::KeyCode key = EventKeyboard::KeyCode::KEY_NONE;
+        bool pressed = false;
+        Acceleration acc;
+    };
+    std::deque<Queued> queue;
+
+    void remove(EventListener* l);
+    bool eligible(const EventListener* l) const;
+    std::vector<EventListener*> ordered(EventListener::Type type);
+    void collect(Node* node, EventListener::Type type, std::vector<EventListener*>& out);
+    void beginTouch(Touch* touch, EventTouch& ev);
+    void moveTouch(Touch* touch, EventTouch& ev);
+    void endTouch(Touch* touch, EventTouch& ev);
+    void endClaim(Claim claim, EventTouch::EventCode code);
+    ptrdiff_t findClaim(int id) const {
+        for (size_t i = 0; i < claims.size(); ++i)
+            if (claims[i].id == id) return ptrdiff_t(i);
+        return -1;
+    }
+    struct DepthGuard;
+    void releaseGarbage() {
+        auto g = std::move(garbage);
+        garbage.clear();
+        for (EventListener* l : g) l->release();
+    }
+};
+
+// Marks a dispatch in progress; the outermost one frees what was removed meanwhile.
+struct EventDispatcher::Impl::DepthGuard {
+    Impl* impl;
+    explicit DepthGuard(Impl* i) : impl(i) { ++impl->depth; }
+    ~DepthGuard() {
+        if (--impl->depth == 0) impl->releaseGarbage();
+    }
+};
+
+EventDispatcher::EventDispatcher() : impl_(new Impl()) {}
+
+EventDispatcher::~EventDispatcher() {
+    for (auto& c : impl_->claims) {
+        for (auto* l : c.claimers) l->release();
+        c.touch->release();
+    }
+    for (EventListener* l : impl_->listeners) {
+        l->registered_ = false;
+        l->node_ = nullptr;
+        l->release();
+    }
+    impl_->releaseGarbage();
+    delete impl_;
+}
+
+// --- registration --------------------------------------------------------------------------------
+
+void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node) {
+    if (!listener || !node) {
+        ENG_ASSERT_LINE();
+        return;
+    }
+    if (listener->registered_) {
+        ENG_LOGE("EventDispatcher", "listener is already registered");
+        return;
+    }
+    listener->retain();
+    listener->registered_ = true;
+    listener->paused_ = false;
+    listener->node_ = node;
+    listener->fixedPriority_ = 0;
+    impl_->listeners.push_back(listener);
+    impl_->byNode[node].push_back(listener);
+}
+
+void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener, int fixedPriority) {
+    if (!listener) {
+        ENG_ASSERT_LINE();
+        return;
+    }
+    if (fixedPriority == 0) {
+        ENG_LOGE("EventDispatcher", "fixed priority 0 is reserved for scene-graph listeners");
+        return;
+    }
+    if (listener->registered_) {
+        ENG_LOGE("EventDispatcher", "listener is already registered");
+        return;
+    }
+    listener->retain();
+    listener->registered_ = true;
+    listener->paused_ = false;
+    listener->node_ = nullptr;
+    listener->fixedPriority_ = fixedPriority;
+    impl_->listeners.push_back(listener);
+}
+
+void EventDispatcher::Impl::remove(EventListener* l) {
+    if (!l || !l->registered_) return;
+    l->registered_ = false;
+    auto it = std::find(listeners.begin(), listeners.end(), l);
+    if (it != listeners.end()) listeners.erase(it);
+    if (l->node_) {
+        auto n = byNode.find(l->node_);
+        if (n != byNode.end()) {
+            auto& v = n->second;
+            v.erase(std::remove(v.begin(), v.end(), l), v.end());
+            if (v.empty()) byNode.erase(n);
+        }
+    }
+    l->node_ = nullptr;
+    if (depth > 0)
+        garbage.push_back(l);
+    else
+        l->release();
+}
+
+void EventDispatcher::removeEventListener(EventListener* listener) { impl_->remove(listener); }
+
+void EventDispatcher::removeEventListenersForTarget(Node* target, bool recursive) {
+    if (!target) return;
+    auto it = impl_->byNode.find(target);
+    if (it != impl_->byNode.end()) {
+        std::vector<EventListener*> copy = it->second;
+        for (EventListener* l : copy) impl_->remove(l);
+    }
+    if (recursive)
+        for (Node* c : target->getChildren()) removeEventListenersForTarget(c, true);
+}
+
+void EventDispatcher::pauseEventListenersForTarget(Node* target, bool recursive) {
+    if (!target) return;
+    auto it = impl_->byNode.find(target);
+    if (it != impl_->byNode.end())
+        for (EventListener* l : it->second) l->paused_ = true;
+    if (recursive)
+        for (Node* c : target->getChildren()) pauseEventListenersForTarget(c, true);
+}
+
+void EventDispatcher::resumeEventListenersForTarget(Node* target, bool recursive) {
+    if (!target) return;
+    auto it = impl_->byNode.find(target);
+    if (it != impl_->byNode.end())
+        for (EventListener* l : it->second) l->paused_ = false;
+    if (recursive)
+        for (Node* c : target->getChildren()) resumeEventListenersForTarget(c, true);
+}
+
+void EventDispatcher::removeAllEventListeners() {
+    std::vector<EventListener*> copy = impl_->listeners;
+    for (EventListener* l : copy) impl_->remove(l);
+    // Claimed touches now have no one to end them.
+    auto claims = std::move(impl_->claims);
+    impl_->claims.clear();
+    for (auto& c : claims) {
+        for (auto* l : c.claimers) l->release();
+        c.touch->release();
+    }
+}
+
+void EventDispatcher::discardQueued() { impl_->queue.clear(); }
+
+// --- ordering ------------------------------------------------------------------------------------
+
+bool EventDispatcher::Impl::eligible(const EventListener* l) const {
+    if (!l->registered_ || !l->enabled_ || l->paused_) return false;
+    if (l->fixedPriority_ != 0) return true;
+    const Node* n = l->node_;
+    return n && n->isRunning() && n->isVisibleInTree();
+}
+
+void EventDispatcher::Impl::collect(Node* node, EventListener::Type type, std::vector<EventListener*>& out) {
+    if (!node->isVisible()) return;
+    const auto& kids = node->getChildren();
+    size_t i = 0;
+    for (; i < kids.size() && kids[i]->getLocalZOrder() < 0; ++i) collect(kids[i], type, out);
+    auto it = byNode.find(node);
+    if (it != byNode.end()) {
+        // Reversed here so that, after the whole list is reversed, one node's listeners keep their
+        // order of registration.
+        for (auto l = it->second.rbegin(); l != it->second.rend(); ++l)
+            if ((*l)->type_ == type) out.push_back(*l);
+    }
+    for (; i < kids.size(); ++i) collect(kids[i], type, out);
+}
+
+std::vector<EventListener*> EventDispatcher::Impl::ordered(EventListener::Type type) {
+    std::vector<EventListener*> before, after, graph;
+    for (EventListener* l : listeners) {
+        if (l->type_ != type || l->fixedPriority_ == 0) continue;
+        (l->fixedPriority_ < 0 ? before : after).push_back(l);
+    }
+    auto byPriority = [](const EventListener* a, const EventListener* b) { return a->fixedPriority_ < b->fixedPriority_; };
+    std::stable_sort(before.begin(), before.end(), byPriority);
+    std::stable_sort(after.begin(), after.end(), byPriority);
+    if (Scene* scene = Director::getInstance()->getRunningScene()) collect(scene, type, graph);
+    std::vector<EventListener*> out;
+    out.reserve(before.size() + graph.size() + after.size());
+    out.insert(out.end(), before.begin(), before.end());
+    out.insert(out.end(), graph.rbegin(), graph.rend());  // drawn last, asked first
+    out.insert(out.end(), after.begin(), after.end());
+    return out;
+}
+
+// --- touches -------------------------------------------------------------------------------------
+
+void EventDispatcher::Impl::beginTouch(Touch* touch, EventTouch& ev) {
+    if (ptrdiff_t old = findClaim(touch->getId()); old >= 0) {
+        Claim c = std::move(claims[size_t(old)]);
+        claims.erase(claims.begin() + old);
+        endClaim(std::move(c), EventTouch::EventCode::CANCELLED);
+    }
+    Claim claim;
+    claim.id = touch->getId();
+    claim.touch = touch;
+    for (EventListener* l : ordered(EventListener::Type::TOUCH_ONE_BY_ONE)) {
+        if (!eligible(l)) continue;
+        auto* tl = static_cast<EventListenerTouchOneByOne*>(l);
+        if (!tl->onTouchBegan) continue;
+        ev.setCurrentTarget(tl->node_);
+        bool claimed = tl->onTouchBegan(touch, &ev);
+        if (claimed && tl->registered_) {
+            tl->retain();
+            claim.claimers.push_back(tl);
+        }
+        if ((claimed && tl->isSwallowTouches()) || ev.isStopped()) break;
+    }
+    ev.setCurrentTarget(nullptr);
+    if (!claim.claimers.empty()) {
+        touch->retain();
+        claims.push_back(std::move(claim));
+    }
+}
+
+void EventDispatcher::Impl::moveTouch(Touch* touch, EventTouch& ev) {
+    ptrdiff_t idx = findClaim(touch->getId());
+    if (idx < 0) return;
+    // A callback may end or cancel the touch; work on a retained copy of the claimers.
+    std::vector<EventListenerTouchOneByOne*> claimers = claims[size_t(idx)].claimers;
+    for (auto* l : claimers) l->retain();
+    touch->retain();
+    for (auto* l : claimers) {
+        if (!eligible(l)) continue;
+        ev.setCurrentTarget(l->getSceneGraphNode());
+        if (l->onTouchMoved) l->onTouchMoved(touch, &ev);
+        if (ev.isStopped()) break;
+    }
+    ev.setCurrentTarget(nullptr);
+    touch->release();
+    for (auto* l : claimers) l->release();
+}
+
+void EventDispatcher::Impl::endClaim(Claim claim, EventTouch::EventCode code) {
+    EventTouch ev;
+    ev.setEventCode(code);
+    ev.setTouches({claim.touch});
+    for (auto* l : claim.claimers) {
+        if (!eligible(l)) continue;
+        ev.setCurrentTarget(l->getSceneGraphNode());
+        auto& cb = code == EventTouch::EventCode::CANCELLED ? l->onTouchCancelled : l->onTouchEnded;
+        if (cb) cb(claim.touch, &ev);
+        if (ev.isStopped()) break;
+    }
+    for (auto* l : claim.claimers) l->release();
+    claim.touch->release();
+}
+
+void EventDispatcher::Impl::endTouch(Touch* touch, EventTouch& ev) {
+    ptrdiff_t idx = findClaim(touch->getId());
+    if (idx < 0) return;
+    Claim claim = std::move(claims[size_t(idx)]);
+    claims.erase(claims.begin() + idx);
+    for (auto* l : claim.claimers) {
+        if (!eligible(l)) continue;
+        ev.setCurrentTarget(l->getSceneGraphNode());
+        auto& cb = ev.getEventCode() == EventTouch::EventCode::CANCELLED ? l->onTouchCancelled : l->onTouchEnded;
+        if (cb) cb(touch, &ev);
+        if (ev.isStopped()) break;
+    }
+    ev.setCurrentTarget(nullptr);
+    for (auto* l : claim.claimers) l->release();
+    claim.touch->release();
+}
+
+void EventDispatcher::cancelAllTouches() {
+    Impl::DepthGuard guard(impl_);
+    auto claims = std::move(impl_->claims);
+    impl_->claims.clear();
+    for (auto& c : claims) impl_->endClaim(std::move(c), EventTouch::EventCode::CANCELLED);
+}
+
+// --- dispatch ------------------------------------------------------------------------------------
+
+void EventDispatcher::dispatchEvent(Event* event) {
+    if (!enabled_ || !event) return;
+    Impl::DepthGuard guard(impl_);
+    switch (event->getType()) {
+        case Event::Type::TOUCH: {
+            auto* ev = static_cast<EventTouch*>(event);
+            std::vector<Touch*> touches = ev->getTouches();
+            for (Touch* t : touches) {
+                if (!t) continue;
+                switch (ev->getEventCode()) {
+                    case EventTouch::EventCode::BEGAN: impl_->beginTouch(t, *ev); break;
+                    case EventTouch::EventCode::MOVED: impl_->moveTouch(t, *ev); break;
+                    case EventTouch::EventCode::ENDED:
+                    case EventTouch::EventCode::CANCELLED: impl_->endTouch(t, *ev); break;
+                }
+            }
+            break;
+        }
+        case Event::Type::KEYBOARD: {
+            auto* ev = static_cast<EventKeyboard*>(event);
+            for (EventListener* l : impl_->ordered(EventListener::Type::KEYBOARD)) {
+                if (!impl_->eligible(l)) continue;
+                auto* kl = static_cast<EventListenerKeyboard*>(l);
+                ev->setCurrentTarget(kl->getSceneGraphNode());
+                auto& cb = ev->isPressed() ? kl->onKeyPressed : kl->onKeyReleased;
+                if (cb) cb(ev->getKeyCode(), ev);
+                if (ev->isStopped()) break;
+            }
+            ev->setCurrentTarget(nullptr);
+            break;
+        }
+        case Event::Type::ACCELERATION: {
+            auto* ev = static_cast<EventAcceleration*>(event);
+            Acceleration acc = ev->getAcceleration();
+            for (EventListener* l : impl_->ordered(EventListener::Type::ACCELERATION)) {
+                if (!impl_->eligible(l)) continue;
+                auto* al = static_cast<EventListenerAcceleration*>(l);
+                ev->setCurrentTarget(al->getSceneGraphNode());
+                if (al->onAcceleration) al->onAcceleration(&acc, ev);
+                if (ev->isStopped()) break;
+            }
+            ev->setCurrentTarget(nullptr);
+            break;
+        }
+    }
+}
+
+void EventDispatcher::queueTouch(EventTouch::EventCode code, int touchId, Vec2 location) {
+    Impl::Queued q;
+    q.kind = Impl::Queued::Kind::Touch;
+    q.code = code;
+    q.id = touchId;
+    q.location = location;
+    impl_->queue.push_back(q);
+}
+
+void EventDispatcher::queueKey(EventKeyboard::KeyCode code, bool pressed) {
+    Impl::Queued q;
+    q.kind = Impl::Queued::Kind::Key;
+    q.key = code;
+    q.pressed = pressed;
+    impl_->queue.push_back(q);
+}
+
+void EventDispatcher::queueAcceleration(const Acceleration& sample) {
+    Impl::Queued q;
+    q.kind = Impl::Queued::Kind::Accel;
+    q.acc = sample;
+    impl_->queue.push_back(q);
+}
+
+void EventDispatcher::dispatchQueued() {
+    if (impl_->queue.empty()) return;
+    // Input queued by a callback waits for the next frame.
+    std::deque<Impl::Queued> pending;
+    pending.swap(impl_->queue);
+    if (!enabled_) return;
+    for (const Impl::Queued& q : pending) {
+        switch (q.kind) {
+            case Impl::Queued::Kind::Touch: {
+                EventTouch ev;
+                ev.setEventCode(q.code);
+                if (q.code == EventTouch::EventCode::BEGAN) {
+                    auto* t = new Touch();
+                    t->setTouchInfo(q.id, q.location, true);
+                    ev.setTouches({t});
+                    dispatchEvent(&ev);
+                    t->release();
+                } else {
+                    ptrdiff_t idx = impl_->findClaim(q.id);
+                    if (idx < 0) break;  // nobody claimed this touch
+                    Touch* t = impl_->claims[size_t(idx)].touch;
+                    t->setTouchInfo(q.id, q.location, false);
+                    ev.setTouches({t});
+                    dispatchEvent(&ev);
+                }
+                break;
+            }
+            case Impl::Queued::Kind::Key: {
+                EventKeyboard ev(q.key, q.pressed);
+                dispatchEvent(&ev);
+                break;
+            }
+            case Impl::Queued::Kind::Accel: {
+                EventAcceleration ev(q.acc);
+                dispatchEvent(&ev);
+                break;
+            }
+        }
+    }
+}
+
+}  // namespace eng
