@@ -1,0 +1,74 @@
+#include "eng/Log.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <string>
+
+namespace eng {
+namespace {
+
+LogSink& sink() {
+    static LogSink s;
+    return s;
+}
+LogPriority gLevel = LogPriority::Info;
+// A sink that logs must not recurse into itself.
+thread_local bool gInSink = false;
+
+char letter(LogPriority p) {
+    switch (p) {
+        case LogPriority::Verbose: return 'V';
+        case LogPriority::Debug: return 'D';
+        case LogPriority::Info: return 'I';
+        case LogPriority::Warn: return 'W';
+        case LogPriority::Error: return 'E';
+    }
+    return '?';
+}
+
+void emitLine(LogPriority prio, const char* tag, const std::string& msg) {
+    if (!tag) tag = "";
+    if (prio >= gLevel) std::fprintf(stderr, "%c/%s: %s\n", letter(prio), tag, msg.c_str());
+    if ((prio >= gLevel || prio >= LogPriority::Warn) && sink() && !gInSink) {
+        gInSink = true;
+        sink()(prio, tag, msg);
+        gInSink = false;
+    }
+}
+
+}  // namespace
+
+void logMessage(LogPriority prio, const char* tag, const char* fmt, ...) {
+    if (!fmt) return;
+    if (prio < gLevel && prio < LogPriority::Warn) return;
+    char small[512];
+    va_list ap;
+    va_start(ap, fmt);
+    va_list copy;
+    va_copy(copy, ap);
+    int n = std::vsnprintf(small, sizeof small, fmt, ap);
+    va_end(ap);
+    std::string msg;
+    if (n < 0) {
+        msg = fmt;
+    } else if (size_t(n) < sizeof small) {
+        msg.assign(small, size_t(n));
+    } else {
+        msg.resize(size_t(n) + 1);
+        std::vsnprintf(msg.data(), msg.size(), fmt, copy);
+        msg.resize(size_t(n));
+    }
+    va_end(copy);
+    emitLine(prio, tag, msg);
+}
+
+void setLogSink(LogSink s) { sink() = std::move(s); }
+
+void setLogLevel(LogPriority minimum) { gLevel = minimum; }
+
+void logAssert(const char* file, const char* func, int line) {
+    logMessage(LogPriority::Error, "assert", "%s function:%s line:%d", file ? file : "?", func ? func : "?",
+               line);
+}
+
+}  // namespace eng

@@ -1,0 +1,227 @@
+#include "eng/FileUtils.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "eng/Log.h"
+
+namespace eng {
+namespace {
+
+constexpr const char* kTag = "FileUtils";
+
+std::string withSlash(std::string dir) {
+    if (!dir.empty() && dir.back() != '/') dir += '/';
+    return dir;
+}
+
+bool isRegularFile(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// mkdir -p; true when the directory exists afterwards.
+bool makeDirs(const std::string& dir) {
+    if (dir.empty()) return false;
+    std::string partial;
+    size_t pos = 0;
+    while (pos != std::string::npos) {
+        pos = dir.find('/', pos + 1);
+        partial = dir.substr(0, pos);
+        if (partial.empty()) continue;
+        if (::mkdir(partial.c_str(), 0755) != 0 && errno != EEXIST) return false;
+    }
+    struct stat st;
+    return ::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool writeAll(int fd, const uint8_t* p, size_t n) {
+    while (n > 0) {
+        ssize_t w = ::write(fd, p, n);
+        if (w < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        p += w;
+        n -= size_t(w);
+    }
+    return true;
+}
+
+}  // namespace
+
+FileUtils* FileUtils::getInstance() {
+    static FileUtils instance;
+    return &instance;
+}
+
+FileUtils::FileUtils() = default;
+
+void FileUtils::setAssetRoot(const std::string& dir) { root_ = withSlash(dir); }
+
+void FileUtils::addSearchPath(const std::string& path, bool front) {
+    std::string p = withSlash(path);
+    auto it = std::find(searchPaths_.begin(), searchPaths_.end(), p);
+    if (it != searchPaths_.end()) {
+        if (!front) return;
+        searchPaths_.erase(it);
+    }
+    if (front) searchPaths_.insert(searchPaths_.begin(), p);
+    else searchPaths_.push_back(p);
+}
+
+void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
+    searchPaths_.clear();
+    for (const std::string& p : paths) {
+        std::string s = withSlash(p);
+        if (std::find(searchPaths_.begin(), searchPaths_.end(), s) == searchPaths_.end()) searchPaths_.push_back(s);
+    }
+    // The asset root itself stays searchable, last when not listed.
+    if (std::find(searchPaths_.begin(), searchPaths_.end(), "") == searchPaths_.end()) searchPaths_.push_back("");
+}
+
+std::string FileUtils::fullPathForFilename(const std::string& filename) const {
+    if (filename.empty() || filename.find('\0') != std::string::npos) return "";
+    if (filename.front() == '/') return isRegularFile(filename) ? filename : "";
+    for (const std::string& sp : searchPaths_) {
+        std::string candidate = (!sp.empty() && sp.front() == '/') ? sp + filename : root_ + sp + filename;
+        if (isRegularFile(candidate)) return candidate;
+    }
+    return "";
+}
+
+bool FileUtils::isFileExist(const std::string& filename) const { return !fullPathForFilename(filename).empty(); }
+
+std::optional<std::vector<uint8_t>> FileUtils::getDataFromFile(const std::string& filename, size_t maxSize) const {
+    maxSize = std::min(maxSize, SIZE_MAX - 1);  // maxSize + 1 below must not wrap
+    std::string path = fullPathForFilename(filename);
+    if (path.empty()) {
+        ENG_LOGE(kTag, "file not found: %s", filename.c_str());
+        return std::nullopt;
+    }
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        ENG_LOGE(kTag, "cannot open %s: %s", path.c_str(), std::strerror(errno));
+        return std::nullopt;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ENG_LOGE(kTag, "not a regular file: %s", path.c_str());
+        ::close(fd);
+        return std::nullopt;
+    }
+    if (st.st_size < 0 || uint64_t(st.st_size) > maxSize) {
+        ENG_LOGE(kTag, "%s is %lld bytes, more than the limit of %zu", path.c_str(), (long long)st.st_size, maxSize);
+        ::close(fd);
+        return std::nullopt;
+    }
+    // The size from stat is only a hint (the file may change under us); the limit is enforced on
+    // what is actually read.
+    std::vector<uint8_t> data;
+    data.resize(size_t(st.st_size) + 1 <= maxSize ? size_t(st.st_size) + 1 : maxSize + 1);
+    size_t got = 0;
+    for (;;) {
+        if (got == data.size()) {
+            if (data.size() > maxSize) break;
+            data.resize(std::min(maxSize + 1, std::max<size_t>(data.size() * 2, 4096)));
+        }
+        ssize_t n = ::read(fd, data.data() + got, data.size() - got);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ENG_LOGE(kTag, "cannot read %s: %s", path.c_str(), std::strerror(errno));
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        got += size_t(n);
+    }
+    ::close(fd);
+    if (got > maxSize) {
+        ENG_LOGE(kTag, "%s grew past the limit of %zu bytes while being read", path.c_str(), maxSize);
+        return std::nullopt;
+    }
+    data.resize(got);
+    return data;
+}
+
+std::string FileUtils::getStringFromFile(const std::string& filename, size_t maxSize) const {
+    auto data = getDataFromFile(filename, maxSize);
+    if (!data) return "";
+    return std::string(data->begin(), data->end());
+}
+
+std::string FileUtils::getWritablePath() const {
+    if (writable_.empty()) {
+        const char* xdg = std::getenv("XDG_DATA_HOME");
+        const char* home = std::getenv("HOME");
+        // The XDG rules ignore a relative XDG_DATA_HOME.
+        if (xdg && xdg[0] == '/') {
+            writable_ = withSlash(xdg) + "molaroo/";
+        } else {
+            std::string h = (home && home[0] == '/') ? home : "";
+            if (h.empty())
+                if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) h = pw->pw_dir;
+            if (h.empty()) h = "/tmp";
+            writable_ = withSlash(h) + ".local/share/molaroo/";
+        }
+    }
+    struct stat st;
+    if (::stat(writable_.c_str(), &st) != 0 && !makeDirs(writable_.substr(0, writable_.size() - 1)))
+        ENG_LOGE(kTag, "cannot create the writable directory %s: %s", writable_.c_str(), std::strerror(errno));
+    return writable_;
+}
+
+void FileUtils::setWritablePath(const std::string& dir) { writable_ = withSlash(dir); }
+
+bool FileUtils::writeDataToFile(const void* data, size_t size, const std::string& fullPath) const {
+    if (fullPath.empty() || fullPath.back() == '/' || (size > 0 && !data)) {
+        ENG_LOGE(kTag, "cannot write to \"%s\"", fullPath.c_str());
+        return false;
+    }
+    size_t slash = fullPath.rfind('/');
+    std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : fullPath.substr(0, slash));
+    // One fixed temp name per file: a crash leaves at most one stale temp, which the next write replaces.
+    std::string tmp = fullPath + ".tmp";
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        ENG_LOGE(kTag, "cannot create %s: %s", tmp.c_str(), std::strerror(errno));
+        return false;
+    }
+    bool ok = writeAll(fd, static_cast<const uint8_t*>(data), size) && ::fsync(fd) == 0;
+    int err = errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        err = errno;
+    }
+    if (!ok) {
+        ENG_LOGE(kTag, "cannot write %s: %s", tmp.c_str(), std::strerror(err));
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    if (::rename(tmp.c_str(), fullPath.c_str()) != 0) {
+        ENG_LOGE(kTag, "cannot replace %s: %s", fullPath.c_str(), std::strerror(errno));
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    // Make the rename itself durable.
+    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        if (::fsync(dfd) != 0 && errno != EINVAL && errno != EROFS)
+            ENG_LOGW(kTag, "cannot sync the directory %s: %s", dir.c_str(), std::strerror(errno));
+        ::close(dfd);
+    }
+    return true;
+}
+
+bool FileUtils::writeStringToFile(const std::string& text, const std::string& fullPath) const {
+    return writeDataToFile(text.data(), text.size(), fullPath);
+}
+
+}  // namespace eng

@@ -1,0 +1,80 @@
+#include "SettingsFormat.h"
+
+#include <rapidjson/document.h>
+#include <rapidjson/error/en.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <limits>
+
+namespace eng::settings {
+
+std::string toJson(const Value& v) {
+    if (const bool* b = std::get_if<bool>(&v)) return *b ? "true" : "false";
+    if (const int* i = std::get_if<int>(&v)) return std::to_string(*i);
+    float f = std::get<float>(v);
+    if (!std::isfinite(f)) return "null";
+    char buf[32];
+    auto res = std::to_chars(buf, buf + sizeof buf, f);
+    std::string s(buf, res.ptr);
+    if (s.find_first_of(".eE") == std::string::npos) s += ".0";
+    return s;
+}
+
+std::string write(const Map& values) {
+    rapidjson::StringBuffer buf;
+    rapidjson::Writer<rapidjson::StringBuffer> w(buf);
+    w.StartObject();
+    for (const auto& [key, value] : values) {
+        w.Key(key.data(), rapidjson::SizeType(key.size()));
+        std::string json = toJson(value);
+        w.RawValue(json.data(), json.size(), json == "null" ? rapidjson::kNullType : rapidjson::kNumberType);
+    }
+    w.EndObject();
+    std::string out(buf.GetString(), buf.GetSize());
+    out += '\n';
+    return out;
+}
+
+bool parse(std::string_view text, Map& out, std::string& error, int* skipped) {
+    rapidjson::Document doc;
+    // Iterative: deeply nested input in a damaged file must not exhaust the stack.
+    doc.Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseValidateEncodingFlag>(text.data(),
+                                                                                       text.size());
+    if (doc.HasParseError()) {
+        error = std::string(rapidjson::GetParseError_En(doc.GetParseError())) + " at offset " +
+                std::to_string(doc.GetErrorOffset());
+        return false;
+    }
+    if (!doc.IsObject()) {
+        error = "the top level is not an object";
+        return false;
+    }
+    int bad = 0;
+    Map values;
+    for (auto it = doc.MemberBegin(); it != doc.MemberEnd(); ++it) {
+        std::string key(it->name.GetString(), it->name.GetStringLength());
+        const rapidjson::Value& v = it->value;
+        if (v.IsBool()) {
+            values[key] = v.GetBool();
+        } else if (v.IsInt()) {
+            values[key] = v.GetInt();
+        } else if (v.IsNumber()) {
+            double d = v.GetDouble();
+            if (std::isfinite(d) && std::fabs(d) <= double(std::numeric_limits<float>::max()))
+                values[key] = float(d);
+            else
+                ++bad;
+        } else {
+            ++bad;
+        }
+    }
+    out = std::move(values);
+    if (skipped) *skipped = bad;
+    return true;
+}
+
+}  // namespace eng::settings

@@ -1,0 +1,156 @@
+#include "eng/UserDefault.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "SettingsFormat.h"
+#include "eng/FileUtils.h"
+#include "eng/Log.h"
+
+namespace eng {
+namespace {
+
+constexpr const char* kTag = "UserDefault";
+// Settings are a handful of values; anything bigger is not ours.
+constexpr size_t kMaxSettingsFile = 1u << 20;
+
+UserDefault* gInstance = nullptr;
+
+std::function<void(const std::string&, const std::string&)>& writeHook() {
+    static std::function<void(const std::string&, const std::string&)> hook;
+    return hook;
+}
+
+template <class T>
+T convert(const std::variant<bool, int, float>& v) {
+    return std::visit(
+        [](auto x) -> T {
+            if constexpr (std::is_same_v<decltype(x), float> && std::is_same_v<T, int>) {
+                if (!std::isfinite(x)) return 0;
+                return int(std::clamp(double(x), double(INT32_MIN), double(INT32_MAX)));
+            } else {
+                return T(x);
+            }
+        },
+        v);
+}
+
+}  // namespace
+
+UserDefault* UserDefault::getInstance() {
+    if (!gInstance) gInstance = new UserDefault();
+    return gInstance;
+}
+
+void UserDefault::destroyInstance() {
+    delete gInstance;
+    gInstance = nullptr;
+}
+
+UserDefault::UserDefault() {
+    path_ = FileUtils::getInstance()->getWritablePath() + "UserDefault.json";
+    load();
+}
+
+void UserDefault::load() {
+    values_.clear();
+    if (path_.empty()) return;
+    struct stat st;
+    if (::stat(path_.c_str(), &st) != 0) {
+        if (errno != ENOENT) ENG_LOGE(kTag, "cannot read %s: %s", path_.c_str(), std::strerror(errno));
+        return;  // first run: defaults
+    }
+    std::string error;
+    auto data = S_ISREG(st.st_mode) ? FileUtils::getInstance()->getDataFromFile(path_, kMaxSettingsFile)
+                                    : std::nullopt;
+    if (data) {
+        std::string_view text(reinterpret_cast<const char*>(data->data()), data->size());
+        int skipped = 0;
+        if (settings::parse(text, values_, error, &skipped)) {
+            if (skipped > 0) ENG_LOGW(kTag, "%s: %d values of an unknown type ignored", path_.c_str(), skipped);
+            return;
+        }
+    } else {
+        error = "unreadable or too large";
+    }
+    // Keep the damaged file for inspection instead of overwriting it with the next flush.
+    std::string aside = path_ + ".broken";
+    if (::rename(path_.c_str(), aside.c_str()) == 0)
+        ENG_LOGE(kTag, "%s is damaged (%s); moved to %s, using defaults", path_.c_str(), error.c_str(),
+                 aside.c_str());
+    else
+        ENG_LOGE(kTag, "%s is damaged (%s) and cannot be moved aside (%s); using defaults", path_.c_str(),
+                 error.c_str(), std::strerror(errno));
+    values_.clear();
+}
+
+bool UserDefault::getBoolForKey(const char* key, bool defaultValue) {
+    if (!key) return defaultValue;
+    auto it = values_.find(key);
+    return it == values_.end() ? defaultValue : convert<bool>(it->second);
+}
+
+int UserDefault::getIntegerForKey(const char* key, int defaultValue) {
+    if (!key) return defaultValue;
+    auto it = values_.find(key);
+    return it == values_.end() ? defaultValue : convert<int>(it->second);
+}
+
+float UserDefault::getFloatForKey(const char* key, float defaultValue) {
+    if (!key) return defaultValue;
+    auto it = values_.find(key);
+    return it == values_.end() ? defaultValue : convert<float>(it->second);
+}
+
+void UserDefault::setBoolForKey(const char* key, bool value) {
+    if (!key) return;
+    values_[key] = value;
+    if (writeHook()) writeHook()(key, settings::toJson(value));
+}
+
+void UserDefault::setIntegerForKey(const char* key, int value) {
+    if (!key) return;
+    values_[key] = value;
+    if (writeHook()) writeHook()(key, settings::toJson(value));
+}
+
+void UserDefault::setFloatForKey(const char* key, float value) {
+    if (!key) return;
+    values_[key] = value;
+    if (writeHook()) writeHook()(key, settings::toJson(value));
+}
+
+bool UserDefault::flush() {
+    if (path_.empty()) {
+        ENG_LOGE(kTag, "no settings file to write");
+        return false;
+    }
+    if (!FileUtils::getInstance()->writeStringToFile(settings::write(values_), path_)) {
+        ENG_LOGE(kTag, "settings not saved to %s", path_.c_str());
+        return false;
+    }
+    return true;
+}
+
+void UserDefault::setFilePath(const std::string& path) {
+    path_ = path;
+    // Relative to the working directory, never to the asset search paths.
+    if (!path_.empty() && path_.front() != '/') {
+        char cwd[4096];
+        if (::getcwd(cwd, sizeof cwd)) path_ = std::string(cwd) + "/" + path_;
+    }
+    load();
+}
+
+void UserDefault::setWriteHook(std::function<void(const std::string& key, const std::string& json)> hook) {
+    writeHook() = std::move(hook);
+}
+
+}  // namespace eng
