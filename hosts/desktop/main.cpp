@@ -17,6 +17,11 @@
 #include "headless/TestApp.h"
 #endif
 
+// In sanitizer builds: Mesa's llvmpipe leaves a few allocations behind once its driver is unloaded, with
+// no module to tell them from ours, so the executable does not check leaks; the in-process runner tests
+// check ours on the null surface.
+extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
+
 namespace {
 
 // The asset tree this build made, found from the executable's own path so any working directory works.
