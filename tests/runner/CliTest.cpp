@@ -108,6 +108,25 @@ TEST_F(CliTest, FramesLimitEndsARunWithoutScript) {
     EXPECT_THAT(text, ::testing::EndsWith("{\"f\":10,\"t\":0.167,\"ev\":\"exit\",\"code\":0}\n"));
 }
 
+TEST_F(CliTest, RelativeDataDirectoryIsTheWorkingDirectorys) {
+    std::filesystem::path old = std::filesystem::current_path();
+    std::filesystem::current_path(dir_);
+    std::string script = write("s.txt", "tap @Button_play\n");
+    runner::CliEnv env;
+    env.makeApp = testutil::makeTestApp;
+    ::testing::internal::CaptureStderr();
+    int first = runner::runCli({"--headless", "--renderer", "null", "--data", "rel", "--script", "s.txt"}, env);
+    int second = runner::runCli({"--headless", "--renderer", "null", "--data", "rel", "--script", "s.txt"}, env);
+    stderr_ = ::testing::internal::GetCapturedStderr();
+    std::filesystem::current_path(old);
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(second, 0);
+    // The second run reads the first run's settings instead of taking them for damaged.
+    EXPECT_THAT(stderr_, ::testing::Not(HasSubstr("damaged")));
+    EXPECT_TRUE(std::filesystem::exists(dir_ + "/rel/UserDefault.json"));
+    EXPECT_FALSE(std::filesystem::exists(dir_ + "/rel/UserDefault.json.broken"));
+}
+
 uint64_t fnv1a(const std::string& s) {
     uint64_t h = 1469598103934665603ull;
     for (unsigned char c : s) h = (h ^ c) * 1099511628211ull;
