@@ -112,11 +112,12 @@ TEST_F(CliTest, RelativeDataDirectoryIsTheWorkingDirectorys) {
     std::filesystem::path old = std::filesystem::current_path();
     std::filesystem::current_path(dir_);
     std::string script = write("s.txt", "tap @Button_play\n");
+    std::filesystem::create_directories(dir_ + "/assets");  // files are searched there, not in the cwd
     runner::CliEnv env;
     env.makeApp = testutil::makeTestApp;
     ::testing::internal::CaptureStderr();
-    int first = runner::runCli({"--headless", "--renderer", "null", "--data", "rel", "--script", "s.txt"}, env);
-    int second = runner::runCli({"--headless", "--renderer", "null", "--data", "rel", "--script", "s.txt"}, env);
+    int first = runner::runCli({"--headless", "--renderer", "null", "--data", "rel", "--script", "s.txt", "--assets", "assets"}, env);
+    int second = runner::runCli({"--headless", "--renderer", "null", "--data", "rel", "--script", "s.txt", "--assets", "assets"}, env);
     stderr_ = ::testing::internal::GetCapturedStderr();
     std::filesystem::current_path(old);
     EXPECT_EQ(first, 0);
