@@ -29,6 +29,8 @@ public:
 
     // Null when no registered file has an armature of that name.
     std::shared_ptr<const ArmatureData> getArmatureData(const std::string& name) const;
+    // Names of the armatures registered from a file, in file order.
+    std::vector<std::string> getArmatureNames(const std::string& filePath) const;
     // The file an armature came from ("" when unknown); used in error lines.
     std::string getArmatureFile(const std::string& name) const;
 

@@ -86,6 +86,11 @@ void ArmatureAnimation::startMovement(int index, int durationTo, int loop) {
     complete_ = false;
     startPending_ = true;
     keyCursor_.assign(m.timelines.size(), 0);
+    std::vector<bool> keyed(armature_->getBones().size(), false);
+    for (const ArmatureBoneTimeline& tl : m.timelines) keyed[size_t(tl.bone)] = true;
+    restBones_.clear();
+    for (size_t i = 0; i < keyed.size(); ++i)
+        if (!keyed[i]) restBones_.push_back(int(i));
     int blend = durationTo < 0 ? m.durationTo : durationTo;
     blendTotal_ = canBlend ? float(std::min(blend, 100000)) : 0.f;
     blendTime_ = 0;
@@ -226,9 +231,9 @@ void ArmatureAnimation::applyPose() {
     const ArmatureData& data = armature_->getArmatureData();
     const ArmatureMovementData& m = data.movements[size_t(movement_)];
     const auto& bones = armature_->getBones();
-    for (size_t i = 0; i < bones.size(); ++i) {
-        Bone* b = bones[i];
-        const ArmatureBoneData& bd = data.bones[i];
+    for (int i : restBones_) {
+        Bone* b = bones[size_t(i)];
+        const ArmatureBoneData& bd = data.bones[size_t(i)];
         b->animPosition_ = bd.position;
         b->animRotation_ = bd.rotation;
         b->animScale_ = bd.scale;

@@ -35,9 +35,14 @@ void ArmatureDataManager::destroyInstance() {
 
 bool ArmatureDataManager::addArmatureFileInfo(const std::string& filePath) {
     if (isFileRegistered(filePath)) return true;
-    std::string text = FileUtils::getInstance()->getStringFromFile(filePath);
+    auto* fu = FileUtils::getInstance();
+    if (!fu->isFileExist(filePath)) {
+        ENG_LOGE("anim", "%s: armature file not found", filePath.c_str());
+        return false;
+    }
+    std::string text = fu->getStringFromFile(filePath);
     if (text.empty()) {
-        ENG_LOGE("anim", "%s: armature file missing or empty", filePath.c_str());
+        ENG_LOGE("anim", "%s: armature file empty or unreadable", filePath.c_str());
         return false;
     }
     return addArmatureFileFromString(text, filePath);
@@ -85,6 +90,11 @@ void ArmatureDataManager::removeAll() {
 std::shared_ptr<const ArmatureData> ArmatureDataManager::getArmatureData(const std::string& name) const {
     auto it = armatures_.find(name);
     return it == armatures_.end() ? nullptr : it->second.data;
+}
+
+std::vector<std::string> ArmatureDataManager::getArmatureNames(const std::string& filePath) const {
+    auto it = namesByFile_.find(filePath);
+    return it == namesByFile_.end() ? std::vector<std::string>() : it->second;
 }
 
 std::string ArmatureDataManager::getArmatureFile(const std::string& name) const {

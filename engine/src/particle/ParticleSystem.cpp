@@ -19,9 +19,14 @@ uint8_t toByte(float v) { return uint8_t(clamp01(v) * 255.f + 0.5f); }
 }  // namespace
 
 ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
-    std::string text = FileUtils::getInstance()->getStringFromFile(plistFile, 1u << 20);
+    auto* fu = FileUtils::getInstance();
+    if (!fu->isFileExist(plistFile)) {
+        ENG_LOGE("particle", "%s: particle file not found", plistFile.c_str());
+        return nullptr;
+    }
+    std::string text = fu->getStringFromFile(plistFile, 1u << 20);
     if (text.empty()) {
-        ENG_LOGE("particle", "%s: particle file missing or empty", plistFile.c_str());
+        ENG_LOGE("particle", "%s: particle file empty or unreadable", plistFile.c_str());
         return nullptr;
     }
     ParticleConfig config;
@@ -67,6 +72,12 @@ void ParticleSystem::resolveTexture() {
         return;
     }
     if (!config_.textureFile.empty()) {
+        // Pictures come from the asset tree: no absolute paths, no climbing out of it.
+        const std::string& f = config_.textureFile;
+        if (f[0] == '/' || f == ".." || f.rfind("../", 0) == 0 || f.find("/../") != std::string::npos) {
+            ENG_LOGE("particle", "%s: textureFile: %s leaves the asset tree, refused", file_.c_str(), f.c_str());
+            return;
+        }
         auto* fu = FileUtils::getInstance();
         // A picture next to the parameter file first, then the search paths.
         std::string path = config_.textureFile;
@@ -159,20 +170,22 @@ void ParticleSystem::update(float dt) {
     if (active_) {
         float rate = config_.emissionRate > 0 ? config_.emissionRate
                                               : float(config_.maxParticles) / std::max(1e-3f, config_.life);
-        float interval = 1.f / rate;
+        const float interval = 1.f / rate;
         emitCounter_ += dt;
-        if (count_ < particles_.size() && emitCounter_ >= interval) {
+        // Whole emissions due (a tiny tolerance so 0.5 s at 60/s gives 30, not 29 by rounding).
+        double due = std::floor(double(emitCounter_) * rate + 1e-4);
+        size_t room = particles_.size() - count_;
+        size_t n = due <= 0 ? 0 : (due >= double(room) ? room : size_t(due));
+        if (n > 0) {
             Vec2 origin;
             switch (config_.positionType) {
                 case PositionType::Free: origin = getNodeToWorldTransform().apply(Vec2()); break;
                 case PositionType::Relative: origin = position_; break;
                 case PositionType::Grouped: break;
             }
-            while (count_ < particles_.size() && emitCounter_ >= interval) {
-                emitOne(origin);
-                emitCounter_ -= interval;
-            }
+            for (size_t i = 0; i < n; ++i) emitOne(origin);
         }
+        emitCounter_ = std::max(0.f, emitCounter_ - float(n) * interval);
         // A full system does not bank emissions for later.
         if (count_ == particles_.size()) emitCounter_ = std::min(emitCounter_, interval);
         elapsed_ += dt;

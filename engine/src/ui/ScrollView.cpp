@@ -35,7 +35,8 @@ bool ScrollView::init() {
     if (!inner_) return false;
     inner_->setAnchorPoint({0, 0});
     inner_->setPosition(0, 0);
-    Layout::addChild(inner_, 1);
+    // Qualified: the unqualified overloads end in this class's, which forward to the container.
+    Node::addChild(inner_, 1, std::string());
     setTouchEnabled(true);
     scheduleUpdate();
     return true;
@@ -93,11 +94,15 @@ void ScrollView::moveInner(const Vec2& deltaIn, bool byTouch) {
     if (!bounce_) {
         to = clampToRange(to);
     } else {
-        // A drag past an end moves the container at half speed, at most half the view further.
+        // Past an end a drag moves the container at half speed, at most half the view further.
         if (byTouch) {
-            const Vec2 out = outOfBounds(from);
-            if (out.x != 0 && (out.x > 0) == (delta.x > 0)) to.x = from.x + delta.x * 0.5f;
-            if (out.y != 0 && (out.y > 0) == (delta.y > 0)) to.y = from.y + delta.y * 0.5f;
+            const Vec2 was = outOfBounds(from), now = outOfBounds(to);
+            auto resist = [](float& t, float w, float n) {
+                // Only the part that goes further out on the same side is halved.
+                if (std::fabs(n) > std::fabs(w) && (w == 0 || (n > 0) == (w > 0))) t -= (n - w) * 0.5f;
+            };
+            resist(to.x, was.x, now.x);
+            resist(to.y, was.y, now.y);
         }
         const Vec2 lo = minPosition(), hi = maxPosition();
         const float mx = contentSize_.width * 0.5f, my = contentSize_.height * 0.5f;

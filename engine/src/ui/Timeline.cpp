@@ -189,6 +189,16 @@ Widget* TimelineManager::getRoot(const std::string& file) const {
     return nullptr;
 }
 
+std::vector<std::string> TimelineManager::getTimelineNames(const std::string& file) const {
+    std::vector<std::string> names;
+    for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
+        if (it->first != file) continue;
+        for (const auto& [name, t] : it->second.timelines) names.push_back(name);
+        break;
+    }
+    return names;
+}
+
 void TimelineManager::releaseActions() {
     auto entries = std::move(entries_);
     entries_.clear();

@@ -85,6 +85,8 @@ public:
     void stopActionByName(const std::string& file, const std::string& name);
     Timeline* getTimeline(const std::string& file, const std::string& name) const;
     Widget* getRoot(const std::string& file) const;
+    // Names of the timelines of the most recently loaded live root of `file`.
+    std::vector<std::string> getTimelineNames(const std::string& file) const;
     // Stops every playing timeline and forgets every layout.
     void releaseActions();
     // Called by a root widget's destructor.
