@@ -43,8 +43,8 @@ public:
     // Reads the current target: RGBA8, rows top to bottom. False when it cannot be read.
     bool readCurrentTarget(std::vector<uint8_t>& rgba, int& width, int& height);
 
-    // Quads one flush holds at most (a full buffer breaks the batch).
-    static constexpr size_t kMaxQuadsPerFlush = 16384;
+    // Quads one draw call holds at most (16-bit indices); more break the batch.
+    static constexpr size_t kMaxQuadsPerDraw = kMaxBatchVertices / 4;
 
     struct Impl;
     Impl& impl() { return *impl_; }

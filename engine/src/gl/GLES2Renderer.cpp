@@ -331,17 +331,11 @@ void GLES2Renderer::Impl::flushPending() {
     glBindBuffer(GL_ARRAY_BUFFER, vbo);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(V2F_C4B_T2F)), vertices.data(),
                  GL_STREAM_DRAW);
-    const GLsizei stride = sizeof(V2F_C4B_T2F);
-    glVertexAttribPointer(gl::kAttribPosition, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(V2F_C4B_T2F, pos)));
-    glVertexAttribPointer(gl::kAttribColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                          reinterpret_cast<void*>(offsetof(V2F_C4B_T2F, color)));
-    glVertexAttribPointer(gl::kAttribTexCoord, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(V2F_C4B_T2F, u)));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
 
     // The stencil shape of a clip with an alpha threshold is drawn with the discarding program.
     bool alphaMask = maskPhase && maskThreshold < 1.f;
+    const GLsizei stride = sizeof(V2F_C4B_T2F);
     for (auto& e : entries) {
         LinkedProgram* lp = &defaultProgram;
         GLProgramGL* custom = e.program ? static_cast<GLProgramGL*>(e.program.get()) : nullptr;
@@ -360,25 +354,26 @@ void GLES2Renderer::Impl::flushPending() {
         if (custom) applyUniforms(*custom, *lp);
         bindTexture(0, e.texture);
         setBlend(e.blend);
-        glDrawElements(GL_TRIANGLES, GLsizei(e.quadCount * 6), GL_UNSIGNED_SHORT,
-                       reinterpret_cast<void*>(uintptr_t(e.firstQuad) * 6 * sizeof(uint16_t)));
+        // Each run starts its attributes at its own first vertex, so the one quad index buffer
+        // (indices from 0) serves every run whatever its place in the vertex buffer.
+        const char* base = reinterpret_cast<const char*>(uintptr_t(e.firstVertex) * stride);
+        glVertexAttribPointer(gl::kAttribPosition, 2, GL_FLOAT, GL_FALSE, stride,
+                              base + offsetof(V2F_C4B_T2F, pos));
+        glVertexAttribPointer(gl::kAttribColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                              base + offsetof(V2F_C4B_T2F, color));
+        glVertexAttribPointer(gl::kAttribTexCoord, 2, GL_FLOAT, GL_FALSE, stride, base + offsetof(V2F_C4B_T2F, u));
+        glDrawElements(GL_TRIANGLES, GLsizei(e.quadCount * 6), GL_UNSIGNED_SHORT, nullptr);
     }
     entries.clear();
     vertices.clear();
 }
 
-V2F_C4B_T2F* GLES2Renderer::Impl::reserveQuads(GLES2Renderer& r, const RenderState& state, GLuint tex,
-                                               size_t quads, bool newRun) {
-    size_t used = vertices.size() / 4;
-    if (used + quads > GLES2Renderer::kMaxQuadsPerFlush) {
-        flushPending();
-        r.noteBreak(BatchBreak::BufferFull);
-        newRun = true;
-    }
+V2F_C4B_T2F* GLES2Renderer::Impl::reserveQuads(const RenderState& state, GLuint tex, size_t quads, bool newRun) {
     uint64_t texId = state.texture ? state.texture->getUniqueId() : 0;
     if (!newRun && !entries.empty()) {
         const Entry& last = entries.back();
-        newRun = last.textureId != texId || last.program.get() != state.program || !(last.blend == state.blend);
+        newRun = last.textureId != texId || last.program.get() != state.program || !(last.blend == state.blend) ||
+                 last.quadCount + quads > GLES2Renderer::kMaxQuadsPerDraw;
     }
     if (newRun || entries.empty()) {
         Entry e;
@@ -386,7 +381,7 @@ V2F_C4B_T2F* GLES2Renderer::Impl::reserveQuads(GLES2Renderer& r, const RenderSta
         e.textureId = texId;
         e.program = state.program;
         e.blend = state.blend;
-        e.firstQuad = uint32_t(vertices.size() / 4);
+        e.firstVertex = uint32_t(vertices.size());
         entries.push_back(std::move(e));
     }
     entries.back().quadCount += uint32_t(quads);
@@ -439,8 +434,8 @@ std::unique_ptr<GLES2Renderer> GLES2Renderer::create() {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
 
     // Quad k uses vertices 4k..4k+3 (bl, br, tl, tr): triangles bl-br-tl and tr-tl-br.
-    std::vector<uint16_t> idx(kMaxQuadsPerFlush * 6);
-    for (size_t q = 0; q < kMaxQuadsPerFlush; ++q) {
+    std::vector<uint16_t> idx(kMaxQuadsPerDraw * 6);
+    for (size_t q = 0; q < kMaxQuadsPerDraw; ++q) {
         uint16_t b = uint16_t(q * 4);
         uint16_t* o = &idx[q * 6];
         o[0] = b; o[1] = uint16_t(b + 1); o[2] = uint16_t(b + 2);
@@ -454,7 +449,7 @@ std::unique_ptr<GLES2Renderer> GLES2Renderer::create() {
     glEnableVertexAttribArray(gl::kAttribPosition);
     glEnableVertexAttribArray(gl::kAttribColor);
     glEnableVertexAttribArray(gl::kAttribTexCoord);
-    m.vertices.reserve(kMaxQuadsPerFlush * 4);
+    m.vertices.reserve(kMaxQuadsPerDraw * 4);
 
     GLint vp[4] = {0, 0, 0, 0};
     glGetIntegerv(GL_VIEWPORT, vp);
@@ -535,11 +530,9 @@ void GLES2Renderer::drawQuads(const Quad* quads, size_t count, const RenderState
     GLuint tex = m.textureFor(state);
     if (!tex) return;  // a texture without pixels draws nothing
     while (count > 0) {
-        size_t room = kMaxQuadsPerFlush - m.vertices.size() / 4;
-        if (room == 0) room = kMaxQuadsPerFlush;
-        size_t n = count < room ? count : room;
-        bool brk = noteDraw(state, uint32_t(n), uint32_t(n * 4));
-        V2F_C4B_T2F* out = m.reserveQuads(*this, state, tex, n, brk);
+        size_t n = count < kMaxQuadsPerDraw ? count : kMaxQuadsPerDraw;
+        bool fresh = noteDraw(state, uint32_t(n), uint32_t(n * 4));
+        V2F_C4B_T2F* out = m.reserveQuads(state, tex, n, fresh);
         std::memcpy(static_cast<void*>(out), quads, n * sizeof(Quad));
         quads += n;
         count -= n;
@@ -548,22 +541,19 @@ void GLES2Renderer::drawQuads(const Quad* quads, size_t count, const RenderState
 
 void GLES2Renderer::drawTriangles(const V2F_C4B_T2F* vertices, size_t vertexCount, const uint16_t* indices,
                                   size_t indexCount, const RenderState& state) {
-    if (!vertices || !indices || vertexCount == 0 || indexCount < 3) return;
+    if (!vertices || !indices || vertexCount == 0 || indexCount == 0) return;
     Impl& m = *impl_;
     GLuint tex = m.textureFor(state);
     if (!tex) return;
-    size_t tris = indexCount / 3;
-    bool brk = noteDraw(state, 0, uint32_t(vertexCount));
+    bool fresh = noteDraw(state, 0, uint32_t(vertexCount < kMaxBatchVertices ? vertexCount : kMaxBatchVertices));
     // Each triangle becomes a quad with a repeated corner, so triangles share the quad index buffer
     // and join the batches of sprites.
-    size_t done = 0;
-    while (done < tris) {
-        size_t room = kMaxQuadsPerFlush - m.vertices.size() / 4;
-        if (room == 0) room = kMaxQuadsPerFlush;
-        size_t n = tris - done < room ? tris - done : room;
-        V2F_C4B_T2F* out = m.reserveQuads(*this, state, tex, n, brk);
-        brk = false;
-        for (size_t i = 0; i < n; ++i) {
+    size_t tris = indexCount / 3;
+    for (size_t done = 0; done < tris;) {
+        size_t n = tris - done < kMaxQuadsPerDraw ? tris - done : kMaxQuadsPerDraw;
+        V2F_C4B_T2F* out = m.reserveQuads(state, tex, n, fresh);
+        fresh = false;
+        for (size_t i = 0; i < n; ++i, out += 4) {
             const uint16_t* t = indices + (done + i) * 3;
             if (t[0] >= vertexCount || t[1] >= vertexCount || t[2] >= vertexCount) {
                 // An index out of range gives an empty triangle rather than a read past the array.
@@ -574,7 +564,6 @@ void GLES2Renderer::drawTriangles(const V2F_C4B_T2F* vertices, size_t vertexCoun
                 out[2] = vertices[t[2]];
                 out[3] = vertices[t[2]];
             }
-            out += 4;
         }
         done += n;
     }

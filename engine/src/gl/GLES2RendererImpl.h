@@ -32,7 +32,7 @@ struct GLES2Renderer::Impl {
         uint64_t textureId = 0;
         RefPtr<GLProgram> program;
         BlendFunc blend;
-        uint32_t firstQuad = 0, quadCount = 0;
+        uint32_t firstVertex = 0, quadCount = 0;
     };
     struct TexEntry {
         GLuint name = 0;
@@ -79,7 +79,7 @@ struct GLES2Renderer::Impl {
     void applyTargetState();
     void applyClipState();
     void flushPending();
-    V2F_C4B_T2F* reserveQuads(GLES2Renderer& r, const RenderState& state, GLuint tex, size_t quads, bool newRun);
+    V2F_C4B_T2F* reserveQuads(const RenderState& state, GLuint tex, size_t quads, bool newRun);
 
     Cache cache;
     uint64_t generation = 0;

@@ -36,7 +36,8 @@ public:
             eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
             eglDestroyContext(display_, context_);
         }
-        if (display_ != EGL_NO_DISPLAY) eglTerminate(display_);
+        // The display is not terminated: that would unload the driver, and a later surface in the same
+        // process initialises the same display again (EGL counts it as one).
         eglReleaseThread();
     }
 
