@@ -10,9 +10,9 @@
 #include "QuitBox.h"
 #include "headless/Cli.h"
 
-#if __has_include("App/AppDelegate.h")
+// MOLAROO_HAVE_GAME comes from CMake, so adding the game's entry rebuilds this file.
+#ifdef MOLAROO_HAVE_GAME
 #include "App/AppDelegate.h"
-#define MOLAROO_HAVE_GAME 1
 #else
 #include "headless/TestApp.h"
 #endif
