@@ -198,9 +198,7 @@ void Harness::pumpWindowEvents() {
                 break;
             case eng::platform::HostEvent::Kind::Shake: queueShake(); break;
             case eng::platform::HostEvent::Kind::Quit: quit_ = true; break;
-            case eng::platform::HostEvent::Kind::Resize:
-                if (e.width > 0 && e.height > 0) view->setFrameSize(float(e.width), float(e.height));
-                break;
+            case eng::platform::HostEvent::Kind::Resize: break;  // the surface has resized its view
         }
     }
 }
