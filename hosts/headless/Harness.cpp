@@ -104,7 +104,9 @@ bool Harness::boot(const AppFactory& factory, std::string& error) {
         case SurfaceKind::Null: surface_ = eng::platform::createNullSurface(options_.width, options_.height); break;
         case SurfaceKind::GL: surface_ = eng::platform::createHeadlessSurface(options_.width, options_.height); break;
         case SurfaceKind::Window:
-            surface_ = eng::platform::createDesktopWindow("Molaroo", options_.width, options_.height);
+            surface_ = options_.makeWindow
+                           ? options_.makeWindow(options_.width, options_.height)
+                           : eng::platform::createDesktopWindow("Molaroo", options_.width, options_.height);
             break;
     }
     if (!surface_) {
