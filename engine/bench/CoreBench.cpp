@@ -1,7 +1,7 @@
 // One frame (actions, scheduler, visit and draw into the NullRenderer, pool drain) of a scene of
 // 2,000 sprites, each running RepeatForever(Sequence(eased MoveBy, eased ScaleTo)), against a flat
 // array loop that does the same per-object work by hand: the sequence's timing, the two easings, the
-// node-to-world transform and the four transformed quad corners. The ratio of the two is printed at
+// node-to-world transform and the four transformed quad corners with colour and texture coordinates. The ratio of the two is printed at
 // the end, with the heap allocations per frame of the animated and of a static scene.
 #include <benchmark/benchmark.h>
 
@@ -159,6 +159,11 @@ void BM_FlatLoop(benchmark::State& state) {
             q.tl.pos = world.apply({0, h});
             q.tr.pos = world.apply({w, h});
             q.bl.color = q.br.color = q.tl.color = q.tr.color = eng::Color4B{255, 255, 255, 255};
+            // Texture coordinates too: the engine hands the renderer whole quads.
+            q.bl.u = q.tl.u = 0.f;
+            q.br.u = q.tr.u = 1.f;
+            q.tl.v = q.tr.v = 0.f;
+            q.bl.v = q.br.v = 1.f;
         }
         benchmark::DoNotOptimize(quads.data());
         benchmark::ClobberMemory();

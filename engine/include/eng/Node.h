@@ -179,33 +179,33 @@ protected:
     Node();
     void insertChild(Node* child, int z);
     void detachChild(Node* child, size_t index, bool doCleanup);
-    void markTransformDirty();
+    void markTransformDirty() { transformDirty_ = true; }
+
+    // What actions and every frame's visit touch comes first, side by side, so stepping and drawing
+    // a node reads as few cache lines as possible; the rest follows.
+    std::vector<Node*> children_;  // retained
+    Vec2 position_;
+    Vec2 anchorPoint_;
+    Size contentSize_;
+    float scaleX_ = 1, scaleY_ = 1;
+    float rotation_ = 0;
+    int localZOrder_ = 0;
+    mutable AffineTransform transform_;
+    mutable bool transformDirty_ = true;
+    bool visible_ = true;
+    bool reorderDirty_ = false;
+    bool ignoreAnchor_ = false;
+    uint8_t realOpacity_ = 255, displayedOpacity_ = 255;
+    Color3B realColor_, displayedColor_;
+    GLProgram* program_ = nullptr;  // retained
 
     Node* parent_ = nullptr;  // not owned
-    std::vector<Node*> children_;  // retained
-    bool reorderDirty_ = false;
-    int localZOrder_ = 0;
     uint32_t orderOfArrival_ = 0;
     int tag_ = INVALID_TAG;
     std::string name_;
     Ref* userObject_ = nullptr;
     void* userData_ = nullptr;
-
-    Vec2 position_;
-    Vec2 anchorPoint_;
-    Size contentSize_;
-    bool ignoreAnchor_ = false;
-    float scaleX_ = 1, scaleY_ = 1;
-    float rotation_ = 0;
-    mutable AffineTransform transform_;
-    mutable bool transformDirty_ = true;
-
-    bool visible_ = true;
-    uint8_t realOpacity_ = 255, displayedOpacity_ = 255;
-    Color3B realColor_, displayedColor_;
     bool cascadeOpacity_ = true, cascadeColor_ = true;
-    GLProgram* program_ = nullptr;  // retained
-
     bool running_ = false;
     bool updateScheduled_ = false;
 };

@@ -75,7 +75,20 @@ public:
 protected:
     // Shared batching bookkeeping: returns true when `next` starts a new batch (none open, or it cannot
     // join the open one; then the reason is counted). `vertices` is what the draw adds.
-    bool noteDraw(const RenderState& next, uint32_t quads, uint32_t vertices);
+    bool noteDraw(const RenderState& next, uint32_t quads, uint32_t vertices) {
+        current_.quads += quads;
+        current_.vertices += vertices;
+        // The common case inline: the same texture object (so the same unique id), program and blend
+        // as the open batch, with room left.
+        if (batchOpen_ && next.texture == open_.texture && next.program == open_.program &&
+            next.blend == open_.blend && openVertices_ + vertices <= kMaxBatchVertices) {
+            openVertices_ += vertices;
+            return false;
+        }
+        return noteBatchChange(next, vertices);
+    }
+    // The rest of noteDraw, once the counts are added: opens a batch or breaks the open one.
+    bool noteBatchChange(const RenderState& next, uint32_t vertices);
     // A stencil or target change closes the open batch.
     void noteBreak(BatchBreak reason);
     void resetStats();

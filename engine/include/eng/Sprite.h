@@ -41,7 +41,10 @@ public:
     const BlendFunc& getBlendFunc() const { return blend_; }
 
     // The quad in node space (before the world transform), with displayed colour and opacity.
-    const Quad& getQuad() const;
+    const Quad& getQuad() const {
+        if (quadDirty_) updateQuad();
+        return quad_;
+    }
     void draw(Renderer& renderer, const AffineTransform& worldTransform) override;
     void updateDisplayedOpacity(uint8_t parentOpacity) override;
     void updateDisplayedColor(const Color3B& parentColor) override;
@@ -50,15 +53,16 @@ protected:
     Sprite();
     void updateQuad() const;
 
+    // Drawn every frame: first. The frame description below is read only when the quad is rebuilt.
     Texture2D* texture_ = nullptr;  // retained
+    BlendFunc blend_ = BlendFunc::ALPHA_PREMULTIPLIED;
+    mutable bool quadDirty_ = true;
+    mutable Quad quad_;
     Rect rect_;
     bool rectRotated_ = false;
+    bool flipX_ = false, flipY_ = false;
     Vec2 offset_;  // of the trimmed rect inside the untrimmed size, design units
     Size untrimmed_;
-    bool flipX_ = false, flipY_ = false;
-    BlendFunc blend_ = BlendFunc::ALPHA_PREMULTIPLIED;
-    mutable Quad quad_;
-    mutable bool quadDirty_ = true;
 };
 
 }  // namespace eng

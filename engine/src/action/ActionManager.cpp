@@ -15,10 +15,55 @@
 
 namespace eng {
 
+namespace {
+// The action list of one target. The first two actions live inside the element itself, so stepping
+// a node that runs one or two actions reads no separate block.
+class ActionList {
+public:
+    ActionList() = default;
+    ActionList(const ActionList&) = delete;
+    ActionList& operator=(const ActionList&) = delete;
+    ~ActionList() {
+        if (data_ != local_) delete[] data_;
+    }
+    size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    Action*& operator[](size_t i) { return data_[i]; }
+    Action* operator[](size_t i) const { return data_[i]; }
+    Action** begin() { return data_; }
+    Action** end() { return data_ + size_; }
+    Action* const* begin() const { return data_; }
+    Action* const* end() const { return data_ + size_; }
+    void push_back(Action* a) {
+        if (size_ == cap_) grow();
+        data_[size_++] = a;
+    }
+    void eraseAt(size_t i) {
+        std::copy(data_ + i + 1, data_ + size_, data_ + i);
+        --size_;
+    }
+    void removeNulls() { size_ = uint32_t(std::remove(begin(), end(), nullptr) - begin()); }
+    void clear() { size_ = 0; }  // keeps the capacity for the element's next target
+
+private:
+    void grow() {
+        const uint32_t cap = cap_ * 2;
+        auto** d = new Action*[cap];
+        std::copy(data_, data_ + size_, d);
+        if (data_ != local_) delete[] data_;
+        data_ = d;
+        cap_ = cap;
+    }
+    Action* local_[2] = {nullptr, nullptr};
+    Action** data_ = local_;
+    uint32_t size_ = 0, cap_ = 2;
+};
+}  // namespace
+
 struct ActionManager::Impl {
     struct Element {
-        Node* target = nullptr;         // retained while it has actions
-        std::vector<Action*> actions;   // retained; null: removed during an update
+        Node* target = nullptr;  // retained while it has actions
+        ActionList actions;      // retained; null: removed during an update
         bool paused = false;
     };
 
@@ -61,7 +106,7 @@ struct ActionManager::Impl {
             graveyard.push_back(a);
             dirty = true;
         } else {
-            e->actions.erase(e->actions.begin() + long(i));
+            e->actions.eraseAt(i);
             if (e->actions.empty()) dropElement(e);
             a->release();  // last: its destructor may call back into the manager
         }
@@ -83,7 +128,7 @@ struct ActionManager::Impl {
         size_t out = 0;
         for (size_t i = 0; i < elements.size(); ++i) {
             Element* e = elements[i];
-            e->actions.erase(std::remove(e->actions.begin(), e->actions.end(), nullptr), e->actions.end());
+            e->actions.removeNulls();
             if (e->actions.empty()) {
                 byTarget.erase(e->target);
                 e->target->autorelease();
@@ -93,6 +138,18 @@ struct ActionManager::Impl {
             }
         }
         elements.resize(out);
+    }
+
+    static constexpr size_t kPrefetchAhead = 4;
+    static void prefetchElement(const Element* e) {
+        const char* t = reinterpret_cast<const char*>(e->target);
+        __builtin_prefetch(t);
+        __builtin_prefetch(t + 64);
+        for (size_t j = 0; j < e->actions.size() && j < 2; ++j) {
+            const char* a = reinterpret_cast<const char*>(e->actions[j]);
+            __builtin_prefetch(a);
+            __builtin_prefetch(a + 63);
+        }
     }
 
     void releaseGraveyard() {
@@ -230,6 +287,9 @@ void ActionManager::update(float dt) {
     // Targets and actions added during the loop start stepping at the next update.
     const size_t count = impl_->elements.size();
     for (size_t i = 0; i < count; ++i) {
+        // Targets and actions are scattered on the heap: ask for those of a few elements ahead
+        // while this one steps, so their memory is there when their turn comes.
+        if (i + Impl::kPrefetchAhead < count) Impl::prefetchElement(impl_->elements[i + Impl::kPrefetchAhead]);
         Impl::Element* e = impl_->elements[i];
         if (e->paused) continue;
         const size_t n = e->actions.size();

@@ -401,6 +401,11 @@ void Sequence::update(float t) {
     }
     Node* target = target_;
     if (!target) return;
+    // Steady state: still inside the same interval part as last time, nothing to start or finish.
+    if (last_ >= 0 && (last_ & 1) == found && actions_[found]->getDuration() != 0.f) {
+        actions_[found]->update(localT);
+        return;
+    }
     const int prev = last_ < 0 ? -1 : (last_ & 1);
     bool ranSecond = last_ >= 0 && (last_ & 2) != 0;
     FiniteTimeAction* first = actions_[0];

@@ -12,6 +12,10 @@ void NullRenderer::setProjection(const Rect&, const Rect&) {}
 void NullRenderer::drawQuads(const Quad*, size_t count, const RenderState& state) {
     // Split exactly as a 16-bit indexed vertex buffer would have to.
     const size_t maxQuads = kMaxBatchVertices / 4;
+    if (count > 0 && count <= maxQuads) {  // the usual single draw
+        noteDraw(state, uint32_t(count), uint32_t(count * 4));
+        return;
+    }
     while (count > 0) {
         size_t n = std::min(count, maxQuads);
         noteDraw(state, uint32_t(n), uint32_t(n * 4));

@@ -9,9 +9,7 @@ namespace {
 uint64_t textureId(const Texture2D* t) { return t ? t->getUniqueId() : 0; }
 }  // namespace
 
-bool Renderer::noteDraw(const RenderState& next, uint32_t quads, uint32_t vertices) {
-    current_.quads += quads;
-    current_.vertices += vertices;
+bool Renderer::noteBatchChange(const RenderState& next, uint32_t vertices) {
     bool fresh = !batchOpen_;
     if (batchOpen_) {
         BatchBreak reason = BatchBreak::Count;

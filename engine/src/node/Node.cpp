@@ -19,6 +19,14 @@ namespace {
 // Global arrival counter: equal z keeps the order children were added (or reordered) in.
 uint32_t g_arrival = 0;
 constexpr float kPi = 3.14159265358979323846f;
+
+// Children live scattered on the heap; asking for a sibling a few places ahead while the current
+// one is drawn hides most of the wait for its memory. The hot members sit at the front of a node.
+constexpr size_t kPrefetchAhead = 4;
+inline void prefetchNode(const Node* n) {
+    const char* p = reinterpret_cast<const char*>(n);
+    for (int line = 0; line < 6; ++line) __builtin_prefetch(p + line * 64);
+}
 }  // namespace
 
 Node::Node() = default;
@@ -232,8 +240,6 @@ void Node::setUserObject(Ref* object) {
 
 // --- transform -----------------------------------------------------------------------------------
 
-void Node::markTransformDirty() { transformDirty_ = true; }
-
 void Node::setPosition(const Vec2& position) {
     position_ = position;
     markTransformDirty();
@@ -276,25 +282,42 @@ Rect Node::getBoundingBox() const {
     return getNodeToParentTransform().applyToRect(Rect(0, 0, contentSize_.width, contentSize_.height));
 }
 
+namespace {
+// Scale, then rotate (clockwise, y up) about the anchor, then move the anchor to `position`.
+// Unrotated nodes (most of them) skip the trigonometry. Inline so that visit computes it in place.
+inline AffineTransform nodeToParent(Vec2 position, Vec2 anchor, Size size, float scaleX, float scaleY,
+                                    float rotation, bool ignoreAnchor) {
+    AffineTransform t;
+    if (rotation == 0.f) {
+        // The same products as below with cos 1 and sin 0, signed zeros included.
+        t.a = scaleX;
+        t.b = -0.f * scaleX;
+        t.c = 0.f * scaleY;
+        t.d = scaleY;
+    } else {
+        float rad = rotation * kPi / 180.f;
+        float c = std::cos(rad), s = std::sin(rad);
+        t.a = c * scaleX;
+        t.b = -s * scaleX;
+        t.c = s * scaleY;
+        t.d = c * scaleY;
+    }
+    const float apx = anchor.x * size.width, apy = anchor.y * size.height;
+    float px = position.x, py = position.y;
+    if (ignoreAnchor) px += apx, py += apy;
+    t.tx = px - (t.a * apx + t.c * apy);
+    t.ty = py - (t.b * apx + t.d * apy);
+    return t;
+}
+}  // namespace
+
 AffineTransform Node::getNodeToParentTransform() const {
     if (!transformDirty_) return transform_;
-    // Scale, then rotate (clockwise, y up) about the anchor, then move the anchor to `position`.
-    float rad = rotation_ * kPi / 180.f;
-    float c = std::cos(rad), s = std::sin(rad);
-    if (rotation_ == 0.f) c = 1.f, s = 0.f;
-    AffineTransform t;
-    t.a = c * scaleX_;
-    t.b = -s * scaleX_;
-    t.c = s * scaleY_;
-    t.d = c * scaleY_;
-    Vec2 ap = getAnchorPointInPoints();
-    Vec2 pos = position_;
-    if (ignoreAnchor_) pos += ap;
-    t.tx = pos.x - (t.a * ap.x + t.c * ap.y);
-    t.ty = pos.y - (t.b * ap.x + t.d * ap.y);
+    const AffineTransform t =
+        nodeToParent(position_, anchorPoint_, contentSize_, scaleX_, scaleY_, rotation_, ignoreAnchor_);
     transform_ = t;
     transformDirty_ = false;
-    return transform_;
+    return t;  // the local copy: reading the member back just after the store would stall
 }
 
 AffineTransform Node::getParentToNodeTransform() const { return getNodeToParentTransform().inverse(); }
@@ -383,13 +406,31 @@ void Node::setProgram(GLProgram* program) {
 void Node::visit(Renderer& renderer, const AffineTransform& parentTransform, bool parentDirty) {
     if (!visible_) return;
     bool dirty = parentDirty || transformDirty_;
-    AffineTransform world = parentTransform.concat(getNodeToParentTransform());
-    sortAllChildren();
+    AffineTransform local = transform_;
+    if (transformDirty_) {
+        local = nodeToParent(position_, anchorPoint_, contentSize_, scaleX_, scaleY_, rotation_, ignoreAnchor_);
+        transform_ = local;
+        transformDirty_ = false;
+    }
+    const AffineTransform world = parentTransform.concat(local);
+    if (children_.empty()) {  // leaves (most sprites) draw and are done
+        draw(renderer, world);
+        return;
+    }
+    if (reorderDirty_) sortAllChildren();
     size_t i = 0;
     const size_t n = children_.size();
-    for (; i < n && children_[i]->localZOrder_ < 0; ++i) children_[i]->visit(renderer, world, dirty);
+    for (size_t k = 0; k < kPrefetchAhead && k < n; ++k) prefetchNode(children_[k]);
+    for (; i < n && children_[i]->localZOrder_ < 0; ++i) {
+        if (i + kPrefetchAhead < n) prefetchNode(children_[i + kPrefetchAhead]);
+        children_[i]->visit(renderer, world, dirty);
+    }
     draw(renderer, world);
-    for (; i < children_.size(); ++i) children_[i]->visit(renderer, world, dirty);
+    for (; i < children_.size(); ++i) {
+        // The list may change while drawing (a child removed from within draw): check it each time.
+        if (i + kPrefetchAhead < children_.size()) prefetchNode(children_[i + kPrefetchAhead]);
+        children_[i]->visit(renderer, world, dirty);
+    }
 }
 
 void Node::draw(Renderer&, const AffineTransform&) {}

@@ -155,11 +155,6 @@ void Sprite::setFlippedY(bool f) {
     quadDirty_ = true;
 }
 
-const Quad& Sprite::getQuad() const {
-    if (quadDirty_) updateQuad();
-    return quad_;
-}
-
 void Sprite::updateQuad() const {
     quadDirty_ = false;
     const float w = rect_.size.width, h = rect_.size.height;
