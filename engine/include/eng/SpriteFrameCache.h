@@ -14,6 +14,8 @@ public:
     // Loads every frame of the sheet once (a second call is a no-op). False, with one error line naming
     // the file, when the sheet or its pages are missing or broken; frames of a page that loads still count.
     bool addSpriteFramesWithFile(const std::string& plist);
+    // The same for sheet text already in memory; `plistPath` names the sheet and its folder holds the pages.
+    bool addSpriteFramesWithData(const void* data, size_t size, const std::string& plistPath);
     bool isSheetLoaded(const std::string& plist) const;
     void addSpriteFrame(SpriteFrame* frame, const std::string& name);
     // Null and one assertion line when no frame has that name.

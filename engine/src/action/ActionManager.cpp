@@ -1,6 +1,7 @@
-// Actions are kept per target in the order they were added. While update() runs nothing is erased
-// or released: removed actions leave an empty slot and wait in a list that is released once the
-// loop is over, so an action may remove itself, others, or its own node while it is being stepped.
+// Actions are kept per target in the order they were added. A removed action is stopped at once;
+// while update() runs nothing is erased or released: it leaves an empty slot and waits in a list
+// released once the loop is over, so an action may remove itself, others, or its own node (kept
+// alive by the manager) while it is being stepped.
 #include "eng/ActionManager.h"
 
 #include <algorithm>
@@ -34,14 +35,17 @@ struct ActionManager::Impl {
     void dropAt(Element* e, size_t i) {
         Action* a = e->actions[i];
         if (!a) return;
+        // Stopped at once: an action removed in the middle of its own step (a call-back that stops
+        // the node's actions, a node that removes itself) runs nothing more of itself.
+        a->stop();
         if (updating) {
             e->actions[i] = nullptr;
             graveyard.push_back(a);
             dirty = true;
         } else {
             e->actions.erase(e->actions.begin() + long(i));
-            a->release();
             if (e->actions.empty()) dropElement(e);
+            a->release();  // last: its destructor may call back into the manager
         }
     }
 
@@ -96,6 +100,15 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     if (!action || !target) {
         ENG_ASSERT_LINE();
         return;
+    }
+    // One action runs on one node at a time (clone() it for another); a second start would move it
+    // away from the node whose list holds it.
+    if (Node* other = action->getOriginalTarget(); other && other != target) {
+        if (Impl::Element* oe = impl_->find(other);
+            oe && std::find(oe->actions.begin(), oe->actions.end(), action) != oe->actions.end()) {
+            ENG_LOGW("action", "the action is already running on another node");
+            return;
+        }
     }
     Impl::Element* e = impl_->find(target);
     if (!e) {
@@ -207,10 +220,7 @@ void ActionManager::update(float dt) {
             if (!a) continue;
             a->step(dt);
             // The step may have removed the action (its slot is empty then).
-            if (e->actions[j] == a && a->isDone()) {
-                a->stop();
-                if (e->actions[j] == a) impl_->dropAt(e, j);
-            }
+            if (e->actions[j] == a && a->isDone()) impl_->dropAt(e, j);
         }
     }
     impl_->updating = false;

@@ -393,6 +393,7 @@ void Sequence::update(float t) {
         localT = split_ >= 1.f ? 1.f : (t - split_) / (1.f - split_);
     }
     Node* target = target_;
+    if (!target) return;
     if (found == 1) {
         if (last_ == -1) {
             // The first action was jumped over in one step: play it whole so its end value holds.
@@ -408,8 +409,11 @@ void Sequence::update(float t) {
         actions_[1]->update(0.f);
         actions_[1]->stop();
     }
-    // An instant that already ran must not run again on later updates of the same part.
-    if (found == last_ && (actions_[found]->isDone() || actions_[found]->getDuration() == 0.f)) return;
+    // Stopped from inside the first action (a call-back that stops the node's actions).
+    if (!target_) return;
+    // An instant that already ran must not run again on later updates of the same part. (Children
+    // are driven by update(), never step(), so isDone() would tell nothing more than the duration.)
+    if (found == last_ && actions_[found]->getDuration() == 0.f) return;
     if (found != last_) actions_[found]->startWithTarget(target);
     last_ = found;
     actions_[found]->update(localT);
@@ -463,7 +467,7 @@ void Spawn::stop() {
 }
 void Spawn::update(float t) {
     one_->update(t);
-    two_->update(t);
+    if (target_) two_->update(t);
 }
 
 // --- Repeat / RepeatForever / Speed ------------------------------------------------------------
@@ -507,9 +511,10 @@ void Repeat::update(float t) {
         inner_->update(1.f);
         inner_->stop();
         ++total_;
+        if (!target_) return;  // stopped from inside the run
         if (total_ < times_) inner_->startWithTarget(target_);
     }
-    if (total_ < times_) {
+    if (total_ < times_ && target_) {
         nextDt_ = float(pos - whole);
         inner_->update(nextDt_);
     }
@@ -535,8 +540,9 @@ void RepeatForever::startWithTarget(Node* target) {
     inner_->startWithTarget(target);
 }
 void RepeatForever::step(float dt) {
+    if (!target_) return;
     inner_->step(dt);
-    if (!inner_->isDone()) return;
+    if (!target_ || !inner_->isDone()) return;
     // Restart and carry the time past the end into the next run (whole runs a huge step passes over
     // are skipped, not played).
     float d = inner_->getDuration();

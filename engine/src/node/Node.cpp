@@ -76,9 +76,15 @@ void Node::addChild(Node* child, int localZOrder, const std::string& name) {
         ENG_ASSERT_LINE();
         return;
     }
-    if (child->parent_ || child == this) {
+    if (child->parent_) {
         ENG_LOGE("Node", "addChild: the node already has a parent");
         return;
+    }
+    for (const Node* n = this; n; n = n->parent_) {
+        if (n == child) {  // would make a cycle that visit and search could never leave
+            ENG_LOGE("Node", "addChild: a node cannot be its own descendant");
+            return;
+        }
     }
     if (&name != &child->name_) child->name_ = name;
     insertChild(child, localZOrder);

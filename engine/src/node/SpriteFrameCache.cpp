@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "eng/FileUtils.h"
+#include "eng/Image.h"
 #include "eng/Log.h"
 #include "eng/TextureCache.h"
 
@@ -127,6 +128,18 @@ std::string directoryOf(const std::string& path) {
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
+// The page's texture from the cache, or decoded and cached now; null (the decoder has said why) on failure.
+Texture2D* loadPage(const std::string& fullPath) {
+    TextureCache* cache = TextureCache::getInstance();
+    if (Texture2D* tex = cache->getTextureForKey(fullPath)) return tex;
+    Image image;
+    if (!image.initWithFile(fullPath)) return nullptr;
+    auto* tex = new Texture2D();
+    if (tex->initWithImage(image)) cache->addTexture(fullPath, tex);
+    tex->release();
+    return cache->getTextureForKey(fullPath);
+}
+
 }  // namespace
 
 SpriteFrameCache* SpriteFrameCache::getInstance() {
@@ -147,11 +160,21 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
         return false;
     }
     if (framesBySheet_.count(full)) return true;
-
     auto data = fu->getDataFromFile(full, kMaxSheetBytes);
     if (!data) return false;  // FileUtils has logged why
+    return addSpriteFramesWithData(data->data(), data->size(), full);
+}
+
+bool SpriteFrameCache::addSpriteFramesWithData(const void* bytes, size_t size, const std::string& full) {
+    FileUtils* fu = FileUtils::getInstance();
+    const std::string& plist = full;
+    if (framesBySheet_.count(full)) return true;
+    if (size > kMaxSheetBytes) {
+        ENG_LOGE(kTag, "%s: sheet too large", plist.c_str());
+        return false;
+    }
     pugi::xml_document doc;
-    pugi::xml_parse_result parsed = doc.load_buffer(data->data(), data->size(), pugi::parse_default, pugi::encoding_utf8);
+    pugi::xml_parse_result parsed = doc.load_buffer(bytes, size, pugi::parse_default, pugi::encoding_utf8);
     if (!parsed) {
         ENG_LOGE(kTag, "%s: not XML (%s at byte %lld)", plist.c_str(), parsed.description(),
                  (long long)parsed.offset);
@@ -192,11 +215,14 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
         }
         std::string name = std::strcmp(p.name(), "string") == 0 ? p.child_value() : "";
         Texture2D* tex = nullptr;
+        std::string pageFull;
         if (!safeRelativePath(name)) {
             ENG_LOGE(kTag, "%s: page %zu: bad file name \"%s\"", plist.c_str(), pages.size(), name.c_str());
-        } else if (fu->fullPathForFilename(dir + name).empty()) {
+        } else if ((pageFull = fu->fullPathForFilename(dir + name)).empty()) {
             ENG_LOGE(kTag, "%s: page %zu: %s not found", plist.c_str(), pages.size(), name.c_str());
-        } else if ((tex = TextureCache::getInstance()->addImage(dir + name))) {
+        } else if (!(tex = loadPage(pageFull))) {
+            ENG_LOGE(kTag, "%s: page %zu: %s could not be loaded", plist.c_str(), pages.size(), name.c_str());
+        } else {
             tex->setContentScale(scale);
         }
         if (!tex) ok = false;

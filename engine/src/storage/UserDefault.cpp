@@ -68,8 +68,13 @@ void UserDefault::load() {
         return;  // first run: defaults
     }
     std::string error;
-    auto data = S_ISREG(st.st_mode) ? FileUtils::getInstance()->getDataFromFile(path_, kMaxSettingsFile)
-                                    : std::nullopt;
+    std::optional<std::vector<uint8_t>> data;
+    if (!S_ISREG(st.st_mode))
+        error = "not a file";
+    else if (uint64_t(st.st_size) > kMaxSettingsFile)
+        error = "larger than " + std::to_string(kMaxSettingsFile) + " bytes";
+    else
+        data = FileUtils::getInstance()->getDataFromFile(path_, kMaxSettingsFile);
     if (data) {
         std::string_view text(reinterpret_cast<const char*>(data->data()), data->size());
         int skipped = 0;
@@ -77,8 +82,8 @@ void UserDefault::load() {
             if (skipped > 0) ENG_LOGW(kTag, "%s: %d values of an unknown type ignored", path_.c_str(), skipped);
             return;
         }
-    } else {
-        error = "unreadable or too large";
+    } else if (error.empty()) {
+        error = "unreadable";
     }
     // Keep the damaged file for inspection instead of overwriting it with the next flush.
     std::string aside = path_ + ".broken";

@@ -161,9 +161,12 @@ TEST_F(NodeTest, AddingAChildTwiceIsRefused) {
     p1->addChild(child);
     p2->addChild(child);
     p1->addChild(nullptr);
+    child->addChild(p1);  // an ancestor: would make a cycle
+    child->addChild(child);
     EXPECT_EQ(child->getParent(), p1);
     EXPECT_EQ(p2->getChildrenCount(), 0u);
-    EXPECT_EQ(log.errors(), 2);
+    EXPECT_EQ(child->getChildrenCount(), 0u);
+    EXPECT_EQ(log.errors(), 4);
 }
 
 TEST_F(NodeTest, TransformKnownValues) {
