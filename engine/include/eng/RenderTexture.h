@@ -1,0 +1,71 @@
+// An off-screen picture: nodes drawn between begin() and end() land in its texture (an FBO with a
+// depth-stencil attachment). The texture is stored bottom row first, as GL draws it: getSprite() is
+// flipped so it shows upright, and a plain sprite of getTexture() shows it upside down.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "eng/Image.h"
+#include "eng/Node.h"
+#include "eng/RenderTarget.h"
+
+namespace eng {
+
+class Sprite;
+class Texture2D;
+
+enum class PixelFormat { RGBA8888, RGB565 };
+
+class RenderTexture : public Node, public RenderTarget {
+public:
+    // width x height design units (pixels = units x the content scale). Null for a size below 1 or
+    // beyond the largest texture. Without a GL renderer the texture lives on the CPU and stays clear.
+    static RenderTexture* create(int width, int height, PixelFormat format = PixelFormat::RGBA8888);
+    ~RenderTexture() override;
+    bool initWithSize(int width, int height, PixelFormat format);
+
+    // Draws go to this texture until end(); the pass uses the Director's renderer.
+    void begin();
+    void beginWithClear(float r, float g, float b, float a);
+    void end();
+    // Clears the whole texture (inside or outside a pass).
+    void clear(float r, float g, float b, float a);
+    // Inside a pass: draws the node and its children with the node's own transform from the design
+    // origin (its parent's transform is not applied).
+    void drawNode(Node* node);
+
+    Sprite* getSprite() const { return sprite_; }
+    Texture2D* getTexture() const { return texture_; }
+    PixelFormat getPixelFormat() const { return format_; }
+
+    // The picture as shown upright: RGBA8 (premultiplied), rows top to bottom.
+    bool readPixels(std::vector<uint8_t>& rgba, int& width, int& height);
+    // The same as an image (straight alpha), or null when it cannot be read.
+    std::unique_ptr<Image> newImage();
+    // Writes a PNG: a relative name goes into the writable directory. Atomic; false on failure.
+    [[nodiscard]] bool saveToFile(const std::string& name);
+
+    // RenderTarget
+    uint32_t getFramebuffer() const override { return fbo_; }
+    int getPixelsWide() const override { return pixelsW_; }
+    int getPixelsHigh() const override { return pixelsH_; }
+    Rect getDesignArea() const override { return Rect(0, 0, float(width_), float(height_)); }
+
+    // Shows the sprite (centred on this node) when the node is in a scene.
+    void visit(Renderer& renderer, const AffineTransform& parentTransform, bool parentDirty) override;
+
+protected:
+    RenderTexture();
+
+    Texture2D* texture_ = nullptr;  // retained
+    Sprite* sprite_ = nullptr;      // retained, not a child
+    PixelFormat format_ = PixelFormat::RGBA8888;
+    int width_ = 0, height_ = 0, pixelsW_ = 0, pixelsH_ = 0;
+    uint32_t fbo_ = 0, depthStencil_ = 0;
+    uint64_t generation_ = 0;  // of the GL renderer the FBO belongs to
+    Renderer* passRenderer_ = nullptr;  // the renderer of the open pass, if any
+};
+
+}  // namespace eng

@@ -1,0 +1,701 @@
+// GL ES 2 renderer. Draws are collected as runs ("entries") over one CPU vertex array; a texture,
+// program or blend change only starts a new run. Everything else that changes GL state (stencil,
+// target, projection, clear) and the frame end uploads the array once into one of a few rotating
+// vertex buffers and draws every run with the static quad index buffer.
+#include "eng/GLES2Renderer.h"
+
+#include <GLES2/gl2.h>
+#include <GLES2/gl2ext.h>
+
+#include <array>
+#include <cstring>
+#include <set>
+#include <string>
+#include <unordered_map>
+
+#include "eng/FileUtils.h"
+#include "eng/Log.h"
+#include "eng/RenderTarget.h"
+#include "eng/Texture2D.h"
+#include "gl/GLES2RendererImpl.h"
+#include "gl/GLProgramGL.h"
+#include "gl/Shaders.h"
+
+namespace eng {
+
+namespace {
+GLES2Renderer* g_current = nullptr;
+uint64_t g_generation = 0;
+constexpr const char* kTag = "GLES2Renderer";
+constexpr size_t kVbos = 4;
+constexpr int kMaxClipLevels = 8;
+
+bool isDisabledBlend(const BlendFunc& b) { return b.src == GL_ONE && b.dst == GL_ZERO; }
+}  // namespace
+
+using gl::GLProgramGL;
+using gl::LinkedProgram;
+
+// ---------------------------------------------------------------------------------------------
+// GL state cache
+
+void GLES2Renderer::Impl::useProgram(GLuint p) {
+    if (cache.program != p) {
+        glUseProgram(p);
+        cache.program = p;
+    }
+}
+
+void GLES2Renderer::Impl::bindTexture(int unit, GLuint name) {
+    if (cache.textures[unit] == name) return;
+    if (cache.activeUnit != unit) {
+        glActiveTexture(GL_TEXTURE0 + unit);
+        cache.activeUnit = unit;
+    }
+    glBindTexture(GL_TEXTURE_2D, name);
+    cache.textures[unit] = name;
+}
+
+void GLES2Renderer::Impl::setBlend(const BlendFunc& b) {
+    bool enable = !isDisabledBlend(b);
+    if (enable != cache.blendEnabled) {
+        enable ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
+        cache.blendEnabled = enable;
+    }
+    if (enable && (cache.blendSrc != b.src || cache.blendDst != b.dst)) {
+        glBlendFunc(b.src, b.dst);
+        cache.blendSrc = b.src;
+        cache.blendDst = b.dst;
+    }
+}
+
+void GLES2Renderer::Impl::bindFramebuffer(GLuint fb) {
+    if (cache.framebuffer != fb) {
+        glBindFramebuffer(GL_FRAMEBUFFER, fb);
+        cache.framebuffer = fb;
+    }
+}
+
+void GLES2Renderer::Impl::setViewport(int x, int y, int w, int h) {
+    std::array<int, 4> v{x, y, w, h};
+    if (cache.viewport != v) {
+        glViewport(x, y, w, h);
+        cache.viewport = v;
+    }
+}
+
+void GLES2Renderer::Impl::forgetTextureBinding(GLuint name) {
+    for (auto& t : cache.textures)
+        if (t == name) t = 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Errors
+
+void GLES2Renderer::Impl::checkErrors(const char* where) {
+    for (int i = 0; i < 8; ++i) {
+        GLenum e = glGetError();
+        if (e == GL_NO_ERROR) return;
+        // One line per kind of error: a broken state would otherwise log every frame.
+        if (errorsSeen.insert(e).second) ENG_LOGE(kTag, "GL error 0x%04x (%s)", unsigned(e), where);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Programs
+
+GLuint GLES2Renderer::Impl::compile(const std::string& vsrc, const std::string& fsrc, std::string& log) {
+    auto shader = [&](GLenum kind, const std::string& src) -> GLuint {
+        GLuint s = glCreateShader(kind);
+        const char* text = src.c_str();
+        glShaderSource(s, 1, &text, nullptr);
+        glCompileShader(s);
+        GLint ok = 0;
+        glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+        if (!ok) {
+            GLint len = 0;
+            glGetShaderiv(s, GL_INFO_LOG_LENGTH, &len);
+            std::string info(size_t(len > 1 ? len : 1), '\0');
+            glGetShaderInfoLog(s, len, nullptr, info.data());
+            log += (kind == GL_VERTEX_SHADER ? "vertex: " : "fragment: ") + std::string(info.c_str());
+            glDeleteShader(s);
+            return 0;
+        }
+        return s;
+    };
+    GLuint vs = shader(GL_VERTEX_SHADER, vsrc);
+    GLuint fs = shader(GL_FRAGMENT_SHADER, fsrc);
+    if (!vs || !fs) {
+        if (vs) glDeleteShader(vs);
+        if (fs) glDeleteShader(fs);
+        return 0;
+    }
+    GLuint p = glCreateProgram();
+    glAttachShader(p, vs);
+    glAttachShader(p, fs);
+    glBindAttribLocation(p, gl::kAttribPosition, "a_position");
+    glBindAttribLocation(p, gl::kAttribColor, "a_color");
+    glBindAttribLocation(p, gl::kAttribTexCoord, "a_texCoord");
+    glLinkProgram(p);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        GLint len = 0;
+        glGetProgramiv(p, GL_INFO_LOG_LENGTH, &len);
+        std::string info(size_t(len > 1 ? len : 1), '\0');
+        glGetProgramInfoLog(p, len, nullptr, info.data());
+        log += "link: " + std::string(info.c_str());
+        glDeleteProgram(p);
+        return 0;
+    }
+    return p;
+}
+
+bool GLES2Renderer::Impl::makeLinked(LinkedProgram& lp, const std::string& vsrc, const std::string& fsrc,
+                                     std::string& log) {
+    lp.name = compile(vsrc, fsrc, log);
+    if (!lp.name) return false;
+    lp.mvp = glGetUniformLocation(lp.name, "u_MVPMatrix");
+    lp.texture = glGetUniformLocation(lp.name, "u_texture");
+    lp.alphaThreshold = glGetUniformLocation(lp.name, "u_alphaThreshold");
+    lp.mvpSerial = 0;
+    useProgram(lp.name);
+    if (lp.texture >= 0) glUniform1i(lp.texture, 0);
+    return true;
+}
+
+LinkedProgram* GLES2Renderer::Impl::linkedFor(GLProgramGL& p) {
+    if (p.generation == generation && p.linked) return p.linked;
+    p.generation = generation;
+    p.linked = &defaultProgram;
+    if (p.isFallback()) return p.linked;
+    std::string key = p.vertexFile() + '\n' + p.fragmentFile();
+    auto it = programs.find(key);
+    if (it == programs.end()) {
+        Built b;
+        auto* fu = FileUtils::getInstance();
+        std::string vsrc = fu->getStringFromFile(p.vertexFile());
+        std::string fsrc = fu->getStringFromFile(p.fragmentFile());
+        if (vsrc.empty() || fsrc.empty()) {
+            b.log = "cannot read the source";
+        } else {
+            b.program = std::make_unique<LinkedProgram>();
+            if (!makeLinked(*b.program, vsrc, fsrc, b.log)) b.program.reset();
+        }
+        it = programs.emplace(key, std::move(b)).first;
+    }
+    if (!it->second.program) {
+        ENG_LOGE(kTag, "program %s + %s does not build, using the default: %s", p.vertexFile().c_str(),
+                 p.fragmentFile().c_str(), it->second.log.c_str());
+        p.markFallback();
+        return p.linked;
+    }
+    p.linked = it->second.program.get();
+    return p.linked;
+}
+
+void GLES2Renderer::Impl::applyUniforms(GLProgramGL& p, LinkedProgram& lp) {
+    int unit = 1;
+    for (auto& u : p.uniforms()) {
+        if (u.locatedIn != lp.name) {
+            u.location = glGetUniformLocation(lp.name, u.name.c_str());
+            u.locatedIn = lp.name;
+        }
+        if (u.location < 0) continue;
+        switch (u.kind) {
+            case 0: {
+                if (unit >= int(cache.textures.size())) break;
+                GLuint name = u.texture ? resolveTexture(u.texture.get()) : whiteTexture;
+                bindTexture(unit, name ? name : whiteTexture);
+                glUniform1i(u.location, unit);
+                ++unit;
+                break;
+            }
+            case 1: glUniform1f(u.location, u.v[0]); break;
+            case 2: glUniform2f(u.location, u.v[0], u.v[1]); break;
+            default: glUniform4f(u.location, u.v[0], u.v[1], u.v[2], u.v[3]); break;
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Textures
+
+GLuint GLES2Renderer::Impl::resolveTexture(const Texture2D* t) {
+    auto it = textures.find(t->getUniqueId());
+    if (t->isGpuOnly()) return it == textures.end() ? 0 : it->second.name;
+    if (it != textures.end() && it->second.version == t->getVersion()) return it->second.name;
+
+    const auto& data = t->getData();
+    int w = t->getPixelsWide(), h = t->getPixelsHigh();
+    if (w <= 0 || h <= 0 || data.size() != size_t(w) * size_t(h) * 4) return 0;
+    // Pending runs may sample the old pixels of this texture: draw them first.
+    if (it != textures.end()) {
+        for (const auto& e : entries)
+            if (e.textureId == t->getUniqueId()) {
+                flushPending();
+                break;
+            }
+    }
+    GLuint name = it != textures.end() ? it->second.name : 0;
+    if (!name) {
+        glGenTextures(1, &name);
+        bindTexture(0, name);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    } else {
+        bindTexture(0, name);
+    }
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, data.data());
+    textures[t->getUniqueId()] = {name, t->getVersion(), false};
+    return name;
+}
+
+void GLES2Renderer::Impl::textureDestroyed(uint64_t id) {
+    auto it = textures.find(id);
+    if (it == textures.end()) return;
+    // A pending run may still use it.
+    for (const auto& e : entries)
+        if (e.textureId == id) {
+            flushPending();
+            break;
+        }
+    forgetTextureBinding(it->second.name);
+    glDeleteTextures(1, &it->second.name);
+    textures.erase(it);
+}
+
+void GLES2Renderer::Impl::registerGpuTexture(uint64_t id, GLuint name) { textures[id] = {name, 0, true}; }
+
+// ---------------------------------------------------------------------------------------------
+// Drawing
+
+void GLES2Renderer::Impl::applyProjection(const Rect& design) {
+    float w = design.size.width != 0 ? design.size.width : 1;
+    float h = design.size.height != 0 ? design.size.height : 1;
+    std::memset(mvp, 0, sizeof mvp);
+    mvp[0] = 2.f / w;
+    mvp[5] = 2.f / h;
+    mvp[10] = -1.f;
+    mvp[12] = -1.f - 2.f * design.origin.x / w;
+    mvp[13] = -1.f - 2.f * design.origin.y / h;
+    mvp[15] = 1.f;
+    ++mvpSerial;
+}
+
+void GLES2Renderer::Impl::applyTargetState() {
+    if (targets.empty()) {
+        bindFramebuffer(defaultFb);
+        setViewport(int(defaultViewport.origin.x), int(defaultViewport.origin.y),
+                    int(defaultViewport.size.width), int(defaultViewport.size.height));
+        applyProjection(defaultDesign);
+    } else {
+        RenderTarget* t = targets.back().target;
+        bindFramebuffer(t->getFramebuffer());
+        setViewport(0, 0, t->getPixelsWide(), t->getPixelsHigh());
+        applyProjection(t->getDesignArea());
+    }
+}
+
+void GLES2Renderer::Impl::applyClipState() {
+    if (clips.empty()) {
+        glDisable(GL_STENCIL_TEST);
+        return;
+    }
+    glEnable(GL_STENCIL_TEST);
+    if (maskPhase) {
+        GLuint bit = clips.back().bit;
+        glStencilMask(bit);
+        glStencilFunc(GL_NEVER, bit, bit);
+        glStencilOp(GL_REPLACE, GL_KEEP, GL_KEEP);
+        return;
+    }
+    GLuint ref = 0, mask = 0;
+    for (const auto& c : clips) {
+        mask |= c.bit;
+        if (!c.inverted) ref |= c.bit;
+    }
+    glStencilMask(0);
+    glStencilFunc(GL_EQUAL, GLint(ref), mask);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+}
+
+void GLES2Renderer::Impl::flushPending() {
+    if (entries.empty()) return;
+    GLuint vbo = vbos[nextVbo];
+    nextVbo = (nextVbo + 1) % kVbos;
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(V2F_C4B_T2F)), vertices.data(),
+                 GL_STREAM_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+
+    // The stencil shape of a clip with an alpha threshold is drawn with the discarding program.
+    bool alphaMask = maskPhase && maskThreshold < 1.f;
+    const GLsizei stride = sizeof(V2F_C4B_T2F);
+    for (auto& e : entries) {
+        LinkedProgram* lp = &defaultProgram;
+        GLProgramGL* custom = e.program ? static_cast<GLProgramGL*>(e.program.get()) : nullptr;
+        if (alphaMask) {
+            lp = &alphaTestProgram;
+            custom = nullptr;
+        } else if (custom) {
+            lp = linkedFor(*custom);
+        }
+        useProgram(lp->name);
+        if (lp->mvpSerial != mvpSerial && lp->mvp >= 0) {
+            glUniformMatrix4fv(lp->mvp, 1, GL_FALSE, mvp);
+            lp->mvpSerial = mvpSerial;
+        }
+        if (alphaMask && lp->alphaThreshold >= 0) glUniform1f(lp->alphaThreshold, maskThreshold);
+        if (custom) applyUniforms(*custom, *lp);
+        bindTexture(0, e.texture);
+        setBlend(e.blend);
+        // Each run starts its attributes at its own first vertex, so the one quad index buffer
+        // (indices from 0) serves every run whatever its place in the vertex buffer.
+        const char* base = reinterpret_cast<const char*>(uintptr_t(e.firstVertex) * stride);
+        glVertexAttribPointer(gl::kAttribPosition, 2, GL_FLOAT, GL_FALSE, stride,
+                              base + offsetof(V2F_C4B_T2F, pos));
+        glVertexAttribPointer(gl::kAttribColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                              base + offsetof(V2F_C4B_T2F, color));
+        glVertexAttribPointer(gl::kAttribTexCoord, 2, GL_FLOAT, GL_FALSE, stride, base + offsetof(V2F_C4B_T2F, u));
+        glDrawElements(GL_TRIANGLES, GLsizei(e.quadCount * 6), GL_UNSIGNED_SHORT, nullptr);
+    }
+    entries.clear();
+    vertices.clear();
+}
+
+V2F_C4B_T2F* GLES2Renderer::Impl::reserveQuads(const RenderState& state, GLuint tex, size_t quads, bool newRun) {
+    uint64_t texId = state.texture ? state.texture->getUniqueId() : 0;
+    if (!newRun && !entries.empty()) {
+        const Entry& last = entries.back();
+        newRun = last.textureId != texId || last.program.get() != state.program || !(last.blend == state.blend) ||
+                 last.quadCount + quads > GLES2Renderer::kMaxQuadsPerDraw;
+    }
+    if (newRun || entries.empty()) {
+        Entry e;
+        e.texture = tex;
+        e.textureId = texId;
+        e.program = state.program;
+        e.blend = state.blend;
+        e.firstVertex = uint32_t(vertices.size());
+        entries.push_back(std::move(e));
+    }
+    entries.back().quadCount += uint32_t(quads);
+    size_t at = vertices.size();
+    vertices.resize(at + quads * 4);
+    return vertices.data() + at;
+}
+
+GLuint GLES2Renderer::Impl::textureFor(const RenderState& state) {
+    if (!state.texture) return whiteTexture;
+    return resolveTexture(state.texture);
+}
+
+// ---------------------------------------------------------------------------------------------
+// GLES2Renderer
+
+GLES2Renderer::GLES2Renderer() : impl_(std::make_unique<Impl>()) {}
+
+GLES2Renderer* GLES2Renderer::current() { return g_current; }
+
+std::unique_ptr<GLES2Renderer> GLES2Renderer::create() {
+    const GLubyte* version = glGetString(GL_VERSION);
+    if (!version) {
+        ENG_LOGE(kTag, "no current GL context");
+        return nullptr;
+    }
+    std::unique_ptr<GLES2Renderer> r(new GLES2Renderer());
+    Impl& m = *r->impl_;
+    m.generation = ++g_generation;
+    std::string log;
+    if (!m.makeLinked(m.defaultProgram, gl::kDefaultVertexShader, gl::kDefaultFragmentShader, log) ||
+        !m.makeLinked(m.alphaTestProgram, gl::kDefaultVertexShader, gl::kAlphaTestFragmentShader, log)) {
+        ENG_LOGE(kTag, "default program does not build: %s", log.c_str());
+        return nullptr;
+    }
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_DITHER);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_STENCIL_TEST);
+    glDisable(GL_BLEND);
+
+    const uint8_t white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &m.whiteTexture);
+    m.bindTexture(0, m.whiteTexture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+
+    // Quad k uses vertices 4k..4k+3 (bl, br, tl, tr): triangles bl-br-tl and tr-tl-br.
+    std::vector<uint16_t> idx(kMaxQuadsPerDraw * 6);
+    for (size_t q = 0; q < kMaxQuadsPerDraw; ++q) {
+        uint16_t b = uint16_t(q * 4);
+        uint16_t* o = &idx[q * 6];
+        o[0] = b; o[1] = uint16_t(b + 1); o[2] = uint16_t(b + 2);
+        o[3] = uint16_t(b + 3); o[4] = uint16_t(b + 2); o[5] = uint16_t(b + 1);
+    }
+    glGenBuffers(1, &m.ibo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(idx.size() * sizeof(uint16_t)), idx.data(), GL_STATIC_DRAW);
+    m.vbos.resize(kVbos);
+    glGenBuffers(GLsizei(kVbos), m.vbos.data());
+    glEnableVertexAttribArray(gl::kAttribPosition);
+    glEnableVertexAttribArray(gl::kAttribColor);
+    glEnableVertexAttribArray(gl::kAttribTexCoord);
+    m.vertices.reserve(kMaxQuadsPerDraw * 4);
+
+    GLint vp[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, vp);
+    m.defaultW = vp[2];
+    m.defaultH = vp[3];
+    m.defaultViewport = Rect(0, 0, float(vp[2]), float(vp[3]));
+    m.defaultDesign = m.defaultViewport;
+    m.cache.viewport = {-1, -1, -1, -1};
+    m.applyTargetState();
+
+    g_current = r.get();
+    Texture2D::setDestroyListener([](uint64_t id, uint32_t) {
+        if (g_current) g_current->impl_->textureDestroyed(id);
+    });
+    m.checkErrors("setup");
+    return r;
+}
+
+GLES2Renderer::~GLES2Renderer() {
+    Impl& m = *impl_;
+    if (g_current == this) {
+        g_current = nullptr;
+        Texture2D::setDestroyListener(nullptr);
+    }
+    for (auto& [id, t] : m.textures) glDeleteTextures(1, &t.name);
+    for (auto& [key, b] : m.programs)
+        if (b.program) glDeleteProgram(b.program->name);
+    if (m.defaultProgram.name) glDeleteProgram(m.defaultProgram.name);
+    if (m.alphaTestProgram.name) glDeleteProgram(m.alphaTestProgram.name);
+    if (m.whiteTexture) glDeleteTextures(1, &m.whiteTexture);
+    if (m.ibo) glDeleteBuffers(1, &m.ibo);
+    if (!m.vbos.empty()) glDeleteBuffers(GLsizei(m.vbos.size()), m.vbos.data());
+}
+
+void GLES2Renderer::setDefaultFramebuffer(uint32_t framebuffer, int width, int height) {
+    impl_->flushPending();
+    impl_->defaultFb = framebuffer;
+    impl_->defaultW = width;
+    impl_->defaultH = height;
+    if (impl_->targets.empty()) impl_->applyTargetState();
+}
+
+int GLES2Renderer::getDefaultWidth() const { return impl_->defaultW; }
+int GLES2Renderer::getDefaultHeight() const { return impl_->defaultH; }
+void GLES2Renderer::setClearColor(const Color4F& c) { impl_->clearColor = c; }
+
+void GLES2Renderer::beginFrame() {
+    Impl& m = *impl_;
+    m.flushPending();
+    resetStats();
+    batchOpen_ = false;
+    m.targets.clear();
+    m.clips.clear();
+    m.maskPhase = false;
+    m.applyClipState();
+    m.applyTargetState();
+    clearCurrentTarget(m.clearColor);
+}
+
+void GLES2Renderer::endFrame() {
+    flush();
+    impl_->checkErrors("frame");
+    publishStats();
+}
+
+void GLES2Renderer::setProjection(const Rect& designArea, const Rect& viewportPixels) {
+    Impl& m = *impl_;
+    if (m.defaultDesign == designArea && m.defaultViewport == viewportPixels) return;
+    m.flushPending();
+    m.defaultDesign = designArea;
+    m.defaultViewport = viewportPixels;
+    if (m.targets.empty()) m.applyTargetState();
+}
+
+void GLES2Renderer::drawQuads(const Quad* quads, size_t count, const RenderState& state) {
+    if (!quads || count == 0) return;
+    Impl& m = *impl_;
+    GLuint tex = m.textureFor(state);
+    if (!tex) return;  // a texture without pixels draws nothing
+    while (count > 0) {
+        size_t n = count < kMaxQuadsPerDraw ? count : kMaxQuadsPerDraw;
+        bool fresh = noteDraw(state, uint32_t(n), uint32_t(n * 4));
+        V2F_C4B_T2F* out = m.reserveQuads(state, tex, n, fresh);
+        std::memcpy(static_cast<void*>(out), quads, n * sizeof(Quad));
+        quads += n;
+        count -= n;
+    }
+}
+
+void GLES2Renderer::drawTriangles(const V2F_C4B_T2F* vertices, size_t vertexCount, const uint16_t* indices,
+                                  size_t indexCount, const RenderState& state) {
+    if (!vertices || !indices || vertexCount == 0 || indexCount == 0) return;
+    Impl& m = *impl_;
+    GLuint tex = m.textureFor(state);
+    if (!tex) return;
+    bool fresh = noteDraw(state, 0, uint32_t(vertexCount < kMaxBatchVertices ? vertexCount : kMaxBatchVertices));
+    // Each triangle becomes a quad with a repeated corner, so triangles share the quad index buffer
+    // and join the batches of sprites.
+    size_t tris = indexCount / 3;
+    for (size_t done = 0; done < tris;) {
+        size_t n = tris - done < kMaxQuadsPerDraw ? tris - done : kMaxQuadsPerDraw;
+        V2F_C4B_T2F* out = m.reserveQuads(state, tex, n, fresh);
+        fresh = false;
+        for (size_t i = 0; i < n; ++i, out += 4) {
+            const uint16_t* t = indices + (done + i) * 3;
+            if (t[0] >= vertexCount || t[1] >= vertexCount || t[2] >= vertexCount) {
+                // An index out of range gives an empty triangle rather than a read past the array.
+                out[0] = out[1] = out[2] = out[3] = vertices[0];
+            } else {
+                out[0] = vertices[t[0]];
+                out[1] = vertices[t[1]];
+                out[2] = vertices[t[2]];
+                out[3] = vertices[t[2]];
+            }
+        }
+        done += n;
+    }
+}
+
+void GLES2Renderer::beginClipMask(bool inverted, float alphaThreshold) {
+    Impl& m = *impl_;
+    m.flushPending();
+    noteBreak(BatchBreak::Stencil);
+    int level = int(m.clips.size());
+    if (level >= kMaxClipLevels) {
+        if (m.errorsSeen.insert(0x10000).second) ENG_LOGE(kTag, "clipping nested deeper than %d levels", kMaxClipLevels);
+        m.clips.push_back({inverted, 0});
+    } else {
+        m.clips.push_back({inverted, GLuint(1u << level)});
+    }
+    m.maskPhase = true;
+    m.maskThreshold = alphaThreshold;
+    GLuint bit = m.clips.back().bit;
+    glEnable(GL_STENCIL_TEST);
+    glStencilMask(bit);
+    glClearStencil(0);
+    glClear(GL_STENCIL_BUFFER_BIT);
+    m.applyClipState();
+}
+
+void GLES2Renderer::beginClipContent() {
+    Impl& m = *impl_;
+    m.flushPending();
+    noteBreak(BatchBreak::Stencil);
+    m.maskPhase = false;
+    m.applyClipState();
+}
+
+void GLES2Renderer::endClip() {
+    Impl& m = *impl_;
+    m.flushPending();
+    noteBreak(BatchBreak::Stencil);
+    if (!m.clips.empty()) m.clips.pop_back();
+    m.maskPhase = false;
+    m.applyClipState();
+}
+
+void GLES2Renderer::pushTarget(RenderTarget* target) {
+    if (!target) return;
+    Impl& m = *impl_;
+    m.flushPending();
+    noteBreak(BatchBreak::Target);
+    // A target starts without clipping; the clips of the outer target come back on pop.
+    m.targets.push_back({target, std::move(m.clips), m.maskPhase, m.maskThreshold});
+    m.clips.clear();
+    m.maskPhase = false;
+    m.applyClipState();
+    m.applyTargetState();
+}
+
+void GLES2Renderer::popTarget() {
+    Impl& m = *impl_;
+    if (m.targets.empty()) return;
+    m.flushPending();
+    noteBreak(BatchBreak::Target);
+    Impl::TargetFrame f = std::move(m.targets.back());
+    m.targets.pop_back();
+    m.clips = std::move(f.clips);
+    m.maskPhase = f.maskPhase;
+    m.maskThreshold = f.maskThreshold;
+    m.applyTargetState();
+    m.applyClipState();
+}
+
+void GLES2Renderer::clearCurrentTarget(const Color4F& c) {
+    Impl& m = *impl_;
+    m.flushPending();
+    glClearColor(c.r, c.g, c.b, c.a);
+    glClearStencil(0);
+    glStencilMask(0xff);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    m.applyClipState();
+}
+
+void GLES2Renderer::flush() { impl_->flushPending(); }
+
+bool GLES2Renderer::readCurrentTarget(std::vector<uint8_t>& rgba, int& width, int& height) {
+    Impl& m = *impl_;
+    m.flushPending();
+    int w = m.defaultW, h = m.defaultH;
+    if (!m.targets.empty()) {
+        w = m.targets.back().target->getPixelsWide();
+        h = m.targets.back().target->getPixelsHigh();
+    }
+    if (w <= 0 || h <= 0) return false;
+    std::vector<uint8_t> raw(size_t(w) * size_t(h) * 4);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+    m.checkErrors("read pixels");
+    rgba.resize(raw.size());
+    size_t row = size_t(w) * 4;
+    for (int y = 0; y < h; ++y) std::memcpy(&rgba[size_t(y) * row], &raw[size_t(h - 1 - y) * row], row);
+    width = w;
+    height = h;
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// GLProgram
+
+void GLProgramGL::set(const std::string& name, int kind, float a, float b, float c, float d) {
+    Uniform& u = slot(name);
+    u.kind = kind;
+    u.v[0] = a; u.v[1] = b; u.v[2] = c; u.v[3] = d;
+    u.texture = RefPtr<Texture2D>();
+}
+
+void GLProgramGL::setUniformTexture(const std::string& name, Texture2D* texture) {
+    Uniform& u = slot(name);
+    u.kind = 0;
+    u.texture = RefPtr<Texture2D>(texture);
+}
+
+GLProgramGL::Uniform& GLProgramGL::slot(const std::string& name) {
+    for (auto& u : uniforms_)
+        if (u.name == name) return u;
+    uniforms_.push_back(Uniform{});
+    uniforms_.back().name = name;
+    return uniforms_.back();
+}
+
+GLProgram* GLProgram::createWithFilenames(const std::string& vertexFile, const std::string& fragmentFile) {
+    auto* p = new GLProgramGL(vertexFile, fragmentFile, false);
+    // Built now when a renderer exists (so the error shows at once); otherwise on first draw.
+    if (GLES2Renderer* r = GLES2Renderer::current()) r->impl().linkedFor(*p);
+    p->autorelease();
+    return p;
+}
+
+}  // namespace eng
