@@ -44,8 +44,8 @@ struct ActionManager::Impl {
             dirty = true;
         } else {
             e->actions.erase(e->actions.begin() + long(i));
-            a->release();
             if (e->actions.empty()) dropElement(e);
+            a->release();  // last: its destructor may call back into the manager
         }
     }
 
@@ -100,6 +100,15 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     if (!action || !target) {
         ENG_ASSERT_LINE();
         return;
+    }
+    // One action runs on one node at a time (clone() it for another); a second start would move it
+    // away from the node whose list holds it.
+    if (Node* other = action->getOriginalTarget(); other && other != target) {
+        if (Impl::Element* oe = impl_->find(other);
+            oe && std::find(oe->actions.begin(), oe->actions.end(), action) != oe->actions.end()) {
+            ENG_LOGW("action", "the action is already running on another node");
+            return;
+        }
     }
     Impl::Element* e = impl_->find(target);
     if (!e) {

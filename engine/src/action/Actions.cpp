@@ -505,6 +505,7 @@ void Repeat::update(float t) {
     // Which run `t` falls in and how far into it: a big step finishes the runs it passes over
     // (each one reaches its end value) and carries the rest into the current run.
     double pos = t >= 1.f ? double(times_) : double(t) * double(times_);
+    if (!(pos >= 0.0)) pos = 0.0;  // eased progress may dip below 0 (back-in); the runs cannot
     double whole = std::floor(pos);
     unsigned reached = whole >= double(times_) ? times_ : unsigned(whole);
     while (total_ < reached) {

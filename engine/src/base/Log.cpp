@@ -8,8 +8,9 @@ namespace eng {
 namespace {
 
 LogSink& sink() {
-    static LogSink s;
-    return s;
+    // Never destroyed: destructors that run at exit may still log.
+    static LogSink* s = new LogSink();
+    return *s;
 }
 LogPriority gLevel = LogPriority::Info;
 // A sink that logs must not recurse into itself.

@@ -9,13 +9,14 @@
 namespace eng::trace {
 namespace {
 
+// Never destroyed: events may be emitted from destructors that run at exit.
 Sink& sink() {
-    static Sink s;
-    return s;
+    static Sink* s = new Sink();
+    return *s;
 }
 StateProvider& provider() {
-    static StateProvider p;
-    return p;
+    static StateProvider* p = new StateProvider();
+    return *p;
 }
 
 void appendDouble(std::string& out, double v) {

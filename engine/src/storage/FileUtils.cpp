@@ -58,8 +58,9 @@ bool writeAll(int fd, const uint8_t* p, size_t n) {
 }  // namespace
 
 FileUtils* FileUtils::getInstance() {
-    static FileUtils instance;
-    return &instance;
+    // Never destroyed: objects freed during static destruction may still read files.
+    static FileUtils* instance = new FileUtils();
+    return instance;
 }
 
 FileUtils::FileUtils() = default;

@@ -135,6 +135,26 @@ TEST_F(ActionManagerTest, TagsCountsAndPausing) {
     EXPECT_EQ(off->getPositionX(), 1.f);
 }
 
+TEST_F(ActionManagerTest, AnActionRunsOnOneNodeAtATime) {
+    Node* a = Node::create();
+    Node* b = Node::create();
+    scene_->addChild(a);
+    scene_->addChild(b);
+    RefPtr<MoveBy> keep = MoveBy::create(0.1f, Vec2(10, 0));
+    MoveBy* move = keep.get();
+    a->runAction(move);
+    a->runAction(move);  // twice on the same node: once
+    b->runAction(move);  // on another node while running: refused
+    EXPECT_EQ(a->getNumberOfRunningActions(), 1u);
+    EXPECT_EQ(b->getNumberOfRunningActions(), 0u);
+    for (int i = 0; i < 10; ++i) frame();
+    EXPECT_EQ(a->getPositionX(), 10.f);
+    EXPECT_EQ(b->getPositionX(), 0.f);
+    b->runAction(move);  // finished: it may start again elsewhere
+    for (int i = 0; i < 10; ++i) frame();
+    EXPECT_EQ(b->getPositionX(), 10.f);
+}
+
 TEST_F(ActionManagerTest, ANodeKeptOnlyByItsActionsIsFreedWhenTheyEnd) {
     int deaths = 0;
     Watched* n = Watched::make(&deaths);

@@ -127,6 +127,9 @@ std::vector<Case> cases() {
          }},
         {"Repeat", 1.f, [] { return Repeat::create(MoveBy::create(0.25f, Vec2(10, 0)), 4); }, {},
          [](State& s, float t) { s.pos = Vec2(10 + 40 * t, 20); }},
+        {"BackInRepeat", 1.f,
+         [] { return EaseBackIn::create(Repeat::create(MoveBy::create(0.25f, Vec2(10, 0)), 4)); }, {},
+         [](State& s, float t) { s.pos = Vec2(10 + 40 * std::max(0.f, ease(E::BackIn, t)), 20); }},
         {"RepeatThereAndBack", 1.2f,
          [] {
              auto* there = MoveBy::create(0.2f, Vec2(5, 0));

@@ -199,15 +199,28 @@ TEST_F(UserDefaultTest, KilledWhileFlushingLeavesTheOldOrTheNewValues) {
     int seen[3] = {};
     const int kIterations = 300;
     for (int it = 0; it < kIterations; ++it) {
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
         pid_t pid = ::fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
+            // The first set written alternates by iteration, so both show up even when one flush
+            // outlasts the wait; the kill lands in one of the flushes that follow.
+            ::close(ready[0]);
             UserDefault* ud = restart();
-            for (int n = 0;; ++n) {
+            for (int n = it;; ++n) {
                 writeSet(ud, 1 + (n & 1));
                 ud->flush();
+                if (n == it) {
+                    (void)!::write(ready[1], "r", 1);
+                    ::close(ready[1]);
+                }
             }
         }
+        ::close(ready[1]);
+        char c = 0;
+        ASSERT_EQ(::read(ready[0], &c, 1), 1) << "the child died before its first flush";
+        ::close(ready[0]);
         std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 3000)(rng)));
         ::kill(pid, SIGKILL);
         int status = 0;
@@ -220,10 +233,8 @@ TEST_F(UserDefaultTest, KilledWhileFlushingLeavesTheOldOrTheNewValues) {
         ASSERT_NE(set, 0) << "iteration " << it << ": " << readFile(file_);
         ++seen[set];
     }
-    // The child got far enough to write both sets: kills landed at different moments of the loop.
     EXPECT_GT(seen[1], 0);
     EXPECT_GT(seen[2], 0);
-    std::printf("old/new set after kill: %d/%d\n", seen[1], seen[2]);
     // At most the one fixed temp file is ever left behind.
     int leftovers = 0;
     for (auto& e : fs::directory_iterator(dir_.path() / "data")) leftovers += e.path().filename() != "UserDefault.json";
