@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <jni.h>
 
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -14,6 +15,7 @@
 #include "Orb/OrbJni.h"
 #include "Orb/OrbJniDesktop.h"
 #include "Orb/OrbJniJava.h"
+#include "eng/Application.h"
 #include "eng/Director.h"
 #include "eng/GLView.h"
 #include "eng/Log.h"
@@ -86,12 +88,17 @@ protected:
         d->setOpenGLView(view_);
         use("org/molaroo/host/HostActivity");
         drain("org/molaroo/host/HostActivity");
+        // -Xcheck:jni reports JNI misuse (an exception left unchecked, a wrong type) on stdout.
+        ::testing::internal::CaptureStdout();
     }
     void TearDown() override {
         OrbJni::getInstance()->setBackend(std::make_unique<OrbJniDesktop>(OrbJniDesktop::Options{}));
         eng::Director::getInstance()->setOpenGLView(nullptr);
         eng::Director::getInstance()->reset();
         EXPECT_FALSE(g_env->ExceptionCheck());  // nothing left pending for the next JNI call
+        std::string jvmOutput = ::testing::internal::GetCapturedStdout();
+        std::fputs(jvmOutput.c_str(), stdout);
+        EXPECT_EQ(jvmOutput.find("WARNING in native method"), std::string::npos) << "the JVM's JNI checks complained";
     }
     void use(const char* cls) {
         auto backend = OrbJniJava::create(g_vm, cls);
@@ -207,6 +214,23 @@ TEST_F(JniBridge, OnLoadKeepsTheVmAndInstallsTheJniBackend) {
     EXPECT_NE(dynamic_cast<OrbJniJava*>(OrbJni::getInstance()->getBackend()), nullptr);
     OrbJni::getInstance()->showPopAD();
     EXPECT_THAT(drain("org/molaroo/host/HostActivity"), ElementsAre("showPopAD()"));
+}
+
+TEST_F(JniBridge, NativeInitReplacesTheApplicationAndPauseResumeDriveTheLoop) {
+    molaroo_native_init();
+    eng::Application* first = molaroo_application();
+    ASSERT_NE(first, nullptr);
+    molaroo_native_init();  // a second load: the new object is kept, the earlier one deleted
+    eng::Application* second = molaroo_application();
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(eng::Application::getInstance(), second);
+
+    eng::Director* d = eng::Director::getInstance();
+    d->startAnimation();
+    Java_org_molaroo_host_HostActivity_nativeOnPause(g_env, nullptr);
+    EXPECT_FALSE(d->isAnimating());
+    Java_org_molaroo_host_HostActivity_nativeOnResume(g_env, nullptr);
+    EXPECT_TRUE(d->isAnimating());
 }
 
 // The shipped activity source declares every method the bridge calls, with the Java types of its

@@ -12,6 +12,7 @@
 #include "eng/Director.h"
 #include "eng/FileUtils.h"
 #include "eng/GLView.h"
+#include "eng/Log.h"
 #include "eng/Trace.h"
 
 namespace {
@@ -69,10 +70,18 @@ TEST_F(HostDesktopTest, RectanglesAreScaledToWindowPixelsAndTracedAsIntegers) {
     runner::Options o;
     o.width = 1080, o.height = 1920;  // design 640 x 1137.7778: 1.6875 pixels a unit
     boot(o);
+    std::vector<std::string> lines;
+    eng::setLogLevel(eng::LogPriority::Debug);
+    eng::setLogSink([&](eng::LogPriority p, std::string_view tag, std::string_view msg) {
+        if (p == eng::LogPriority::Debug) lines.push_back(std::string(tag) + ": " + std::string(msg));
+    });
     OrbJni::getInstance()->showNativeWithRect(eng::Rect(100, 200, 300, 150), 3);
     OrbJni::getInstance()->showOptAD(10, 20, 30, 41);
+    eng::setLogSink(nullptr);
+    eng::setLogLevel(eng::LogPriority::Info);
     EXPECT_THAT(hostCalls(), ElementsAre("showNativeAdWithRect [168,337,506,253,3]", "showOptAD [16,33,50,69]"));
-    EXPECT_THAT(logMessages(), ::testing::IsEmpty());  // the pixel line is a debug line, not a warning
+    // The native ad's pixels are logged before the call; the icon ad's are not.
+    EXPECT_THAT(lines, ElementsAre("OrbJni: =ShowNativeAdWithRect======x=168,y=337,w=506,h=253"));
 }
 
 TEST(HostRect, TruncatesTowardZeroAndDoesNotFlipY) {
