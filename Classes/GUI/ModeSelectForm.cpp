@@ -152,6 +152,8 @@ bool ModeSelectForm::init() {
         }
     }
     moveBy(seek(rootWidget, "Image_dizuo"), delta);
+    // The pointer stays over the top of the wheel on every screen shape.
+    moveBy(seek(rootWidget, "Image_zhizhen"), delta);
 
     SoundManage::getInstance()->playMusic(SOUND_BG);
     return true;

@@ -478,6 +478,20 @@ TEST_F(FrontTest, NativeAdLeftEarlyAsksNothingMore) {
     EXPECT_EQ(UIManager::getInstance()->findForm(WINDOW_NATIVE_AD), nullptr);
 }
 
+TEST_F(FrontTest, LeaveQuestionAskedOverTheOverlayStillAnswersAfterItHasGone) {
+    // The overlay takes the back key and asks the question; it leaves after 5 s while the box stays.
+    Game& r = bootHome();
+    Chomper::getInstance()->onStatusChanged(SCENE_GAME);
+    ASSERT_TRUE(r.until(SCENE_GAME));
+    r.h().seconds(1.0);
+    r.h().backKey();
+    ASSERT_NE(UIManager::getInstance()->findForm(WINDOW_MESSAGE_BOX), nullptr);
+    r.h().seconds(5.0);
+    EXPECT_EQ(UIManager::getInstance()->findForm(WINDOW_NATIVE_AD), nullptr);
+    r.h().tap(at(r, "Button_yes"));
+    EXPECT_TRUE(r.until(SCENE_HOME, 120));
+}
+
 // --- back key ----------------------------------------------------------------------------------
 
 TEST_F(FrontTest, BackKeyOnEachScene) {

@@ -158,7 +158,17 @@ TEST_P(MonkeyTest, RandomInputKeepsTheFrontEndSound) {
 
     for (int e = 0; e < events && !failed && !g.h().ended(); ++e) {
         const double kind = uniform(0, 1);
-        if (kind < 0.50) {
+        if (g.scene() == SCENE_GAME && chance(0.04)) {
+            // Leave the game screen the way a player does, so the monkey keeps to the front end.
+            g.h().backKey();
+            check();
+            g.h().frames(50);
+            check();
+            if (auto yes = g.h().findNode("Button_yes")) {
+                g.h().tap(*yes);
+                check();
+            }
+        } else if (kind < 0.50) {
             const eng::Vec2 p = kind < 0.40 ? target() : anywhere();
             g.h().down(p);
             check();
