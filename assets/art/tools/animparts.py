@@ -21,13 +21,13 @@ def start_parts():
 
 
 def logo_parts():
-    w, h = 580, 170
-    t = ('<g font-family="Andika" font-weight="bold" font-size="136" letter-spacing="-2" stroke-linejoin="round">'
-         f'<text x="26" y="148" fill="{INK}" stroke="{INK}" stroke-width="22">Molaroo</text>'
-         f'<text x="26" y="138" fill="{INK}" stroke="{INK}" stroke-width="22">Molaroo</text>'
-         f'<text x="26" y="138"><tspan fill="{SKY}">M</tspan><tspan fill="{PINK}">o</tspan><tspan fill="{YELLOW}">l</tspan>'
+    w, h = 520, 156
+    t = ('<g font-family="Andika" font-weight="bold" font-size="124" letter-spacing="-2" stroke-linejoin="round">'
+         f'<text x="22" y="134" fill="{INK}" stroke="{INK}" stroke-width="20">Molaroo</text>'
+         f'<text x="22" y="125" fill="{INK}" stroke="{INK}" stroke-width="20">Molaroo</text>'
+         f'<text x="22" y="125"><tspan fill="{SKY}">M</tspan><tspan fill="{PINK}">o</tspan><tspan fill="{YELLOW}">l</tspan>'
          f'<tspan fill="{MINT}">a</tspan><tspan fill="{GRAPE}">r</tspan><tspan fill="{RED}">o</tspan><tspan fill="{GREEN}">o</tspan></text>'
-         '<text x="26" y="138" fill="none" stroke="#FFFFFF" stroke-width="0" /></g>')
+         '</g>')
     write("spine/home.sheet/logo_word.png", w, h, t, "The wordmark of the animated logo, without the mascot.")
     tooth = (f'<path d="{TOOTH}" fill="{WHITE}" stroke="{INK}" stroke-width="8" stroke-linejoin="round"/>'
              '<path d="M 112 26 C 124 34 128 52 126 68 C 122 90 116 104 114 118 C 110 140 106 152 98 156 C 100 138 104 118 106 104 C 112 80 118 54 112 26 Z" fill="#DCE8F5"/>'

@@ -56,11 +56,11 @@ def pictures():
     for i in range(6):
         n = i + 1
         # 300 by 320: the carousel's lock sits at the picture's centre
-        patients.emit(f"picture/select.sheet/select_role_{n:02d}.png", i, 320 / 340, False,
+        patients.emit(f"picture/select.sheet/select_role_{n:02d}.png", i, 0.85, False,
                       "A patient in the selection carousel.", (300, 320))
-        patients.emit(f"picture/select.sheet/select_role_{n:02d}_press.png", i, 320 / 340, True,
+        patients.emit(f"picture/select.sheet/select_role_{n:02d}_press.png", i, 0.85, True,
                       "The chosen patient, laughing with its arms up (same box as the carousel picture).", (300, 320))
-        patients.emit(f"picture/select.sheet/role_select_{n}_btn_1.png", i, 0.7, True,
+        patients.emit(f"picture/nativead.sheet/role_select_{n}_btn_1.png", i, 0.7, True,
                       "The new patient on the unlock card.")
         patients.emit(f"picture/mode.sheet/mode_role_{n:02d}.png", i, 0.7, False,
                       "The chosen patient on the mode wheel's pedestal.")
@@ -141,9 +141,11 @@ def rounded_rect_poly(hw, hh, r, n=4):
 def logo_skeleton():
     sk = {
         "bones": [{"name": "root"},
-                  {"name": "word", "parent": "root"},
-                  {"name": "tooth", "parent": "root", "x": 236, "y": 56, "rotation": -12},
-                  {"name": "twinkle", "parent": "root", "x": -238, "y": 66}],
+                  # the word sits below the origin and the tooth hops on top of it in the middle,
+                  # so the screen's corner buttons beside the logo stay clear
+                  {"name": "word", "parent": "root", "y": -50},
+                  {"name": "tooth", "parent": "root", "x": 0, "y": 70, "rotation": -8},
+                  {"name": "twinkle", "parent": "root", "x": -226, "y": 10}],
         "slots": [{"name": "word", "bone": "word", "attachment": "logo_word"},
                   {"name": "tooth", "bone": "tooth", "attachment": "logo_tooth"},
                   {"name": "twinkle", "bone": "twinkle", "attachment": "logo_twinkle"}],
@@ -360,8 +362,8 @@ def particles():
         positionVarX=90, positionVarY=30, blend="normal", positionType="free", textureFile="star.png")))
     # a fountain of hearts bursting out of the chosen patient and tumbling away
     out("Particles/select.plist", plist(dict(
-        maxParticles=36, duration=0.3, emissionRate=120, life=1.3, lifeVar=0.3, angle=90, angleVar=60,
-        speed=380, speedVar=90, gravityX=0, gravityY=-520, startSize=38, startSizeVar=10, endSize=22,
+        maxParticles=24, duration=0.3, emissionRate=80, life=1.2, lifeVar=0.3, angle=90, angleVar=75,
+        speed=470, speedVar=90, gravityX=0, gravityY=-620, startSize=32, startSizeVar=8, endSize=20,
         startSpin=-20, startSpinVar=20, endSpin=20, endSpinVar=30, startColor=(1, 1, 1, 1), endColor=(1, 1, 1, 0),
         positionVarX=60, positionVarY=40, blend="normal", positionType="relative", textureFile="heart.png")))
     # the spin button fires a ring of coloured sparkles
