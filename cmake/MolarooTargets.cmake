@@ -17,8 +17,14 @@ set(MOLAROO_TEST_ENV
   "SDL_AUDIODRIVER=dummy"
   "MOLAROO_ASSETS=${PROJECT_BINARY_DIR}/assets"
   "MOLAROO_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
-  "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
+  "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:suppressions=${PROJECT_SOURCE_DIR}/cmake/ubsan.supp"
   "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp:print_suppressions=0")
+
+# Test discovery splits a list-valued ENVIRONMENT property at its first entry, so each test
+# executable runs under `cmake -E env` with the whole environment instead.
+function(molaroo_test_env target)
+  set_property(TARGET ${target} PROPERTY CROSSCOMPILING_EMULATOR ${CMAKE_COMMAND} -E env ${MOLAROO_TEST_ENV})
+endfunction()
 
 function(molaroo_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
@@ -47,8 +53,9 @@ function(molaroo_add_test_dirs prefix dir)
         target_link_libraries(${exe} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
         target_include_directories(${exe} PRIVATE ${dir})
         molaroo_warnings(${exe})
+        molaroo_test_env(${exe})
         gtest_discover_tests(${exe} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-          PROPERTIES ENVIRONMENT "${MOLAROO_TEST_ENV}" LABELS ${prefix})
+          PROPERTIES LABELS ${prefix})
       endif()
     endif()
   endforeach()
@@ -57,8 +64,9 @@ function(molaroo_add_test_dirs prefix dir)
     target_link_libraries(${prefix} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
     target_include_directories(${prefix} PRIVATE ${dir})
     molaroo_warnings(${prefix})
+    molaroo_test_env(${prefix})
     gtest_discover_tests(${prefix} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-      PROPERTIES ENVIRONMENT "${MOLAROO_TEST_ENV}" LABELS ${prefix})
+      PROPERTIES LABELS ${prefix})
   endif()
 endfunction()
 

@@ -1,0 +1,35 @@
+// The game manager: search paths, the first scene and scene changes by id.
+#pragma once
+#include "Orb/Singleton.h"
+
+namespace eng {
+class Scene;
+}
+
+enum ESceneID : int {
+    SCENE_NONE = 0,
+    SCENE_LOGO = 1,
+    SCENE_HOME = 2,
+    SCENE_SELECT = 3,
+    SCENE_MODE_SELECT = 4,
+    SCENE_GAME = 5,
+};
+
+class Chomper : public orb::Singleton<Chomper> {
+public:
+    Chomper() = default;
+    // Deletes the entity manager, the config store, the sound manager and the saved settings.
+    ~Chomper() override;
+
+    // Adds the search paths "UI", "config", "picture" and runs the loading scene.
+    void onGameInit();
+    // Runs the loading scene again.
+    void onStartGame();
+    // Records the request, then runs (1) or swaps in (2 to 5) the scene of id; other ids change no
+    // scene. A scene that cannot be made leaves the running one in place.
+    void onStatusChanged(ESceneID id);
+
+    int curSceneId = SCENE_NONE;
+    int prevSceneId = SCENE_NONE;
+    eng::Scene* curScene = nullptr;  // not owned: the engine owns the running scene
+};

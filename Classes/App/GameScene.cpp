@@ -1,0 +1,43 @@
+#include "App/GameScene.h"
+
+#include "Entity/EntityMgr.h"
+#include "Entity/MonsterList.h"
+#include "Entity/Player.h"
+#include "GUI/UIFactory.h"
+
+GameScene* GameScene::create() {
+    auto* scene = new GameScene();
+    if (!scene->init()) {
+        delete scene;
+        return nullptr;
+    }
+    scene->autorelease();
+    return scene;
+}
+
+namespace {
+// Which game scene loaded the live targets: a scene replaced by a newer game scene must not free
+// the targets that the newer one has just loaded.
+unsigned s_lastLoad = 0;
+}  // namespace
+
+GameScene::~GameScene() {
+    if (loadSerial_ != s_lastLoad) return;
+    if (Player* player = EntityMgr::getInstance()->player) player->releaseMonsterList();
+}
+
+bool GameScene::init() {
+    if (!eng::Scene::init()) return false;
+    // Without a player (the loading screen has not finished) there are no targets to load.
+    if (Player* player = EntityMgr::getInstance()->player) {
+        // Emptied first, so that targets are never loaded twice over a list still held.
+        player->releaseMonsterList();
+        if (player->monsterList) player->monsterList->initMonsterList();
+        loadSerial_ = ++s_lastLoad;
+        player->initUseArr();
+    }
+    auto* factory = UIFactory::getInstance();
+    if (auto* ad = factory->showNativeAdForm()) addChild(ad, 100);
+    if (auto* game = factory->showGameForm()) addChild(game);
+    return true;
+}

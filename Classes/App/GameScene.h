@@ -1,0 +1,14 @@
+// The treatment scene: loads the targets afresh, clears the tool states, then adds the native-ad
+// overlay (z-order 100) and the game screen. Destroying it frees the target records.
+#pragma once
+#include "eng/Scene.h"
+
+class GameScene : public eng::Scene {
+public:
+    static GameScene* create();
+    ~GameScene() override;
+    bool init() override;
+
+private:
+    unsigned loadSerial_ = 0;
+};

@@ -1,0 +1,8 @@
+// The game's part of the trace's `state` event: scene, registered forms, player and targets.
+#pragma once
+#include <string>
+
+// The members text: "scene":N,"forms":[...],"player":{...}|null,"targets":{"page":count,...}.
+std::string gameTraceState();
+// Registers gameTraceState as the trace's state provider.
+void installGameTraceState();

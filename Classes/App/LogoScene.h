@@ -1,0 +1,10 @@
+// The scene that shows the LogoForm.
+#pragma once
+#include "eng/Scene.h"
+
+class LogoScene : public eng::Scene {
+public:
+    // Null when the scene base cannot be set up; a form the factory refuses is not added.
+    static LogoScene* create();
+    bool init() override;
+};

@@ -1,0 +1,16 @@
+#include "Entity/Ani.h"
+
+#include "Entity/JsonField.h"
+
+namespace {
+constexpr const char* kFile = "config/Ani.json";
+}
+
+Ani::Ani(const rapidjson::Value& obj) {
+    using namespace jsonfield;
+    if (!checkObject(obj, kFile)) return;
+    id = getInt(obj, "ID", kFile);
+    filePath = getString(obj, "FilePath", kFile);
+    fileName = getString(obj, "FileName", kFile);
+    aniName = getString(obj, "AniName", kFile);
+}

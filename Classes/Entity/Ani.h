@@ -1,0 +1,16 @@
+// A skeletal animation's record from "config/Ani.json": file, armature and movement.
+#pragma once
+#include <string>
+
+#include <rapidjson/document.h>
+
+class Ani {
+public:
+    explicit Ani(const rapidjson::Value& obj);
+    virtual ~Ani() = default;
+
+    int id = 0;
+    std::string filePath;
+    std::string fileName;
+    std::string aniName;
+};

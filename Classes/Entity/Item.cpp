@@ -1,0 +1,44 @@
+#include "Entity/Item.h"
+
+#include "Entity/JsonField.h"
+#include "Orb/Utils.h"
+#include "eng/Log.h"
+
+namespace {
+constexpr const char* kFile = "config/Item.json";
+}
+
+Item::Item(const rapidjson::Value& obj) {
+    using namespace jsonfield;
+    if (!checkObject(obj, kFile)) return;
+    id = getInt(obj, "ID", kFile);
+    triggerType = getInt(obj, "TriggerTpye", kFile);
+    monsterType = getInt(obj, "MonsterTpye", kFile);
+    tips = getString(obj, "Tips", kFile);
+    tipsPos = Utils::PointFromString(getString(obj, "TipsPos", kFile));
+    trigger = Utils::RectFromString(getString(obj, "Trigger", kFile));
+    moveRange = Utils::RectFromString(getString(obj, "MoveRange", kFile));
+    soundIds = Utils::SplitStringToInt(getString(obj, "SoundID", kFile), ",");
+    aniIds = Utils::SplitStringToInt(getString(obj, "AniID", kFile), ",");
+    configPos = Utils::PointFromString(getString(obj, "ConfigPos", kFile));
+    processId = getInt(obj, "ProcessId", kFile);
+    roleAniType = getInt(obj, "RoleAniType", kFile);
+}
+
+int Item::getAniID(EItemAniType slot) const {
+    int i = static_cast<int>(slot);
+    if (i < 0 || i >= static_cast<int>(aniIds.size())) {
+        ENG_ASSERT_LINE();
+        return 0;
+    }
+    return aniIds[i];
+}
+
+int Item::getSoundID(EItemSoundType slot) const {
+    int i = static_cast<int>(slot);
+    if (i < 0 || i >= static_cast<int>(soundIds.size())) {
+        ENG_ASSERT_LINE();
+        return -1;
+    }
+    return soundIds[i];
+}

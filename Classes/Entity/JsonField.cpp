@@ -1,0 +1,35 @@
+#include "Entity/JsonField.h"
+
+#include "eng/Log.h"
+
+namespace jsonfield {
+
+bool checkObject(const rapidjson::Value& obj, const char* file) {
+    if (obj.IsObject()) return true;
+    ENG_LOGE("config", "%s: a record is not an object; its fields take their defaults", file);
+    return false;
+}
+
+int getInt(const rapidjson::Value& obj, const char* key, const char* file) {
+    if (!obj.IsObject()) return 0;
+    auto it = obj.FindMember(key);
+    if (it == obj.MemberEnd()) return 0;
+    if (!it->value.IsInt()) {
+        ENG_LOGE("config", "%s: \"%s\" is not a 32-bit integer; read as 0", file, key);
+        return 0;
+    }
+    return it->value.GetInt();
+}
+
+std::string getString(const rapidjson::Value& obj, const char* key, const char* file) {
+    if (!obj.IsObject()) return {};
+    auto it = obj.FindMember(key);
+    if (it == obj.MemberEnd()) return {};
+    if (!it->value.IsString()) {
+        ENG_LOGE("config", "%s: \"%s\" is not a string; read as empty", file, key);
+        return {};
+    }
+    return std::string(it->value.GetString(), it->value.GetStringLength());
+}
+
+}  // namespace jsonfield

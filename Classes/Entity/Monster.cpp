@@ -1,0 +1,28 @@
+#include "Entity/Monster.h"
+
+#include "Entity/JsonField.h"
+#include "Orb/Utils.h"
+
+namespace {
+constexpr const char* kFile = "config/Monster.json";
+}
+
+Monster::Monster(const rapidjson::Value& obj) {
+    using namespace jsonfield;
+    if (!checkObject(obj, kFile)) return;
+    sceneId = getInt(obj, "SceneID", kFile);
+    type = getInt(obj, "Type", kFile);
+    id = getInt(obj, "ID", kFile);
+    picture = getString(obj, "Picture", kFile);
+    pos = Utils::PointFromString(getString(obj, "Pos", kFile));
+    visible = getInt(obj, "Visible", kFile) != 0;
+    doneNum = getInt(obj, "DoneNum", kFile);
+    isLoad = getInt(obj, "IsLoad", kFile) != 0;
+    rotation = getInt(obj, "Rotation", kFile);
+    aniId = getInt(obj, "AniID", kFile);
+    yaId = getInt(obj, "YaID", kFile);
+    originalAniId = getInt(obj, "OriginalAniID", kFile);
+    appearMid = getInt(obj, "AppearMID", kFile);
+    valid = getInt(obj, "Valid", kFile) != 0;
+    particle = getInt(obj, "Particle", kFile);
+}

@@ -1,0 +1,29 @@
+// A target's record from "config/Monster.json": one thing to be treated on a page of the game.
+#pragma once
+#include <string>
+
+#include <rapidjson/document.h>
+
+#include "eng/Types.h"
+
+class Monster {
+public:
+    explicit Monster(const rapidjson::Value& obj);
+    virtual ~Monster() = default;
+
+    int sceneId = 0;
+    int type = 0;
+    int id = 0;
+    std::string picture;
+    eng::Vec2 pos;
+    bool visible = false;
+    int doneNum = 0;
+    bool isLoad = false;
+    int rotation = 0;
+    int aniId = 0;
+    int yaId = 0;
+    int originalAniId = 0;
+    int appearMid = 0;
+    bool valid = false;
+    int particle = 0;
+};

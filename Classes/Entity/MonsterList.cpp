@@ -1,0 +1,128 @@
+#include "Entity/MonsterList.h"
+
+#include "Entity/ConfigDataCenter.h"
+#include "Entity/EntityMgr.h"
+#include "Entity/Player.h"
+#include "eng/Log.h"
+#include "eng/NotificationCenter.h"
+
+namespace {
+void deleteGroup(MonsterGroup* group) {
+    for (auto& [type, list] : *group) {
+        for (Monster* m : *list) delete m;
+        delete list;
+    }
+    delete group;
+}
+}  // namespace
+
+MonsterList::~MonsterList() { releaseMonsterList(); }
+
+void MonsterList::initMonsterList() {
+    Player* player = EntityMgr::getInstance()->player;
+    int roleId = player ? player->curRoleId : 0;
+    initMonsterList(ConfigDataCenter::getInstance()->monster(roleId));
+}
+
+void MonsterList::initMonsterList(const rapidjson::Value* root) {
+    for (int page = 0; page < MONSTER_SCENE_COUNT; ++page) {
+        if (!pages_.count(page)) pages_[page] = new MonsterGroup();
+    }
+    if (!root || !root->IsArray()) return;
+    for (const auto& element : root->GetArray()) {
+        auto* m = new Monster(element);
+        auto it = pages_.find(m->sceneId);
+        if (m->sceneId < 0 || m->sceneId >= MONSTER_SCENE_COUNT || it == pages_.end()) {
+            ENG_LOGE("config", "config/Monster.json: target %d has page %d outside 0 to 8; skipped", m->id,
+                     m->sceneId);
+            delete m;
+            continue;
+        }
+        MonsterVec*& list = (*it->second)[m->type];
+        if (!list) list = new MonsterVec();
+        list->push_back(m);
+    }
+}
+
+MonsterGroup* MonsterList::getMonsterType(int page) const {
+    auto it = pages_.find(page);
+    return it == pages_.end() ? nullptr : it->second;
+}
+
+MonsterVec* MonsterList::getMonsters(int page, int type) const {
+    MonsterGroup* group = getMonsterType(page);
+    if (!group) return nullptr;
+    auto it = group->find(type);
+    return it == group->end() ? nullptr : it->second;
+}
+
+Monster* MonsterList::getMonster(int page, int type, int id) const {
+    MonsterVec* list = getMonsters(page, type);
+    if (!list) return nullptr;
+    for (Monster* m : *list) {
+        if (m->id == id) return m;
+    }
+    return nullptr;
+}
+
+Monster* MonsterList::getMonsterByID(int id) const {
+    for (const auto& [page, group] : pages_) {
+        for (const auto& [type, list] : *group) {
+            for (Monster* m : *list) {
+                if (m->id == id) return m;
+            }
+        }
+    }
+    return nullptr;
+}
+
+void MonsterList::removeMonster(int page, int type, int id) {
+    auto pageIt = pages_.find(page);
+    if (pageIt == pages_.end()) return;
+    MonsterGroup* group = pageIt->second;
+    auto typeIt = group->find(type);
+    if (typeIt != group->end()) {
+        MonsterVec* list = typeIt->second;
+        for (auto it = list->begin(); it != list->end();) {
+            if ((*it)->id == id) {
+                delete *it;
+                it = list->erase(it);
+            } else {
+                ++it;
+            }
+        }
+        if (list->empty()) {
+            delete list;
+            group->erase(typeIt);
+        }
+    }
+    if (group->empty()) {
+        // The page leaves the list before the post, so an observer that reads or changes the list
+        // sees it complete and cannot free the group twice.
+        pages_.erase(pageIt);
+        delete group;
+        eng::NotificationCenter::getInstance()->postNotification("MonsterComplete");
+    }
+}
+
+void MonsterList::removeMonster(Monster* target) {
+    if (!target) return;
+    // Copied first: the call deletes the target.
+    int page = target->sceneId, type = target->type, id = target->id;
+    removeMonster(page, type, id);
+}
+
+void MonsterList::releaseMonsterList() {
+    for (auto& [page, group] : pages_) deleteGroup(group);
+    pages_.clear();
+}
+
+std::map<int, size_t> MonsterList::countByPage() const {
+    std::map<int, size_t> counts;
+    for (const auto& [page, group] : pages_) {
+        size_t n = 0;
+        for (const auto& [type, list] : *group) n += list->size();
+        counts[page] = n;
+    }
+    return counts;
+}

@@ -1,0 +1,45 @@
+// The live targets, grouped by page and by the tool that treats them. Removing the last target of a
+// page posts "MonsterComplete".
+#pragma once
+#include <map>
+#include <vector>
+
+#include <rapidjson/document.h>
+
+#include "Entity/GameDefine.h"
+#include "Entity/Monster.h"
+#include "eng/Ref.h"
+
+using MonsterVec = std::vector<Monster*>;        // one tool's targets on a page, in file order
+using MonsterGroup = std::map<int, MonsterVec*>;  // tool type -> targets
+
+class MonsterList : public eng::Ref {
+public:
+    MonsterList() = default;
+    ~MonsterList() override;
+
+    // Loads "config/Monster.json" for the current patient.
+    void initMonsterList();
+    // Makes sure pages 0 to 8 have a group, then appends every target of root in file order.
+    // Does not empty the list first. A target whose page is outside 0 to 8 is skipped with a log line.
+    void initMonsterList(const rapidjson::Value* root);
+
+    MonsterGroup* getMonsterType(int page) const;
+    MonsterVec* getMonsters(int page, int type) const;
+    Monster* getMonster(int page, int type, int id) const;
+    // Pages ascending, tools ascending, each list from the front.
+    Monster* getMonsterByID(int id) const;
+
+    // Deletes every target of (page, type) with that id; a tool without targets leaves the group and
+    // a page without tools leaves the list, and then "MonsterComplete" is posted.
+    void removeMonster(int page, int type, int id);
+    // The same with the target's own page, tool and id (the target is deleted).
+    void removeMonster(Monster* target);
+    void releaseMonsterList();
+
+    // Number of targets on each page (the trace's state).
+    std::map<int, size_t> countByPage() const;
+
+private:
+    std::map<int, MonsterGroup*> pages_;  // owned, with their lists and targets
+};

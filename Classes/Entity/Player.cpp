@@ -1,0 +1,171 @@
+#include "Entity/Player.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "Entity/AniList.h"
+#include "Entity/ConfigDataCenter.h"
+#include "Entity/ItemList.h"
+#include "Entity/ModeList.h"
+#include "Entity/MonsterList.h"
+#include "Entity/RoleList.h"
+#include "Entity/TuAnList.h"
+#include "Entity/YanseList.h"
+#include "eng/Armature.h"
+#include "eng/ArmatureDataManager.h"
+#include "eng/Log.h"
+
+namespace {
+const char* const kBandAidImg[9] = {
+    "chuangketie_01.png", "chuangketie_02.png", "chuangketie_03.png",
+    "chuangketie_04.png", "chuangketie_05.png", "chuangketie_06.png",
+    "chuangketie_07.png", "chuangketie_08.png", "chuangketie_09.png",
+};
+const char* const kAdornImg[9] = {
+    "zhuangshiwu_01.png", "zhuangshiwu_02.png", "zhuangshiwu_03.png",
+    "zhuangshiwu_04.png", "zhuangshiwu_05.png", "zhuangshiwu_06.png",
+    "zhuangshiwu_07.png", "zhuangshiwu_08.png", "zhuangshiwu_09.png",
+};
+const eng::Vec2 kAdornPos[9] = {
+    {-105, 282}, {0, 195}, {58, 376}, {0, 211}, {0, 139}, {0, 160}, {-30, 340}, {-250, -95}, {-250, -95},
+};
+// The single-precision 0.9 widened to double, as the gesture threshold.
+constexpr double kShakeThreshold = static_cast<double>(0.9f);
+
+template <class T>
+void releaseList(T*& list) {
+    if (list) list->release();
+    list = nullptr;
+}
+}  // namespace
+
+Player::~Player() {
+    releaseList(itemList);
+    releaseList(aniList);
+    releaseList(roleList);
+    releaseList(monsterList);
+    releaseList(modeList);
+    releaseList(tuAnList);
+    releaseList(yanseList);
+}
+
+bool Player::init() {
+    auto* store = ConfigDataCenter::getInstance();
+    releaseList(itemList);
+    itemList = new ItemList(store->item());
+    releaseList(aniList);
+    aniList = new AniList(store->animation());
+    releaseList(roleList);
+    roleList = new RoleList(store->role());
+    releaseList(monsterList);
+    monsterList = new MonsterList();
+    releaseList(modeList);
+    modeList = new ModeList(store->mode());
+    releaseList(tuAnList);
+    tuAnList = new TuAnList(store->tuAn());
+    releaseList(yanseList);
+    yanseList = new YanseList(store->yanse());
+    return true;
+}
+
+Role* Player::getCurrRole() const { return roleList ? roleList->getRoleByID(curRoleId) : nullptr; }
+Mode* Player::getCurrMode() const { return modeList ? modeList->getModeByID(curModeId) : nullptr; }
+
+eng::Armature* Player::getAnimationArmature(int aniId) const {
+    Ani* ani = aniList ? aniList->getAniByID(aniId) : nullptr;
+    if (!ani) return nullptr;
+    eng::ArmatureDataManager::getInstance()->addArmatureFileInfo(ani->filePath);
+    eng::Armature* armature = eng::Armature::create(ani->fileName);
+    if (!armature) ENG_ASSERT_LINE();
+    return armature;
+}
+
+std::string Player::getAnimationName(int aniId) const {
+    Ani* ani = aniList ? aniList->getAniByID(aniId) : nullptr;
+    return ani ? ani->aniName : std::string();
+}
+
+const char* Player::getBandAidImg() const {
+    // No screen changes the index; an index outside the table shows the first picture.
+    int i = (bandAidIndex >= 0 && bandAidIndex < 9) ? bandAidIndex : 0;
+    return kBandAidImg[i];
+}
+
+const char* Player::getAdornImg() {
+    if (adornIndex >= 9 || adornIndex < 0) adornIndex = 0;
+    return kAdornImg[adornIndex];
+}
+
+eng::Vec2 Player::getAdornPos() {
+    if (adornIndex >= 9 || adornIndex < 0) adornIndex = 0;
+    return kAdornPos[adornIndex] + eng::Vec2(0, -40);
+}
+
+int Player::getItemUse(int type) const {
+    if (type < 0 || type >= ITEM_TYPE_COUNT) return 0;
+    return itemUse[type];
+}
+
+void Player::setItemUse(int type, EItemUseType use) {
+    if (type < 0 || type >= ITEM_TYPE_COUNT) return;
+    itemUse[type] = use;
+}
+
+void Player::initUseArr() {
+    for (int& u : itemUse) u = 0;
+}
+
+void Player::releaseMonsterList() {
+    if (monsterList) monsterList->releaseMonsterList();
+}
+
+void Player::useAcc(const eng::Acceleration& reading) {
+    if (accBaselineTime != -1.0) return;
+    accBaseline = reading;
+    accBaselineTime = reading.timestamp;
+}
+
+bool Player::isShake(const eng::Acceleration& reading) const {
+    if (accBaselineTime == -1.0) return false;
+    return std::fabs(reading.y - accBaseline.y) > kShakeThreshold;
+}
+
+void Player::stopAcc() { accBaselineTime = -1.0; }
+
+std::string Player::toTraceJson() const {
+    std::string out;
+    char buf[256];
+    auto add = [&](const char* key, const std::string& value) {
+        if (!out.empty()) out += ',';
+        out += '"';
+        out += key;
+        out += "\":";
+        out += value;
+    };
+    auto num = [&](double v) {
+        std::snprintf(buf, sizeof buf, "%.17g", std::isfinite(v) ? v : 0.0);
+        return std::string(buf);
+    };
+    auto b = [](bool v) { return std::string(v ? "true" : "false"); };
+    add("bandAidIndex", std::to_string(bandAidIndex));
+    add("curRoleId", std::to_string(curRoleId));
+    add("newRoleUnlocked", b(newRoleUnlocked));
+    add("curModeId", std::to_string(curModeId));
+    add("penColor", "[" + num(penColor.r) + "," + num(penColor.g) + "," + num(penColor.b) + "," +
+                        num(penColor.a) + "]");
+    add("tuAnIndex", std::to_string(tuAnIndex));
+    add("yanseIndex", std::to_string(yanseIndex));
+    add("adornIndex", std::to_string(adornIndex));
+    add("pictureIndex", std::to_string(pictureIndex));
+    add("brushIndex", std::to_string(brushIndex));
+    add("yaIndex", std::to_string(yaIndex));
+    add("backKeyEnabled", b(backKeyEnabled));
+    add("accBaselineTime", num(accBaselineTime));
+    std::string use = "[";
+    for (int i = 0; i < ITEM_TYPE_COUNT; ++i) {
+        if (i) use += ',';
+        use += std::to_string(itemUse[i]);
+    }
+    add("itemUse", use + "]");
+    return out;
+}

@@ -1,0 +1,86 @@
+// The state of the game in progress: record lists, chosen patient and mode, tool-use states,
+// picker choices, behaviour flags and the shake gesture's reference reading. Fields are public.
+#pragma once
+#include <string>
+
+#include "Entity/GameDefine.h"
+#include "eng/Event.h"
+#include "eng/Ref.h"
+#include "eng/Types.h"
+
+namespace eng {
+class Armature;
+}
+
+class ItemList;
+class AniList;
+class RoleList;
+class ModeList;
+class TuAnList;
+class YanseList;
+class MonsterList;
+class Role;
+class Mode;
+
+class Player : public eng::Ref {
+public:
+    Player() = default;
+    ~Player() override;
+
+    // Builds the record lists from the configuration store; always true (a missing file gives an
+    // empty list).
+    bool init();
+
+    Role* getCurrRole() const;
+    Mode* getCurrMode() const;
+    // Registers the record's file and makes its armature (autoreleased); null for a missing record,
+    // and null with an assertion line when the armature cannot be made.
+    eng::Armature* getAnimationArmature(int aniId) const;
+    // The movement name of an animation record, or "" when there is none.
+    std::string getAnimationName(int aniId) const;
+
+    const char* getBandAidImg() const;
+    // An adornIndex of 9 or more is first set back to 0.
+    const char* getAdornImg();
+    eng::Vec2 getAdornPos();
+
+    // 0 for a type outside 0 to 28; setItemUse ignores such a type.
+    int getItemUse(int type) const;
+    void setItemUse(int type, EItemUseType use);
+    void initUseArr();
+    void releaseMonsterList();
+
+    // Shake gesture: the first reading after a stop is the reference; a later reading whose y differs
+    // from it by more than 0.9 is a shake.
+    void useAcc(const eng::Acceleration& reading);
+    bool isShake(const eng::Acceleration& reading) const;
+    void stopAcc();
+
+    // The state's scalar fields as JSON object members (the trace's "player" object).
+    std::string toTraceJson() const;
+
+    ItemList* itemList = nullptr;
+    AniList* aniList = nullptr;
+    RoleList* roleList = nullptr;
+    ModeList* modeList = nullptr;
+    TuAnList* tuAnList = nullptr;
+    YanseList* yanseList = nullptr;
+    int bandAidIndex = 0;
+    MonsterList* monsterList = nullptr;
+    int curRoleId = 0;
+    bool newRoleUnlocked = false;
+    int curModeId = 0;
+    struct PenColor {
+        double r = 1, g = 0, b = 0, a = 1;
+    } penColor;
+    int tuAnIndex = 0;
+    int yanseIndex = 0;
+    int adornIndex = 0;
+    int pictureIndex = 0;
+    int brushIndex = 0;
+    int yaIndex = 0;
+    bool backKeyEnabled = true;
+    eng::Acceleration accBaseline;
+    double accBaselineTime = -1.0;
+    int itemUse[ITEM_TYPE_COUNT] = {0};
+};

@@ -1,0 +1,23 @@
+// A patient's record from "config/Role.json".
+#pragma once
+#include <string>
+#include <vector>
+
+#include <rapidjson/document.h>
+
+class Role {
+public:
+    explicit Role(const rapidjson::Value& obj);
+    virtual ~Role() = default;
+
+    // The animation id of an expression 0 to 6; 0 (no animation) with an assertion line for an
+    // expression outside 0 to 6 or beyond the record's list.
+    int getAniID(int expression) const;
+
+    int id = 0;
+    bool lock = false;
+    std::string checkImg;
+    std::string unCheckImg;
+    std::vector<int> ani;
+    std::string modeSelectImg;
+};

@@ -1,0 +1,14 @@
+// A spray pattern from "config/Tuan.json".
+#pragma once
+#include <string>
+
+#include <rapidjson/document.h>
+
+class TuAn {
+public:
+    explicit TuAn(const rapidjson::Value& obj);
+    virtual ~TuAn() = default;
+
+    int id = 0;
+    std::string img;
+};

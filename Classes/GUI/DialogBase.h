@@ -1,0 +1,40 @@
+// The message box: a form registered as WINDOW_MESSAGE_BOX showing "UI_MessageBox.json" with a text,
+// popping in with a bulge and shrinking away when answered.
+#pragma once
+#include <string>
+
+#include "GUI/Form.h"
+#include "GUI/MessageBoxDefine.h"
+#include "eng/ui/Widget.h"
+
+namespace eng::ui {
+class ImageView;
+}
+
+class DialogBase : public Form {
+public:
+    DialogBase(std::string& text, const AlertHandler& handler);
+    // Hides the host's native ad.
+    ~DialogBase() override;
+    // Loads the layout and sets "Label_text"; fails when the layout cannot be read.
+    bool init() override;
+
+    const std::string& getText() const { return text; }
+    eng::ui::Widget* getMessageRoot() const { return messageRoot; }
+    eng::ui::ImageView* getMessageBox() const { return messageBox; }
+
+protected:
+    // A widget of the layout by name; null with an assertion line when it is missing.
+    eng::ui::Widget* seek(const char* name) const;
+    // The white strip under the host's banner, at z-order 10.
+    void addBannerStrip();
+    // Removes the dialog (with clean-up) from the scene it was added to.
+    void closeDialog();
+
+    std::string text;
+    eng::ui::Widget* messageRoot = nullptr;   // child of the dialog
+    AlertHandler handler;
+    eng::ui::ImageView* messageBox = nullptr;  // "Image_massage_box", the card
+    // Set by the first answer: later taps during the closing motion are ignored.
+    bool answered = false;
+};

@@ -1,0 +1,299 @@
+#include "GUI/Form.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <typeinfo>
+
+#include "App/Chomper.h"
+#include "Entity/EntityMgr.h"
+#include "Entity/Player.h"
+#include "GUI/MessageText.h"
+#include "GUI/UIManager.h"
+#include "Orb/OrbJni.h"
+#include "eng/ActionEase.h"
+#include "eng/Actions.h"
+#include "eng/Director.h"
+#include "eng/Ref.h"
+#include "eng/Scene.h"
+#include "eng/Trace.h"
+#include "eng/ui/ImageView.h"
+
+namespace {
+constexpr float kTipsLegPerUnit = 0.002f;
+
+std::string demangledClassName(const std::type_info& type) {
+    int status = 0;
+    char* name = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    std::string out = (status == 0 && name) ? name : type.name();
+    std::free(name);
+    // Only the class's own name: no namespace or enclosing scope.
+    size_t colon = out.rfind("::");
+    if (colon != std::string::npos) out = out.substr(colon + 2);
+    return out;
+}
+}  // namespace
+
+Form::Form(WINDOW_ID id) : windowId(id) {
+    UIManager::getInstance()->createForm(id, this);
+    setKeyboardEnabled(true);
+}
+
+Form::~Form() {
+    UIManager::getInstance()->releaseForm(windowId);
+    setKeyboardEnabled(false);
+    if (openTraced_) {
+        eng::trace::emit("form", {{"op", "close"}, {"id", static_cast<int>(windowId)}, {"name", formName_}});
+    }
+}
+
+bool Form::init() {
+    if (!eng::Layer::init()) return false;
+    // The derived object is complete here (its creation step calls this first), so the dynamic
+    // type names the real form.
+    if (!openTraced_) {
+        openTraced_ = true;
+        formName_ = demangledClassName(typeid(*this));
+        eng::trace::emit("form", {{"op", "open"}, {"id", static_cast<int>(windowId)}, {"name", formName_}});
+    }
+    return true;
+}
+
+std::string Form::getFormName() const {
+    if (formName_.empty()) formName_ = demangledClassName(typeid(*this));
+    return formName_;
+}
+
+void Form::onEnter() { eng::Layer::onEnter(); }
+void Form::onExit() { eng::Layer::onExit(); }
+
+void Form::onKeyPressed(eng::EventKeyboard::KeyCode, eng::Event*) {}
+
+void Form::onKeyReleased(eng::EventKeyboard::KeyCode code, eng::Event* event) {
+    if (code != eng::EventKeyboard::KeyCode::KEY_BACK) return;
+    // One press is handled once: every form with keys on hears it, and without this the top form
+    // would open the question and the next one close it again (or two boxes would open).
+    if (event) event->stopPropagation();
+    switch (Chomper::getInstance()->curSceneId) {
+        case SCENE_LOGO:
+        case SCENE_HOME:
+            OrbJni::getInstance()->ExitAD();
+            break;
+        case SCENE_SELECT:
+            Chomper::getInstance()->onStatusChanged(SCENE_HOME);
+            break;
+        case SCENE_GAME: {
+            Player* player = EntityMgr::getInstance()->player;
+            if (player && !player->backKeyEnabled) break;
+            if (Form* box = UIManager::getInstance()->findForm(WINDOW_MESSAGE_BOX)) {
+                if (auto* running = eng::Director::getInstance()->getRunningScene()) {
+                    running->removeChild(box, true);
+                }
+            } else {
+                AlertHandler handler;
+                handler.target = this;
+                handler.memberCallback = msgbox_selector(&Form::onHomeBtnCallBack);
+                showMessageBoxID("Item2", handler, MT_YES_NO);
+            }
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void Form::onHomeBtnCallBack(MBCLICK_TYPE result, void*) {
+    if (result == MBCLICK_YES) Chomper::getInstance()->onStatusChanged(SCENE_HOME);
+}
+
+eng::Node* Form::ShowShouTips(ETipsType type, int distance) {
+    auto* finger = eng::ui::ImageView::create("tips_finger.png", eng::ui::TextureResType::PLIST);
+    float d = static_cast<float>(distance);
+    float t = d * kTipsLegPerUnit;
+    eng::ActionInterval* legs = nullptr;
+    switch (type) {
+        case TIPS_MOVE_RIGHT:
+            legs = eng::Sequence::create(eng::MoveBy::create(t, {d, 0}), eng::MoveBy::create(t, {-d, 0}));
+            break;
+        case TIPS_MOVE_LEFT:
+            legs = eng::Sequence::create(eng::MoveBy::create(t, {-d, 0}), eng::MoveBy::create(t, {d, 0}));
+            break;
+        case TIPS_MOVE_DOWN:
+            legs = eng::Sequence::create(eng::MoveBy::create(t, {0, -d}), eng::MoveBy::create(t, {0, d}));
+            break;
+        case TIPS_CLICK:
+            finger->setAnchorPoint({0, 1});
+            legs = eng::Sequence::create(
+                eng::Spawn::create(eng::MoveBy::create(0.25f, {20, 20}), eng::ScaleTo::create(0.25f, 1.2f)),
+                eng::Spawn::create(eng::MoveBy::create(0.25f, {-20, -20}), eng::ScaleTo::create(0.25f, 1.0f)));
+            break;
+        default:
+            break;
+    }
+    if (legs) finger->runAction(eng::RepeatForever::create(legs));
+    return finger;
+}
+
+eng::FiniteTimeAction* Form::selectorAction(SEL_FormCallFunc sel) {
+    if (!sel) return nullptr;
+    eng::RefPtr<Form> self(this);
+    return eng::CallFunc::create([self, sel]() { ((*self).*sel)(); });
+}
+
+// --- motions ------------------------------------------------------------------------------------
+
+void Form::BulgeNode(eng::Node* node, const eng::Vec2& from, const eng::Vec2& to, SEL_FormCallFunc sel) {
+    if (!node) return;
+    node->stopAllActions();
+    node->setScale(from.x, from.y);
+    node->runAction(eng::Sequence::create(
+        {eng::EaseBackOut::create(eng::ScaleTo::create(0.3f, to.x, to.y)),
+         selectorAction(sel)}));
+}
+
+void Form::BulgeNode(eng::Node* node, float from, float to, SEL_FormCallFunc sel) {
+    BulgeNode(node, eng::Vec2(from, from), eng::Vec2(to, to), sel);
+}
+
+void Form::BulgeNodeReverse(eng::Node* node, float to, float from, SEL_FormCallFunc sel) {
+    if (!node) return;
+    node->stopAllActions();
+    node->setScale(from);
+    node->runAction(eng::Sequence::create({eng::EaseBackIn::create(eng::ScaleTo::create(0.4f, to)),
+                                           selectorAction(sel)}));
+}
+
+void Form::JeteNode3(eng::Node* node, float height, float duration, bool repeat, float delay) {
+    if (!node) return;
+    node->stopAllActions();
+    eng::ActionInterval* hop = eng::Sequence::create(
+        eng::DelayTime::create(delay),
+        eng::EaseExponentialIn::create(eng::MoveBy::create(duration, {0, height})),
+        eng::EaseBounceOut::create(eng::MoveBy::create(duration, {0, -height})));
+    node->runAction(repeat ? static_cast<eng::Action*>(eng::RepeatForever::create(hop)) : hop);
+}
+
+void Form::JeteNode3Scale(eng::Node* node, float base, float peak, float duration, bool repeat, float delay) {
+    if (!node) return;
+    node->stopAllActions();
+    node->setScale(base);
+    eng::ActionInterval* hop = eng::Sequence::create(
+        eng::DelayTime::create(delay), eng::EaseExponentialIn::create(eng::ScaleTo::create(duration, peak)),
+        eng::EaseBounceOut::create(eng::ScaleTo::create(duration, base)));
+    node->runAction(repeat ? static_cast<eng::Action*>(eng::RepeatForever::create(hop)) : hop);
+}
+
+void Form::FadeInNode(eng::Node* node, bool fromTransparent, float duration) {
+    if (!node) return;
+    node->stopAllActions();
+    node->setVisible(true);
+    if (fromTransparent) node->setOpacity(0);
+    node->runAction(eng::FadeIn::create(duration));
+}
+
+void Form::FadeOutNode(eng::Node* node, float duration, SEL_FormCallFunc sel) {
+    if (!node) return;
+    node->stopAllActions();
+    node->runAction(eng::Sequence::create(
+        {eng::FadeOut::create(duration), selectorAction(sel)}));
+}
+
+void Form::MoveTo(eng::Node* node, const eng::Vec2& target, float delay) {
+    if (!node) return;
+    node->stopAllActions();
+    node->runAction(eng::Sequence::create(eng::DelayTime::create(delay),
+                                          eng::EaseBackIn::create(eng::MoveTo::create(0.5f, target))));
+}
+
+void Form::MoveTo2(eng::Node* node, const eng::Vec2& target, float delay) {
+    if (!node) return;
+    node->stopAllActions();
+    node->runAction(eng::Sequence::create(eng::DelayTime::create(delay),
+                                          eng::EaseExponentialOut::create(eng::MoveTo::create(0.5f, target))));
+}
+
+void Form::MoveTo3(eng::Node* node, const eng::Vec2& target, float delay) {
+    if (!node) return;
+    node->stopAllActions();
+    node->runAction(eng::Sequence::create(eng::DelayTime::create(delay),
+                                          eng::EaseBackOut::create(eng::MoveTo::create(0.5f, target))));
+}
+
+void Form::NodeIn(eng::Node* node, const eng::Vec2& start, const eng::Vec2& end, float delay) {
+    if (!node) return;
+    node->runAction(eng::Sequence::create(eng::DelayTime::create(delay), eng::Place::create(start),
+                                          eng::EaseExponentialOut::create(eng::MoveTo::create(0.5f, end))));
+}
+
+void Form::NodeOut(eng::Node* node, const eng::Vec2& target) {
+    if (!node) return;
+    node->stopAllActions();
+    node->runAction(eng::EaseExponentialIn::create(eng::MoveTo::create(0.5f, target)));
+}
+
+void Form::ButtonAction(eng::Node* node, SEL_FormCallFunc sel) {
+    if (!node) return;
+    node->runAction(eng::Sequence::create(
+        {eng::ScaleTo::create(0.1f, 1.3f, 0.7f), eng::ScaleTo::create(0.1f, 0.7f, 1.3f),
+         eng::ScaleTo::create(0.1f, 1.0f, 1.0f), selectorAction(sel)}));
+}
+
+void Form::RotateScaleIn(eng::Node* node, const std::function<void()>& func) {
+    if (!node) return;
+    node->stopAllActions();
+    node->setRotation(0);
+    node->setScale(0);
+    node->runAction(eng::Sequence::create(
+        {eng::Spawn::create(eng::RotateBy::create(0.5f, -360.0f), eng::ScaleTo::create(0.5f, 1.0f)),
+         func ? static_cast<eng::FiniteTimeAction*>(eng::CallFunc::create(func)) : nullptr}));
+}
+
+void Form::PulseNode(eng::Node* node, float scaleA, float scaleB, float duration, bool repeat, bool stopFirst) {
+    if (!node) return;
+    if (stopFirst) node->stopAllActions();
+    eng::ActionInterval* pulse =
+        eng::Sequence::create(eng::EaseExponentialIn::create(eng::ScaleTo::create(duration, scaleA)),
+                              eng::EaseExponentialOut::create(eng::ScaleTo::create(duration, scaleB)));
+    node->runAction(repeat ? static_cast<eng::Action*>(eng::RepeatForever::create(pulse)) : pulse);
+}
+
+void Form::NodeElasticAppear(eng::Node* node, const std::function<void()>& func, float delay) {
+    if (!node) return;
+    node->stopAllActions();
+    node->setVisible(true);
+    node->setScale(0);
+    node->runAction(eng::Sequence::create(
+        {delay > 0 ? static_cast<eng::FiniteTimeAction*>(eng::DelayTime::create(delay)) : nullptr,
+         genBounceShowAction(), func ? static_cast<eng::FiniteTimeAction*>(eng::CallFunc::create(func)) : nullptr}));
+}
+
+void Form::NodeElasticDisAppear(eng::Node* node, const std::function<void()>& func, float delay) {
+    if (!node) return;
+    node->stopAllActions();
+    node->setVisible(true);
+    node->setScale(1);
+    node->runAction(eng::Sequence::create(
+        {delay > 0 ? static_cast<eng::FiniteTimeAction*>(eng::DelayTime::create(delay)) : nullptr,
+         genBounceDisappearAction(),
+         func ? static_cast<eng::FiniteTimeAction*>(eng::CallFunc::create(func)) : nullptr}));
+}
+
+eng::ActionInterval* Form::genBounceShowAction() {
+    return eng::Sequence::create({
+        eng::CallFuncN::create([](eng::Node* n) { n->setScale(0); }),
+        eng::EaseInOut::create(eng::ScaleTo::create(0.08f, 0.3f, 1.1f), 1.2f),
+        eng::EaseIn::create(eng::ScaleTo::create(0.08f, 0.8f, 1.1f), 1.3f),
+        eng::EaseInOut::create(eng::ScaleTo::create(0.14f, 1.1f, 0.6f), 1.3f),
+        eng::EaseElasticOut::create(eng::ScaleTo::create(0.4f, 1.0f), 0.3f),
+    });
+}
+
+eng::ActionInterval* Form::genBounceDisappearAction() {
+    return eng::Sequence::create({
+        eng::CallFuncN::create([](eng::Node* n) { n->setScale(1); }),
+        eng::ScaleTo::create(0.1f, 1.1f, 0.65f),
+        eng::ScaleTo::create(0.1f, 0.75f, 1.1f),
+        eng::ScaleTo::create(0.1f, 0.3f, 1.1f),
+        eng::ScaleTo::create(0.08f, 0.0f),
+    });
+}

@@ -1,0 +1,13 @@
+// Messages by id from "config/messageBox.json", shown in the one- or two-button message box.
+#pragma once
+#include <string>
+
+#include "GUI/MessageBoxDefine.h"
+
+// The text of id; empty when there is no such message or it is not a string.
+std::string getMessageStringID(const std::string& id);
+void showMessageBoxID(const std::string& id);
+void showMessageBoxID(const std::string& id, const AlertHandler& handler, MT_TYPE kind);
+// One button, nobody told.
+void showMessageBox(const std::string& text);
+void showMessageBox(const std::string& text, const AlertHandler& handler, MT_TYPE kind);

@@ -1,0 +1,49 @@
+#include "GUI/UIFactory.h"
+
+#include "GUI/Dialog_Yes.h"
+#include "GUI/Dialog_YesNo.h"
+#include "eng/Director.h"
+#include "eng/Scene.h"
+
+namespace {
+// The screens that are not part of the game yet make nothing.
+Form* notBuilt(WINDOW_ID) { return nullptr; }
+}  // namespace
+
+Form* UIFactory::showLogoForm() { return notBuilt(WINDOW_LOGO); }
+Form* UIFactory::showHomeForm() { return notBuilt(WINDOW_HOME); }
+Form* UIFactory::showSelectForm() { return notBuilt(WINDOW_SELECT); }
+Form* UIFactory::showModeSelectForm() { return notBuilt(WINDOW_MODE_SELECT); }
+Form* UIFactory::showGameForm() { return notBuilt(WINDOW_GAME); }
+Form* UIFactory::showDrawForm() { return notBuilt(WINDOW_DRAW); }
+Form* UIFactory::showPhotoForm(Form* /*source*/) { return notBuilt(WINDOW_PHOTO); }
+Form* UIFactory::showInsideForm() { return notBuilt(WINDOW_INSIDE); }
+Form* UIFactory::showTuanSelectForm() { return notBuilt(WINDOW_TUAN_SELECT); }
+Form* UIFactory::showYanseSelectForm() { return notBuilt(WINDOW_YANSE_SELECT); }
+Form* UIFactory::showYaSelectForm(int /*index*/) { return notBuilt(WINDOW_YA_SELECT); }
+Form* UIFactory::showAdornForm() { return notBuilt(WINDOW_ADORN); }
+Form* UIFactory::showBrushForm() { return notBuilt(WINDOW_BRUSH); }
+Form* UIFactory::showPictureForm() { return notBuilt(WINDOW_PICTURE); }
+Form* UIFactory::showWellDoneForm() { return notBuilt(WINDOW_WELL_DONE); }
+Form* UIFactory::showNativeAdForm() { return notBuilt(WINDOW_NATIVE_AD); }
+
+void UIFactory::showMessgeBox(MessageBoxArg& arg) {
+    static const AlertHandler kNobody;
+    const AlertHandler& handler = arg.handler ? *arg.handler : kNobody;
+    std::string text = arg.text;
+    DialogBase* box = nullptr;
+    if (arg.type != MT_YES) {
+        box = new Dialog_YesNo(text, handler);
+    } else {
+        box = new Dialog_Yes(text, handler);
+    }
+    if (!box->init()) {
+        box->release();
+        return;
+    }
+    box->autorelease();
+    auto* director = eng::Director::getInstance();
+    // The scene about to run takes the box when none runs yet; with neither, the pool frees it.
+    eng::Scene* running = director->getRunningScene() ? director->getRunningScene() : director->getNextScene();
+    if (running) running->addChild(box, 200);
+}

@@ -1,0 +1,31 @@
+# Fuzz targets of the configuration readers: one per record file, each seeded with our own files
+# (the shipped configs and the test fixtures, broken ones included).
+set(GAME_FUZZ_SEEDS_DIR ${PROJECT_SOURCE_DIR}/tests/game/fixtures)
+set(game_fuzz_kinds item monster role mode ani yanse tuan message lists)
+set(game_fuzz_files Item Monster Role Mode Ani Yanse Tuan messageBox gather)
+set(kind_index 0)
+foreach(kind ${game_fuzz_kinds})
+  list(GET game_fuzz_files ${kind_index} file)
+  set(corpus ${CMAKE_CURRENT_BINARY_DIR}/fuzz_corpus/${kind})
+  file(MAKE_DIRECTORY ${corpus})
+  set(seeds "")
+  foreach(dir ${PROJECT_SOURCE_DIR}/assets/config ${GAME_FUZZ_SEEDS_DIR}/config ${GAME_FUZZ_SEEDS_DIR}/broken/config)
+    if(EXISTS ${dir}/${file}.json)
+      get_filename_component(tag ${dir} DIRECTORY)
+      get_filename_component(tag ${tag} NAME)
+      configure_file(${dir}/${file}.json ${corpus}/${tag}_${file}.json COPYONLY)
+    endif()
+  endforeach()
+  if(kind STREQUAL "lists")
+    file(WRITE ${corpus}/list.txt "{1,,3}")
+    file(WRITE ${corpus}/rect.txt "{10,20,30,40}")
+  endif()
+  molaroo_add_fuzzer(fuzz_config_${kind}
+    SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/ConfigFuzz.cpp
+    LIBS molaroo_game
+    CORPUS ${corpus})
+  if(TARGET fuzz_config_${kind})
+    target_compile_definitions(fuzz_config_${kind} PRIVATE MOLAROO_CONFIG_KIND=${kind_index})
+  endif()
+  math(EXPR kind_index "${kind_index} + 1")
+endforeach()

@@ -1,0 +1,111 @@
+// Small checked readers for JSON members: each bad value logs one line with the file and the field
+// path and yields the default, so one broken field never stops a whole file.
+#pragma once
+#include <rapidjson/document.h>
+
+#include <cmath>
+#include <string>
+
+#include "eng/Easing.h"
+#include "eng/Log.h"
+#include "eng/Types.h"
+
+namespace eng::anim {
+
+class JsonFields {
+public:
+    explicit JsonFields(const std::string& file) : file_(file) {}
+    const std::string& file() const { return file_; }
+
+    void error(const std::string& field, const char* what) const {
+        ENG_LOGE("anim", "%s: %s: %s", file_.c_str(), field.c_str(), what);
+    }
+
+    const rapidjson::Value* member(const rapidjson::Value& obj, const char* key) const {
+        if (!obj.IsObject()) return nullptr;
+        auto it = obj.FindMember(key);
+        return it == obj.MemberEnd() ? nullptr : &it->value;
+    }
+
+    float number(const rapidjson::Value& obj, const char* key, float def, const std::string& path,
+                 float lo = -1e7f, float hi = 1e7f) const {
+        const rapidjson::Value* v = member(obj, key);
+        if (!v) return def;
+        if (!v->IsNumber()) {
+            error(path + "." + key, "not a number");
+            return def;
+        }
+        double d = v->GetDouble();
+        if (!std::isfinite(d) || d < lo || d > hi) {
+            error(path + "." + key, "out of range");
+            return def;
+        }
+        return float(d);
+    }
+
+    int integer(const rapidjson::Value& obj, const char* key, int def, const std::string& path, int lo,
+                int hi) const {
+        const rapidjson::Value* v = member(obj, key);
+        if (!v) return def;
+        if (!v->IsNumber()) {
+            error(path + "." + key, "not a number");
+            return def;
+        }
+        double d = v->GetDouble();
+        if (!std::isfinite(d) || d < lo || d > hi) {
+            error(path + "." + key, "out of range");
+            return def;
+        }
+        return int(d);
+    }
+
+    bool boolean(const rapidjson::Value& obj, const char* key, bool def, const std::string& path) const {
+        const rapidjson::Value* v = member(obj, key);
+        if (!v) return def;
+        if (v->IsBool()) return v->GetBool();
+        if (v->IsNumber()) return v->GetDouble() != 0;
+        error(path + "." + key, "not a boolean");
+        return def;
+    }
+
+    std::string string(const rapidjson::Value& obj, const char* key, const std::string& def,
+                       const std::string& path) const {
+        const rapidjson::Value* v = member(obj, key);
+        if (!v) return def;
+        if (!v->IsString()) {
+            error(path + "." + key, "not a string");
+            return def;
+        }
+        return std::string(v->GetString(), v->GetStringLength());
+    }
+
+    // [r, g, b] bytes.
+    Color3B color3(const rapidjson::Value& obj, const char* key, Color3B def, const std::string& path) const {
+        const rapidjson::Value* v = member(obj, key);
+        if (!v) return def;
+        if (!v->IsArray() || v->Size() != 3) {
+            error(path + "." + key, "not an [r, g, b] array");
+            return def;
+        }
+        uint8_t c[3];
+        for (unsigned i = 0; i < 3; ++i) {
+            const auto& e = (*v)[i];
+            if (!e.IsNumber() || e.GetDouble() < 0 || e.GetDouble() > 255) {
+                error(path + "." + key, "colour component not in 0..255");
+                return def;
+            }
+            c[i] = uint8_t(e.GetDouble());
+        }
+        return {c[0], c[1], c[2]};
+    }
+
+    tween::EaseType ease(const rapidjson::Value& obj, const char* key, const std::string& path) const;
+
+private:
+    std::string file_;
+};
+
+// Easing curves by name ("linear", "sineInOut", "backOut", ...); false when unknown.
+bool easeFromName(const std::string& name, tween::EaseType& out);
+
+}  // namespace eng::anim

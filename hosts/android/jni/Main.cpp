@@ -1,0 +1,54 @@
+#include "Main.h"
+
+#include "Orb/OrbJni.h"
+#include "Orb/OrbJniJava.h"
+#include "eng/Application.h"
+#include "eng/Log.h"
+
+// MOLAROO_HAVE_GAME comes from CMake, so adding the game's entry rebuilds this file.
+#ifdef MOLAROO_HAVE_GAME
+#include "App/AppDelegate.h"
+#endif
+
+namespace {
+
+eng::Application* g_app = nullptr;
+
+eng::Application* makeApplication() {
+#ifdef MOLAROO_HAVE_GAME
+    return new AppDelegate();
+#else
+    return nullptr;
+#endif
+}
+
+}  // namespace
+
+extern "C" {
+
+JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
+    OrbJniJava::setJavaVM(vm);
+    // The activity class is visible from this thread only: find it now, once.
+    if (auto backend = OrbJniJava::create(vm)) OrbJni::getInstance()->setBackend(std::move(backend));
+    molaroo_native_init();
+    return JNI_VERSION_1_6;
+}
+
+void molaroo_native_init() {
+    ENG_LOGD("main", "native init: creating the application");
+    eng::Application* previous = g_app;
+    g_app = makeApplication();
+    delete previous;
+}
+
+eng::Application* molaroo_application() { return g_app; }
+
+JNIEXPORT void JNICALL Java_org_molaroo_host_HostActivity_nativeOnPause(JNIEnv*, jclass) {
+    if (g_app) g_app->applicationDidEnterBackground();
+}
+
+JNIEXPORT void JNICALL Java_org_molaroo_host_HostActivity_nativeOnResume(JNIEnv*, jclass) {
+    if (g_app) g_app->applicationWillEnterForeground();
+}
+
+}  // extern "C"

@@ -1,0 +1,370 @@
+#include "Harness.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "Orb/OrbJni.h"
+#include "eng/Director.h"
+#include "eng/EventDispatcher.h"
+#include "eng/FileUtils.h"
+#include "eng/GLView.h"
+#include "eng/Image.h"
+#include "eng/Log.h"
+#include "eng/Node.h"
+#include "eng/NotificationCenter.h"
+#include "eng/Random.h"
+#include "eng/Renderer.h"
+#include "eng/Scene.h"
+#include "eng/Trace.h"
+#include "eng/UserDefault.h"
+
+namespace runner {
+namespace {
+
+Harness* g_current = nullptr;
+
+// The layouts are made for 640 by 960; `launch` reports the design size against it.
+constexpr float kLayoutW = 640.f, kLayoutH = 960.f;
+
+std::string num(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.7g", v);
+    return buf;
+}
+
+std::string pair(double a, double b) { return "[" + num(a) + "," + num(b) + "]"; }
+
+const char* prioName(eng::LogPriority p) { return p == eng::LogPriority::Warn ? "warn" : "error"; }
+
+}  // namespace
+
+Harness* current() { return g_current; }
+
+Harness::Harness(Options options) : options_(std::move(options)) {}
+
+Harness::~Harness() {
+    if (!booted_) return;
+    finish(0);
+    eng::Director* director = eng::Director::getInstance();
+    director->reset();
+    app_.reset();
+    director->reset();  // what the application's teardown released
+    director->setRenderer(nullptr);
+    director->setOpenGLView(nullptr);
+    surface_.reset();
+    eng::UserDefault::destroyInstance();
+    OrbJni::getInstance()->setBackend(std::make_unique<OrbJniDesktop>(OrbJniDesktop::Options{}));
+    if (g_current == this) g_current = nullptr;
+}
+
+bool Harness::boot(const AppFactory& factory, std::string& error) {
+    if (g_current) {
+        error = "another run is active in this process";
+        return false;
+    }
+    if (options_.width < 0 || options_.height < 0 || options_.width > 16384 || options_.height > 16384) {
+        error = "window size out of range";
+        return false;
+    }
+    if (!options_.traceFile.empty()) {
+        file_ = std::fopen(options_.traceFile.c_str(), "w");
+        if (!file_) {
+            error = "cannot write the trace file " + options_.traceFile + ": " + std::strerror(errno);
+            return false;
+        }
+    }
+    g_current = this;
+    booted_ = true;
+
+    eng::Director* director = eng::Director::getInstance();
+    director->reset();
+    director->startAnimation();
+    eng::FileUtils* files = eng::FileUtils::getInstance();
+    if (!options_.assetDir.empty()) files->setAssetRoot(options_.assetDir);
+    files->setSearchPaths({""});
+    if (!options_.dataDir.empty()) files->setWritablePath(options_.dataDir);
+    eng::UserDefault::destroyInstance();  // read the settings of this run's data directory
+    eng::random().seed(options_.seed);
+
+    installHooks();
+    OrbJniDesktop::Options host;
+    host.answers = options_.hostAnswers;
+    host.confirmQuit = options_.confirmQuit;
+    host.interactive = options_.surface == SurfaceKind::Window;
+    OrbJni::getInstance()->setBackend(std::make_unique<OrbJniDesktop>(std::move(host)));
+
+    app_ = factory ? factory() : nullptr;
+    if (!app_) {
+        error = "no application to run";
+        return false;
+    }
+    app_->initGLContextAttrs();
+    switch (options_.surface) {
+        case SurfaceKind::Null: surface_ = eng::platform::createNullSurface(options_.width, options_.height); break;
+        case SurfaceKind::GL: surface_ = eng::platform::createHeadlessSurface(options_.width, options_.height); break;
+        case SurfaceKind::Window:
+            surface_ = options_.makeWindow
+                           ? options_.makeWindow(options_.width, options_.height)
+                           : eng::platform::createDesktopWindow("Molaroo", options_.width, options_.height);
+            break;
+    }
+    if (!surface_) {
+        error = options_.surface == SurfaceKind::Window ? "cannot open a window (try --headless)"
+                                                        : "cannot make the drawing surface";
+        return false;
+    }
+    director->setOpenGLView(surface_->view());
+    director->setRenderer(surface_->renderer());
+    director->setAnimationInterval(kFrameSeconds);
+    if (!app_->applicationDidFinishLaunching()) {
+        error = "the application failed to launch";
+        return false;
+    }
+    const eng::Size frame = director->getFrameSize();
+    const eng::Size design = director->getWinSize();
+    eng::trace::emit("launch", {{"window", eng::trace::Raw{pair(frame.width, frame.height)}},
+                                {"design", eng::trace::Raw{pair(design.width, design.height)}},
+                                {"scale", eng::trace::Raw{pair(design.width / kLayoutW, design.height / kLayoutH)}}});
+    lastWall_ = surface_->nowSeconds();
+    return true;
+}
+
+void Harness::installHooks() {
+    eng::trace::setSink([this](std::string_view line) { onTraceLine(line); });
+    eng::setLogSink([](eng::LogPriority prio, std::string_view tag, std::string_view msg) {
+        if (prio < eng::LogPriority::Warn) return;
+        eng::trace::emit("log", {{"prio", prioName(prio)}, {"tag", tag}, {"msg", msg}});
+    });
+    eng::NotificationCenter::getInstance()->setPostHook(
+        [](const std::string& name) { eng::trace::emit("notify", {{"name", name}}); });
+    eng::UserDefault::setWriteHook([](const std::string& key, const std::string& json) {
+        eng::trace::emit("save", {{"key", key}, {"value", eng::trace::Raw{json}}});
+    });
+}
+
+void Harness::removeHooks() {
+    eng::UserDefault::setWriteHook(nullptr);
+    eng::NotificationCenter::getInstance()->setPostHook(nullptr);
+    eng::setLogSink(nullptr);
+    eng::trace::setSink(nullptr);
+}
+
+void Harness::onTraceLine(std::string_view line) {
+    std::string text(line);
+    if (!pendingState_.empty()) {
+        // The game's state members go right after "ev", before the render statistics.
+        static constexpr std::string_view kState = "\"ev\":\"state\"";
+        size_t at = text.find(kState);
+        if (at != std::string::npos) {
+            text.insert(at + kState.size(), "," + pendingState_);
+            pendingState_.clear();
+        }
+    }
+    if (file_) {
+        std::fwrite(text.data(), 1, text.size(), file_);
+        std::fputc('\n', file_);
+    }
+    if (options_.keepTrace) lines_.push_back(std::move(text));
+}
+
+bool Harness::ended() const {
+    if (quit_ || eng::Director::getInstance()->isEnded()) return true;
+    return options_.maxFrames >= 0 && int64_t(frameNumber()) >= options_.maxFrames;
+}
+
+uint64_t Harness::frameNumber() const { return eng::Director::getInstance()->getTotalFrames(); }
+
+void Harness::pumpWindowEvents() {
+    std::vector<eng::platform::HostEvent> events;
+    surface_->pollEvents(events);
+    eng::GLView* view = surface_->view();
+    eng::EventDispatcher* input = eng::Director::getInstance()->getEventDispatcher();
+    using Code = eng::EventTouch::EventCode;
+    for (const auto& e : events) {
+        switch (e.kind) {
+            case eng::platform::HostEvent::Kind::TouchDown:
+                if (!touching_) input->queueTouch(Code::BEGAN, 0, view->screenToDesign(e.pixel));
+                touching_ = true;
+                break;
+            case eng::platform::HostEvent::Kind::TouchMove:
+                if (touching_) input->queueTouch(Code::MOVED, 0, view->screenToDesign(e.pixel));
+                break;
+            case eng::platform::HostEvent::Kind::TouchUp:
+                if (touching_) input->queueTouch(Code::ENDED, 0, view->screenToDesign(e.pixel));
+                touching_ = false;
+                break;
+            case eng::platform::HostEvent::Kind::Back:
+                input->queueKey(eng::EventKeyboard::KeyCode::KEY_BACK, true);
+                input->queueKey(eng::EventKeyboard::KeyCode::KEY_BACK, false);
+                break;
+            case eng::platform::HostEvent::Kind::Shake: queueShake(); break;
+            case eng::platform::HostEvent::Kind::Quit: quit_ = true; break;
+            case eng::platform::HostEvent::Kind::Resize: break;  // the surface has resized its view
+        }
+    }
+}
+
+void Harness::step() {
+    eng::Director* director = eng::Director::getInstance();
+    float dt = float(kFrameSeconds);
+    const bool window = options_.surface == SurfaceKind::Window;
+    if (window) {
+        pumpWindowEvents();
+        // Real time on the desktop; a long stall (a dragged window) counts as a few frames at most.
+        double now = surface_->nowSeconds();
+        dt = float(std::clamp(now - lastWall_, 0.0, 4 * kFrameSeconds));
+        lastWall_ = now;
+    }
+    if (!pendingAccel_.empty()) {
+        eng::Acceleration a = pendingAccel_.front();
+        pendingAccel_.pop_front();
+        a.timestamp = director->getTotalTime();
+        director->getEventDispatcher()->queueAcceleration(a);
+    }
+    director->mainLoop(dt);
+    surface_->present();
+    if (window) {
+        double spent = surface_->nowSeconds() - lastWall_;
+        if (spent < kFrameSeconds) surface_->sleepFor(kFrameSeconds - spent);
+    }
+}
+
+void Harness::frames(int64_t n) {
+    for (int64_t i = 0; i < n && !ended(); ++i) step();
+}
+
+void Harness::seconds(double s) {
+    if (!(s > 0)) return;
+    frames(int64_t(std::llround(s / kFrameSeconds)));
+}
+
+void Harness::down(eng::Vec2 p) {
+    eng::Director::getInstance()->getEventDispatcher()->queueTouch(eng::EventTouch::EventCode::BEGAN, 0, p);
+    frames(1);
+}
+
+void Harness::move(eng::Vec2 p) {
+    eng::Director::getInstance()->getEventDispatcher()->queueTouch(eng::EventTouch::EventCode::MOVED, 0, p);
+    frames(1);
+}
+
+void Harness::up(eng::Vec2 p) {
+    eng::Director::getInstance()->getEventDispatcher()->queueTouch(eng::EventTouch::EventCode::ENDED, 0, p);
+    frames(1);
+}
+
+void Harness::tap(eng::Vec2 p) {
+    down(p);
+    up(p);
+}
+
+void Harness::drag(eng::Vec2 a, eng::Vec2 b, double s) {
+    down(a);
+    int64_t n = std::max<int64_t>(1, std::llround(std::max(0.0, s) / kFrameSeconds));
+    for (int64_t i = 1; i <= n && !ended(); ++i) {
+        float k = float(double(i) / double(n));
+        move(a + (b - a) * k);
+    }
+    up(b);
+}
+
+void Harness::backKey() {
+    eng::EventDispatcher* input = eng::Director::getInstance()->getEventDispatcher();
+    input->queueKey(eng::EventKeyboard::KeyCode::KEY_BACK, true);
+    frames(1);
+    input->queueKey(eng::EventKeyboard::KeyCode::KEY_BACK, false);
+    frames(1);
+}
+
+void Harness::queueShake() {
+    // Resting, then y swinging between +2.5 g and -1.5 g: a jump of several g from any rest reading.
+    static constexpr double kY[] = {-1.0, 1.5, -1.5, 2.5, -1.5, 1.5, -1.0};
+    for (double y : kY) pendingAccel_.push_back({0.2, y, -0.3, 0});
+}
+
+void Harness::shake() {
+    queueShake();
+    while (!pendingAccel_.empty() && !ended()) step();
+    pendingAccel_.clear();
+}
+
+void Harness::accel(double x, double y, double z) {
+    eng::Director::getInstance()->getEventDispatcher()->queueAcceleration(
+        {x, y, z, eng::Director::getInstance()->getTotalTime()});
+    frames(1);
+}
+
+bool Harness::shot(const std::string& path, std::string& error) {
+    std::vector<uint8_t> rgba;
+    int w = 0, h = 0;
+    if (!surface_ || !surface_->readPixels(rgba, w, h) || w <= 0 || h <= 0 ||
+        rgba.size() < size_t(w) * size_t(h) * 4) {
+        error = "shot needs the GL renderer (--renderer gl)";
+        return false;
+    }
+    // The screen is opaque whatever alpha the frame buffer kept.
+    for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+    eng::Image image;
+    if (!image.initWithRawData(rgba.data(), w, h, false) || !image.saveToPNG(path)) {
+        error = "cannot write " + path;
+        return false;
+    }
+    return true;
+}
+
+void Harness::dump() {
+    eng::Renderer* renderer = eng::Director::getInstance()->getRenderer();
+    eng::RenderStats stats = renderer ? renderer->getStats() : eng::RenderStats{};
+    pendingState_ = eng::trace::collectState();
+    std::string render = "{\"draws\":" + std::to_string(stats.drawCalls) +
+                         ",\"quads\":" + std::to_string(stats.quads) + "}";
+    eng::trace::emit("state", {{"render", eng::trace::Raw{render}}});
+    pendingState_.clear();
+    if (file_) std::fflush(file_);
+}
+
+std::optional<eng::Vec2> Harness::findNode(const std::string& name) const {
+    eng::Director* director = eng::Director::getInstance();
+    eng::Node* root = director->getRunningScene();
+    if (!root) root = director->getNextScene();
+    if (!root || name.empty()) return std::nullopt;
+    // Walk in draw order (children below zero, the node, the rest); the last match is drawn on top.
+    const eng::Node* found = nullptr;
+    std::function<void(const eng::Node*)> walk = [&](const eng::Node* node) {
+        if (!node->isVisible()) return;
+        std::vector<eng::Node*> children = node->getChildren();
+        std::stable_sort(children.begin(), children.end(), [](const eng::Node* a, const eng::Node* b) {
+            return a->getLocalZOrder() < b->getLocalZOrder();
+        });
+        size_t i = 0;
+        for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) walk(children[i]);
+        if (node->getName() == name) found = node;
+        for (; i < children.size(); ++i) walk(children[i]);
+    };
+    walk(root);
+    if (!found) return std::nullopt;
+    const eng::Size size = found->getContentSize();
+    return found->convertToWorldSpace(eng::Vec2(size.width / 2, size.height / 2));
+}
+
+void Harness::finish(int code) {
+    if (finished_ || !booted_) return;
+    finished_ = true;
+    eng::trace::emit("exit", {{"code", code}});
+    removeHooks();
+    if (file_) {
+        std::fclose(file_);
+        file_ = nullptr;
+    }
+}
+
+std::vector<std::string> Harness::traceOf(std::string_view ev) const {
+    std::string needle = "\"ev\":" + eng::trace::quote(ev);
+    std::vector<std::string> out;
+    for (const std::string& l : lines_)
+        if (l.find(needle) != std::string::npos) out.push_back(l);
+    return out;
+}
+
+}  // namespace runner

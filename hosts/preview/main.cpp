@@ -1,0 +1,66 @@
+// molaroo_layout_preview UI_X.json out.png [--size WxH] [--assets DIR] [--sheet FILE.plist]...
+//                        [--timeline NAME] [--seconds S] [--no-placeholders]
+// Renders one layout headless so layouts and art can be checked by eye. Frames that no loaded sheet
+// holds are drawn as flat stand-ins (listed on stderr) unless --no-placeholders is given.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "eng/ui/Preview.h"
+
+namespace {
+int usage() {
+    std::fprintf(stderr,
+                 "usage: molaroo_layout_preview LAYOUT.json OUT.png [--size WxH] [--assets DIR]\n"
+                 "       [--sheet FILE.plist]... [--timeline NAME] [--seconds S] [--no-placeholders]\n");
+    return 2;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    eng::ui::PreviewOptions o;
+    int positional = 0;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
+        if (a == "--size") {
+            const char* v = next();
+            if (!v || std::sscanf(v, "%dx%d", &o.width, &o.height) != 2 || o.width < 16 || o.height < 16 ||
+                o.width > 8192 || o.height > 8192)
+                return usage();
+        } else if (a == "--assets") {
+            const char* v = next();
+            if (!v) return usage();
+            o.assetRoot = v;
+        } else if (a == "--sheet") {
+            const char* v = next();
+            if (!v) return usage();
+            o.sheets.push_back(v);
+        } else if (a == "--timeline") {
+            const char* v = next();
+            if (!v) return usage();
+            o.timeline = v;
+        } else if (a == "--seconds") {
+            const char* v = next();
+            if (!v) return usage();
+            o.seconds = std::strtof(v, nullptr);
+        } else if (a == "--no-placeholders") {
+            o.placeholders = false;
+        } else if (!a.empty() && a[0] == '-') {
+            return usage();
+        } else if (positional == 0) {
+            o.layout = a, ++positional;
+        } else if (positional == 1) {
+            o.output = a, ++positional;
+        } else {
+            return usage();
+        }
+    }
+    if (positional != 2) return usage();
+    const eng::ui::PreviewResult r = eng::ui::previewLayout(o);
+    for (const auto& f : r.placeholderFrames) std::fprintf(stderr, "placeholder: %s\n", f.c_str());
+    if (!r.ok) return 1;
+    std::fprintf(stderr, "%s: %u layout error(s); wrote %s\n", o.layout.c_str(), r.layoutErrors, o.output.c_str());
+    return 0;
+}

@@ -1,0 +1,250 @@
+// The atlas packer: trimming and offsets, rotation, padding with extruded edges, power-of-two
+// pages, more pages when one is not enough, and the errors that must stop the build without
+// leaving a half-written sheet.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <stb_image_write.h>
+
+#include "atlas/Atlas.h"
+
+namespace fs = std::filesystem;
+using namespace molaroo::atlas;
+
+namespace {
+
+class Packer : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("molaroo_packer_" + std::to_string(::getpid()) + "_" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  // A w by h picture, clear except an opaque rect (x, y, rw, rh) of colour rgb.
+  std::string picture(const std::string& name, int w, int h, int x, int y, int rw, int rh,
+                      unsigned rgb = 0xFF0000) {
+    std::vector<unsigned char> px(static_cast<size_t>(w) * h * 4, 0);
+    for (int yy = y; yy < y + rh; ++yy)
+      for (int xx = x; xx < x + rw; ++xx) {
+        unsigned char* p = &px[(static_cast<size_t>(yy) * w + xx) * 4];
+        p[0] = rgb >> 16;
+        p[1] = (rgb >> 8) & 255;
+        p[2] = rgb & 255;
+        p[3] = 255;
+      }
+    std::string path = (dir_ / name).string();
+    EXPECT_TRUE(stbi_write_png(path.c_str(), w, h, 4, px.data(), w * 4));
+    return path;
+  }
+
+  static const unsigned char* at(const Image& im, int x, int y) {
+    return &im.rgba[(static_cast<size_t>(y) * im.w + x) * 4];
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(Packer, TrimsAndRecordsWhereTheTrimmedRectSat) {
+  // 40x30 picture, opaque 10x6 at (4, 2): trimmed centre (9, 5) against (20, 15).
+  std::vector<InputFrame> in = {{"a.png", picture("a.png", 40, 30, 4, 2, 10, 6)}};
+  Sheet sheet;
+  std::string error;
+  ASSERT_TRUE(pack(in, PackOptions{}, sheet, error)) << error;
+  ASSERT_TRUE(writeSheet(sheet, (dir_ / "s").string(), 2, error)) << error;
+  SheetInfo info;
+  ASSERT_TRUE(readPlist((dir_ / "s.plist").string(), info, error)) << error;
+  ASSERT_EQ(info.frames.size(), 1u);
+  const SheetFrame& f = info.frames[0];
+  EXPECT_EQ(f.name, "a.png");
+  EXPECT_EQ(f.w, 10);
+  EXPECT_EQ(f.h, 6);
+  EXPECT_EQ(f.srcW, 40);
+  EXPECT_EQ(f.srcH, 30);
+  EXPECT_EQ(f.colorX, 4);
+  EXPECT_EQ(f.colorY, 2);
+  EXPECT_DOUBLE_EQ(f.offsetX, 9 - 20);
+  EXPECT_DOUBLE_EQ(f.offsetY, 15 - 5);  // y up
+  EXPECT_EQ(info.format, 1);
+  EXPECT_DOUBLE_EQ(info.scale, 2);
+  ASSERT_EQ(info.pages, std::vector<std::string>{"s.png"});
+  // A frame sits at least the padding away from the page edge.
+  EXPECT_GE(f.x, 2);
+  EXPECT_GE(f.y, 2);
+}
+
+class PackerRotation : public Packer, public ::testing::WithParamInterface<PackOptions::Rotation> {};
+
+TEST_P(PackerRotation, PagesArePowerOfTwoAndFramesRoundTripPixelForPixel) {
+  PackOptions o;
+  o.rotation = GetParam();
+  std::vector<InputFrame> in;
+  for (int i = 0; i < 12; ++i) {
+    std::string n = "f" + std::to_string(i) + ".png";
+    int w = 10 + 7 * i, h = 60 - 4 * i;  // some wide, some tall
+    in.push_back({n, picture(n, w + 4, h + 4, 2, 2, w, h, 0x102030u * (i + 1))});
+  }
+  Sheet sheet;
+  std::string error;
+  ASSERT_TRUE(pack(in, o, sheet, error)) << error;
+  ASSERT_TRUE(writeSheet(sheet, (dir_ / "s").string(), 2, error)) << error;
+  SheetInfo info;
+  ASSERT_TRUE(readPlist((dir_ / "s.plist").string(), info, error)) << error;
+  Image page;
+  ASSERT_TRUE(loadPng((dir_ / "s.png").string(), page, error)) << error;
+  EXPECT_EQ(page.w & (page.w - 1), 0);
+  EXPECT_EQ(page.h & (page.h - 1), 0);
+  EXPECT_EQ(info.sizeW, page.w);
+  EXPECT_EQ(info.sizeH, page.h);
+  bool anyRotated = false;
+  for (size_t i = 0; i < in.size(); ++i) {
+    Image original, rebuilt = extractFrame(page, info.frames[i]);
+    ASSERT_TRUE(loadPng(in[i].path, original, error));
+    EXPECT_EQ(rebuilt.w, original.w);
+    EXPECT_EQ(rebuilt.h, original.h);
+    EXPECT_EQ(rebuilt.rgba, original.rgba) << in[i].name << (info.frames[i].rotated ? " (rotated)" : "");
+    anyRotated |= info.frames[i].rotated;
+    // stored size (h by w when rotated) stays inside the page
+    int sw = info.frames[i].rotated ? info.frames[i].h : info.frames[i].w;
+    int sh = info.frames[i].rotated ? info.frames[i].w : info.frames[i].h;
+    EXPECT_LE(info.frames[i].x + sw, page.w);
+    EXPECT_LE(info.frames[i].y + sh, page.h);
+  }
+  EXPECT_EQ(anyRotated, GetParam() == PackOptions::Rotation::TallFrames);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, PackerRotation,
+                         ::testing::Values(PackOptions::Rotation::Never, PackOptions::Rotation::TallFrames));
+
+TEST_F(Packer, RotatedFrameIsStoredClockwise) {
+  // One tall frame with a marked top-left pixel: when stored rotated clockwise the mark lands at
+  // the stored rect's top-right.
+  std::vector<unsigned char> px(4 * 6 * 4, 255);
+  for (int i = 0; i < 4 * 6; ++i) px[i * 4 + 0] = 0;  // cyan everywhere
+  px[0] = 255; px[1] = 0; px[2] = 0;                   // red mark at (0, 0)
+  std::string path = (dir_ / "tall.png").string();
+  ASSERT_TRUE(stbi_write_png(path.c_str(), 4, 6, 4, px.data(), 16));
+  Sheet sheet;
+  std::string error;
+  PackOptions o;
+  o.rotation = PackOptions::Rotation::TallFrames;
+  ASSERT_TRUE(pack({{"tall.png", path}}, o, sheet, error)) << error;
+  const PlacedFrame& f = sheet.frames[0];
+  ASSERT_TRUE(f.rotated);
+  const Image& page = sheet.pages[f.page];
+  const unsigned char* mark = at(page, f.x + f.h - 1, f.y);
+  EXPECT_EQ(mark[0], 255);
+  EXPECT_EQ(mark[1], 0);
+}
+
+TEST_F(Packer, PaddingRepeatsTheEdgePixels) {
+  std::vector<InputFrame> in = {{"g.png", picture("g.png", 8, 8, 0, 0, 8, 8, 0x00FF00)}};
+  Sheet sheet;
+  std::string error;
+  ASSERT_TRUE(pack(in, PackOptions{}, sheet, error)) << error;
+  const PlacedFrame& f = sheet.frames[0];
+  const Image& page = sheet.pages[0];
+  for (int d = 1; d <= 2; ++d) {
+    EXPECT_EQ(at(page, f.x - d, f.y)[1], 255) << "left padding " << d;
+    EXPECT_EQ(at(page, f.x + f.w - 1 + d, f.y + f.h - 1)[1], 255) << "right padding " << d;
+    EXPECT_EQ(at(page, f.x, f.y - d)[3], 255) << "top padding " << d;
+    EXPECT_EQ(at(page, f.x - d, f.y - d)[3], 255) << "corner " << d;
+  }
+}
+
+TEST_F(Packer, SpillsOntoMorePagesWhenOneIsFull) {
+  PackOptions o;
+  o.maxSize = 64;
+  std::vector<InputFrame> in;
+  for (int i = 0; i < 6; ++i) {
+    std::string n = "b" + std::to_string(i) + ".png";
+    in.push_back({n, picture(n, 40, 40, 0, 0, 40, 40)});  // 44x44 with padding: one a page
+  }
+  Sheet sheet;
+  std::string error;
+  ASSERT_TRUE(pack(in, o, sheet, error)) << error;
+  EXPECT_EQ(sheet.pages.size(), 6u);
+  ASSERT_TRUE(writeSheet(sheet, (dir_ / "multi").string(), 2, error)) << error;
+  SheetInfo info;
+  ASSERT_TRUE(readPlist((dir_ / "multi.plist").string(), info, error)) << error;
+  ASSERT_EQ(info.pages.size(), 6u);
+  EXPECT_EQ(info.pages[1], "multi-1.png");
+  for (const std::string& p : info.pages) EXPECT_TRUE(fs::exists(dir_ / p)) << p;
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(info.frames[i].page, sheet.frames[i].page);
+}
+
+TEST_F(Packer, FullyClearPictureKeepsItsSize) {
+  std::vector<InputFrame> in = {{"none.png", picture("none.png", 20, 10, 0, 0, 0, 0)}};
+  Sheet sheet;
+  std::string error;
+  ASSERT_TRUE(pack(in, PackOptions{}, sheet, error)) << error;
+  EXPECT_EQ(sheet.frames[0].srcW, 20);
+  EXPECT_EQ(sheet.frames[0].srcH, 10);
+  EXPECT_EQ(sheet.frames[0].w, 1);
+}
+
+TEST_F(Packer, BadInputStopsWithFileAndReasonAndWritesNothing) {
+  const std::string good = picture("good.png", 8, 8, 0, 0, 8, 8);
+  const std::string big = picture("big.png", 80, 20, 0, 0, 80, 20);
+  const std::string broken = (dir_ / "broken.png").string();
+  std::ofstream(broken) << "not a png at all";
+  const std::string missing = (dir_ / "missing.png").string();
+
+  struct Case {
+    const char* what;
+    std::vector<InputFrame> in;
+    std::string expectFile;
+    const char* expectReason;
+  };
+  PackOptions small;
+  small.maxSize = 64;
+  const Case cases[] = {
+      {"broken picture", {{"g.png", good}, {"b.png", broken}}, broken, "cannot read picture"},
+      {"missing picture", {{"m.png", missing}}, missing, "cannot read picture"},
+      {"frame too big for the largest page", {{"g.png", good}, {"big.png", big}}, big, "does not fit the largest page"},
+      {"duplicate frame name", {{"same.png", good}, {"same.png", big}}, big, "duplicate frame name \"same.png\""},
+  };
+  for (const Case& c : cases) {
+    Sheet sheet;
+    std::string error;
+    EXPECT_FALSE(pack(c.in, small, sheet, error)) << c.what;
+    EXPECT_NE(error.find(c.expectFile), std::string::npos) << c.what << ": " << error;
+    EXPECT_NE(error.find(c.expectReason), std::string::npos) << c.what << ": " << error;
+  }
+}
+
+TEST_F(Packer, FailedWriteLeavesNoTemporaryFiles) {
+  std::vector<InputFrame> in = {{"a.png", picture("a.png", 8, 8, 0, 0, 8, 8)}};
+  Sheet sheet;
+  std::string error;
+  ASSERT_TRUE(pack(in, PackOptions{}, sheet, error)) << error;
+  const std::string base = (dir_ / "keep").string();
+  ASSERT_TRUE(writeSheet(sheet, base, 2, error)) << error;
+  // The plist's place is taken by a directory, so the final rename fails.
+  fs::remove(base + ".plist");
+  fs::create_directories(base + ".plist/blocker");
+  EXPECT_FALSE(writeSheet(sheet, base, 2, error));
+  EXPECT_NE(error.find("keep.plist"), std::string::npos) << error;
+  for (const auto& e : fs::directory_iterator(dir_))
+    EXPECT_EQ(e.path().string().find(".tmp"), std::string::npos) << "left behind: " << e.path();
+}
+
+TEST(PlistText, EscapesFrameNames) {
+  Sheet sheet;
+  sheet.pages.push_back(Image{1, 1, std::vector<std::uint8_t>(4, 0)});
+  PlacedFrame f;
+  f.name = "a&b<c>.png";
+  f.w = f.h = f.srcW = f.srcH = 1;
+  sheet.frames.push_back(f);
+  std::string text = plistText(sheet, "x", 2);
+  EXPECT_NE(text.find("<key>a&amp;b&lt;c&gt;.png</key>"), std::string::npos) << text;
+}
+
+}  // namespace

@@ -1,0 +1,113 @@
+// The built runtime tree holds the sheets and pictures every screen asks for by name, each frame
+// inside its page, and the font.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+
+#include "atlas/Atlas.h"
+
+namespace fs = std::filesystem;
+using namespace molaroo::atlas;
+
+namespace {
+
+std::string root() {
+  const char* r = std::getenv("MOLAROO_ASSETS");
+  return r && *r ? r : MOLAROO_ASSET_DIR;
+}
+
+TEST(RuntimeTree, SheetsHoldTheFramesTheGameAsksFor) {
+  const std::map<std::string, std::set<std::string>> wanted = {
+      {"picture/background02.plist",
+       {"loading_bg.jpg", "loading_tooth.png", "loading_tooth_blink.png", "loading_shadow.png",
+        "loading_sparkle.png", "loading_bubble.png", "loading_dot.png"}},
+      {"picture/common.plist",
+       {"tips_finger.png", "messagebox_panel.png", "logo_molaroo.png", "common_white.png",
+        "common_btn_yes.png", "common_btn_yes_pressed.png", "common_btn_yes_disabled.png",
+        "common_btn_no.png", "common_btn_no_pressed.png", "common_btn_no_disabled.png",
+        "common_btn_close.png", "common_btn_close_pressed.png", "common_btn_close_disabled.png",
+        "common_btn_pill_green.png", "common_btn_pill_blue.png"}},
+  };
+  for (const auto& [sheet, frames] : wanted) {
+    SheetInfo info;
+    std::string error;
+    ASSERT_TRUE(readPlist(root() + "/" + sheet, info, error)) << error;
+    EXPECT_EQ(info.format, 1) << sheet;
+    EXPECT_DOUBLE_EQ(info.scale, 2) << sheet;
+    std::set<std::string> have;
+    std::vector<Image> pages;
+    for (const std::string& p : info.pages) {
+      Image im;
+      ASSERT_TRUE(loadPng(root() + "/" + fs::path(sheet).parent_path().string() + "/" + p, im, error)) << error;
+      EXPECT_EQ(im.w & (im.w - 1), 0) << p;
+      EXPECT_EQ(im.h & (im.h - 1), 0) << p;
+      EXPECT_LE(im.w, 2048) << p;
+      EXPECT_LE(im.h, 2048) << p;
+      pages.push_back(std::move(im));
+    }
+    for (const SheetFrame& f : info.frames) {
+      have.insert(f.name);
+      ASSERT_GE(f.page, 0);
+      ASSERT_LT(f.page, static_cast<int>(pages.size())) << f.name;
+      const int sw = f.rotated ? f.h : f.w, sh = f.rotated ? f.w : f.h;
+      EXPECT_TRUE(f.x >= 0 && f.y >= 0 && f.x + sw <= pages[f.page].w && f.y + sh <= pages[f.page].h) << f.name;
+      EXPECT_TRUE(f.colorX >= 0 && f.colorY >= 0 && f.colorX + f.w <= f.srcW && f.colorY + f.h <= f.srcH) << f.name;
+    }
+    for (const std::string& name : frames) EXPECT_TRUE(have.count(name)) << sheet << " lacks " << name;
+  }
+}
+
+TEST(RuntimeTree, ButtonStatesShareOneSizeAndMeetTheTouchTarget) {
+  SheetInfo info;
+  std::string error;
+  ASSERT_TRUE(readPlist(root() + "/picture/common.plist", info, error)) << error;
+  std::map<std::string, const SheetFrame*> byName;
+  for (const SheetFrame& f : info.frames) byName[f.name] = &f;
+  for (const char* b : {"yes", "no", "close", "pill_green", "pill_blue"}) {
+    const std::string base = std::string("common_btn_") + b;
+    const SheetFrame* n = byName[base + ".png"];
+    ASSERT_TRUE(n) << base;
+    EXPECT_GE(n->srcW / info.scale, 88) << base;
+    EXPECT_GE(n->srcH / info.scale, 88) << base;
+    for (const char* state : {"_pressed.png", "_disabled.png"}) {
+      const SheetFrame* s = byName[base + state];
+      ASSERT_TRUE(s) << base << state;
+      EXPECT_EQ(s->srcW, n->srcW) << base << state;
+      EXPECT_EQ(s->srcH, n->srcH) << base << state;
+    }
+  }
+  for (const char* icon : {"back", "forward", "left", "right", "home", "music_on", "music_off", "star", "play",
+                           "replay", "camera", "share", "email", "more"}) {
+    const std::string base = std::string("common_icon_") + icon;
+    const SheetFrame* n = byName[base + ".png"];
+    const SheetFrame* p = byName[base + "_pressed.png"];
+    ASSERT_TRUE(n && p) << base;
+    EXPECT_GE(n->srcW / info.scale, 88) << base;
+    EXPECT_EQ(p->srcW, n->srcW) << base;
+    EXPECT_EQ(p->srcH, n->srcH) << base;
+  }
+}
+
+TEST(RuntimeTree, LoadingBackgroundFillsTheLayoutScreen) {
+  SheetInfo info;
+  std::string error;
+  ASSERT_TRUE(readPlist(root() + "/picture/background02.plist", info, error)) << error;
+  for (const SheetFrame& f : info.frames)
+    if (f.name == "loading_bg.jpg") {
+      EXPECT_DOUBLE_EQ(f.srcW / info.scale, 640);
+      EXPECT_DOUBLE_EQ(f.srcH / info.scale, 960);
+      EXPECT_EQ(f.w, f.srcW) << "a full-screen picture has no clear border to trim";
+      return;
+    }
+  FAIL() << "no loading_bg.jpg";
+}
+
+TEST(RuntimeTree, FontIsThere) {
+  EXPECT_GT(fs::file_size(root() + "/fonts/Andika-Regular.ttf"), 100000u);
+}
+
+}  // namespace

@@ -1,0 +1,202 @@
+#include <gtest/gtest.h>
+
+#include "App/AppDelegate.h"
+#include "App/Chomper.h"
+#include "App/DesignSize.h"
+#include "App/GameScene.h"
+#include "App/GameTrace.h"
+#include "App/HomeScene.h"
+#include "App/LogoScene.h"
+#include "App/ModeSelectScene.h"
+#include "App/SelectScene.h"
+#include "Entity/EntityMgr.h"
+#include "Entity/MonsterList.h"
+#include "Entity/Player.h"
+#include "eng/GLView.h"
+#include "eng/Scene.h"
+#include "game/GameTestSupport.h"
+
+namespace {
+
+using gametest::GameTest;
+
+struct DesignCase {
+    float w, h;
+    float designW, designH, scaleW, scaleH;
+};
+
+class LaunchTest : public GameTest {};
+
+TEST_F(LaunchTest, DesignSizeFollowsTheWindowsAspectRatio) {
+    const DesignCase cases[] = {
+        {640, 960, 640, 960, 1.0f, 1.0f},
+        {720, 1280, 640, 1137.7778f, 1.0f, 1.1851852f},
+        {1080, 1920, 640, 1137.7778f, 1.0f, 1.1851852f},
+        {1080, 2340, 640, 1386.6667f, 1.0f, 1.4444444f},
+        {1536, 2048, 720, 960, 1.125f, 1.0f},
+        {1920, 1080, 1706.6666f, 960, 2.6666667f, 1.0f},
+        {480, 720, 640, 960, 1.0f, 1.0f},  // exactly 2/3 takes the tall branch
+    };
+    for (const auto& c : cases) {
+        eng::Director::getInstance()->reset();
+        Chomper::deleteInstance();
+        eng::FileUtils::getInstance()->setSearchPaths({""});
+        auto* view = eng::GLView::createPlain(c.w, c.h);
+        eng::Director::getInstance()->setOpenGLView(view);
+        AppDelegate app;
+        ASSERT_TRUE(app.applicationDidFinishLaunching());
+        EXPECT_FLOAT_EQ(DEFAULT_W, c.designW) << c.w << "x" << c.h;
+        EXPECT_FLOAT_EQ(DEFAULT_H, c.designH) << c.w << "x" << c.h;
+        EXPECT_FLOAT_EQ(SCALE_W, c.scaleW) << c.w << "x" << c.h;
+        EXPECT_FLOAT_EQ(SCALE_H, c.scaleH) << c.w << "x" << c.h;
+        EXPECT_EQ(view->getDesignResolutionSize(), eng::Size(DEFAULT_W, DEFAULT_H));
+        EXPECT_EQ(view->getResolutionPolicy(), eng::ResolutionPolicy::SHOW_ALL);
+        // The design area has the window's own aspect ratio: nothing is letterboxed.
+        EXPECT_NEAR(view->getViewPortRect().size.width, c.w, 0.5f);
+        EXPECT_NEAR(view->getViewPortRect().size.height, c.h, 0.5f);
+    }
+}
+
+TEST_F(LaunchTest, LaunchStepsWithoutAView) {
+    DEFAULT_W = 380.0f;
+    DEFAULT_H = 500.0f;
+    AppDelegate app;
+    ASSERT_TRUE(app.applicationDidFinishLaunching());
+    eng::GLView* view = eng::Director::getInstance()->getOpenGLView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->getTitle(), "Molaroo");
+    EXPECT_EQ(view->getFrameSize(), eng::Size(380, 500));
+    EXPECT_DOUBLE_EQ(eng::Director::getInstance()->getAnimationInterval(), 1.0 / 60.0);
+    // The three search paths are appended in order, and the loading scene is asked for.
+    const auto& paths = eng::FileUtils::getInstance()->getSearchPaths();
+    ASSERT_GE(paths.size(), 3u);
+    // The file utilities keep directories with a trailing slash.
+    EXPECT_EQ(paths[paths.size() - 3], "UI/");
+    EXPECT_EQ(paths[paths.size() - 2], "config/");
+    EXPECT_EQ(paths[paths.size() - 1], "picture/");
+    EXPECT_EQ(Chomper::getInstance()->curSceneId, SCENE_LOGO);
+    EXPECT_NE(dynamic_cast<LogoScene*>(eng::Director::getInstance()->getNextScene()), nullptr);
+    auto scenes = events("scene");
+    ASSERT_EQ(scenes.size(), 1u);
+    EXPECT_NE(scenes[0].find("\"id\":1,\"prev\":0"), std::string::npos) << scenes[0];
+
+    eng::GLContextAttrs before = eng::Application::getGLContextAttrs();
+    app.initGLContextAttrs();
+    eng::GLContextAttrs attrs = eng::Application::getGLContextAttrs();
+    EXPECT_EQ(attrs.depth, 24);
+    EXPECT_EQ(attrs.stencil, 8);
+    EXPECT_EQ(attrs.multisampling, 0);
+    eng::Application::setGLContextAttrs(before);
+
+    app.applicationDidEnterBackground();
+    EXPECT_FALSE(eng::Director::getInstance()->isAnimating());
+    app.applicationWillEnterForeground();
+    EXPECT_TRUE(eng::Director::getInstance()->isAnimating());
+}
+
+TEST_F(LaunchTest, ComputeDesignSizeIgnoresAnEmptyWindow) {
+    computeDesignSize(720, 1280);
+    computeDesignSize(0, 0);
+    computeDesignSize(720, -1);
+    EXPECT_FLOAT_EQ(DEFAULT_W, 640);
+    EXPECT_FLOAT_EQ(DEFAULT_H, 1137.7778f);
+}
+
+class SceneFlowTest : public GameTest {
+protected:
+    eng::Scene* running() const { return eng::Director::getInstance()->getRunningScene(); }
+};
+
+TEST_F(SceneFlowTest, EachIdMakesItsSceneAndOtherIdsChangeNoScene) {
+    auto* chomper = Chomper::getInstance();
+    chomper->onStatusChanged(SCENE_LOGO);
+    frames(1);
+    EXPECT_NE(dynamic_cast<LogoScene*>(running()), nullptr);
+
+    struct Case {
+        ESceneID id;
+        bool (*isScene)(eng::Scene*);
+    } cases[] = {
+        {SCENE_HOME, [](eng::Scene* s) { return dynamic_cast<HomeScene*>(s) != nullptr; }},
+        {SCENE_SELECT, [](eng::Scene* s) { return dynamic_cast<SelectScene*>(s) != nullptr; }},
+        {SCENE_MODE_SELECT, [](eng::Scene* s) { return dynamic_cast<ModeSelectScene*>(s) != nullptr; }},
+        {SCENE_GAME, [](eng::Scene* s) { return dynamic_cast<GameScene*>(s) != nullptr; }},
+        {SCENE_HOME, [](eng::Scene* s) { return dynamic_cast<HomeScene*>(s) != nullptr; }},
+    };
+    int prev = SCENE_LOGO;
+    for (const auto& c : cases) {
+        chomper->onStatusChanged(c.id);
+        EXPECT_EQ(chomper->curSceneId, c.id);
+        EXPECT_EQ(chomper->prevSceneId, prev);
+        frames(1);
+        EXPECT_TRUE(c.isScene(running())) << c.id;
+        EXPECT_EQ(chomper->curScene, running());
+        prev = c.id;
+    }
+
+    for (int id : {0, 6, -3}) {
+        eng::Scene* before = running();
+        chomper->onStatusChanged(static_cast<ESceneID>(id));
+        EXPECT_EQ(chomper->curSceneId, id);
+        EXPECT_EQ(chomper->prevSceneId, prev);
+        EXPECT_EQ(chomper->curScene, before);
+        frames(1);
+        EXPECT_EQ(running(), before);
+        EXPECT_EQ(eng::Director::getInstance()->getNextScene(), nullptr);
+        prev = id;
+    }
+    auto scenes = events("scene");
+    ASSERT_EQ(scenes.size(), 9u);
+    EXPECT_NE(scenes[6].find("\"id\":0,\"prev\":2"), std::string::npos) << scenes[6];
+    EXPECT_NE(scenes[7].find("\"id\":6,\"prev\":0"), std::string::npos) << scenes[7];
+}
+
+TEST_F(SceneFlowTest, GameSceneLoadsTargetsAfreshAndFreesThemWhenItGoes) {
+    Player* player = EntityMgr::getInstance()->createPlayer();
+    player->setItemUse(4, ITEM_USE_DONE);
+    auto* chomper = Chomper::getInstance();
+    chomper->onStatusChanged(SCENE_GAME);
+    EXPECT_EQ(player->getItemUse(4), 0);
+    EXPECT_NE(player->monsterList->getMonster(2, 4, 1), nullptr);
+    frames(1);
+
+    // A second game scene in a row: the list is loaded once, and the old scene's end does not free
+    // what the new one loaded.
+    chomper->onStatusChanged(SCENE_GAME);
+    frames(1);
+    ASSERT_NE(player->monsterList->getMonsters(2, 4), nullptr);
+    EXPECT_EQ(player->monsterList->getMonsters(2, 4)->size(), 2u);
+
+    chomper->onStatusChanged(SCENE_HOME);
+    frames(1);
+    EXPECT_EQ(player->monsterList->getMonsterByID(1), nullptr);
+    EXPECT_EQ(player->monsterList->getMonsterType(0), nullptr);
+}
+
+TEST_F(SceneFlowTest, ManagerTeardownDeletesItsSingletons) {
+    EntityMgr::getInstance()->createPlayer();
+    SaveManage::getInstance();
+    ConfigDataCenter::getInstance();
+    Chomper::getInstance();
+    Chomper::deleteInstance();
+    EXPECT_FALSE(EntityMgr::hasInstance());
+    EXPECT_FALSE(ConfigDataCenter::hasInstance());
+    EXPECT_FALSE(SoundManage::hasInstance());
+    EXPECT_FALSE(SaveManage::hasInstance());
+    EXPECT_TRUE(JsonReader::hasInstance());
+}
+
+TEST_F(SceneFlowTest, TraceStateNamesSceneFormsPlayerAndTargets) {
+    EXPECT_EQ(gameTraceState(), "\"scene\":0,\"forms\":[],\"player\":null,\"targets\":{}");
+    Player* player = EntityMgr::getInstance()->createPlayer();
+    Chomper::getInstance()->onStatusChanged(SCENE_GAME);
+    std::string state = gameTraceState();
+    EXPECT_NE(state.find("\"scene\":5"), std::string::npos) << state;
+    EXPECT_NE(state.find("\"curRoleId\":0"), std::string::npos) << state;
+    EXPECT_NE(state.find("\"targets\":{\"0\":0,\"1\":0,\"2\":3,\"3\":3,"), std::string::npos) << state;
+    (void)player;
+    installGameTraceState();
+    EXPECT_EQ(eng::trace::collectState(), gameTraceState());
+}
+
+}  // namespace

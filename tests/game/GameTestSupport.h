@@ -1,0 +1,116 @@
+// Shared set-up for the game's unit tests: a clean engine and fresh game singletons per test, the
+// asset root on a fixture tree, a private writable directory, a recording audio backend, and the
+// log lines and trace events of the test in memory.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "App/Chomper.h"
+#include "Entity/ConfigDataCenter.h"
+#include "Entity/EntityMgr.h"
+#include "Entity/JsonReader.h"
+#include "Entity/SaveManage.h"
+#include "Entity/SoundManage.h"
+#include "GUI/UIFactory.h"
+#include "GUI/UIManager.h"
+#include "eng/AudioEngine.h"
+#include "eng/Director.h"
+#include "eng/FileUtils.h"
+#include "eng/Log.h"
+#include "eng/NotificationCenter.h"
+#include "eng/Trace.h"
+#include "eng/UserDefault.h"
+
+namespace gametest {
+
+// The worktree: from the test environment, else from where this header lives.
+inline std::string sourceDir() {
+    if (const char* s = std::getenv("MOLAROO_SOURCE_DIR"); s && *s) return s;
+    std::string here = __FILE__;
+    return here.substr(0, here.rfind("/tests/game/"));
+}
+inline std::string fixtureRoot(const std::string& tree = "") {
+    return sourceDir() + "/tests/game/fixtures" + (tree.empty() ? "" : "/" + tree);
+}
+
+// Deletes the game singletons so the next use starts fresh (what a restart of the game does).
+inline void resetGameSingletons() {
+    Chomper::deleteInstance();  // also the entity manager, config store, sound and settings
+    EntityMgr::deleteInstance();
+    ConfigDataCenter::deleteInstance();
+    SoundManage::deleteInstance();
+    SaveManage::deleteInstance();
+    JsonReader::deleteInstance();
+    UIFactory::deleteInstance();
+}
+
+class GameTest : public ::testing::Test {
+protected:
+    // Asset tree for this suite: a fixture folder (default) or the build's runtime assets.
+    virtual std::string assetRoot() const { return fixtureRoot(); }
+
+    void SetUp() override {
+        eng::Director::getInstance()->reset();
+        resetGameSingletons();
+        writable_ = std::filesystem::temp_directory_path() /
+                    ("molaroo_game_test_" + std::to_string(::getpid()) + "_" +
+                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(writable_);
+        std::filesystem::create_directories(writable_);
+        auto* files = eng::FileUtils::getInstance();
+        files->setAssetRoot(assetRoot());
+        files->setSearchPaths({""});
+        files->setWritablePath(writable_.string() + "/");
+        eng::UserDefault::destroyInstance();
+        auto backend = std::make_unique<eng::NullAudioBackend>();
+        audio_ = backend.get();
+        eng::AudioEngine::getInstance()->setBackend(std::move(backend));
+        eng::NotificationCenter::getInstance()->removeAll();
+        eng::setLogSink([this](eng::LogPriority p, std::string_view tag, std::string_view msg) {
+            if (p >= eng::LogPriority::Warn) logs_.push_back(std::string(tag) + ": " + std::string(msg));
+        });
+        eng::trace::setSink([this](std::string_view line) { events_.emplace_back(line); });
+    }
+
+    void TearDown() override {
+        eng::Director::getInstance()->reset();
+        resetGameSingletons();
+        eng::NotificationCenter::getInstance()->removeAll();
+        eng::trace::setSink(nullptr);
+        eng::trace::setStateProvider(nullptr);
+        eng::setLogSink(nullptr);
+        eng::UserDefault::destroyInstance();
+        eng::AudioEngine::destroyInstance();
+        std::filesystem::remove_all(writable_);
+    }
+
+    // Trace events whose "ev" is ev.
+    std::vector<std::string> events(const std::string& ev) const {
+        std::vector<std::string> out;
+        const std::string key = "\"ev\":\"" + ev + "\"";
+        for (const auto& e : events_) {
+            if (e.find(key) != std::string::npos) out.push_back(e);
+        }
+        return out;
+    }
+    size_t logCount(const std::string& needle) const {
+        size_t n = 0;
+        for (const auto& l : logs_) n += l.find(needle) != std::string::npos;
+        return n;
+    }
+    // Runs frames of 1/60 s.
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) eng::Director::getInstance()->mainLoop(1.0f / 60.0f);
+    }
+
+    std::filesystem::path writable_;
+    eng::NullAudioBackend* audio_ = nullptr;
+    std::vector<std::string> logs_;
+    std::vector<std::string> events_;
+};
+
+}  // namespace gametest

@@ -1,0 +1,487 @@
+#include "Atlas.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <pugixml.hpp>
+#include <unistd.h>
+
+#include <stb_image.h>
+#include <stb_image_write.h>
+#include <stb_rect_pack.h>
+
+namespace fs = std::filesystem;
+
+namespace molaroo::atlas {
+
+bool loadPng(const std::string& path, Image& out, std::string& error) {
+  int w = 0, h = 0, n = 0;
+  stbi_uc* data = stbi_load(path.c_str(), &w, &h, &n, 4);
+  if (!data) {
+    const char* why = stbi_failure_reason();
+    error = path + ": cannot read picture (" + (why ? why : "unknown error") + ")";
+    return false;
+  }
+  out.w = w;
+  out.h = h;
+  out.rgba.assign(data, data + static_cast<size_t>(w) * h * 4);
+  stbi_image_free(data);
+  return true;
+}
+
+namespace {
+
+struct Work {
+  Image image;
+  int trimX = 0, trimY = 0, trimW = 1, trimH = 1;
+  std::string path;
+};
+
+// Smallest rectangle holding every pixel with some coverage; a fully clear picture keeps one
+// clear pixel at its centre so it still has a place in the sheet.
+void trim(Work& w) {
+  const Image& im = w.image;
+  int x0 = im.w, y0 = im.h, x1 = -1, y1 = -1;
+  for (int y = 0; y < im.h; ++y)
+    for (int x = 0; x < im.w; ++x)
+      if (im.rgba[(static_cast<size_t>(y) * im.w + x) * 4 + 3] != 0) {
+        x0 = std::min(x0, x);
+        y0 = std::min(y0, y);
+        x1 = std::max(x1, x);
+        y1 = std::max(y1, y);
+      }
+  if (x1 < 0) {
+    w.trimX = im.w / 2;
+    w.trimY = im.h / 2;
+    w.trimW = w.trimH = 1;
+    if (im.w == 0 || im.h == 0) w.trimX = w.trimY = 0;
+    return;
+  }
+  w.trimX = x0;
+  w.trimY = y0;
+  w.trimW = x1 - x0 + 1;
+  w.trimH = y1 - y0 + 1;
+}
+
+struct Layout {
+  std::vector<PlacedFrame> placed;               // by input index
+  std::vector<std::pair<int, int>> pageSizes;
+  long long area = 0;
+  bool failed = false;
+};
+
+bool isPow2(int v) { return v > 0 && (v & (v - 1)) == 0; }
+
+// Tries to place every rect of idx in one w by h page. Returns the indices that did not fit.
+std::vector<int> packPage(int w, int h, const std::vector<int>& idx, const std::vector<int>& rw,
+                          const std::vector<int>& rh, std::vector<std::pair<int, int>>& pos) {
+  std::vector<stbrp_node> nodes(static_cast<size_t>(w));
+  stbrp_context ctx;
+  stbrp_init_target(&ctx, w, h, nodes.data(), static_cast<int>(nodes.size()));
+  std::vector<stbrp_rect> rects(idx.size());
+  for (size_t i = 0; i < idx.size(); ++i) {
+    rects[i].id = static_cast<int>(i);
+    rects[i].w = rw[idx[i]];
+    rects[i].h = rh[idx[i]];
+    rects[i].x = rects[i].y = 0;
+    rects[i].was_packed = 0;
+  }
+  stbrp_pack_rects(&ctx, rects.data(), static_cast<int>(rects.size()));
+  std::vector<int> left;
+  for (const stbrp_rect& r : rects) {
+    if (r.was_packed)
+      pos[idx[r.id]] = {r.x, r.y};
+    else
+      left.push_back(idx[r.id]);
+  }
+  return left;
+}
+
+// Packs with the given per-frame rotation choice; power-of-two pages, the smallest page that
+// holds all remaining frames, or a full-size page and the rest on further pages.
+Layout layout(const std::vector<Work>& works, const std::vector<bool>& rotate, const PackOptions& o) {
+  const int n = static_cast<int>(works.size());
+  std::vector<int> rw(n), rh(n);
+  for (int i = 0; i < n; ++i) {
+    int w = works[i].trimW, h = works[i].trimH;
+    if (rotate[i]) std::swap(w, h);
+    rw[i] = w + 2 * o.padding;
+    rh[i] = h + 2 * o.padding;
+  }
+  std::vector<int> sizes;
+  for (int s = 1; s <= o.maxSize; s *= 2) sizes.push_back(s);
+  std::vector<std::pair<int, int>> candidates;
+  for (int a : sizes)
+    for (int b : sizes) candidates.push_back({a, b});
+  std::sort(candidates.begin(), candidates.end(), [](auto l, auto r) {
+    long long la = 1LL * l.first * l.second, ra = 1LL * r.first * r.second;
+    if (la != ra) return la < ra;
+    int ld = std::abs(l.first - l.second), rd = std::abs(r.first - r.second);
+    if (ld != rd) return ld < rd;
+    return l.first > r.first;  // prefer wide pages on a tie
+  });
+
+  Layout out;
+  out.placed.resize(n);
+  std::vector<int> remaining(n);
+  for (int i = 0; i < n; ++i) remaining[i] = i;
+  std::vector<std::pair<int, int>> pos(n);
+  int page = 0;
+  while (!remaining.empty()) {
+    long long need = 0;
+    int maxW = 0, maxH = 0;
+    for (int i : remaining) {
+      need += 1LL * rw[i] * rh[i];
+      maxW = std::max(maxW, rw[i]);
+      maxH = std::max(maxH, rh[i]);
+    }
+    std::vector<int> left = remaining;
+    std::pair<int, int> chosen{o.maxSize, o.maxSize};
+    bool all = false;
+    for (auto [w, h] : candidates) {
+      if (1LL * w * h < need || w < maxW || h < maxH) continue;
+      std::vector<int> l = packPage(w, h, remaining, rw, rh, pos);
+      if (l.empty()) {
+        chosen = {w, h};
+        left.clear();
+        all = true;
+        break;
+      }
+    }
+    if (!all) {
+      left = packPage(o.maxSize, o.maxSize, remaining, rw, rh, pos);
+      // Every frame fits an empty page on its own (checked before), so a page always takes at
+      // least one; this guard only keeps a packer fault from looping for ever.
+      if (left.size() == remaining.size()) {
+        out.failed = true;
+        return out;
+      }
+    }
+    for (int i : remaining) {
+      if (std::find(left.begin(), left.end(), i) != left.end()) continue;
+      PlacedFrame& p = out.placed[i];
+      p.page = page;
+      p.x = pos[i].first + o.padding;
+      p.y = pos[i].second + o.padding;
+      p.w = works[i].trimW;
+      p.h = works[i].trimH;
+      p.rotated = rotate[i];
+      p.srcW = works[i].image.w;
+      p.srcH = works[i].image.h;
+      p.trimX = works[i].trimX;
+      p.trimY = works[i].trimY;
+    }
+    out.pageSizes.push_back(chosen);
+    out.area += 1LL * chosen.first * chosen.second;
+    remaining = left;
+    ++page;
+  }
+  return out;
+}
+
+// Copies the trimmed picture into the page and repeats its outer pixels into the padding, so
+// filtering at the frame's edge samples the frame's own colours instead of a neighbour's.
+void blit(const Work& w, const PlacedFrame& p, Image& page, int pad) {
+  const int sw = p.rotated ? p.h : p.w;  // stored size in the page
+  const int sh = p.rotated ? p.w : p.h;
+  auto src = [&](int sx, int sy) -> const std::uint8_t* {
+    return &w.image.rgba[(static_cast<size_t>(w.trimY + sy) * w.image.w + (w.trimX + sx)) * 4];
+  };
+  for (int dy = -pad; dy < sh + pad; ++dy) {
+    for (int dx = -pad; dx < sw + pad; ++dx) {
+      int cx = std::clamp(dx, 0, sw - 1), cy = std::clamp(dy, 0, sh - 1);
+      int sx, sy;
+      if (p.rotated) {  // clockwise: source (sx, sy) lands at (h - 1 - sy, sx)
+        sx = cy;
+        sy = p.h - 1 - cx;
+      } else {
+        sx = cx;
+        sy = cy;
+      }
+      int px = p.x + dx, py = p.y + dy;
+      if (px < 0 || py < 0 || px >= page.w || py >= page.h) continue;
+      const std::uint8_t* s = src(sx, sy);
+      std::uint8_t* d = &page.rgba[(static_cast<size_t>(py) * page.w + px) * 4];
+      std::copy(s, s + 4, d);
+    }
+  }
+}
+
+std::string fmt(double v) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%g", v);
+  return buf;
+}
+
+std::string xmlEscape(const std::string& s) {
+  std::string r;
+  for (char c : s) {
+    switch (c) {
+      case '&': r += "&amp;"; break;
+      case '<': r += "&lt;"; break;
+      case '>': r += "&gt;"; break;
+      case '"': r += "&quot;"; break;
+      default: r += c;
+    }
+  }
+  return r;
+}
+
+bool writeFileAtomic(const std::string& path, const std::string& data, std::string& error) {
+  std::string tmp = path + ".tmp" + std::to_string(getpid());
+  FILE* f = std::fopen(tmp.c_str(), "wb");
+  if (!f) {
+    error = path + ": cannot write";
+    return false;
+  }
+  bool ok = std::fwrite(data.data(), 1, data.size(), f) == data.size();
+  ok = (std::fflush(f) == 0) && ok;
+  ok = (fsync(fileno(f)) == 0) && ok;
+  ok = (std::fclose(f) == 0) && ok;
+  if (!ok) {
+    std::remove(tmp.c_str());
+    error = path + ": cannot write";
+    return false;
+  }
+  std::error_code ec;
+  fs::rename(tmp, path, ec);
+  if (ec) {
+    std::remove(tmp.c_str());
+    error = path + ": cannot rename into place (" + ec.message() + ")";
+    return false;
+  }
+  return true;
+}
+
+void appendBytes(void* ctx, void* data, int size) {
+  auto* s = static_cast<std::string*>(ctx);
+  s->append(static_cast<const char*>(data), static_cast<size_t>(size));
+}
+
+}  // namespace
+
+bool pack(const std::vector<InputFrame>& frames, const PackOptions& o, Sheet& out, std::string& error) {
+  out = Sheet{};
+  if (o.maxSize <= 0 || !isPow2(o.maxSize) || o.padding < 0) {
+    error = "bad packing options";
+    return false;
+  }
+  std::map<std::string, std::string> seen;
+  std::vector<Work> works(frames.size());
+  for (size_t i = 0; i < frames.size(); ++i) {
+    const InputFrame& f = frames[i];
+    if (f.name.empty()) {
+      error = f.path + ": empty frame name";
+      return false;
+    }
+    auto [it, fresh] = seen.emplace(f.name, f.path);
+    if (!fresh) {
+      error = f.path + ": duplicate frame name \"" + f.name + "\" (also from " + it->second + ")";
+      return false;
+    }
+    works[i].path = f.path;
+    if (!loadPng(f.path, works[i].image, error)) return false;
+    trim(works[i]);
+    if (works[i].trimW + 2 * o.padding > o.maxSize || works[i].trimH + 2 * o.padding > o.maxSize) {
+      error = f.path + ": frame \"" + f.name + "\" of " + std::to_string(works[i].trimW) + "x" +
+              std::to_string(works[i].trimH) + " pixels (after trimming, plus " +
+              std::to_string(o.padding) + " padding) does not fit the largest page of " +
+              std::to_string(o.maxSize) + "x" + std::to_string(o.maxSize);
+      return false;
+    }
+  }
+
+  // Two layouts: every frame upright, and tall frames turned on their side. The turned one is
+  // taken only when it needs fewer pages or less page area.
+  std::vector<bool> none(works.size(), false), tall(works.size(), false);
+  bool anyTall = false;
+  for (size_t i = 0; i < works.size(); ++i)
+    if (works[i].trimH > works[i].trimW) tall[i] = anyTall = true;
+  Layout best = layout(works, o.rotation == PackOptions::Rotation::TallFrames ? tall : none, o);
+  if (o.rotation == PackOptions::Rotation::Auto && anyTall) {
+    Layout turned = layout(works, tall, o);
+    const bool better = best.failed || turned.pageSizes.size() < best.pageSizes.size() ||
+                        (turned.pageSizes.size() == best.pageSizes.size() && turned.area < best.area);
+    if (!turned.failed && better) best = std::move(turned);
+  }
+  if (best.failed) {
+    error = "the packer could not place the frames";
+    return false;
+  }
+  if (works.empty()) best.pageSizes.push_back({1, 1});
+
+  for (auto [w, h] : best.pageSizes) {
+    Image page;
+    page.w = w;
+    page.h = h;
+    page.rgba.assign(static_cast<size_t>(w) * h * 4, 0);
+    out.pages.push_back(std::move(page));
+  }
+  for (size_t i = 0; i < works.size(); ++i) {
+    PlacedFrame p = best.placed[i];
+    p.name = frames[i].name;
+    blit(works[i], p, out.pages[p.page], o.padding);
+    out.frames.push_back(std::move(p));
+  }
+  return true;
+}
+
+std::string pageFileName(const std::string& outBase, int page) {
+  std::string base = fs::path(outBase).filename().string();
+  return page == 0 ? base + ".png" : base + "-" + std::to_string(page) + ".png";
+}
+
+std::string plistText(const Sheet& sheet, const std::string& outBase, double scale) {
+  std::string s;
+  s += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+  s += "<plist version=\"1.0\"><dict>\n  <key>frames</key><dict>\n";
+  for (const PlacedFrame& f : sheet.frames) {
+    double ox = (f.trimX + f.w / 2.0) - f.srcW / 2.0;
+    double oy = f.srcH / 2.0 - (f.trimY + f.h / 2.0);
+    s += "    <key>" + xmlEscape(f.name) + "</key><dict>\n";
+    s += "      <key>frame</key><string>{{" + std::to_string(f.x) + "," + std::to_string(f.y) + "},{" +
+         std::to_string(f.w) + "," + std::to_string(f.h) + "}}</string>\n";
+    s += "      <key>offset</key><string>{" + fmt(ox) + "," + fmt(oy) + "}</string>\n";
+    s += std::string("      <key>rotated</key>") + (f.rotated ? "<true/>" : "<false/>") + "\n";
+    s += "      <key>sourceSize</key><string>{" + std::to_string(f.srcW) + "," + std::to_string(f.srcH) +
+         "}</string>\n";
+    s += "      <key>sourceColorRect</key><string>{{" + std::to_string(f.trimX) + "," +
+         std::to_string(f.trimY) + "},{" + std::to_string(f.w) + "," + std::to_string(f.h) + "}}</string>\n";
+    s += "      <key>page</key><integer>" + std::to_string(f.page) + "</integer>\n";
+    s += "    </dict>\n";
+  }
+  s += "  </dict>\n  <key>metadata</key><dict>\n";
+  s += "    <key>format</key><integer>1</integer>\n    <key>pages</key><array>";
+  for (size_t i = 0; i < sheet.pages.size(); ++i)
+    s += "<string>" + xmlEscape(pageFileName(outBase, static_cast<int>(i))) + "</string>";
+  s += "</array>\n";
+  int w = sheet.pages.empty() ? 0 : sheet.pages[0].w, h = sheet.pages.empty() ? 0 : sheet.pages[0].h;
+  s += "    <key>size</key><string>{" + std::to_string(w) + "," + std::to_string(h) + "}</string>\n";
+  s += "    <key>scale</key><real>" + fmt(scale) + "</real>\n";
+  s += "  </dict>\n</dict></plist>\n";
+  return s;
+}
+
+bool writeSheet(const Sheet& sheet, const std::string& outBase, double scale, std::string& error) {
+  fs::path dir = fs::path(outBase).parent_path();
+  std::error_code ec;
+  if (!dir.empty()) fs::create_directories(dir, ec);
+  for (size_t i = 0; i < sheet.pages.size(); ++i) {
+    const Image& p = sheet.pages[i];
+    std::string png;
+    if (!stbi_write_png_to_func(appendBytes, &png, p.w, p.h, 4, p.rgba.data(), p.w * 4)) {
+      error = outBase + ": cannot encode page " + std::to_string(i);
+      return false;
+    }
+    std::string path = (dir / pageFileName(outBase, static_cast<int>(i))).string();
+    if (!writeFileAtomic(path, png, error)) return false;
+  }
+  return writeFileAtomic(outBase + ".plist", plistText(sheet, outBase, scale), error);
+}
+
+namespace {
+
+bool parseNums(const char* text, std::vector<double>& out) {
+  out.clear();
+  const char* p = text;
+  while (*p) {
+    if ((*p >= '0' && *p <= '9') || *p == '-' || *p == '+' || *p == '.') {
+      char* end = nullptr;
+      double v = std::strtod(p, &end);
+      if (end == p) return false;
+      out.push_back(v);
+      p = end;
+    } else if (*p == '{' || *p == '}' || *p == ',' || *p == ' ') {
+      ++p;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+pugi::xml_node valueOf(pugi::xml_node dict, const char* key) {
+  for (pugi::xml_node k = dict.child("key"); k; k = k.next_sibling("key"))
+    if (std::string(k.child_value()) == key) return k.next_sibling();
+  return {};
+}
+
+}  // namespace
+
+bool readPlist(const std::string& path, SheetInfo& out, std::string& error) {
+  out = SheetInfo{};
+  pugi::xml_document doc;
+  pugi::xml_parse_result r = doc.load_file(path.c_str());
+  if (!r) {
+    error = path + ": " + r.description();
+    return false;
+  }
+  pugi::xml_node root = doc.child("plist").child("dict");
+  pugi::xml_node frames = valueOf(root, "frames");
+  pugi::xml_node meta = valueOf(root, "metadata");
+  if (!frames || !meta) {
+    error = path + ": no frames or metadata";
+    return false;
+  }
+  std::vector<double> v;
+  for (pugi::xml_node k = frames.child("key"); k; k = k.next_sibling("key")) {
+    pugi::xml_node d = k.next_sibling();
+    SheetFrame f;
+    f.name = k.child_value();
+    if (!parseNums(valueOf(d, "frame").child_value(), v) || v.size() != 4) {
+      error = path + ": frame \"" + f.name + "\" has a bad rect";
+      return false;
+    }
+    f.x = int(v[0]); f.y = int(v[1]); f.w = int(v[2]); f.h = int(v[3]);
+    if (parseNums(valueOf(d, "offset").child_value(), v) && v.size() == 2) {
+      f.offsetX = v[0];
+      f.offsetY = v[1];
+    }
+    f.rotated = std::string(valueOf(d, "rotated").name()) == "true";
+    if (!parseNums(valueOf(d, "sourceSize").child_value(), v) || v.size() != 2) {
+      error = path + ": frame \"" + f.name + "\" has a bad source size";
+      return false;
+    }
+    f.srcW = int(v[0]); f.srcH = int(v[1]);
+    if (!parseNums(valueOf(d, "sourceColorRect").child_value(), v) || v.size() != 4) {
+      error = path + ": frame \"" + f.name + "\" has a bad colour rect";
+      return false;
+    }
+    f.colorX = int(v[0]); f.colorY = int(v[1]); f.colorW = int(v[2]); f.colorH = int(v[3]);
+    pugi::xml_node pg = valueOf(d, "page");
+    f.page = pg ? pg.text().as_int() : 0;
+    out.frames.push_back(f);
+  }
+  for (pugi::xml_node s = valueOf(meta, "pages").child("string"); s; s = s.next_sibling("string"))
+    out.pages.push_back(s.child_value());
+  if (parseNums(valueOf(meta, "size").child_value(), v) && v.size() == 2) {
+    out.sizeW = int(v[0]);
+    out.sizeH = int(v[1]);
+  }
+  out.scale = valueOf(meta, "scale").text().as_double(1.0);
+  out.format = valueOf(meta, "format").text().as_int(0);
+  return true;
+}
+
+Image extractFrame(const Image& page, const SheetFrame& f) {
+  Image out;
+  out.w = std::max(f.srcW, 0);
+  out.h = std::max(f.srcH, 0);
+  out.rgba.assign(static_cast<size_t>(out.w) * out.h * 4, 0);
+  for (int y = 0; y < f.h; ++y)
+    for (int x = 0; x < f.w; ++x) {
+      int px = f.rotated ? f.x + (f.h - 1 - y) : f.x + x;
+      int py = f.rotated ? f.y + x : f.y + y;
+      int dx = f.colorX + x, dy = f.colorY + y;
+      if (px < 0 || py < 0 || px >= page.w || py >= page.h || dx < 0 || dy < 0 || dx >= out.w || dy >= out.h)
+        continue;
+      const std::uint8_t* s = &page.rgba[(static_cast<size_t>(py) * page.w + px) * 4];
+      std::copy(s, s + 4, &out.rgba[(static_cast<size_t>(dy) * out.w + dx) * 4]);
+    }
+  return out;
+}
+
+}  // namespace molaroo::atlas

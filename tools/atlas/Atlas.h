@@ -1,0 +1,87 @@
+// Sprite-sheet packing: loads pictures, trims their transparent borders, packs them into
+// power-of-two pages and writes the pages (PNG) and the frame list (XML plist).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace molaroo::atlas {
+
+struct Image {
+  int w = 0;
+  int h = 0;
+  std::vector<std::uint8_t> rgba;  // straight alpha, rows top to bottom
+};
+
+struct InputFrame {
+  std::string name;  // frame name the game asks for, e.g. "tips_finger.png"
+  std::string path;  // PNG file to read
+};
+
+struct PackOptions {
+  int maxSize = 2048;   // largest page side in pixels
+  int padding = 2;      // pixels around every frame, filled by extruding its edges
+  double scale = 2.0;   // content scale written into the sheet (pixels per design unit)
+  // Auto turns tall frames on their side when that packs into fewer or smaller pages;
+  // TallFrames always turns them (useful to check readers of turned frames).
+  enum class Rotation { Never, Auto, TallFrames };
+  Rotation rotation = Rotation::Auto;
+};
+
+struct PlacedFrame {
+  std::string name;
+  int page = 0;
+  int x = 0, y = 0;          // top-left of the stored picture in the page
+  int w = 0, h = 0;          // trimmed size before rotation
+  bool rotated = false;      // stored turned 90 degrees clockwise (occupies h by w)
+  int srcW = 0, srcH = 0;    // untrimmed size
+  int trimX = 0, trimY = 0;  // trimmed rect inside the untrimmed picture, top-left origin
+};
+
+struct Sheet {
+  std::vector<PlacedFrame> frames;  // in input order
+  std::vector<Image> pages;
+};
+
+// Reads a PNG as RGBA; on failure returns false and sets error to "path: reason".
+[[nodiscard]] bool loadPng(const std::string& path, Image& out, std::string& error);
+
+// Packs the frames. On failure returns false and sets error to "file: reason".
+[[nodiscard]] bool pack(const std::vector<InputFrame>& frames, const PackOptions& options, Sheet& out,
+                        std::string& error);
+
+// File name of page i for a sheet written at outBase ("dir/name"): "name.png", "name-1.png", ...
+std::string pageFileName(const std::string& outBase, int page);
+
+// The plist text of a packed sheet.
+std::string plistText(const Sheet& sheet, const std::string& outBase, double scale);
+
+// Writes every page and then the plist, each through a temporary file renamed into place, so a
+// failed run leaves the previous sheet (or none), never part of a new one.
+[[nodiscard]] bool writeSheet(const Sheet& sheet, const std::string& outBase, double scale,
+                              std::string& error);
+
+// Reading sheets back (for the contact sheet and the tests).
+struct SheetFrame {
+  std::string name;
+  int x = 0, y = 0, w = 0, h = 0;
+  double offsetX = 0, offsetY = 0;
+  bool rotated = false;
+  int srcW = 0, srcH = 0;
+  int colorX = 0, colorY = 0, colorW = 0, colorH = 0;
+  int page = 0;
+};
+struct SheetInfo {
+  std::vector<SheetFrame> frames;
+  std::vector<std::string> pages;  // file names relative to the plist
+  int sizeW = 0, sizeH = 0;
+  double scale = 1;
+  int format = 0;
+};
+[[nodiscard]] bool readPlist(const std::string& path, SheetInfo& out, std::string& error);
+
+// The untrimmed picture of a frame, rebuilt from its page.
+Image extractFrame(const Image& page, const SheetFrame& frame);
+
+}  // namespace molaroo::atlas

@@ -1,0 +1,62 @@
+// Packs pictures into a sprite sheet:
+//   atlas_packer --out DIR/NAME [--scale S] [--max N] [--padding P] [--no-rotate] --frame NAME FILE.png ...
+// writes DIR/NAME.plist and DIR/NAME.png (DIR/NAME-1.png ... when more pages are needed).
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "atlas/Atlas.h"
+
+using namespace molaroo::atlas;
+
+static int usage(const char* why) {
+  std::fprintf(stderr, "atlas_packer: %s\nusage: atlas_packer --out DIR/NAME [--scale S] [--max N] "
+                       "[--padding P] [--no-rotate] --frame NAME FILE.png ...\n", why);
+  return 2;
+}
+
+int main(int argc, char** argv) {
+  PackOptions options;
+  std::string out;
+  std::vector<InputFrame> frames;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    auto next = [&](const char* what) -> const char* {
+      if (i + 1 >= argc) return nullptr;
+      (void)what;
+      return argv[++i];
+    };
+    if (a == "--out") {
+      const char* v = next("--out");
+      if (!v) return usage("--out needs a value");
+      out = v;
+    } else if (a == "--scale" || a == "--max" || a == "--padding") {
+      const char* v = next(a.c_str());
+      if (!v) return usage("option needs a value");
+      char* end = nullptr;
+      double d = std::strtod(v, &end);
+      if (*end != '\0' || d < 0 || (a != "--padding" && d <= 0)) return usage("bad number");
+      if (a == "--scale") options.scale = d;
+      else if (a == "--max") options.maxSize = static_cast<int>(d);
+      else options.padding = static_cast<int>(d);
+    } else if (a == "--no-rotate") {
+      options.rotation = PackOptions::Rotation::Never;
+    } else if (a == "--frame") {
+      if (i + 2 >= argc) return usage("--frame needs a name and a file");
+      frames.push_back({argv[i + 1], argv[i + 2]});
+      i += 2;
+    } else {
+      return usage(("unknown argument " + a).c_str());
+    }
+  }
+  if (out.empty()) return usage("no --out");
+  Sheet sheet;
+  std::string error;
+  if (!pack(frames, options, sheet, error) || !writeSheet(sheet, out, options.scale, error)) {
+    std::fprintf(stderr, "atlas_packer: %s.plist: %s\n", out.c_str(), error.c_str());
+    return 1;
+  }
+  return 0;
+}
