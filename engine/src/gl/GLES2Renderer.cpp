@@ -516,7 +516,10 @@ void GLES2Renderer::beginFrame() {
     m.maskPhase = false;
     m.applyClipState();
     m.applyTargetState();
-    clearCurrentTarget(m.clearColor);
+    // Colour only: depth is unused and each clip clears its own stencil bit before drawing its mask.
+    const Color4F& c = m.clearColor;
+    glClearColor(c.r, c.g, c.b, c.a);
+    glClear(GL_COLOR_BUFFER_BIT);
 }
 
 void GLES2Renderer::endFrame() {
