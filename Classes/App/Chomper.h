@@ -6,7 +6,7 @@ namespace eng {
 class Scene;
 }
 
-enum ESceneID {
+enum ESceneID : int {
     SCENE_NONE = 0,
     SCENE_LOGO = 1,
     SCENE_HOME = 2,

@@ -2,7 +2,7 @@
 #pragma once
 
 // Tool type: the tool record's id, the index of a screen's tool widget and the tag of its picture.
-enum EGameItemType {
+enum EGameItemType : int {
     ITEM_BINGDAI = 0,
     ITEM_CHOUZHI = 1,
     ITEM_CHUIFENGJI = 2,
@@ -35,7 +35,7 @@ enum EGameItemType {
 };
 
 // How a hit on a target proceeds (the tool record's processId).
-enum EGameItemHitProcessId {
+enum EGameItemHitProcessId : int {
     HIT_COUNT = 0,
     HIT_SHRINK = 1,
     HIT_TAKE_AWAY = 2,
@@ -53,13 +53,13 @@ enum EGameItemHitProcessId {
 };
 
 // Finished state of a tool.
-enum EItemUseType {
+enum EItemUseType : int {
     ITEM_USE_NONE = 0,
     ITEM_USE_DONE = 2,
 };
 
 // Page of a target: 0 to 5 the mode pages, 6 the inner tooth view, 7 the teeth, 8 an empty group.
-enum EGameMonsterScene {
+enum EGameMonsterScene : int {
     MONSTER_SCENE_MODE_0 = 0,
     MONSTER_SCENE_MODE_5 = 5,
     MONSTER_SCENE_INSIDE = 6,
@@ -69,20 +69,20 @@ enum EGameMonsterScene {
 };
 
 // Patient expression: index into the patient record's animation list.
-enum ERoleExpression {
+enum ERoleExpression : int {
     ROLE_EXPRESSION_NORMAL = 0,
     ROLE_EXPRESSION_CLOSE_EYE = 6,
     ROLE_EXPRESSION_COUNT = 7,
 };
 
 // Animation and sound slots of a tool record.
-enum EItemAniType {
+enum EItemAniType : int {
     ITEM_ANI_TOUCH = 0,
     ITEM_ANI_TRIGGER = 1,
     ITEM_ANI_HIT = 2,
     ITEM_ANI_RELEASE = 3,
 };
-enum EItemSoundType {
+enum EItemSoundType : int {
     ITEM_SOUND_TOUCH = 0,
     ITEM_SOUND_HIT = 1,
     ITEM_SOUND_TRIGGER = 2,

@@ -30,7 +30,7 @@ SEL_FormCallFunc form_selector(void (T::*member)()) {
 }
 
 // The finger hint's motion.
-enum ETipsType {
+enum ETipsType : int {
     TIPS_MOVE_RIGHT = 0,
     TIPS_MOVE_LEFT = 1,
     TIPS_MOVE_DOWN = 2,

@@ -5,12 +5,12 @@
 #include "eng/Ref.h"
 
 // 0: one button; any other value: two buttons.
-enum MT_TYPE {
+enum MT_TYPE : int {
     MT_YES = 0,
     MT_YES_NO = 1,
 };
 
-enum MBCLICK_TYPE {
+enum MBCLICK_TYPE : int {
     MBCLICK_YES = 0,
     MBCLICK_NO = 1,
 };

@@ -1,7 +1,7 @@
 // Form ids: one registry slot each (0 to 22); -1 stands for no slot.
 #pragma once
 
-enum WINDOW_ID {
+enum WINDOW_ID : int {
     WINDOW_NONE = -1,
     WINDOW_LOGO = 0,
     WINDOW_HOME = 1,

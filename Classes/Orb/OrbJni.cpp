@@ -22,12 +22,6 @@ std::string argsJson(const std::vector<HostArg>& args) {
 
 }  // namespace
 
-OrbJni* OrbJni::getInstance() {
-    // Never destroyed: host calls may come from any teardown order.
-    static OrbJni* instance = new OrbJni();
-    return instance;
-}
-
 OrbJni::OrbJni() : backend_(std::make_unique<OrbJniDesktop>(OrbJniDesktop::Options{})) {}
 
 void OrbJni::setBackend(std::unique_ptr<OrbJniBackend> backend) {

@@ -7,13 +7,14 @@
 #include <string>
 
 #include "OrbJniBackend.h"
+#include "Singleton.h"
 #include "eng/Ref.h"
 #include "eng/Types.h"
 
-class OrbJni : public eng::Ref {
+// Created on first use (getInstance), lives for the process. Starts with the desktop backend and its
+// defaults.
+class OrbJni : public orb::Singleton<OrbJni, eng::Ref> {
 public:
-    // Created on first use, lives for the process. Starts with the desktop backend and its defaults.
-    static OrbJni* getInstance();
 
     // Replaces the backend (the Android entry installs the JNI one; hosts and tests their own).
     void setBackend(std::unique_ptr<OrbJniBackend> backend);
@@ -59,6 +60,7 @@ public:
     static PixelRect toHostPixels(const eng::Rect& design);
 
 private:
+    friend class orb::Singleton<OrbJni, eng::Ref>;
     OrbJni();
     void callVoid(const char* method, const char* signature, const std::vector<HostArg>& args = {});
     bool callBool(const char* method, const char* signature, bool fallback);

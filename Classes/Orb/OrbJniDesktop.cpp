@@ -70,7 +70,9 @@ OrbJniDesktop::Answers OrbJniDesktop::parseAnswers(std::string_view json, std::v
         errors.push_back("must be a JSON object keyed by host method name");
         return answers;
     }
-    for (auto it = doc.MemberBegin(); it != doc.MemberEnd(); ++it) {
+    // By index: comparing RapidJSON's member iterators is ambiguous under C++20.
+    for (rapidjson::SizeType i = 0; i < doc.MemberCount(); ++i) {
+        const auto* it = &doc.MemberBegin()[i];
         std::string name(it->name.GetString(), it->name.GetStringLength());
         const AnswerKey* key = findKey(name);
         if (!key) {

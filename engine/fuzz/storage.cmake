@@ -4,4 +4,7 @@ molaroo_add_fuzzer(eng_fuzz_settings
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/SettingsFuzz.cpp
   LIBS eng
   CORPUS ${CMAKE_CURRENT_LIST_DIR}/corpus/settings)
-target_include_directories(eng_fuzz_settings PRIVATE ${PROJECT_SOURCE_DIR}/engine/src)
+if(TARGET eng_fuzz_settings)
+  # The reader's private header lives beside its source.
+  target_include_directories(eng_fuzz_settings PRIVATE ${PROJECT_SOURCE_DIR}/engine/src)
+endif()

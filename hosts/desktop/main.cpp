@@ -10,12 +10,17 @@
 #include "QuitBox.h"
 #include "headless/Cli.h"
 
-#if __has_include("App/AppDelegate.h")
+// MOLAROO_HAVE_GAME comes from CMake, so adding the game's entry rebuilds this file.
+#ifdef MOLAROO_HAVE_GAME
 #include "App/AppDelegate.h"
-#define MOLAROO_HAVE_GAME 1
 #else
 #include "headless/TestApp.h"
 #endif
+
+// In sanitizer builds: Mesa's llvmpipe leaves a few allocations behind once its driver is unloaded, with
+// no module to tell them from ours, so the executable does not check leaks; the in-process runner tests
+// check ours on the null surface.
+extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
 
 namespace {
 

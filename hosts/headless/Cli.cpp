@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 
 #include "Script.h"
@@ -167,8 +168,13 @@ int runCli(const std::vector<std::string>& args, const CliEnv& env) {
     }
 
     options.seed = cli->seed;
-    options.dataDir = cli->data;
-    options.assetDir = cli->assets.empty() ? env.defaultAssets : cli->assets;
+    // Relative directories mean the working directory's, whatever the engine searches later.
+    auto absolute = [](const std::string& dir) {
+        std::error_code ec;
+        return dir.empty() ? dir : std::filesystem::absolute(dir, ec).lexically_normal().string();
+    };
+    options.dataDir = absolute(cli->data);
+    options.assetDir = absolute(cli->assets.empty() ? env.defaultAssets : cli->assets);
     options.traceFile = cli->trace;
     options.keepTrace = false;
     options.maxFrames = cli->frames;

@@ -104,7 +104,9 @@ bool Harness::boot(const AppFactory& factory, std::string& error) {
         case SurfaceKind::Null: surface_ = eng::platform::createNullSurface(options_.width, options_.height); break;
         case SurfaceKind::GL: surface_ = eng::platform::createHeadlessSurface(options_.width, options_.height); break;
         case SurfaceKind::Window:
-            surface_ = eng::platform::createDesktopWindow("Molaroo", options_.width, options_.height);
+            surface_ = options_.makeWindow
+                           ? options_.makeWindow(options_.width, options_.height)
+                           : eng::platform::createDesktopWindow("Molaroo", options_.width, options_.height);
             break;
     }
     if (!surface_) {
@@ -198,9 +200,7 @@ void Harness::pumpWindowEvents() {
                 break;
             case eng::platform::HostEvent::Kind::Shake: queueShake(); break;
             case eng::platform::HostEvent::Kind::Quit: quit_ = true; break;
-            case eng::platform::HostEvent::Kind::Resize:
-                if (e.width > 0 && e.height > 0) view->setFrameSize(float(e.width), float(e.height));
-                break;
+            case eng::platform::HostEvent::Kind::Resize: break;  // the surface has resized its view
         }
     }
 }

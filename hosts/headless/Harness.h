@@ -34,6 +34,8 @@ struct Options {
     std::string traceFile;      // JSON Lines; empty: no file
     bool keepTrace = true;      // keep every event line in memory
     int64_t maxFrames = -1;     // the run ends after this many frames (negative: no limit)
+    // With SurfaceKind::Window: makes the window instead of the platform (tests feed it host events).
+    std::function<std::unique_ptr<eng::platform::Surface>(int width, int height)> makeWindow;
 };
 
 using AppFactory = std::function<std::unique_ptr<eng::Application>()>;

@@ -10,6 +10,7 @@
 #include "eng/Layer.h"
 #include "eng/Log.h"
 #include "eng/NotificationCenter.h"
+#include "eng/Random.h"
 #include "eng/Scene.h"
 #include "eng/Trace.h"
 #include "eng/UserDefault.h"
@@ -53,7 +54,8 @@ public:
         tapListener->onTouchEnded = [button](eng::Touch* t, eng::Event*) {
             if (!inside(button, t)) return;
             ++g_taps;
-            ENG_LOGW(kTag, "tapped %s %d", button->getName().c_str(), g_taps);
+            // A draw from the seeded random source: runs with the same seed trace the same.
+            ENG_LOGW(kTag, "tapped %s %d luck=%d", button->getName().c_str(), g_taps, eng::random().rangeInt(0, 999));
             eng::trace::emit("sound", {{"id", 2}, {"loop", false}});
             eng::NotificationCenter::getInstance()->postNotification("ButtonTapped");
             eng::UserDefault::getInstance()->setIntegerForKey("taps", g_taps);

@@ -1,8 +1,9 @@
 // Update cost of armatures and particles against flat loops doing the same arithmetic.
-// Compare the per-item times of each pair (same run): BM_ArmatureUpdate / BM_FlatBoneMath and
-// BM_ParticleUpdate / BM_FlatParticleMath.
+// BM_Ratio* time both sides in the same iterations and report ours / flat as "ratio"; the other
+// benchmarks give the per-item times of each side alone.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -54,14 +55,12 @@ BENCHMARK(BM_ArmatureUpdate);
 
 // The same per-bone work written flat: find the span, tween three values, build the local matrix
 // and concatenate it with the parent's.
-void BM_FlatBoneMath(benchmark::State& state) {
+struct FlatBones {
     struct Key { float frame, x, rot, sx; };
-    const Key keys[4] = {{0, 0, 0, 1}, {20, 5, 30, 1.2f}, {40, -5, -30, 1}, {59, 0, 0, 1}};
-    const int n = kArmatures * kBones;
-    std::vector<AffineTransform> world(static_cast<size_t>(n));
-    std::vector<float> time(kArmatures);
-    for (int i = 0; i < kArmatures; ++i) time[size_t(i)] = float(i * 2);
-    for (auto _ : state) {
+    static constexpr Key keys[4] = {{0, 0, 0, 1}, {20, 5, 30, 1.2f}, {40, -5, -30, 1}, {59, 0, 0, 1}};
+    std::vector<AffineTransform> world = std::vector<AffineTransform>(size_t(kArmatures * kBones));
+    std::vector<float> time = std::vector<float>(size_t(kArmatures), 0.f);
+    void step() {
         for (int a = 0; a < kArmatures; ++a) {
             float& t = time[size_t(a)];
             t += 1;
@@ -83,7 +82,12 @@ void BM_FlatBoneMath(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(world.data());
     }
-    state.SetItemsProcessed(state.iterations() * n);
+};
+
+void BM_FlatBoneMath(benchmark::State& state) {
+    FlatBones flat;
+    for (auto _ : state) flat.step();
+    state.SetItemsProcessed(state.iterations() * kArmatures * kBones);
 }
 BENCHMARK(BM_FlatBoneMath);
 
@@ -119,17 +123,19 @@ void BM_ParticleUpdate(benchmark::State& state) {
 BENCHMARK(BM_ParticleUpdate);
 
 // The same per-particle arithmetic over a plain array.
-void BM_FlatParticleMath(benchmark::State& state) {
+struct FlatParticles {
     struct P { Vec2 pos, start, dir; float radial, tangential, size, dsize, rot, drot; Color4F col, dcol; float ttl; };
-    std::vector<P> ps(kParticles);
-    for (int i = 0; i < kParticles; ++i) {
-        float a = eng::random().rangeFloat(0, 6.28f);
-        ps[size_t(i)] = P{{0, 0}, {0, 0}, {std::cos(a) * 50, std::sin(a) * 50}, 5, 3, 16, -0.1f, 0, 1,
-                          {1, 1, 1, 1}, {0, 0, 0, -0.01f}, 1e6f};
+    std::vector<P> ps;
+    FlatParticles() : ps(kParticles) {
+        for (P& p : ps) {
+            float a = eng::random().rangeFloat(0, 6.28f);
+            p = P{{0, 0}, {0, 0}, {std::cos(a) * 50, std::sin(a) * 50}, 5, 3, 16, -0.1f, 0, 1,
+                  {1, 1, 1, 1}, {0, 0, 0, -0.01f}, 1e6f};
+        }
     }
-    const Vec2 g(0, -10);
-    const float dt = 1.f / 60.f;
-    for (auto _ : state) {
+    void step() {
+        const Vec2 g(0, -10);
+        const float dt = 1.f / 60.f;
         for (P& p : ps) {
             p.ttl -= dt;
             Vec2 d = p.pos - p.start;
@@ -147,6 +153,11 @@ void BM_FlatParticleMath(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(ps.data());
     }
+};
+
+void BM_FlatParticleMath(benchmark::State& state) {
+    FlatParticles flat;
+    for (auto _ : state) flat.step();
     state.SetItemsProcessed(state.iterations() * kParticles);
 }
 BENCHMARK(BM_FlatParticleMath);
@@ -167,5 +178,45 @@ void BM_ParticleDraw(benchmark::State& state) {
     AutoreleasePool::getInstance().clear();
 }
 BENCHMARK(BM_ParticleDraw);
+
+// Both sides of each pair timed in the same iterations, reported as a ratio (ours / flat).
+template <class Ours, class Flat>
+void timeRatio(benchmark::State& state, Ours ours, Flat flat) {
+    using Clock = std::chrono::steady_clock;
+    Clock::duration a{}, b{};
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        ours();
+        auto t1 = Clock::now();
+        flat();
+        auto t2 = Clock::now();
+        a += t1 - t0;
+        b += t2 - t1;
+    }
+    state.counters["ratio"] = b.count() ? double(a.count()) / double(b.count()) : 0.0;
+}
+
+void BM_RatioArmatureToFlat(benchmark::State& state) {
+    ArmatureDataManager::getInstance()->addArmatureFileFromString(benchArmatureJson(), "bench.ExportJson");
+    std::vector<RefPtr<Armature>> arms;
+    for (int i = 0; i < kArmatures; ++i) {
+        arms.emplace_back(Armature::create("Bench"));
+        arms.back()->getAnimation()->play("m");
+    }
+    FlatBones flat;
+    timeRatio(state, [&] { for (auto& a : arms) a->update(1.f / 60.f); }, [&] { flat.step(); });
+    AutoreleasePool::getInstance().clear();
+}
+BENCHMARK(BM_RatioArmatureToFlat);
+
+void BM_RatioParticlesToFlat(benchmark::State& state) {
+    eng::random().seed(1);
+    RefPtr<ParticleSystem> p(ParticleSystem::createWithConfig(benchParticles()));
+    p->update(0.1f);
+    FlatParticles flat;
+    timeRatio(state, [&] { p->update(1.f / 60.f); }, [&] { flat.step(); });
+    AutoreleasePool::getInstance().clear();
+}
+BENCHMARK(BM_RatioParticlesToFlat);
 
 }  // namespace

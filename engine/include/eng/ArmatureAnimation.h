@@ -80,6 +80,7 @@ private:
     bool startPending_ = false;
     float speedScale_ = 1;
     unsigned generation_ = 0;  // bumped by every play, so callbacks that play again end the old step
+    bool movementHasEvents_ = false;
     std::vector<int> restBones_;     // bones the current movement has no key frames for
     std::vector<size_t> keyCursor_;  // per timeline: last key frame found, to make lookups O(1)
     struct BlendFrom {

@@ -17,7 +17,8 @@ public:
     static void destroyInstance();
 
     // Reads the file through FileUtils on the first call; later calls for the same path do nothing.
-    // False (one error line naming the file) when it is missing or not an armature file. Armatures of
+    // False (one error line naming the file, on the first call only) when it is missing or not an
+    // armature file. Armatures of
     // a file that is partly broken are still registered; each rejected field logs one line.
     bool addArmatureFileInfo(const std::string& filePath);
     // The same from text in memory; `fileName` is used in error lines and as the registration key.
@@ -42,6 +43,7 @@ private:
     };
     std::unordered_map<std::string, Entry> armatures_;
     std::unordered_map<std::string, std::vector<std::string>> namesByFile_;
+    std::unordered_set<std::string> failedFiles_;  // reported once, not read again
 };
 
 }  // namespace eng

@@ -5,6 +5,7 @@
 #include "eng/ActionManager.h"
 
 #include <algorithm>
+#include <deque>
 #include <unordered_map>
 #include <vector>
 
@@ -22,6 +23,23 @@ struct ActionManager::Impl {
     };
 
     std::vector<Element*> elements;  // stepping order: the order targets got their first action
+    // Elements live side by side (a deque never moves them) and are reused, so stepping many nodes
+    // walks memory in order and a steady scene allocates nothing.
+    std::deque<Element> storage;
+    std::vector<Element*> spare;
+
+    Element* newElement() {
+        if (spare.empty()) return &storage.emplace_back();
+        Element* e = spare.back();
+        spare.pop_back();
+        return e;
+    }
+    void freeElement(Element* e) {
+        e->target = nullptr;
+        e->actions.clear();
+        e->paused = false;
+        spare.push_back(e);
+    }
     std::unordered_map<const Node*, Element*> byTarget;
     std::vector<Ref*> graveyard;     // released after the update loop
     bool updating = false;
@@ -55,7 +73,7 @@ struct ActionManager::Impl {
         // Released through the pool: the target may be in the middle of one of its own methods
         // (stopAllActions from cleanup) and must outlive it.
         e->target->autorelease();
-        delete e;
+        freeElement(e);
     }
 
     // After an update: erase the empty slots and the targets left without actions.
@@ -69,7 +87,7 @@ struct ActionManager::Impl {
             if (e->actions.empty()) {
                 byTarget.erase(e->target);
                 e->target->autorelease();
-                delete e;
+                freeElement(e);
             } else {
                 elements[out++] = e;
             }
@@ -112,7 +130,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     }
     Impl::Element* e = impl_->find(target);
     if (!e) {
-        e = new Impl::Element;
+        e = impl_->newElement();
         e->target = target;
         e->paused = paused;
         target->retain();

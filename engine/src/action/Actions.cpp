@@ -379,9 +379,16 @@ void Sequence::startWithTarget(Node* target) {
     last_ = -1;
 }
 void Sequence::stop() {
-    if (last_ != -1) actions_[last_]->stop();
+    if (last_ != -1) {
+        actions_[0]->stop();
+        actions_[1]->stop();
+    }
     ActionInterval::stop();
 }
+// last_ is -1 before the first update, else the part updated last (0 or 1), plus 2 once an instant
+// second part has run. An overshooting ease can take t back under the split and over it again: the
+// first part then carries on from where it was (restarting it would move a relative action's start),
+// and an instant (a call-back) runs once per pass, only going forwards.
 void Sequence::update(float t) {
     int found;
     float localT;
@@ -394,29 +401,38 @@ void Sequence::update(float t) {
     }
     Node* target = target_;
     if (!target) return;
+    const int prev = last_ < 0 ? -1 : (last_ & 1);
+    bool ranSecond = last_ >= 0 && (last_ & 2) != 0;
+    FiniteTimeAction* first = actions_[0];
+    FiniteTimeAction* second = actions_[1];
     if (found == 1) {
-        if (last_ == -1) {
+        if (prev == -1) {
             // The first action was jumped over in one step: play it whole so its end value holds.
-            actions_[0]->startWithTarget(target);
-            actions_[0]->update(1.f);
-            actions_[0]->stop();
-        } else if (last_ == 0) {
-            actions_[0]->update(1.f);
-            actions_[0]->stop();
+            first->startWithTarget(target);
+            first->update(1.f);
+        } else if (prev == 0) {
+            if (first->getDuration() > 0.f) first->update(1.f);  // an instant ran on entry already
         }
-    } else if (last_ == 1) {
-        // Running backwards (a reversed ease): undo the second action.
-        actions_[1]->update(0.f);
-        actions_[1]->stop();
+    } else if (prev == 1) {
+        // Going backwards: take the second action back to its start (an instant has nothing to undo).
+        if (second->getDuration() > 0.f) second->update(0.f);
+        second->stop();
     }
     // Stopped from inside the first action (a call-back that stops the node's actions).
     if (!target_) return;
-    // An instant that already ran must not run again on later updates of the same part. (Children
-    // are driven by update(), never step(), so isDone() would tell nothing more than the duration.)
-    if (found == last_ && actions_[found]->getDuration() == 0.f) return;
-    if (found != last_) actions_[found]->startWithTarget(target);
-    last_ = found;
-    actions_[found]->update(localT);
+    FiniteTimeAction* current = actions_[found];
+    const bool instant = current->getDuration() == 0.f;
+    if (found == prev && instant) return;
+    if (found != prev) {
+        if (instant && (found < prev || (found == 1 && ranSecond))) {
+            last_ = found | (ranSecond ? 2 : 0);
+            return;
+        }
+        if (found > prev) current->startWithTarget(target);
+    }
+    if (found == 1 && instant) ranSecond = true;
+    last_ = found | (ranSecond ? 2 : 0);
+    current->update(localT);
 }
 
 // --- Spawn -------------------------------------------------------------------------------------
@@ -505,6 +521,7 @@ void Repeat::update(float t) {
     // Which run `t` falls in and how far into it: a big step finishes the runs it passes over
     // (each one reaches its end value) and carries the rest into the current run.
     double pos = t >= 1.f ? double(times_) : double(t) * double(times_);
+    if (!(pos >= 0.0)) pos = 0.0;  // eased progress may dip below 0 (back-in); the runs cannot
     double whole = std::floor(pos);
     unsigned reached = whole >= double(times_) ? times_ : unsigned(whole);
     while (total_ < reached) {

@@ -87,7 +87,11 @@ void ArmatureAnimation::startMovement(int index, int durationTo, int loop) {
     startPending_ = true;
     keyCursor_.assign(m.timelines.size(), 0);
     std::vector<bool> keyed(armature_->getBones().size(), false);
-    for (const ArmatureBoneTimeline& tl : m.timelines) keyed[size_t(tl.bone)] = true;
+    movementHasEvents_ = false;
+    for (const ArmatureBoneTimeline& tl : m.timelines) {
+        keyed[size_t(tl.bone)] = true;
+        for (const ArmatureKeyFrame& k : tl.frames) movementHasEvents_ |= !k.event.empty();
+    }
     restBones_.clear();
     for (size_t i = 0; i < keyed.size(); ++i)
         if (!keyed[i]) restBones_.push_back(int(i));
@@ -144,7 +148,7 @@ void ArmatureAnimation::sendMovementEvent(MovementEventType type) {
 
 void ArmatureAnimation::sendFrameEvents(float from, float to) {
     // Events of key frames f with from <= f < to, in frame order (bone order for equal frames).
-    if (!frameCallback_ || movement_ < 0 || to <= from) return;
+    if (!frameCallback_ || !movementHasEvents_ || movement_ < 0 || to <= from) return;
     const ArmatureMovementData& m = armature_->getArmatureData().movements[size_t(movement_)];
     struct Pending { int frame; size_t timeline; const std::string* event; };
     std::vector<Pending> due;

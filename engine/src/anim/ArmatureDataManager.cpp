@@ -35,17 +35,24 @@ void ArmatureDataManager::destroyInstance() {
 
 bool ArmatureDataManager::addArmatureFileInfo(const std::string& filePath) {
     if (isFileRegistered(filePath)) return true;
+    if (failedFiles_.count(filePath)) return false;
     auto* fu = FileUtils::getInstance();
     if (!fu->isFileExist(filePath)) {
         ENG_LOGE("anim", "%s: armature file not found", filePath.c_str());
+        failedFiles_.insert(filePath);
         return false;
     }
     std::string text = fu->getStringFromFile(filePath);
     if (text.empty()) {
         ENG_LOGE("anim", "%s: armature file empty or unreadable", filePath.c_str());
+        failedFiles_.insert(filePath);
         return false;
     }
-    return addArmatureFileFromString(text, filePath);
+    if (!addArmatureFileFromString(text, filePath)) {
+        failedFiles_.insert(filePath);
+        return false;
+    }
+    return true;
 }
 
 bool ArmatureDataManager::addArmatureFileFromString(const std::string& text, const std::string& fileName) {
@@ -85,6 +92,7 @@ void ArmatureDataManager::removeArmatureFileInfo(const std::string& filePath) {
 void ArmatureDataManager::removeAll() {
     armatures_.clear();
     namesByFile_.clear();
+    failedFiles_.clear();
 }
 
 std::shared_ptr<const ArmatureData> ArmatureDataManager::getArmatureData(const std::string& name) const {

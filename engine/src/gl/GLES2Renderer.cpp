@@ -7,6 +7,7 @@
 #include <GLES2/gl2.h>
 #include <GLES2/gl2ext.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <set>
@@ -265,6 +266,7 @@ void GLES2Renderer::Impl::textureDestroyed(uint64_t id) {
             break;
         }
     forgetTextureBinding(it->second.name);
+    if (lastTexture.id == id) lastTexture = {};
     glDeleteTextures(1, &it->second.name);
     textures.erase(it);
 }
@@ -329,7 +331,7 @@ void GLES2Renderer::Impl::flushPending() {
     GLuint vbo = vbos[nextVbo];
     nextVbo = (nextVbo + 1) % kVbos;
     glBindBuffer(GL_ARRAY_BUFFER, vbo);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(V2F_C4B_T2F)), vertices.data(),
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(used * sizeof(V2F_C4B_T2F)), vertices.data(),
                  GL_STREAM_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
 
@@ -365,7 +367,7 @@ void GLES2Renderer::Impl::flushPending() {
         glDrawElements(GL_TRIANGLES, GLsizei(e.quadCount * 6), GL_UNSIGNED_SHORT, nullptr);
     }
     entries.clear();
-    vertices.clear();
+    used = 0;
 }
 
 V2F_C4B_T2F* GLES2Renderer::Impl::reserveQuads(const RenderState& state, GLuint tex, size_t quads, bool newRun) {
@@ -381,18 +383,26 @@ V2F_C4B_T2F* GLES2Renderer::Impl::reserveQuads(const RenderState& state, GLuint 
         e.textureId = texId;
         e.program = state.program;
         e.blend = state.blend;
-        e.firstVertex = uint32_t(vertices.size());
+        e.firstVertex = uint32_t(used);
         entries.push_back(std::move(e));
     }
     entries.back().quadCount += uint32_t(quads);
-    size_t at = vertices.size();
-    vertices.resize(at + quads * 4);
+    size_t at = used;
+    used += quads * 4;
+    // Grown geometrically and never shrunk: steady frames allocate nothing.
+    if (used > vertices.size()) vertices.resize(std::max(used, vertices.size() * 2));
     return vertices.data() + at;
 }
 
 GLuint GLES2Renderer::Impl::textureFor(const RenderState& state) {
-    if (!state.texture) return whiteTexture;
-    return resolveTexture(state.texture);
+    const Texture2D* t = state.texture;
+    if (!t) return whiteTexture;
+    // Consecutive draws mostly use the texture of the draw before.
+    if (t->getUniqueId() == lastTexture.id && (t->isGpuOnly() || t->getVersion() == lastTexture.version))
+        return lastTexture.name;
+    GLuint name = resolveTexture(t);
+    if (name) lastTexture = {t->getUniqueId(), t->getVersion(), name};
+    return name;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -449,7 +459,7 @@ std::unique_ptr<GLES2Renderer> GLES2Renderer::create() {
     glEnableVertexAttribArray(gl::kAttribPosition);
     glEnableVertexAttribArray(gl::kAttribColor);
     glEnableVertexAttribArray(gl::kAttribTexCoord);
-    m.vertices.reserve(kMaxQuadsPerDraw * 4);
+    m.vertices.resize(kMaxQuadsPerDraw * 4);
 
     GLint vp[4] = {0, 0, 0, 0};
     glGetIntegerv(GL_VIEWPORT, vp);
@@ -506,7 +516,10 @@ void GLES2Renderer::beginFrame() {
     m.maskPhase = false;
     m.applyClipState();
     m.applyTargetState();
-    clearCurrentTarget(m.clearColor);
+    // Colour only: depth is unused and each clip clears its own stencil bit before drawing its mask.
+    const Color4F& c = m.clearColor;
+    glClearColor(c.r, c.g, c.b, c.a);
+    glClear(GL_COLOR_BUFFER_BIT);
 }
 
 void GLES2Renderer::endFrame() {

@@ -90,7 +90,13 @@ struct GLES2Renderer::Impl {
     GLuint ibo = 0;
     std::vector<GLuint> vbos;
     size_t nextVbo = 0;
-    std::vector<V2F_C4B_T2F> vertices;
+    std::vector<V2F_C4B_T2F> vertices;  // the first `used` are pending
+    size_t used = 0;
+    struct LastTexture {
+        uint64_t id = 0;
+        uint32_t version = 0;
+        GLuint name = 0;
+    } lastTexture;
     std::vector<Entry> entries;
 
     float mvp[16] = {};

@@ -65,7 +65,16 @@ FileUtils* FileUtils::getInstance() {
 
 FileUtils::FileUtils() = default;
 
-void FileUtils::setAssetRoot(const std::string& dir) { root_ = withSlash(dir); }
+// Relative directories are taken from the working directory once, when set, so later lookups and
+// writes never depend on where the process happens to be.
+static std::string absoluteDir(const std::string& dir) {
+    if (dir.empty() || dir.front() == '/') return dir;
+    char cwd[4096];
+    if (!::getcwd(cwd, sizeof cwd)) return dir;
+    return std::string(cwd) + "/" + dir;
+}
+
+void FileUtils::setAssetRoot(const std::string& dir) { root_ = withSlash(absoluteDir(dir)); }
 
 void FileUtils::addSearchPath(const std::string& path, bool front) {
     std::string p = withSlash(path);
@@ -179,7 +188,7 @@ std::string FileUtils::getWritablePath() const {
     return writable_;
 }
 
-void FileUtils::setWritablePath(const std::string& dir) { writable_ = withSlash(dir); }
+void FileUtils::setWritablePath(const std::string& dir) { writable_ = withSlash(absoluteDir(dir)); }
 
 bool FileUtils::writeDataToFile(const void* data, size_t size, const std::string& fullPath) const {
     if (fullPath.empty() || fullPath.back() == '/' || (size > 0 && !data)) {

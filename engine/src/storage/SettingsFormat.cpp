@@ -55,7 +55,8 @@ bool parse(std::string_view text, Map& out, std::string& error, int* skipped) {
     }
     int bad = 0;
     Map values;
-    for (auto it = doc.MemberBegin(); it != doc.MemberEnd(); ++it) {
+    const rapidjson::Document& object = doc;  // const iterators compare without C++20 ambiguity
+    for (auto it = object.MemberBegin(); it != object.MemberEnd(); ++it) {
         std::string key(it->name.GetString(), it->name.GetStringLength());
         const rapidjson::Value& v = it->value;
         if (v.IsBool()) {

@@ -127,6 +127,9 @@ std::vector<Case> cases() {
          }},
         {"Repeat", 1.f, [] { return Repeat::create(MoveBy::create(0.25f, Vec2(10, 0)), 4); }, {},
          [](State& s, float t) { s.pos = Vec2(10 + 40 * t, 20); }},
+        {"BackInRepeat", 1.f,
+         [] { return EaseBackIn::create(Repeat::create(MoveBy::create(0.25f, Vec2(10, 0)), 4)); }, {},
+         [](State& s, float t) { s.pos = Vec2(10 + 40 * std::max(0.f, ease(E::BackIn, t)), 20); }},
         {"RepeatThereAndBack", 1.2f,
          [] {
              auto* there = MoveBy::create(0.2f, Vec2(5, 0));
@@ -222,6 +225,49 @@ TEST_F(ActionTiming, CallFuncInsideASequenceRunsOncePerPass) {
         EXPECT_EQ(before, 1);
         EXPECT_EQ(middle, 1);
         EXPECT_EQ(after, 1);
+    }
+}
+
+TEST_F(ActionTiming, OvershootingEasesDoNotRepeatCallBacks) {
+    // Elastic and back eases take a sequence's progress back and forth over its parts.
+    struct Case {
+        const char* name;
+        std::function<ActionInterval*(std::function<void()>)> make;
+        Vec2 end;
+    };
+    const Case cases[] = {
+        {"elastic out, call-back last",
+         [](std::function<void()> f) {
+             return EaseElasticOut::create(Sequence::create(MoveBy::create(0.5f, Vec2(10, 0)), CallFunc::create(f)));
+         },
+         Vec2(10, 0)},
+        {"elastic out, call-back between",
+         [](std::function<void()> f) {
+             return EaseElasticOut::create(Sequence::create(MoveBy::create(0.9f, Vec2(10, 0)), CallFunc::create(f),
+                                                            MoveBy::create(0.1f, Vec2(0, 10))));
+         },
+         Vec2(10, 10)},
+        {"back in, call-back first",
+         [](std::function<void()> f) {
+             return EaseBackIn::create(Sequence::create(CallFunc::create(f), MoveBy::create(1.f, Vec2(10, 0))));
+         },
+         Vec2(10, 0)},
+        {"elastic in/out, call-backs around",
+         [](std::function<void()> f) {
+             return EaseElasticInOut::create(
+                 Sequence::create(CallFunc::create(f), MoveBy::create(0.5f, Vec2(10, 0)), CallFunc::create(f)));
+         },
+         Vec2(10, 0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int calls = 0;
+        RefPtr<Node> n = Node::create();
+        manager_->addAction(c.make([&] { ++calls; }), n.get(), false);
+        for (int i = 0; i < 200 && manager_->getNumberOfRunningActions(); ++i) manager_->update(1.f / 120.f);
+        EXPECT_EQ(manager_->getNumberOfRunningActions(), 0u);
+        EXPECT_EQ(calls, std::string(c.name).find("around") != std::string::npos ? 2 : 1);
+        EXPECT_EQ(n->getPosition(), c.end);
     }
 }
 

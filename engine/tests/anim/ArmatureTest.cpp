@@ -50,7 +50,8 @@ TEST_F(ArmatureTest, RegistersOnceAndCreatesByName) {
     EXPECT_EQ(log.errors(), 1);
     EXPECT_TRUE(log.contains("NoSuchArmature"));
     EXPECT_FALSE(ArmatureDataManager::getInstance()->addArmatureFileInfo("Ani/Missing.ExportJson"));
-    EXPECT_EQ(log.errors(), 2);
+    EXPECT_FALSE(ArmatureDataManager::getInstance()->addArmatureFileInfo("Ani/Missing.ExportJson"));
+    EXPECT_EQ(log.errors(), 2);  // a missing file is reported once
 }
 
 // Key-frame tweening: linear, held ("tween": false) and eased (quadIn) spans, clamped at the end.
@@ -331,6 +332,32 @@ TEST_F(ArmatureTest, RemovedByItsOwnListener) {
     a->getAnimation()->play("blink");
     for (int i = 0; i < 30; ++i) frame();
     EXPECT_EQ(scene->getChildrenCount(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// A node shown by a bone runs with its armature: an armature as a display keeps animating, and
+// stops being updated once its armature leaves the scene.
+TEST_F(ArmatureTest, DisplayNodesRunWithTheirArmature) {
+    Scene* scene = runScene();
+    Armature* outer = makeSample();
+    Armature* inner = Armature::create("Sample");
+    inner->getAnimation()->play("wave");
+    outer->getBone("arm")->addDisplay(inner, 1);
+    outer->getBone("arm")->changeDisplayWithIndex(1, true);
+    scene->addChild(outer);
+    EXPECT_TRUE(inner->isRunning());
+    for (int i = 0; i < 10; ++i) frame();
+    int f = inner->getAnimation()->getCurrentFrameIndex();
+    EXPECT_GE(f, 8);
+    outer->retain();
+    outer->removeFromParent();
+    EXPECT_FALSE(inner->isRunning());
+    for (int i = 0; i < 10; ++i) frame();
+    EXPECT_EQ(inner->getAnimation()->getCurrentFrameIndex(), f);
+    outer->release();
 }
 
 }  // namespace

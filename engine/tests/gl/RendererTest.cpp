@@ -1,3 +1,5 @@
+#include <GLES2/gl2.h>
+
 #include <fstream>
 
 #include "GLFixture.h"
@@ -126,6 +128,26 @@ TEST_F(GLTest, MissingTextureDrawsNothingAndLogsOnce) {
     size_t before = errors_.size();
     frame();
     EXPECT_EQ(errors_.size(), before) << "a missing texture must not log every frame";
+}
+
+TEST_F(GLTest, GLErrorsAreLoggedOncePerKind) {
+    captureLog();
+    auto glErrors = [&] {
+        size_t n = 0;
+        for (auto& e : errors_) n += e.find("GL error") != std::string::npos;
+        return n;
+    };
+    for (int i = 0; i < 3; ++i) {
+        glEnable(0x7fff);  // an invalid enum, as a driver or a stray call might leave behind
+        frame();
+    }
+    EXPECT_EQ(glErrors(), 1u);
+    glBindFramebuffer(0x7fff, 0);  // the same kind again: still one line
+    frame();
+    EXPECT_EQ(glErrors(), 1u);
+    glLineWidth(-1);  // another kind (invalid value): one more line
+    frame();
+    EXPECT_EQ(glErrors(), 2u);
 }
 
 class ShaderTest : public GLTest {

@@ -11,7 +11,6 @@
 #include "eng/Random.h"
 #include "eng/Scene.h"
 #include "eng/SpriteFrameCache.h"
-#include "eng/Texture2D.h"
 #include "support/EngineFixture.h"
 
 using namespace eng;
@@ -22,17 +21,12 @@ class ParticleTest : public engtest::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        const char* src = std::getenv("MOLAROO_SOURCE_DIR");
-        std::string root = src && *src ? std::string(src) + "/assets"
-                                       : (std::filesystem::path(__FILE__).parent_path() / "../../../assets")
-                                             .lexically_normal()
-                                             .string();
-        FileUtils::getInstance()->setAssetRoot(root);
-        auto* tex = new Texture2D();
-        std::vector<uint8_t> px(8 * 8 * 4, 255);
-        tex->initWithData(px.data(), 8, 8, true);
-        SpriteFrameCache::getInstance()->addSpriteFrame(SpriteFrame::create(tex, Rect(0, 0, 8, 8)), "sample_star.png");
-        tex->release();
+        // The runtime tree of the build: the sample file, and the sheet holding its frame.
+        const char* dir = std::getenv("MOLAROO_ASSETS");
+        FileUtils::getInstance()->setAssetRoot(
+            dir && *dir ? std::string(dir)
+                        : (std::filesystem::path(__FILE__).parent_path() / "../../../build/dev/assets").lexically_normal().string());
+        ASSERT_TRUE(SpriteFrameCache::getInstance()->addSpriteFramesWithFile("Ani/Sample.plist"));
         eng::random().seed(7);
     }
     void TearDown() override {
@@ -146,22 +140,30 @@ TEST_F(ParticleTest, OneDrawCallAndDeterministicUnderSeed) {
     EXPECT_EQ(a, b);
 }
 
-// Free particles stay where they were emitted; grouped ones move with the emitter.
+// Emitted at (100, 100); then the emitter moves to (300, 100) inside its parent and the parent moves up
+// by 50. Free particles stay in the world, relative ones follow the parent, grouped ones the emitter.
 TEST_F(ParticleTest, PositionTypes) {
-    for (auto type : {ParticleConfig::PositionType::Free, ParticleConfig::PositionType::Grouped}) {
+    using PT = ParticleConfig::PositionType;
+    struct Case { PT type; Vec2 want; };
+    const Case cases[] = {{PT::Free, {100, 100}}, {PT::Relative, {100, 150}}, {PT::Grouped, {300, 150}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.type));
         Scene* scene = Scene::create();
-        ParticleConfig c;
-        c.maxParticles = 1;
-        c.emissionRate = 1000;
-        c.life = 10;
-        c.speed = 0;
-        c.startSize = 2;
-        c.positionType = type;
-        ParticleSystem* p = ParticleSystem::createWithConfig(c);
-        scene->addChild(p);
+        Node* parent = Node::create();
+        scene->addChild(parent);
+        ParticleConfig cfg;
+        cfg.maxParticles = 1;
+        cfg.emissionRate = 1000;
+        cfg.life = 10;
+        cfg.speed = 0;
+        cfg.startSize = 2;
+        cfg.positionType = c.type;
+        ParticleSystem* p = ParticleSystem::createWithConfig(cfg);
+        parent->addChild(p);
         p->setPosition(100, 100);
         p->update(0.01f);
         p->setPosition(300, 100);
+        parent->setPosition(0, 50);
         p->update(0.01f);
         struct Rec : NullRenderer {
             Vec2 centre;
@@ -173,8 +175,8 @@ TEST_F(ParticleTest, PositionTypes) {
         rec.beginFrame();
         scene->visit(rec, AffineTransform::identity(), true);
         rec.endFrame();
-        float want = type == ParticleConfig::PositionType::Free ? 100.f : 300.f;
-        EXPECT_NEAR(rec.centre.x, want, 1e-3);
+        EXPECT_NEAR(rec.centre.x, c.want.x, 1e-3);
+        EXPECT_NEAR(rec.centre.y, c.want.y, 1e-3);
     }
 }
 

@@ -111,6 +111,24 @@ TEST_F(UserDefaultTest, ValuesSurviveARestartWithTheirTypes) {
     EXPECT_FALSE(fs::exists(file_ + ".tmp"));
 }
 
+// A relative writable directory is fixed against the working directory when it is set, so a good
+// settings file is found again (and never mistaken for a damaged one) after the process moves.
+TEST_F(UserDefaultTest, RelativeWritableDirectoryKeepsGoodSettings) {
+    fs::path before = fs::current_path();
+    fs::current_path(dir_.path());
+    FileUtils::getInstance()->setWritablePath("rel");
+    fs::current_path(before);
+    UserDefault* ud = restart();
+    EXPECT_EQ(ud->getFilePath(), dir_.str("rel/UserDefault.json"));
+    ud->setIntegerForKey("CURR_ROLE", 3);
+    ASSERT_TRUE(ud->flush());
+    LogCount log;
+    ud = restart();
+    EXPECT_EQ(ud->getIntegerForKey("CURR_ROLE", 0), 3);
+    EXPECT_EQ(log.errors, 0);
+    EXPECT_FALSE(fs::exists(dir_.str("rel/UserDefault.json.broken")));
+}
+
 TEST_F(UserDefaultTest, DamagedFilesAreMovedAsideAndDefaultsUsed) {
     const std::string cases[] = {
         "",

@@ -5,9 +5,9 @@
 #include "eng/Application.h"
 #include "eng/Log.h"
 
-#if __has_include("App/AppDelegate.h")
+// MOLAROO_HAVE_GAME comes from CMake, so adding the game's entry rebuilds this file.
+#ifdef MOLAROO_HAVE_GAME
 #include "App/AppDelegate.h"
-#define MOLAROO_HAVE_GAME 1
 #endif
 
 namespace {

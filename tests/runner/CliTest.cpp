@@ -1,0 +1,162 @@
+// The command line end to end (in-process): exit codes, messages, --host errors, and a golden hash of
+// a deterministic scripted run.
+#include <gmock/gmock.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "RunnerFixture.h"
+#include "headless/Cli.h"
+
+namespace {
+
+using ::testing::HasSubstr;
+
+class CliTest : public testutil::RunnerTest {
+protected:
+    std::string write(const std::string& name, const std::string& text) {
+        std::string path = dir_ + "/" + name;
+        std::ofstream(path, std::ios::binary) << text;
+        return path;
+    }
+    std::string read(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
+    // Runs headless on the null renderer; returns the exit code and keeps stderr.
+    int run(std::vector<std::string> args) {
+        args.insert(args.begin(), {"--headless", "--renderer", "null", "--data", dir_});
+        runner::CliEnv env;
+        env.makeApp = testutil::makeTestApp;
+        ::testing::internal::CaptureStderr();
+        int code = runner::runCli(args, env);
+        stderr_ = ::testing::internal::GetCapturedStderr();
+        return code;
+    }
+    std::string stderr_;
+};
+
+TEST_F(CliTest, BadScriptLineStopsWithExitTwoAndItsLine) {
+    std::string script = write("bad.txt", "wait 0.1\n# fine\nfly away\n");
+    std::string trace = dir_ + "/t.jsonl";
+    EXPECT_EQ(run({"--script", script, "--trace", trace}), 2);
+    EXPECT_EQ(stderr_, "script:3: unknown command 'fly'\n");
+    EXPECT_FALSE(std::filesystem::exists(trace));  // nothing ran
+
+    EXPECT_EQ(run({"--script", dir_ + "/missing.txt"}), 2);
+    EXPECT_THAT(stderr_, HasSubstr("script: cannot read " + dir_ + "/missing.txt"));
+}
+
+TEST_F(CliTest, MissingNodeAtRunTimeIsAScriptErrorAndTheTraceEndsWithIt) {
+    std::string script = write("s.txt", "tap @Button_play\ntap @Nope\n");
+    std::string trace = dir_ + "/t.jsonl";
+    EXPECT_EQ(run({"--script", script, "--trace", trace}), 2);
+    EXPECT_THAT(stderr_, ::testing::EndsWith("\nscript:2: no visible node named \"Nope\"\n"));
+    std::string text = read(trace);
+    EXPECT_THAT(text, HasSubstr("\"msg\":\"tapped Button_play 1 luck="));
+    EXPECT_THAT(text, ::testing::EndsWith("\"ev\":\"exit\",\"code\":2}\n"));
+}
+
+TEST_F(CliTest, BadHostAnswersAreErrorsNamingTheKey) {
+    struct Case {
+        const char* json;
+        const char* message;
+    };
+    const Case cases[] = {
+        {R"({"isNativeLoaded": 1})", "host answer \"isNativeLoaded\" must be true or false"},
+        {R"({"getCaptureImgPath": true})", "host answer \"getCaptureImgPath\" must be a string"},
+        {R"({"showBannerAD": true})", "unknown host answer \"showBannerAD\""},
+        {R"({"isnativeloaded": true})", "unknown host answer \"isnativeloaded\""},
+        {R"([true])", "must be a JSON object keyed by host method name"},
+        {R"({"canShowOptAD": tru})", "not JSON at offset"},
+        {"", "not JSON at offset 0"},
+    };
+    for (const Case& c : cases) {
+        std::string host = write("host.json", c.json);
+        EXPECT_EQ(run({"--host", host, "--frames", "1"}), 2) << c.json;
+        EXPECT_THAT(stderr_, HasSubstr("host:" + host + ": " + c.message)) << c.json;
+    }
+    EXPECT_EQ(run({"--host", dir_ + "/none.json"}), 2);
+    EXPECT_THAT(stderr_, HasSubstr("host: cannot read"));
+}
+
+TEST_F(CliTest, HostAnswersReachTheGame) {
+    std::string host = write("host.json", R"({"isNativeLoaded": true, "canShowOptAD": false})");
+    EXPECT_EQ(run({"--host", host, "--frames", "2"}), 0) << stderr_;
+    EXPECT_EQ(stderr_, "");
+}
+
+TEST_F(CliTest, BadOptionsExitTwoWithUsage) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"--size", "0x5"}, {"--size", "720"}, {"--size", "720x1280x3"}, {"--renderer", "vulkan"},
+        {"--frames", "-1"}, {"--seed", "x"}, {"--bogus"}, {"--script"}, {"--trace="},
+    };
+    for (const auto& args : cases) {
+        EXPECT_EQ(run(args), 2) << args[0];
+        EXPECT_THAT(stderr_, HasSubstr("molaroo: ")) << args[0];
+        EXPECT_THAT(stderr_, HasSubstr("usage: molaroo")) << args[0];
+    }
+}
+
+TEST_F(CliTest, FramesLimitEndsARunWithoutScript) {
+    std::string trace = dir_ + "/t.jsonl";
+    EXPECT_EQ(run({"--frames=10", "--trace", trace, "--size", "640x960"}), 0) << stderr_;
+    std::string text = read(trace);
+    EXPECT_THAT(text, HasSubstr("\"window\":[640,960],\"design\":[640,960],\"scale\":[1,1]"));
+    EXPECT_THAT(text, ::testing::EndsWith("{\"f\":10,\"t\":0.167,\"ev\":\"exit\",\"code\":0}\n"));
+}
+
+TEST_F(CliTest, RelativeDataDirectoryIsTheWorkingDirectorys) {
+    std::filesystem::path old = std::filesystem::current_path();
+    std::filesystem::current_path(dir_);
+    std::string script = write("s.txt", "tap @Button_play\n");
+    std::filesystem::create_directories(dir_ + "/assets");  // files are searched there, not in the cwd
+    runner::CliEnv env;
+    env.makeApp = testutil::makeTestApp;
+    ::testing::internal::CaptureStderr();
+    int first = runner::runCli({"--headless", "--renderer", "null", "--data", "rel", "--script", "s.txt", "--assets", "assets"}, env);
+    int second = runner::runCli({"--headless", "--renderer", "null", "--data", "rel", "--script", "s.txt", "--assets", "assets"}, env);
+    stderr_ = ::testing::internal::GetCapturedStderr();
+    std::filesystem::current_path(old);
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(second, 0);
+    // The second run reads the first run's settings instead of taking them for damaged.
+    EXPECT_THAT(stderr_, ::testing::Not(HasSubstr("damaged")));
+    EXPECT_TRUE(std::filesystem::exists(dir_ + "/rel/UserDefault.json"));
+    EXPECT_FALSE(std::filesystem::exists(dir_ + "/rel/UserDefault.json.broken"));
+}
+
+uint64_t fnv1a(const std::string& s) {
+    uint64_t h = 1469598103934665603ull;
+    for (unsigned char c : s) h = (h ^ c) * 1099511628211ull;
+    return h;
+}
+
+// Any change in what a scripted run traces (frame stamps, event order, fields, the runner's input timing)
+// changes this hash; update it only for an intended change, after reading the new trace.
+TEST_F(CliTest, ScriptedRunTraceHasAGoldenHash) {
+    std::string script = write("golden.txt",
+                               "wait 0.25\n"
+                               "tap @Button_play\n"
+                               "drag 200,150 400,350 0.2\n"
+                               "down @Button_play\nmove 330,560\nup 330,560\n"
+                               "shake\n"
+                               "accel 0 -1 0\n"
+                               "frames 3\n"
+                               "dump\n"
+                               "key back\n");
+    std::string a = dir_ + "/a.jsonl", b = dir_ + "/b.jsonl";
+    ASSERT_EQ(run({"--script", script, "--trace", a, "--seed", "7"}), 0) << stderr_;
+    std::filesystem::remove_all(dir_ + "/UserDefault.json");
+    ASSERT_EQ(run({"--script", script, "--trace", b, "--seed", "7"}), 0) << stderr_;
+    std::string ta = read(a);
+    EXPECT_EQ(ta, read(b));
+    std::string c = dir_ + "/c.jsonl";
+    ASSERT_EQ(run({"--script", script, "--trace", c, "--seed", "8"}), 0) << stderr_;
+    EXPECT_NE(ta, read(c));  // the seed reaches the game's random choices
+    EXPECT_EQ(fnv1a(ta), 13028934337403079203ull) << ta;
+}
+
+}  // namespace
