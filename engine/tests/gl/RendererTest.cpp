@@ -181,6 +181,22 @@ void main() { gl_FragColor = texture2D(u_texture, v_uv) * 0.0 + texture2D(u_text
     p->setUniformVec4("u_tint", 0, 0, 1, 1);  // uniforms apply at the next draw
     frame();
     EXPECT_TRUE(near(at(10, 10), kBlue));
+    // A change between two draws of one frame leaves the first draw as it was queued.
+    Sprite* second = placed(solid(40, 40, kRed), 50, 0, scene_);
+    second->setProgram(p);
+    struct Tint : Node {
+        GLProgram* p = nullptr;
+        void draw(Renderer&, const AffineTransform&) override { p->setUniformVec4("u_tint", 1, 0, 0, 1); }
+    };
+    auto* tint = new Tint();
+    tint->init();
+    tint->autorelease();
+    tint->p = p;
+    scene_->addChild(tint, 0);  // drawn between the two sprites (order of arrival)
+    scene_->reorderChild(second, 1);
+    frame();
+    EXPECT_TRUE(near(at(10, 10), kBlue));
+    EXPECT_TRUE(near(at(60, 10), kRed));
 }
 
 TEST_F(ShaderTest, BrokenProgramLogsFilesAndFallsBack) {
