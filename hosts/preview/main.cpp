@@ -1,5 +1,5 @@
 // molaroo_layout_preview UI_X.json out.png [--size WxH] [--assets DIR] [--sheet FILE.plist]...
-//                        [--timeline NAME] [--seconds S] [--no-placeholders]
+//                        [--text NAME=TEXT]... [--timeline NAME] [--seconds S] [--no-placeholders]
 // Renders one layout headless so layouts and art can be checked by eye. The asset tree defaults to
 // the one this build made; without --sheet every sheet of config/gather.json is loaded, as the
 // game's loading screen does. Frames that no loaded sheet holds are drawn as flat stand-ins (listed
@@ -20,7 +20,8 @@ namespace {
 int usage() {
     std::fprintf(stderr,
                  "usage: molaroo_layout_preview LAYOUT.json OUT.png [--size WxH] [--assets DIR]\n"
-                 "       [--sheet FILE.plist]... [--timeline NAME] [--seconds S] [--no-placeholders]\n");
+                 "       [--sheet FILE.plist]... [--text NAME=TEXT]... [--timeline NAME] [--seconds S]\n"
+                 "       [--no-placeholders]\n");
     return 2;
 }
 }  // namespace
@@ -44,6 +45,11 @@ int main(int argc, char** argv) {
             const char* v = next();
             if (!v) return usage();
             o.sheets.push_back(v);
+        } else if (a == "--text") {
+            const char* v = next();
+            const char* eq = v ? std::strchr(v, '=') : nullptr;
+            if (!eq) return usage();
+            o.texts.emplace_back(std::string(v, eq), std::string(eq + 1));
         } else if (a == "--timeline") {
             const char* v = next();
             if (!v) return usage();

@@ -454,7 +454,9 @@ int main(int argc, char** argv) {
     if (f.count("Engine") == 0) return 0;
     std::printf("\n| sprites | engine fps | SFML fps | SDL2 renderer fps | hand-written GL fps | vs SFML | vs SDL2 | vs hand GL |\n");
     std::printf("|---:|---:|---:|---:|---:|---:|---:|---:|\n");
-    for (auto& [n, ours] : f["Engine"]) {
+    for (const auto& entry : f["Engine"]) {
+        const int n = entry.first;
+        const double ours = entry.second;
         auto get = [&](const char* k) { return f.count(k) && f[k].count(n) ? f[k][n] : 0.0; };
         double sf = get("SFML"), sdl = get("SDLRenderer"), hand = get("HandGL");
         auto ratio = [&](double other) { return other > 0 ? ours / other : 0.0; };
@@ -464,7 +466,9 @@ int main(int argc, char** argv) {
     auto& c = collector.cpuMs;
     std::printf("\nCPU time of the drawing thread, ms a frame (median):\n\n");
     std::printf("| sprites | engine | SFML | SDL2 renderer | hand-written GL |\n|---:|---:|---:|---:|---:|\n");
-    for (auto& [n, ours] : c["Engine"]) {
+    for (const auto& entry : c["Engine"]) {
+        const int n = entry.first;
+        const double ours = entry.second;
         auto get = [&](const char* k) { return c.count(k) && c[k].count(n) ? c[k][n] : 0.0; };
         std::printf("| %d | %.2f | %.2f | %.2f | %.2f |\n", n, ours, get("SFML"), get("SDLRenderer"), get("HandGL"));
     }
