@@ -122,6 +122,7 @@ bool homeRunning() {
 struct Figures {
     double startWall = 0, baselineWall = 0;
     int startFrames = 0;
+    long launchRssKb = 0, wheelIdleRssKb = 0;
     long homeHwmKb = 0, homeRssKb = 0, wheelHwmKb = 0, wheelRssKb = 0;
     std::vector<std::pair<std::string, size_t>> sheetBytes;
     size_t textureBytes = 0;
@@ -218,12 +219,14 @@ BENCHMARK(BM_WheelFrame)->Iterations(600)->Unit(benchmark::kMicrosecond);
 // Resident memory on the home screen (every sheet loaded) and on the wheel, texture memory by sheet.
 void measureMemory() {
     auto h = bootGame();
+    g_fig.launchRssKb = statusKb("VmRSS");
     while (!homeRunning()) h->frames(1);
     h->frames(60);
     g_fig.homeRssKb = statusKb("VmRSS");
     g_fig.homeHwmKb = statusKb("VmHWM");
     Chomper::getInstance()->onStatusChanged(SCENE_MODE_SELECT);
     h->frames(60);
+    g_fig.wheelIdleRssKb = statusKb("VmRSS");
     if (auto* m = dynamic_cast<ModeSelectForm*>(UIManager::getInstance()->findForm(WINDOW_MODE_SELECT))) m->spinProcess();
     h->frames(240);
     g_fig.wheelRssKb = statusKb("VmRSS");
@@ -245,7 +248,9 @@ void measureMemory() {
         const std::string base = sheet.substr(0, sheet.size() - 6);
         size_t bytes = 0;
         for (int page = 0; page < 16; ++page) {
-            std::string png = base + (page ? "-" + std::to_string(page) : "") + ".png";
+            std::string png = base;
+            if (page) png.append("-").append(std::to_string(page));
+            png.append(".png");
             std::string full = files->fullPathForFilename(png);
             if (full.empty()) continue;
             if (auto* t = cache->getTextureForKey(full)) bytes += size_t(t->getPixelsWide()) * size_t(t->getPixelsHigh()) * 4;
@@ -267,6 +272,8 @@ void printFigures() {
                 g_fig.baselineWall > 0 ? g_fig.startWall / g_fig.baselineWall : 0.0);
     std::printf("resident memory: home %.1f MB (peak %.1f MB), wheel %.1f MB (peak %.1f MB); aim < 150 MB\n",
                 mb(g_fig.homeRssKb), mb(g_fig.homeHwmKb), mb(g_fig.wheelRssKb), mb(g_fig.wheelHwmKb));
+    std::printf("  of which: after launch (surface and GL driver, nothing loaded) %.1f MB; wheel before its first spin %.1f MB\n",
+                mb(g_fig.launchRssKb), mb(g_fig.wheelIdleRssKb));
     std::printf("texture memory: %.2f MB in all\n", double(g_fig.textureBytes) / (1 << 20));
     for (const auto& [sheet, bytes] : g_fig.sheetBytes) std::printf("  %-58s %8.2f MB\n", sheet.c_str(), double(bytes) / (1 << 20));
     std::printf("frame CPU (main thread): home %.3f ms (%.1f%% of 16.7 ms), wheel %.3f ms (%.1f%%); aim < 2 ms\n",

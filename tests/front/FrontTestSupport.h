@@ -149,6 +149,20 @@ protected:
         EXPECT_TRUE(run_.harness->boot([front] { return std::make_unique<FrontApp>(front); }, error)) << error;
         return run_;
     }
+    // The same on an off-screen GL surface; no harness when this machine has no headless GL.
+    Game& bootGL(uint64_t seed = 1) {
+        run_.harness.reset();
+        freshProcess();
+        runner::Options o;
+        o.surface = runner::SurfaceKind::GL;
+        o.seed = seed;
+        o.dataDir = data_.string() + "/";
+        o.assetDir = assetDir();
+        run_.harness = std::make_unique<runner::Harness>(o);
+        std::string error;
+        if (!run_.harness->boot([] { return std::make_unique<FrontApp>(); }, error)) run_.harness.reset();
+        return run_;
+    }
     // Boots and runs the loading screen to the home screen.
     Game& bootHome(uint64_t seed = 1, OrbJniDesktop::Answers host = {}) {
         Game& r = boot(seed, std::move(host));
