@@ -4,6 +4,8 @@
 //  - peak and current resident memory on the home screen and on the mode wheel, texture memory by sheet;
 //  - main-thread CPU time per frame on the home screen and on the spinning wheel with every animation
 //    running, against the 16.7 ms budget of 60 Hz.
+// MOLAROO_BENCH_NULL_RENDERER=1 runs the same on the null renderer: the game's own memory without the
+// GL driver's.
 #include <benchmark/benchmark.h>
 #include <rapidjson/document.h>
 #include <time.h>
@@ -98,7 +100,7 @@ void freshGame() {
 std::unique_ptr<runner::Harness> bootGame() {
     freshGame();
     runner::Options o;
-    o.surface = runner::SurfaceKind::GL;
+    o.surface = std::getenv("MOLAROO_BENCH_NULL_RENDERER") ? runner::SurfaceKind::Null : runner::SurfaceKind::GL;
     o.width = kWidth;
     o.height = kHeight;
     o.assetDir = assets();
