@@ -66,12 +66,14 @@ def room_out_bg():
     # wallpaper: soft stripes and little teeth dots
     out += "".join(f'<rect x="{x}" y="0" width="40" height="700" fill="{SKY_MID}" opacity="0.6"/>' for x in range(0, 640, 80))
     out += "".join(f'<circle cx="{x}" cy="{y}" r="5" fill="{WHITE}" opacity="0.9"/>' for x in range(40, 640, 80) for y in range(60, 680, 90))
-    # round window with the sky and a cloud
-    out += f'<circle cx="130" cy="190" r="92" fill="{SKY_D}" stroke="{INK}" stroke-width="8"/>'
-    out += f'<circle cx="130" cy="184" r="78" fill="{SKY_TOP}" stroke="{INK}" stroke-width="6"/>'
-    out += g(cloud(86, 220, 0.7), clip_path=None)
-    out += f'<path d="M 130 106 L 130 262 M 52 184 L 208 184" stroke="{WHITE}" stroke-width="10"/>'
-    out += f'<circle cx="130" cy="184" r="78" fill="none" stroke="{INK}" stroke-width="6"/>'
+    # a window with the sky and a cloud (rounded, so it still looks right when stretched)
+    out += f'<rect x="44" y="102" width="176" height="196" rx="48" fill="{SKY_D}" stroke="{INK}" stroke-width="8"/>'
+    out += f'<clipPath id="pane"><rect x="60" y="114" width="144" height="164" rx="34"/></clipPath>'
+    out += g(f'<rect x="60" y="114" width="144" height="164" fill="{SKY_TOP}"/>' + cloud(82, 226, 0.75)
+             + f'<ellipse cx="96" cy="140" rx="22" ry="10" transform="rotate(-30 96 140)" fill="{WHITE}" opacity="0.5"/>',
+             clip_path="url(#pane)")
+    out += f'<path d="M 132 114 L 132 278 M 60 196 L 204 196" stroke="{WHITE}" stroke-width="10"/>'
+    out += f'<rect x="60" y="114" width="144" height="164" rx="34" fill="none" stroke="{INK}" stroke-width="6"/>'
     # a tooth poster on the right
     out += f'<rect x="428" y="112" width="150" height="176" rx="24" fill="{PINK_D}" stroke="{INK}" stroke-width="6"/>'
     out += f'<rect x="428" y="104" width="150" height="176" rx="24" fill="{CREAM}" stroke="{INK}" stroke-width="6"/>'
@@ -86,9 +88,9 @@ def room_out_bg():
     out += "".join(f'<rect x="{x}" y="462" width="56" height="66" rx="12" fill="{MINT_HILL}"/>' for x in range(20, 640, 80))
     out += f'<rect x="-10" y="540" width="660" height="440" fill="{CREAM_D}" stroke="{INK}" stroke-width="8"/>'
     out += "".join(f'<path d="M {x} 552 L {x + (x - 320) * 0.9:.0f} 980" stroke="{CREAM}" stroke-width="8"/>' for x in range(20, 660, 100))
-    out += f'<ellipse cx="320" cy="648" rx="236" ry="70" fill="{PINK_D}" stroke="{INK}" stroke-width="8"/>'
-    out += f'<ellipse cx="320" cy="640" rx="236" ry="70" fill="{PINK}" stroke="{INK}" stroke-width="8"/>'
-    out += f'<ellipse cx="320" cy="640" rx="190" ry="50" fill="none" stroke="{WHITE}" stroke-width="6" stroke-dasharray="4 18" stroke-linecap="round"/>'
+    out += f'<ellipse cx="320" cy="623" rx="236" ry="70" fill="{PINK_D}" stroke="{INK}" stroke-width="8"/>'
+    out += f'<ellipse cx="320" cy="615" rx="236" ry="70" fill="{PINK}" stroke="{INK}" stroke-width="8"/>'
+    out += f'<ellipse cx="320" cy="615" rx="190" ry="50" fill="none" stroke="{WHITE}" stroke-width="6" stroke-dasharray="4 18" stroke-linecap="round"/>'
     out += "".join(flower(x, y, c, 0.9) for x, y, c in [(70, 880, YELLOW), (580, 900, GRAPE)])
     # two little plants in pots at the sides
     for x in (40, 600):

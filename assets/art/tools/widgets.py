@@ -175,7 +175,8 @@ MODES = [("hanbao", hamburger, "a hamburger with a sesame bun, lettuce, cheese a
          ("huoguo", hotpot, "a steaming red hotpot with chopsticks and colourful bits"),
          ("zuqiu", football, "a football on a patch of grass")]
 
-WEDGES = [YELLOW, SKY, PINK, SKY_PALE, TANGERINE, GREEN_L]
+# wedge colours chosen so each mode picture stands out on its own wedge
+WEDGES = [SKY, YELLOW, MINT_HILL, PINK, GREEN_L, TANGERINE]
 
 
 def wheel():
