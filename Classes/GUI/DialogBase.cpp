@@ -39,6 +39,12 @@ void DialogBase::addBannerStrip() {
     addChild(eng::LayerColor::create(eng::Color4B{255, 255, 255, 255}, width, height), 10);
 }
 
+void DialogBase::targetDestroyed(const eng::Ref* target) {
+    if (!target || handler.target != target) return;
+    const bool homeQuestion = handler.memberCallback == msgbox_selector(&Form::onHomeBtnCallBack);
+    handler.target = homeQuestion ? this : nullptr;
+}
+
 void DialogBase::closeDialog() {
     if (getParent()) removeFromParentAndCleanup(true);
 }

@@ -19,6 +19,10 @@ public:
     // Loads the layout and sets "Label_text"; fails when the layout cannot be read.
     bool init() override;
 
+    // The handler's target is going away: the box must not call it any more. The back key's question
+    // (onHomeBtnCallBack, which needs nothing of its form) is then answered by the box itself.
+    void targetDestroyed(const eng::Ref* target);
+
     const std::string& getText() const { return text; }
     eng::ui::Widget* getMessageRoot() const { return messageRoot; }
     eng::ui::ImageView* getMessageBox() const { return messageBox; }

@@ -8,6 +8,7 @@
 #include "App/Chomper.h"
 #include "Entity/EntityMgr.h"
 #include "Entity/Player.h"
+#include "GUI/DialogBase.h"
 #include "GUI/MessageText.h"
 #include "GUI/UIManager.h"
 #include "Orb/OrbJni.h"
@@ -40,6 +41,10 @@ Form::Form(WINDOW_ID id) : windowId(id) {
 }
 
 Form::~Form() {
+    // An open message box may still hold this form as the one to tell its answer.
+    if (auto* box = dynamic_cast<DialogBase*>(UIManager::getInstance()->findForm(WINDOW_MESSAGE_BOX))) {
+        if (box != this) box->targetDestroyed(this);
+    }
     UIManager::getInstance()->releaseForm(windowId);
     setKeyboardEnabled(false);
     if (openTraced_) {

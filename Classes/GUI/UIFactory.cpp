@@ -2,6 +2,11 @@
 
 #include "GUI/Dialog_Yes.h"
 #include "GUI/Dialog_YesNo.h"
+#include "GUI/HomeForm.h"
+#include "GUI/LogoForm.h"
+#include "GUI/ModeSelectForm.h"
+#include "GUI/NativeAdForm.h"
+#include "GUI/SelectForm.h"
 #include "eng/Director.h"
 #include "eng/Scene.h"
 
@@ -10,10 +15,10 @@ namespace {
 Form* notBuilt(WINDOW_ID) { return nullptr; }
 }  // namespace
 
-Form* UIFactory::showLogoForm() { return notBuilt(WINDOW_LOGO); }
-Form* UIFactory::showHomeForm() { return notBuilt(WINDOW_HOME); }
-Form* UIFactory::showSelectForm() { return notBuilt(WINDOW_SELECT); }
-Form* UIFactory::showModeSelectForm() { return notBuilt(WINDOW_MODE_SELECT); }
+Form* UIFactory::showLogoForm() { return makeForm<LogoForm>(WINDOW_LOGO); }
+Form* UIFactory::showHomeForm() { return makeForm<HomeForm>(WINDOW_HOME); }
+Form* UIFactory::showSelectForm() { return makeForm<SelectForm>(WINDOW_SELECT); }
+Form* UIFactory::showModeSelectForm() { return makeForm<ModeSelectForm>(WINDOW_MODE_SELECT); }
 Form* UIFactory::showGameForm() { return notBuilt(WINDOW_GAME); }
 Form* UIFactory::showDrawForm() { return notBuilt(WINDOW_DRAW); }
 Form* UIFactory::showPhotoForm(Form* /*source*/) { return notBuilt(WINDOW_PHOTO); }
@@ -25,7 +30,7 @@ Form* UIFactory::showAdornForm() { return notBuilt(WINDOW_ADORN); }
 Form* UIFactory::showBrushForm() { return notBuilt(WINDOW_BRUSH); }
 Form* UIFactory::showPictureForm() { return notBuilt(WINDOW_PICTURE); }
 Form* UIFactory::showWellDoneForm() { return notBuilt(WINDOW_WELL_DONE); }
-Form* UIFactory::showNativeAdForm() { return notBuilt(WINDOW_NATIVE_AD); }
+Form* UIFactory::showNativeAdForm() { return makeForm<NativeAdForm>(WINDOW_NATIVE_AD); }
 
 void UIFactory::showMessgeBox(MessageBoxArg& arg) {
     static const AlertHandler kNobody;

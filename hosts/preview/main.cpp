@@ -1,19 +1,27 @@
 // molaroo_layout_preview UI_X.json out.png [--size WxH] [--assets DIR] [--sheet FILE.plist]...
-//                        [--timeline NAME] [--seconds S] [--no-placeholders]
-// Renders one layout headless so layouts and art can be checked by eye. Frames that no loaded sheet
-// holds are drawn as flat stand-ins (listed on stderr) unless --no-placeholders is given.
+//                        [--text NAME=TEXT]... [--timeline NAME] [--seconds S] [--no-placeholders]
+// Renders one layout headless so layouts and art can be checked by eye. The asset tree defaults to
+// the one this build made; without --sheet every sheet of config/gather.json is loaded, as the
+// game's loading screen does. Frames that no loaded sheet holds are drawn as flat stand-ins (listed
+// on stderr) unless --no-placeholders is given.
+#include <rapidjson/document.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
+#include "eng/FileUtils.h"
 #include "eng/ui/Preview.h"
 
 namespace {
 int usage() {
     std::fprintf(stderr,
                  "usage: molaroo_layout_preview LAYOUT.json OUT.png [--size WxH] [--assets DIR]\n"
-                 "       [--sheet FILE.plist]... [--timeline NAME] [--seconds S] [--no-placeholders]\n");
+                 "       [--sheet FILE.plist]... [--text NAME=TEXT]... [--timeline NAME] [--seconds S]\n"
+                 "       [--no-placeholders]\n");
     return 2;
 }
 }  // namespace
@@ -37,6 +45,11 @@ int main(int argc, char** argv) {
             const char* v = next();
             if (!v) return usage();
             o.sheets.push_back(v);
+        } else if (a == "--text") {
+            const char* v = next();
+            const char* eq = v ? std::strchr(v, '=') : nullptr;
+            if (!eq) return usage();
+            o.texts.emplace_back(std::string(v, eq), std::string(eq + 1));
         } else if (a == "--timeline") {
             const char* v = next();
             if (!v) return usage();
@@ -58,6 +71,25 @@ int main(int argc, char** argv) {
         }
     }
     if (positional != 2) return usage();
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (o.assetRoot.empty()) {
+        // build/<preset>/hosts/preview/molaroo_layout_preview -> build/<preset>/assets
+        const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+        if (!ec) o.assetRoot = (exe.parent_path().parent_path().parent_path() / "assets").string();
+    }
+    o.assetRoot = fs::absolute(o.assetRoot, ec).string();
+    auto* fu = eng::FileUtils::getInstance();
+    fu->setAssetRoot(o.assetRoot);
+    if (o.sheets.empty() && fu->isFileExist("config/gather.json")) {
+        const std::string text = fu->getStringFromFile("config/gather.json");
+        rapidjson::Document doc;
+        doc.Parse(text.data(), text.size());
+        if (doc.IsArray())
+            for (const auto& e : doc.GetArray())
+                if (e.IsObject() && e.HasMember("File") && e["File"].IsString()) o.sheets.push_back(e["File"].GetString());
+        if (fu->isFileExist("picture/background02.plist")) o.sheets.push_back("picture/background02.plist");
+    }
     const eng::ui::PreviewResult r = eng::ui::previewLayout(o);
     for (const auto& f : r.placeholderFrames) std::fprintf(stderr, "placeholder: %s\n", f.c_str());
     if (!r.ok) return 1;

@@ -128,7 +128,7 @@ TEST_F(JniBridge, EveryOperationCallsItsHostMethod) {
         {[h] { h->showOnLoadAd(); }, "showOnLoadAds()"},
         {[h] { h->ShowNativeAdForLoading(); }, "showNativeAdForLoading()"},
         {[h] { h->hideOptAD(); }, "hideOptAD()"},
-        // The spec'd example: 1080x1920 pixels over a 640x1137.7778 design area.
+        // The worked example: 1080x1920 pixels over a 640x1137.7778 design area.
         {[h] { h->showNativeWithRect(eng::Rect(100, 200, 300, 150), 2); }, "showNativeAdWithRect(168,337,506,253,2)"},
         {[h] { h->showOptAD(10, 20, 30, 41); }, "showOptAD(16,33,50,69)"},
     };

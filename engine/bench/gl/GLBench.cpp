@@ -402,7 +402,7 @@ void BM_SFML(benchmark::State& st) {
 void throughputArgs(benchmark::internal::Benchmark* b) {
     // 0 sprites: the cost of clearing and presenting alone, the floor of each window path.
     b->ArgName("sprites")->Arg(0)->Arg(1000)->Arg(10000)->Arg(50000);
-    b->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.5)->Repetitions(5)->ReportAggregatesOnly(true);
+    b->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.3)->Repetitions(9)->ReportAggregatesOnly(true);
 }
 BENCHMARK(BM_Engine)->Apply(throughputArgs);
 #ifdef BENCH_WITH_SFML
@@ -415,6 +415,7 @@ BENCHMARK(BM_HandGL)->Apply(throughputArgs);
 class Collector : public benchmark::ConsoleReporter {
 public:
     std::map<std::string, std::map<int, double>> fps;  // contender -> sprites -> fps
+    std::map<std::string, std::map<int, double>> cpuMs;  // contender -> sprites -> CPU ms a frame
 
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs) {
@@ -424,6 +425,7 @@ public:
             std::string name = r.run_name.function_name;  // BM_Engine
             int sprites = std::stoi(r.run_name.args.substr(r.run_name.args.find(':') + 1));
             fps[name.substr(3)][sprites] = it->second.value;
+            cpuMs[name.substr(3)][sprites] = r.GetAdjustedCPUTime();  // the unit is ms
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -452,12 +454,23 @@ int main(int argc, char** argv) {
     if (f.count("Engine") == 0) return 0;
     std::printf("\n| sprites | engine fps | SFML fps | SDL2 renderer fps | hand-written GL fps | vs SFML | vs SDL2 | vs hand GL |\n");
     std::printf("|---:|---:|---:|---:|---:|---:|---:|---:|\n");
-    for (auto& [n, ours] : f["Engine"]) {
+    for (const auto& entry : f["Engine"]) {
+        const int n = entry.first;
+        const double ours = entry.second;
         auto get = [&](const char* k) { return f.count(k) && f[k].count(n) ? f[k][n] : 0.0; };
         double sf = get("SFML"), sdl = get("SDLRenderer"), hand = get("HandGL");
         auto ratio = [&](double other) { return other > 0 ? ours / other : 0.0; };
         std::printf("| %d | %.0f | %.0f | %.0f | %.0f | %.2fx | %.2fx | %.0f%% |\n", n, ours, sf, sdl, hand, ratio(sf),
                     ratio(sdl), ratio(hand) * 100);
+    }
+    auto& c = collector.cpuMs;
+    std::printf("\nCPU time of the drawing thread, ms a frame (median):\n\n");
+    std::printf("| sprites | engine | SFML | SDL2 renderer | hand-written GL |\n|---:|---:|---:|---:|---:|\n");
+    for (const auto& entry : c["Engine"]) {
+        const int n = entry.first;
+        const double ours = entry.second;
+        auto get = [&](const char* k) { return c.count(k) && c[k].count(n) ? c[k][n] : 0.0; };
+        std::printf("| %d | %.2f | %.2f | %.2f | %.2f |\n", n, ours, get("SFML"), get("SDLRenderer"), get("HandGL"));
     }
     return 0;
 }

@@ -44,7 +44,8 @@ public:
     bool readPixels(std::vector<uint8_t>& rgba, int& width, int& height);
     // The same as an image (straight alpha), or null when it cannot be read.
     std::unique_ptr<Image> newImage();
-    // Writes a PNG: a relative name goes into the writable directory. Atomic; false on failure.
+    // Writes a PNG (a JPEG for a .jpg or .jpeg name); a relative name goes into the writable
+    // directory. Atomic; false on failure.
     [[nodiscard]] bool saveToFile(const std::string& name);
 
     // RenderTarget

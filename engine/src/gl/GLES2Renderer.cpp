@@ -516,7 +516,10 @@ void GLES2Renderer::beginFrame() {
     m.maskPhase = false;
     m.applyClipState();
     m.applyTargetState();
-    clearCurrentTarget(m.clearColor);
+    // Colour only: depth is unused and each clip clears its own stencil bit before drawing its mask.
+    const Color4F& c = m.clearColor;
+    glClearColor(c.r, c.g, c.b, c.a);
+    glClear(GL_COLOR_BUFFER_BIT);
 }
 
 void GLES2Renderer::endFrame() {
@@ -679,7 +682,19 @@ bool GLES2Renderer::readCurrentTarget(std::vector<uint8_t>& rgba, int& width, in
 // ---------------------------------------------------------------------------------------------
 // GLProgram
 
+// Draws already queued with this program keep the values they were queued with.
+static void flushDrawsUsing(const GLProgram* p) {
+    GLES2Renderer* r = GLES2Renderer::current();
+    if (!r) return;
+    for (const auto& e : r->impl().entries)
+        if (e.program.get() == p) {
+            r->impl().flushPending();
+            return;
+        }
+}
+
 void GLProgramGL::set(const std::string& name, int kind, float a, float b, float c, float d) {
+    flushDrawsUsing(this);
     Uniform& u = slot(name);
     u.kind = kind;
     u.v[0] = a; u.v[1] = b; u.v[2] = c; u.v[3] = d;
@@ -687,6 +702,7 @@ void GLProgramGL::set(const std::string& name, int kind, float a, float b, float
 }
 
 void GLProgramGL::setUniformTexture(const std::string& name, Texture2D* texture) {
+    flushDrawsUsing(this);
     Uniform& u = slot(name);
     u.kind = 0;
     u.texture = RefPtr<Texture2D>(texture);

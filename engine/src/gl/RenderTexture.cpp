@@ -3,6 +3,10 @@
 #include <GLES2/gl2.h>
 #include <GLES2/gl2ext.h>
 
+#include <stb_image_write.h>
+
+#include <algorithm>
+#include <cctype>
 #include <cstring>
 
 #include "eng/Director.h"
@@ -241,11 +245,27 @@ bool RenderTexture::saveToFile(const std::string& name) {
         ENG_LOGE(kTag, "cannot read the picture for %s", path.c_str());
         return false;
     }
-    if (!img->saveToPNG(path)) {
-        ENG_LOGE(kTag, "cannot write %s", path.c_str());
-        return false;
+    std::string ext = path.substr(path.find_last_of('.') == std::string::npos ? path.size() : path.find_last_of('.'));
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    bool ok = false;
+    if (ext == ".jpg" || ext == ".jpeg") {
+        // JPEG has no alpha: the picture over black, as an opaque photo shows it.
+        std::vector<uint8_t> rgb(size_t(img->getWidth()) * size_t(img->getHeight()) * 3);
+        const auto& src = img->getData();
+        for (size_t i = 0, o = 0; o < rgb.size(); i += 4, o += 3)
+            for (int c = 0; c < 3; ++c) rgb[o + size_t(c)] = uint8_t(src[i + size_t(c)] * src[i + 3] / 255);
+        std::vector<uint8_t> out;
+        auto sink = [](void* ctx, void* data, int size) {
+            auto* v = static_cast<std::vector<uint8_t>*>(ctx);
+            v->insert(v->end(), static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
+        };
+        ok = stbi_write_jpg_to_func(sink, &out, img->getWidth(), img->getHeight(), 3, rgb.data(), 90) && !out.empty() &&
+             FileUtils::getInstance()->writeDataToFile(out.data(), out.size(), path);
+    } else {
+        ok = img->saveToPNG(path);
     }
-    return true;
+    if (!ok) ENG_LOGE(kTag, "cannot write %s", path.c_str());
+    return ok;
 }
 
 void RenderTexture::visit(Renderer& renderer, const AffineTransform& parentTransform, bool parentDirty) {

@@ -11,8 +11,6 @@
 namespace eng::platform {
 
 namespace {
-constexpr const char* kTag = "Window";
-
 class DesktopWindow : public Surface {
 public:
     ~DesktopWindow() override {

@@ -3,8 +3,9 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
-#include <map>
-#include <utility>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "eng/FontRasterizer.h"
 #include "eng/Log.h"
@@ -13,14 +14,15 @@ namespace eng {
 
 namespace {
 
-// Larger pictures are refused: they would not fit a texture.
-constexpr int kMaxSidePixels = 8192;
+// Larger pictures are refused: a label of 2048 design units is already more than a screen.
+constexpr int kMaxSidePixels = 4096;
+// Open fonts kept; the least recently used one is closed past this (each size is its own font).
+constexpr size_t kMaxOpenFonts = 16;
 
 class TtfFontRasterizer : public FontRasterizer {
 public:
     ~TtfFontRasterizer() override {
-        for (auto& [key, font] : fonts_)
-            if (font) TTF_CloseFont(font);
+        for (auto& f : fonts_) TTF_CloseFont(f.font);
         if (ready_) TTF_Quit();
     }
 
@@ -34,19 +36,36 @@ public:
         TTF_SetFontWrappedAlign(font, style.align == 1 ? TTF_WRAPPED_ALIGN_CENTER
                                       : style.align == 2 ? TTF_WRAPPED_ALIGN_RIGHT
                                                          : TTF_WRAPPED_ALIGN_LEFT);
-        // Guard the picture size before SDL2_ttf allocates it.
-        int w = 0, h = 0;
-        if (TTF_SizeUTF8(font, utf8.c_str(), &w, &h) != 0) {
-            ENG_LOGE("ui", "text cannot be measured: %s", TTF_GetError());
+        // Guard the picture size before SDL2_ttf allocates it: the widest line, and the lines there
+        // are (one per newline, and with wrapping about one more per wrap width of text).
+        const int wrapPx = style.wrapWidthPixels > 0 ? std::min(style.wrapWidthPixels, kMaxSidePixels) : 0;
+        int64_t widest = 0, total = 0, lines = 0;
+        int h = 0;
+        for (size_t start = 0; start <= utf8.size();) {
+            size_t end = utf8.find('\n', start);
+            if (end == std::string::npos) end = utf8.size();
+            int w = 0;
+            const std::string line = utf8.substr(start, end - start);
+            if (!line.empty() && TTF_SizeUTF8(font, line.c_str(), &w, &h) != 0) {
+                ENG_LOGE("ui", "text cannot be measured: %s", TTF_GetError());
+                return false;
+            }
+            widest = std::max<int64_t>(widest, w);
+            total += w;
+            ++lines;
+            start = end + 1;
+        }
+        h = std::max(h, TTF_FontLineSkip(font));
+        if (wrapPx) {
+            widest = std::min<int64_t>(widest, wrapPx);
+            lines += total / wrapPx + 1;
+        }
+        if (widest + 2 * outline > kMaxSidePixels || int64_t(h) * lines + 2 * outline > kMaxSidePixels) {
+            ENG_LOGE("ui", "text too large to draw (about %lld by %lld pixels)", (long long)widest,
+                     (long long)(int64_t(h) * lines));
             return false;
         }
-        const int lines = 1 + int(std::count(utf8.begin(), utf8.end(), '\n'));
-        if (style.wrapWidthPixels <= 0 && (w + 2 * outline > kMaxSidePixels ||
-                                           int64_t(h) * lines + 2 * outline > kMaxSidePixels)) {
-            ENG_LOGE("ui", "text too large to draw (%d by %d pixels)", w, h * lines);
-            return false;
-        }
-        const Uint32 wrap = style.wrapWidthPixels > 0 ? Uint32(std::min(style.wrapWidthPixels, kMaxSidePixels)) : 0;
+        const Uint32 wrap = Uint32(wrapPx);
         SDL_Color fg{style.color.r, style.color.g, style.color.b, style.color.a};
         SDL_Surface* text = TTF_RenderUTF8_Blended_Wrapped(font, utf8.c_str(), fg, wrap);
         if (!text) {
@@ -88,12 +107,24 @@ private:
             }
             ready_ = true;
         }
-        auto key = std::make_pair(file, px);
-        auto it = fonts_.find(key);
-        if (it != fonts_.end()) return it->second;
+        for (size_t i = 0; i < fonts_.size(); ++i) {
+            if (fonts_[i].file == file && fonts_[i].px == px) {
+                std::rotate(fonts_.begin(), fonts_.begin() + long(i), fonts_.begin() + long(i) + 1);  // most recent first
+                return fonts_.front().font;
+            }
+        }
+        if (broken_.count(file)) return nullptr;  // reported once already
         TTF_Font* f = TTF_OpenFont(file.c_str(), px);
-        if (!f) ENG_LOGE("ui", "font %s cannot be opened: %s", file.c_str(), TTF_GetError());
-        fonts_[key] = f;  // a failure is remembered so it is reported once
+        if (!f) {
+            ENG_LOGE("ui", "font %s cannot be opened: %s", file.c_str(), TTF_GetError());
+            broken_.insert(file);
+            return nullptr;
+        }
+        if (fonts_.size() >= kMaxOpenFonts) {
+            TTF_CloseFont(fonts_.back().font);
+            fonts_.pop_back();
+        }
+        fonts_.insert(fonts_.begin(), OpenFont{file, px, f});
         return f;
     }
 
@@ -127,8 +158,14 @@ private:
         if (s != src) SDL_FreeSurface(s);
     }
 
+    struct OpenFont {
+        std::string file;
+        int px;
+        TTF_Font* font;
+    };
     bool ready_ = false;
-    std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
+    std::vector<OpenFont> fonts_;  // most recently used first
+    std::set<std::string> broken_;
 };
 
 }  // namespace

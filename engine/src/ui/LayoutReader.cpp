@@ -7,7 +7,10 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <initializer_list>
+#include <string_view>
+#include <unordered_map>
 #include <string>
 #include <vector>
 
@@ -55,35 +58,251 @@ constexpr TypeName kTypes[] = {
     {"Slider", Kind::SLIDER}, {"ScrollView", Kind::SCROLL}, {"LoadingBar", Kind::BAR}, {"Text", Kind::TEXT},
 };
 
-// Keys every widget may have, and the extra keys of each kind.
-const std::vector<std::string> kCommonKeys = {
-    "type", "name", "tag", "position", "anchor", "size", "scale", "rotation", "opacity", "color", "visible",
-    "z", "touchEnabled", "enabled", "bright", "swallowTouches", "ignoreSize", "children"};
-const std::vector<std::string> kPanelKeys = {"backgroundColor", "backgroundOpacity", "backgroundImage",
-                                             "backgroundScale9", "backgroundCapInsets", "resType", "clipping"};
+// Member names the reader knows; each object's members are indexed once by these ids.
+enum class K : uint8_t {
+    anchor,
+    areaSize,
+    backgroundCapInsets,
+    backgroundColor,
+    backgroundImage,
+    backgroundOpacity,
+    backgroundScale9,
+    ballDisabled,
+    ballNormal,
+    ballPressed,
+    bar,
+    bounce,
+    bright,
+    capInsets,
+    children,
+    clipping,
+    color,
+    designSize,
+    direction,
+    disabled,
+    ease,
+    easeParam,
+    enabled,
+    flipX,
+    flipY,
+    font,
+    fontSize,
+    hAlign,
+    ignoreSize,
+    image,
+    inertia,
+    innerSize,
+    keys,
+    loop,
+    maxPercent,
+    name,
+    normal,
+    opacity,
+    outlineColor,
+    outlineSize,
+    percent,
+    position,
+    pressed,
+    pressedAction,
+    progressBar,
+    property,
+    relative,
+    resType,
+    rotation,
+    scale,
+    scale9,
+    size,
+    swallowTouches,
+    tag,
+    text,
+    textColor,
+    time,
+    timelines,
+    title,
+    titleColor,
+    titleFont,
+    titleFontSize,
+    touchEnabled,
+    tracks,
+    type,
+    vAlign,
+    value,
+    version,
+    visible,
+    widget,
+    z,
+    zoomScale,
+    COUNT
+};
+constexpr const char* kKeyNames[] = {
+    "anchor",
+    "areaSize",
+    "backgroundCapInsets",
+    "backgroundColor",
+    "backgroundImage",
+    "backgroundOpacity",
+    "backgroundScale9",
+    "ballDisabled",
+    "ballNormal",
+    "ballPressed",
+    "bar",
+    "bounce",
+    "bright",
+    "capInsets",
+    "children",
+    "clipping",
+    "color",
+    "designSize",
+    "direction",
+    "disabled",
+    "ease",
+    "easeParam",
+    "enabled",
+    "flipX",
+    "flipY",
+    "font",
+    "fontSize",
+    "hAlign",
+    "ignoreSize",
+    "image",
+    "inertia",
+    "innerSize",
+    "keys",
+    "loop",
+    "maxPercent",
+    "name",
+    "normal",
+    "opacity",
+    "outlineColor",
+    "outlineSize",
+    "percent",
+    "position",
+    "pressed",
+    "pressedAction",
+    "progressBar",
+    "property",
+    "relative",
+    "resType",
+    "rotation",
+    "scale",
+    "scale9",
+    "size",
+    "swallowTouches",
+    "tag",
+    "text",
+    "textColor",
+    "time",
+    "timelines",
+    "title",
+    "titleColor",
+    "titleFont",
+    "titleFontSize",
+    "touchEnabled",
+    "tracks",
+    "type",
+    "vAlign",
+    "value",
+    "version",
+    "visible",
+    "widget",
+    "z",
+    "zoomScale",
+};
 
-std::vector<std::string> keysOf(Kind k) {
+// The members of one JSON object by id; names the reader does not know are kept for a warning.
+struct Members {
+    const Value* v[size_t(K::COUNT)] = {};
+    std::vector<const Value*> unknown;  // the names
+    const Value* operator[](K k) const { return v[size_t(k)]; }
+};
+
+// Key lookup by a cheap hash of length and end characters into small buckets (built once).
+class KeyTable {
+public:
+    KeyTable() {
+        for (size_t i = 0; i < size_t(K::COUNT); ++i) {
+            const std::string_view n = kKeyNames[i];
+            buckets_[hash(n.data(), n.size())].push_back(K(i));
+        }
+    }
+    bool find(const char* s, size_t len, K& out) const {
+        for (K k : buckets_[hash(s, len)]) {
+            const char* n = kKeyNames[size_t(k)];
+            if (std::char_traits<char>::length(n) == len && std::memcmp(n, s, len) == 0) {
+                out = k;
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    static size_t hash(const char* s, size_t len) {
+        if (len == 0) return 0;
+        return (len * 131 + size_t(uint8_t(s[0])) * 31 + size_t(uint8_t(s[len - 1])) * 7 +
+                size_t(uint8_t(s[len / 2]))) % kBuckets;
+    }
+    static constexpr size_t kBuckets = 256;
+    std::vector<K> buckets_[kBuckets];
+};
+
+Members indexMembers(const Value& o) {
+    static const KeyTable table;
+    Members m;
+    for (auto it = o.MemberBegin(); it != o.MemberEnd(); ++it) {
+        K k;
+        if (!table.find(it->name.GetString(), it->name.GetStringLength(), k))
+            m.unknown.push_back(&it->name);
+        else if (!m.v[size_t(k)])  // the first of duplicate names counts, as FindMember does
+            m.v[size_t(k)] = &it->value;
+    }
+    return m;
+}
+
+// Keys every widget may have, and the extra keys of each kind.
+constexpr K kCommonKeys[] = {K::type, K::name, K::tag, K::position, K::anchor, K::size, K::scale, K::rotation,
+                             K::opacity, K::color, K::visible, K::z, K::touchEnabled, K::enabled, K::bright,
+                             K::swallowTouches, K::ignoreSize, K::children};
+
+std::vector<K> keysOf(Kind k) {
+    const std::vector<K> panel = {K::backgroundColor, K::backgroundOpacity, K::backgroundImage,
+                                  K::backgroundScale9, K::backgroundCapInsets, K::resType, K::clipping};
     switch (k) {
         case Kind::WIDGET: return {};
-        case Kind::PANEL: return kPanelKeys;
+        case Kind::PANEL: return panel;
         case Kind::SCROLL: {
-            auto v = kPanelKeys;
-            v.insert(v.end(), {"direction", "innerSize", "bounce", "inertia"});
+            auto v = panel;
+            v.insert(v.end(), {K::direction, K::innerSize, K::bounce, K::inertia});
             return v;
         }
-        case Kind::IMAGE: return {"image", "resType", "scale9", "capInsets", "flipX", "flipY"};
+        case Kind::IMAGE: return {K::image, K::resType, K::scale9, K::capInsets, K::flipX, K::flipY};
         case Kind::BUTTON:
-            return {"normal", "pressed", "disabled", "resType", "scale9", "capInsets", "title", "titleFontSize",
-                    "titleColor", "titleFont", "pressedAction", "zoomScale"};
+            return {K::normal, K::pressed, K::disabled, K::resType, K::scale9, K::capInsets, K::title,
+                    K::titleFontSize, K::titleColor, K::titleFont, K::pressedAction, K::zoomScale};
         case Kind::SLIDER:
-            return {"bar", "progressBar", "ballNormal", "ballPressed", "ballDisabled", "resType", "percent",
-                    "maxPercent"};
-        case Kind::BAR: return {"image", "resType", "percent", "direction"};
+            return {K::bar, K::progressBar, K::ballNormal, K::ballPressed, K::ballDisabled, K::resType, K::percent,
+                    K::maxPercent};
+        case Kind::BAR: return {K::image, K::resType, K::percent, K::direction};
         case Kind::TEXT:
-            return {"text", "font", "fontSize", "textColor", "outlineColor", "outlineSize", "hAlign", "vAlign",
-                    "areaSize"};
+            return {K::text, K::font, K::fontSize, K::textColor, K::outlineColor, K::outlineSize, K::hAlign,
+                    K::vAlign, K::areaSize};
     }
     return {};
+}
+
+// Which keys each kind allows, computed once.
+const std::vector<bool>& allowedKeys(Kind k) {
+    static const auto table = [] {
+        std::vector<std::vector<bool>> t;
+        for (int i = 0; i <= int(Kind::TEXT); ++i) {
+            std::vector<bool> ok(size_t(K::COUNT), false);
+            for (K c : kCommonKeys) ok[size_t(c)] = true;
+            for (K c : keysOf(Kind(i))) ok[size_t(c)] = true;
+            t.push_back(ok);
+        }
+        return t;
+    }();
+    return table[size_t(k)];
 }
 
 // JSON pointer escaping of a member name.
@@ -111,20 +330,21 @@ public:
         ++errors_;
         ENG_LOGE("ui", "%s: %s: %s", file_.c_str(), path.empty() ? "/" : path.c_str(), msg);
     }
+    static std::string at(const std::string& path, K k) { return path + "/" + kKeyNames[size_t(k)]; }
 
     // --- typed members: absent gives false silently; present with a wrong type gives an error ---
 
-    bool number(const Value& o, const char* key, const std::string& path, float& out, float lo = -kMaxCoord,
+    bool number(const Members& m, K k, const std::string& path, float& out, float lo = -kMaxCoord,
                 float hi = kMaxCoord) {
-        auto it = o.FindMember(key);
-        if (it == o.MemberEnd()) return false;
-        if (!it->value.IsNumber() || !std::isfinite(it->value.GetDouble())) {
-            error(path + "/" + key, "expected a number");
+        const Value* v = m[k];
+        if (!v) return false;
+        if (!v->IsNumber() || !std::isfinite(v->GetDouble())) {
+            error(at(path, k), "expected a number");
             return false;
         }
-        const double d = it->value.GetDouble();
+        const double d = v->GetDouble();
         if (d < lo || d > hi) {
-            error(path + "/" + key, "%g is out of range [%g, %g]", d, double(lo), double(hi));
+            error(at(path, k), "%g is out of range [%g, %g]", d, double(lo), double(hi));
             out = float(std::clamp(d, double(lo), double(hi)));
             return true;
         }
@@ -132,61 +352,58 @@ public:
         return true;
     }
 
-    bool integer(const Value& o, const char* key, const std::string& path, int& out, int lo, int hi) {
-        auto it = o.FindMember(key);
-        if (it == o.MemberEnd()) return false;
-        if (!it->value.IsInt()) {
-            error(path + "/" + key, "expected an integer");
+    bool integer(const Members& m, K k, const std::string& path, int& out, int lo, int hi) {
+        const Value* v = m[k];
+        if (!v) return false;
+        if (!v->IsInt()) {
+            error(at(path, k), "expected an integer");
             return false;
         }
-        const int v = it->value.GetInt();
-        if (v < lo || v > hi) {
-            error(path + "/" + key, "%d is out of range [%d, %d]", v, lo, hi);
-            out = std::clamp(v, lo, hi);
+        const int i = v->GetInt();
+        if (i < lo || i > hi) {
+            error(at(path, k), "%d is out of range [%d, %d]", i, lo, hi);
+            out = std::clamp(i, lo, hi);
             return true;
         }
-        out = v;
+        out = i;
         return true;
     }
 
-    bool boolean(const Value& o, const char* key, const std::string& path, bool& out) {
-        auto it = o.FindMember(key);
-        if (it == o.MemberEnd()) return false;
-        if (!it->value.IsBool()) {
-            error(path + "/" + key, "expected true or false");
+    bool boolean(const Members& m, K k, const std::string& path, bool& out) {
+        const Value* v = m[k];
+        if (!v) return false;
+        if (!v->IsBool()) {
+            error(at(path, k), "expected true or false");
             return false;
         }
-        out = it->value.GetBool();
+        out = v->GetBool();
         return true;
     }
 
-    bool string(const Value& o, const char* key, const std::string& path, std::string& out) {
-        auto it = o.FindMember(key);
-        if (it == o.MemberEnd()) return false;
-        if (!it->value.IsString()) {
-            error(path + "/" + key, "expected a string");
+    bool string(const Members& m, K k, const std::string& path, std::string& out) {
+        const Value* v = m[k];
+        if (!v) return false;
+        if (!v->IsString()) {
+            error(at(path, k), "expected a string");
             return false;
         }
-        out.assign(it->value.GetString(), it->value.GetStringLength());
+        out.assign(v->GetString(), v->GetStringLength());
         return true;
     }
 
-    // An array of exactly n numbers within [lo, hi].
-    bool numbers(const Value& v, const std::string& path, float* out, unsigned n, float lo, float hi) {
-        if (!v.IsArray() || v.Size() != n) {
-            error(path, "expected an array of %u numbers", n);
+    // An array of exactly n numbers within [lo, hi]; `where` names it in an error line.
+    template <class Where>
+    bool numbers(const Value& v, const Where& where, float* out, unsigned n, float lo, float hi) {
+        bool ok = v.IsArray() && v.Size() == n;
+        for (unsigned i = 0; ok && i < n; ++i) ok = v[i].IsNumber() && std::isfinite(v[i].GetDouble());
+        if (!ok) {
+            error(where(), "expected an array of %u numbers", n);
             return false;
-        }
-        for (unsigned i = 0; i < n; ++i) {
-            if (!v[i].IsNumber() || !std::isfinite(v[i].GetDouble())) {
-                error(path, "expected an array of %u numbers", n);
-                return false;
-            }
         }
         for (unsigned i = 0; i < n; ++i) {
             const double d = v[i].GetDouble();
             if (d < lo || d > hi) {
-                error(path, "%g is out of range [%g, %g]", d, double(lo), double(hi));
+                error(where(), "%g is out of range [%g, %g]", d, double(lo), double(hi));
                 return false;
             }
             out[i] = float(d);
@@ -194,34 +411,33 @@ public:
         return true;
     }
 
-    bool member(const Value& o, const char* key, const std::string& path, float* out, unsigned n, float lo, float hi) {
-        auto it = o.FindMember(key);
-        if (it == o.MemberEnd()) return false;
-        return numbers(it->value, path + "/" + key, out, n, lo, hi);
+    bool member(const Members& m, K k, const std::string& path, float* out, unsigned n, float lo, float hi) {
+        const Value* v = m[k];
+        if (!v) return false;
+        return numbers(*v, [&] { return at(path, k); }, out, n, lo, hi);
     }
 
-    bool color3(const Value& o, const char* key, const std::string& path, Color3B& out) {
+    bool color3(const Members& m, K k, const std::string& path, Color3B& out) {
         float c[3];
-        if (!member(o, key, path, c, 3, 0, 255)) return false;
+        if (!member(m, k, path, c, 3, 0, 255)) return false;
         out = {uint8_t(c[0]), uint8_t(c[1]), uint8_t(c[2])};
         return true;
     }
 
     // [r,g,b] or [r,g,b,a].
-    bool color4(const Value& o, const char* key, const std::string& path, Color4B& out) {
-        auto it = o.FindMember(key);
-        if (it == o.MemberEnd()) return false;
-        const unsigned n = it->value.IsArray() && it->value.Size() == 3 ? 3 : 4;
+    bool color4(const Members& m, K k, const std::string& path, Color4B& out) {
+        const Value* v = m[k];
+        if (!v) return false;
+        const unsigned n = v->IsArray() && v->Size() == 3 ? 3 : 4;
         float c[4] = {0, 0, 0, 255};
-        if (!numbers(it->value, path + "/" + key, c, n, 0, 255)) return false;
+        if (!numbers(*v, [&] { return at(path, k); }, c, n, 0, 255)) return false;
         out = {uint8_t(c[0]), uint8_t(c[1]), uint8_t(c[2]), uint8_t(c[3])};
         return true;
     }
 
-    bool choice(const Value& o, const char* key, const std::string& path, std::initializer_list<const char*> options,
-                int& out) {
+    bool choice(const Members& m, K k, const std::string& path, std::initializer_list<const char*> options, int& out) {
         std::string s;
-        if (!string(o, key, path, s)) return false;
+        if (!string(m, k, path, s)) return false;
         int i = 0;
         for (const char* opt : options) {
             if (s == opt) {
@@ -232,21 +448,21 @@ public:
         }
         std::string list;
         for (const char* opt : options) list += std::string(list.empty() ? "" : ", ") + opt;
-        error(path + "/" + key, "unknown value \"%s\" (expected %s)", s.c_str(), list.c_str());
+        error(at(path, k), "unknown value \"%s\" (expected %s)", s.c_str(), list.c_str());
         return false;
     }
 
-    TextureResType resType(const Value& o, const std::string& path) {
+    TextureResType resType(const Members& m, const std::string& path) {
         int r = 0;
-        if (choice(o, "resType", path, {"plist", "local"}, r) && r == 1) return TextureResType::LOCAL;
+        if (choice(m, K::resType, path, {"plist", "local"}, r) && r == 1) return TextureResType::LOCAL;
         return TextureResType::PLIST;
     }
 
-    // Picture name of member `key` when present and found; an error line when it is missing.
-    bool picture(const Value& o, const char* key, const std::string& path, TextureResType type, std::string& out) {
-        if (!string(o, key, path, out) || out.empty()) return false;
+    // Picture name of member k when present and found; an error line when it is missing.
+    bool picture(const Members& m, K k, const std::string& path, TextureResType type, std::string& out) {
+        if (!string(m, k, path, out) || out.empty()) return false;
         if (!detail::pictureExists(out, type)) {
-            error(path + "/" + key, "missing picture \"%s\"", out.c_str());
+            error(at(path, k), "missing picture \"%s\"", out.c_str());
             return false;
         }
         return true;
@@ -254,31 +470,32 @@ public:
 
     // --- widgets ---------------------------------------------------------------------------------
 
-    Widget* readWidget(const Value& v, const std::string& path, int depth) {
+    // `z` gets the widget's order among its siblings.
+    Widget* readWidget(const Value& v, const std::string& path, int depth, int& z) {
         if (!v.IsObject()) {
             error(path, "expected a widget object");
             return nullptr;
         }
-        std::string type;
-        auto t = v.FindMember("type");
-        if (t == v.MemberEnd()) {
+        const Members m = indexMembers(v);
+        const Value* t = m[K::type];
+        if (!t) {
             error(path, "missing type");
             return nullptr;
         }
-        if (!t->value.IsString()) {
-            error(path + "/type", "expected a string");
+        if (!t->IsString()) {
+            error(at(path, K::type), "expected a string");
             return nullptr;
         }
-        type.assign(t->value.GetString(), t->value.GetStringLength());
+        const std::string_view type(t->GetString(), t->GetStringLength());
         const TypeName* tn = nullptr;
         for (const auto& k : kTypes)
             if (type == k.name) tn = &k;
         if (!tn) {
-            error(path + "/type", "unknown widget type \"%s\"", type.c_str());
+            error(at(path, K::type), "unknown widget type \"%.*s\"", int(type.size()), type.data());
             return nullptr;
         }
         const Kind kind = tn->kind;
-        warnUnknownKeys(v, path, kind, depth == 0);
+        warnUnknownKeys(m, path, kind, depth == 0);
 
         Widget* w = nullptr;
         switch (kind) {
@@ -294,197 +511,198 @@ public:
         if (!w) return nullptr;
 
         std::string name;
-        if (string(v, "name", path, name))
+        if (string(m, K::name, path, name))
             w->setName(name);
-        else if (v.FindMember("name") == v.MemberEnd())
+        else if (!m[K::name])
             error(path, "missing name");
 
         switch (kind) {
-            case Kind::PANEL: readPanel(v, path, static_cast<Layout*>(w)); break;
-            case Kind::SCROLL: readPanel(v, path, static_cast<Layout*>(w)); break;
-            case Kind::IMAGE: readImage(v, path, static_cast<ImageView*>(w)); break;
-            case Kind::BUTTON: readButton(v, path, static_cast<Button*>(w)); break;
-            case Kind::SLIDER: readSlider(v, path, static_cast<Slider*>(w)); break;
-            case Kind::BAR: readBar(v, path, static_cast<LoadingBar*>(w)); break;
-            case Kind::TEXT: readText(v, path, static_cast<Text*>(w)); break;
+            case Kind::PANEL: readPanel(m, path, static_cast<Layout*>(w)); break;
+            case Kind::SCROLL: readPanel(m, path, static_cast<Layout*>(w)); break;
+            case Kind::IMAGE: readImage(m, path, static_cast<ImageView*>(w)); break;
+            case Kind::BUTTON: readButton(m, path, static_cast<Button*>(w)); break;
+            case Kind::SLIDER: readSlider(m, path, static_cast<Slider*>(w)); break;
+            case Kind::BAR: readBar(m, path, static_cast<LoadingBar*>(w)); break;
+            case Kind::TEXT: readText(m, path, static_cast<Text*>(w)); break;
             case Kind::WIDGET: break;
         }
-        readCommon(v, path, w);
-        if (kind == Kind::SCROLL) readScroll(v, path, static_cast<ScrollView*>(w));
+        readCommon(m, path, w);
+        z = 0;
+        integer(m, K::z, path, z, -100000, 100000);
+        if (kind == Kind::SCROLL) readScroll(m, path, static_cast<ScrollView*>(w));
 
-        auto ch = v.FindMember("children");
-        if (ch != v.MemberEnd()) {
-            const std::string cpath = path + "/children";
-            if (!ch->value.IsArray()) {
+        if (const Value* ch = m[K::children]) {
+            const std::string cpath = at(path, K::children);
+            if (!ch->IsArray()) {
                 error(cpath, "expected an array of widgets");
             } else if (depth + 1 >= LayoutReader::kMaxDepth) {
                 error(cpath, "widgets nested deeper than %d levels", LayoutReader::kMaxDepth);
             } else {
-                for (rapidjson::SizeType i = 0; i < ch->value.Size(); ++i) {
-                    const std::string p = cpath + "/" + std::to_string(i);
-                    Widget* c = readWidget(ch->value[i], p, depth + 1);
-                    if (!c) continue;
+                std::string p;
+                for (rapidjson::SizeType i = 0; i < ch->Size(); ++i) {
+                    p = cpath;
+                    p += '/';
+                    p += std::to_string(i);
                     int z = 0;
-                    integer(ch->value[i], "z", p, z, -100000, 100000);
-                    w->addChild(c, z);
+                    if (Widget* c = readWidget((*ch)[i], p, depth + 1, z)) w->addChild(c, z);
                 }
             }
         }
         return w;
     }
 
-    void warnUnknownKeys(const Value& v, const std::string& path, Kind kind, bool isRoot) {
-        const auto extra = keysOf(kind);
-        for (auto m = v.MemberBegin(); m != v.MemberEnd(); ++m) {
-            const std::string k(m->name.GetString(), m->name.GetStringLength());
-            if (std::find(kCommonKeys.begin(), kCommonKeys.end(), k) != kCommonKeys.end()) continue;
-            if (std::find(extra.begin(), extra.end(), k) != extra.end()) continue;
-            if (isRoot && (k == "timelines" || k == "designSize" || k == "version")) continue;
-            ENG_LOGW("ui", "%s: %s/%s: unknown property ignored", file_.c_str(), path.c_str(), escapeKey(k.c_str()).c_str());
+    void warnUnknownKeys(const Members& m, const std::string& path, Kind kind, bool isRoot) {
+        const auto& ok = allowedKeys(kind);
+        for (size_t i = 0; i < size_t(K::COUNT); ++i) {
+            if (!m.v[i] || ok[i]) continue;
+            if (isRoot && (K(i) == K::timelines || K(i) == K::designSize || K(i) == K::version)) continue;
+            ENG_LOGW("ui", "%s: %s/%s: unknown property ignored", file_.c_str(), path.c_str(), kKeyNames[i]);
         }
+        for (const Value* n : m.unknown)
+            ENG_LOGW("ui", "%s: %s/%s: unknown property ignored", file_.c_str(), path.c_str(),
+                     escapeKey(n->GetString()).c_str());
     }
 
-    void readCommon(const Value& v, const std::string& path, Widget* w) {
+    void readCommon(const Members& m, const std::string& path, Widget* w) {
         int tag = 0;
-        if (integer(v, "tag", path, tag, INT32_MIN, INT32_MAX)) w->setTag(tag);
+        if (integer(m, K::tag, path, tag, INT32_MIN, INT32_MAX)) w->setTag(tag);
         bool ignore = false;
-        if (boolean(v, "ignoreSize", path, ignore)) w->ignoreContentAdaptWithSize(ignore);
+        if (boolean(m, K::ignoreSize, path, ignore)) w->ignoreContentAdaptWithSize(ignore);
         float s[2];
-        if (member(v, "size", path, s, 2, 0, kMaxSize)) w->setContentSize({s[0], s[1]});
-        if (member(v, "anchor", path, s, 2, -10, 10)) w->setAnchorPoint({s[0], s[1]});
-        if (member(v, "position", path, s, 2, -kMaxCoord, kMaxCoord)) w->setPosition(s[0], s[1]);
-        auto sc = v.FindMember("scale");
-        if (sc != v.MemberEnd()) {
-            if (sc->value.IsNumber()) {
+        if (member(m, K::size, path, s, 2, 0, kMaxSize)) w->setContentSize({s[0], s[1]});
+        if (member(m, K::anchor, path, s, 2, -10, 10)) w->setAnchorPoint({s[0], s[1]});
+        if (member(m, K::position, path, s, 2, -kMaxCoord, kMaxCoord)) w->setPosition(s[0], s[1]);
+        if (const Value* sc = m[K::scale]) {
+            if (sc->IsNumber()) {
                 float k = 1;
-                if (number(v, "scale", path, k, -1000, 1000)) w->setScale(k);
-            } else if (numbers(sc->value, path + "/scale", s, 2, -1000, 1000)) {
+                if (number(m, K::scale, path, k, -1000, 1000)) w->setScale(k);
+            } else if (member(m, K::scale, path, s, 2, -1000, 1000)) {
                 w->setScale(s[0], s[1]);
             }
         }
         float f = 0;
-        if (number(v, "rotation", path, f, -36000, 36000)) w->setRotation(f);
+        if (number(m, K::rotation, path, f, -36000, 36000)) w->setRotation(f);
         int op = 255;
-        if (integer(v, "opacity", path, op, 0, 255)) w->setOpacity(uint8_t(op));
+        if (integer(m, K::opacity, path, op, 0, 255)) w->setOpacity(uint8_t(op));
         Color3B c;
-        if (color3(v, "color", path, c)) w->setColor(c);
+        if (color3(m, K::color, path, c)) w->setColor(c);
         bool b = true;
-        if (boolean(v, "visible", path, b)) w->setVisible(b);
-        if (boolean(v, "touchEnabled", path, b)) w->setTouchEnabled(b);
-        if (boolean(v, "swallowTouches", path, b)) w->setSwallowTouches(b);
-        if (boolean(v, "enabled", path, b)) w->setEnabled(b);
-        if (boolean(v, "bright", path, b)) w->setBright(b);
+        if (boolean(m, K::visible, path, b)) w->setVisible(b);
+        if (boolean(m, K::touchEnabled, path, b)) w->setTouchEnabled(b);
+        if (boolean(m, K::swallowTouches, path, b)) w->setSwallowTouches(b);
+        if (boolean(m, K::enabled, path, b)) w->setEnabled(b);
+        if (boolean(m, K::bright, path, b)) w->setBright(b);
     }
 
-    Rect insets(const Value& v, const char* key, const std::string& path) {
+    Rect insets(const Members& m, K k, const std::string& path) {
         float r[4];
-        if (member(v, key, path, r, 4, 0, kMaxSize)) return Rect(r[0], r[1], r[2], r[3]);
+        if (member(m, k, path, r, 4, 0, kMaxSize)) return Rect(r[0], r[1], r[2], r[3]);
         return {};
     }
 
-    void readPanel(const Value& v, const std::string& path, Layout* l) {
+    void readPanel(const Members& m, const std::string& path, Layout* l) {
         Color3B c;
-        if (color3(v, "backgroundColor", path, c)) {
+        if (color3(m, K::backgroundColor, path, c)) {
             l->setBackGroundColorType(Layout::BackGroundColorType::SOLID);
             l->setBackGroundColor(c);
         }
         int op = 255;
-        if (integer(v, "backgroundOpacity", path, op, 0, 255)) l->setBackGroundColorOpacity(uint8_t(op));
-        const TextureResType rt = resType(v, path);
+        if (integer(m, K::backgroundOpacity, path, op, 0, 255)) l->setBackGroundColorOpacity(uint8_t(op));
+        const TextureResType rt = resType(m, path);
         std::string pic;
-        if (picture(v, "backgroundImage", path, rt, pic)) (void)l->setBackGroundImage(pic, rt);
+        if (picture(m, K::backgroundImage, path, rt, pic)) (void)l->setBackGroundImage(pic, rt);
         bool b = false;
-        if (boolean(v, "backgroundScale9", path, b)) l->setBackGroundImageScale9Enabled(b);
-        l->setBackGroundImageCapInsets(insets(v, "backgroundCapInsets", path));
-        if (boolean(v, "clipping", path, b)) l->setClippingEnabled(b);
+        if (boolean(m, K::backgroundScale9, path, b)) l->setBackGroundImageScale9Enabled(b);
+        if (m[K::backgroundCapInsets]) l->setBackGroundImageCapInsets(insets(m, K::backgroundCapInsets, path));
+        if (boolean(m, K::clipping, path, b)) l->setClippingEnabled(b);
     }
 
-    void readScroll(const Value& v, const std::string& path, ScrollView* s) {
+    void readScroll(const Members& m, const std::string& path, ScrollView* s) {
         int d = 1;
-        if (choice(v, "direction", path, {"none", "vertical", "horizontal", "both"}, d))
+        if (choice(m, K::direction, path, {"none", "vertical", "horizontal", "both"}, d))
             s->setDirection(ScrollView::Direction(d));
         float sz[2];
-        if (member(v, "innerSize", path, sz, 2, 0, kMaxSize)) s->setInnerContainerSize({sz[0], sz[1]});
+        if (member(m, K::innerSize, path, sz, 2, 0, kMaxSize)) s->setInnerContainerSize({sz[0], sz[1]});
         bool b = false;
-        if (boolean(v, "bounce", path, b)) s->setBounceEnabled(b);
-        if (boolean(v, "inertia", path, b)) s->setInertiaScrollEnabled(b);
+        if (boolean(m, K::bounce, path, b)) s->setBounceEnabled(b);
+        if (boolean(m, K::inertia, path, b)) s->setInertiaScrollEnabled(b);
     }
 
-    void readImage(const Value& v, const std::string& path, ImageView* img) {
-        const TextureResType rt = resType(v, path);
+    void readImage(const Members& m, const std::string& path, ImageView* img) {
+        const TextureResType rt = resType(m, path);
         std::string pic;
-        if (picture(v, "image", path, rt, pic)) (void)img->loadTexture(pic, rt);
+        if (picture(m, K::image, path, rt, pic)) (void)img->loadTexture(pic, rt);
         bool b = false;
-        if (boolean(v, "scale9", path, b)) img->setScale9Enabled(b);
-        img->setCapInsets(insets(v, "capInsets", path));
-        if (boolean(v, "flipX", path, b)) img->setFlippedX(b);
-        if (boolean(v, "flipY", path, b)) img->setFlippedY(b);
+        if (boolean(m, K::scale9, path, b)) img->setScale9Enabled(b);
+        if (m[K::capInsets]) img->setCapInsets(insets(m, K::capInsets, path));
+        if (boolean(m, K::flipX, path, b)) img->setFlippedX(b);
+        if (boolean(m, K::flipY, path, b)) img->setFlippedY(b);
     }
 
-    void readButton(const Value& v, const std::string& path, Button* btn) {
-        const TextureResType rt = resType(v, path);
+    void readButton(const Members& m, const std::string& path, Button* btn) {
+        const TextureResType rt = resType(m, path);
         std::string pic;
-        if (picture(v, "normal", path, rt, pic)) (void)btn->loadTextureNormal(pic, rt);
-        if (picture(v, "pressed", path, rt, pic)) (void)btn->loadTexturePressed(pic, rt);
-        if (picture(v, "disabled", path, rt, pic)) (void)btn->loadTextureDisabled(pic, rt);
+        if (picture(m, K::normal, path, rt, pic)) (void)btn->loadTextureNormal(pic, rt);
+        if (picture(m, K::pressed, path, rt, pic)) (void)btn->loadTexturePressed(pic, rt);
+        if (picture(m, K::disabled, path, rt, pic)) (void)btn->loadTextureDisabled(pic, rt);
         bool b = false;
-        if (boolean(v, "scale9", path, b)) btn->setScale9Enabled(b);
-        btn->setCapInsets(insets(v, "capInsets", path));
-        if (boolean(v, "pressedAction", path, b)) btn->setPressedActionEnabled(b);
+        if (boolean(m, K::scale9, path, b)) btn->setScale9Enabled(b);
+        if (m[K::capInsets]) btn->setCapInsets(insets(m, K::capInsets, path));
+        if (boolean(m, K::pressedAction, path, b)) btn->setPressedActionEnabled(b);
         float f = 0;
-        if (number(v, "zoomScale", path, f, -1, 10)) btn->setZoomScale(f);
+        if (number(m, K::zoomScale, path, f, -1, 10)) btn->setZoomScale(f);
         std::string s;
-        if (string(v, "titleFont", path, s)) btn->setTitleFontName(s);
-        if (number(v, "titleFontSize", path, f, 1, 512)) btn->setTitleFontSize(f);
+        if (string(m, K::titleFont, path, s)) btn->setTitleFontName(s);
+        if (number(m, K::titleFontSize, path, f, 1, 512)) btn->setTitleFontSize(f);
         Color3B c;
-        if (color3(v, "titleColor", path, c)) btn->setTitleColor(c);
-        if (string(v, "title", path, s)) btn->setTitleText(s);
+        if (color3(m, K::titleColor, path, c)) btn->setTitleColor(c);
+        if (string(m, K::title, path, s)) btn->setTitleText(s);
     }
 
-    void readSlider(const Value& v, const std::string& path, Slider* sl) {
-        const TextureResType rt = resType(v, path);
+    void readSlider(const Members& m, const std::string& path, Slider* sl) {
+        const TextureResType rt = resType(m, path);
         std::string pic;
-        if (picture(v, "bar", path, rt, pic)) (void)sl->loadBarTexture(pic, rt);
-        if (picture(v, "progressBar", path, rt, pic)) (void)sl->loadProgressBarTexture(pic, rt);
+        if (picture(m, K::bar, path, rt, pic)) (void)sl->loadBarTexture(pic, rt);
+        if (picture(m, K::progressBar, path, rt, pic)) (void)sl->loadProgressBarTexture(pic, rt);
         std::string n, p, d;
-        picture(v, "ballNormal", path, rt, n);
-        picture(v, "ballPressed", path, rt, p);
-        picture(v, "ballDisabled", path, rt, d);
-        auto ok = [&](const std::string& s) { return detail::pictureExists(s, rt) ? s : std::string(); };
-        (void)sl->loadSlidBallTextures(ok(n), ok(p), ok(d), rt);
+        if (!picture(m, K::ballNormal, path, rt, n)) n.clear();
+        if (!picture(m, K::ballPressed, path, rt, p)) p.clear();
+        if (!picture(m, K::ballDisabled, path, rt, d)) d.clear();
+        if (!n.empty() || !p.empty() || !d.empty()) (void)sl->loadSlidBallTextures(n, p, d, rt);
         int i = 100;
-        if (integer(v, "maxPercent", path, i, 1, 1000000)) sl->setMaxPercent(i);
-        if (integer(v, "percent", path, i, 0, 1000000)) sl->setPercent(i);
+        if (integer(m, K::maxPercent, path, i, 1, 1000000)) sl->setMaxPercent(i);
+        if (integer(m, K::percent, path, i, 0, 1000000)) sl->setPercent(i);
     }
 
-    void readBar(const Value& v, const std::string& path, LoadingBar* bar) {
-        const TextureResType rt = resType(v, path);
+    void readBar(const Members& m, const std::string& path, LoadingBar* bar) {
+        const TextureResType rt = resType(m, path);
         std::string pic;
-        if (picture(v, "image", path, rt, pic)) (void)bar->loadTexture(pic, rt);
+        if (picture(m, K::image, path, rt, pic)) (void)bar->loadTexture(pic, rt);
         int d = 0;
-        if (choice(v, "direction", path, {"left", "right"}, d)) bar->setDirection(LoadingBar::Direction(d));
+        if (choice(m, K::direction, path, {"left", "right"}, d)) bar->setDirection(LoadingBar::Direction(d));
         float f = 0;
-        if (number(v, "percent", path, f, 0, 100)) bar->setPercent(f);
+        if (number(m, K::percent, path, f, 0, 100)) bar->setPercent(f);
     }
 
-    void readText(const Value& v, const std::string& path, Text* t) {
+    void readText(const Members& m, const std::string& path, Text* t) {
         // Style first with no text, so the label is drawn once, when the text arrives.
         std::string s;
-        if (string(v, "font", path, s)) t->setFontName(s);
+        if (string(m, K::font, path, s)) t->setFontName(s);
         float f = 0;
-        if (number(v, "fontSize", path, f, 1, 512)) t->setFontSize(f);
+        if (number(m, K::fontSize, path, f, 1, 512)) t->setFontSize(f);
         Color4B c;
-        if (color4(v, "textColor", path, c)) t->setTextColor(c);
+        if (color4(m, K::textColor, path, c)) t->setTextColor(c);
         int outline = 0;
         Color4B oc{0, 0, 0, 255};
-        const bool hasColor = color4(v, "outlineColor", path, oc);
-        if (integer(v, "outlineSize", path, outline, 0, 16) || hasColor) t->enableOutline(oc, hasColor && !outline ? 1 : outline);
+        const bool hasColor = color4(m, K::outlineColor, path, oc);
+        if (integer(m, K::outlineSize, path, outline, 0, 16) || hasColor)
+            t->enableOutline(oc, hasColor && !outline ? 1 : outline);
         int a = 0;
-        if (choice(v, "hAlign", path, {"left", "center", "right"}, a)) t->setTextHorizontalAlignment(TextHAlignment(a));
-        if (choice(v, "vAlign", path, {"top", "center", "bottom"}, a)) t->setTextVerticalAlignment(TextVAlignment(a));
+        if (choice(m, K::hAlign, path, {"left", "center", "right"}, a)) t->setTextHorizontalAlignment(TextHAlignment(a));
+        if (choice(m, K::vAlign, path, {"top", "center", "bottom"}, a)) t->setTextVerticalAlignment(TextVAlignment(a));
         float sz[2];
-        if (member(v, "areaSize", path, sz, 2, 0, kMaxSize)) t->setTextAreaSize({sz[0], sz[1]});
-        if (string(v, "text", path, s)) t->setString(s);
+        if (member(m, K::areaSize, path, sz, 2, 0, kMaxSize)) t->setTextAreaSize({sz[0], sz[1]});
+        if (string(m, K::text, path, s)) t->setString(s);
     }
 
     // --- timelines -------------------------------------------------------------------------------
@@ -504,29 +722,30 @@ public:
                 error(path, "expected a timeline object");
                 continue;
             }
+            const Members m = indexMembers(t);
             std::string name;
-            if (!string(t, "name", path, name) || name.empty()) {
-                if (t.FindMember("name") == t.MemberEnd()) error(path, "missing name");
+            if (!string(m, K::name, path, name) || name.empty()) {
+                if (!m[K::name]) error(path, "missing name");
                 continue;
             }
             bool dup = false;
             for (Timeline* o : out) dup = dup || o->getName() == name;
             if (dup) {
-                error(path + "/name", "a second timeline named \"%s\" is ignored", name.c_str());
+                error(at(path, K::name), "a second timeline named \"%s\" is ignored", name.c_str());
                 continue;
             }
             bool loop = false;
-            boolean(t, "loop", path, loop);
+            boolean(m, K::loop, path, loop);
             std::vector<TimelineTrack> tracks;
-            auto tr = t.FindMember("tracks");
-            if (tr == t.MemberEnd()) {
+            const Value* tr = m[K::tracks];
+            if (!tr) {
                 error(path, "missing tracks");
-            } else if (!tr->value.IsArray()) {
-                error(path + "/tracks", "expected an array of tracks");
+            } else if (!tr->IsArray()) {
+                error(at(path, K::tracks), "expected an array of tracks");
             } else {
-                for (rapidjson::SizeType j = 0; j < tr->value.Size(); ++j) {
+                for (rapidjson::SizeType j = 0; j < tr->Size(); ++j) {
                     TimelineTrack track;
-                    if (readTrack(tr->value[j], path + "/tracks/" + std::to_string(j), root, track))
+                    if (readTrack((*tr)[j], path + "/tracks/" + std::to_string(j), root, track))
                         tracks.push_back(std::move(track));
                 }
             }
@@ -540,31 +759,32 @@ public:
             error(path, "expected a track object");
             return false;
         }
-        if (!string(v, "widget", path, track.widget)) {
-            if (v.FindMember("widget") == v.MemberEnd()) error(path, "missing widget");
+        const Members m = indexMembers(v);
+        if (!string(m, K::widget, path, track.widget)) {
+            if (!m[K::widget]) error(path, "missing widget");
             return false;
         }
         if (!Helper::seekWidgetByName(root, track.widget)) {
-            error(path + "/widget", "no widget named \"%s\"", track.widget.c_str());
+            error(at(path, K::widget), "no widget named \"%s\"", track.widget.c_str());
             return false;
         }
         int prop = 0;
-        if (!choice(v, "property", path, {"position", "scale", "rotation", "opacity", "visible"}, prop)) {
-            if (v.FindMember("property") == v.MemberEnd()) error(path, "missing property");
+        if (!choice(m, K::property, path, {"position", "scale", "rotation", "opacity", "visible"}, prop)) {
+            if (!m[K::property]) error(path, "missing property");
             return false;
         }
         track.property = TimelineProperty(prop);
-        boolean(v, "relative", path, track.relative);
-        auto keys = v.FindMember("keys");
-        if (keys == v.MemberEnd() || !keys->value.IsArray() || keys->value.Empty()) {
-            error(path + "/keys", "expected an array of at least one key frame");
+        boolean(m, K::relative, path, track.relative);
+        const Value* keys = m[K::keys];
+        if (!keys || !keys->IsArray() || keys->Empty()) {
+            error(at(path, K::keys), "expected an array of at least one key frame");
             return false;
         }
         float last = -1;
-        for (rapidjson::SizeType k = 0; k < keys->value.Size(); ++k) {
+        for (rapidjson::SizeType k = 0; k < keys->Size(); ++k) {
             const std::string kp = path + "/keys/" + std::to_string(k);
             TimelineKey key;
-            if (!readKey(keys->value[k], kp, track.property, key)) continue;
+            if (!readKey((*keys)[k], kp, track.property, key)) continue;
             if (key.time < last) error(kp + "/time", "key frames out of time order (sorted)");
             last = std::max(last, key.time);
             track.keys.push_back(key);
@@ -577,61 +797,55 @@ public:
             error(path, "expected a key frame object");
             return false;
         }
-        if (!number(v, "time", path, key.time, 0, 3600)) {
-            if (v.FindMember("time") == v.MemberEnd()) error(path, "missing time");
+        const Members m = indexMembers(v);
+        if (!number(m, K::time, path, key.time, 0, 3600)) {
+            if (!m[K::time]) error(path, "missing time");
             return false;
         }
-        auto val = v.FindMember("value");
-        if (val == v.MemberEnd()) {
+        const Value* val = m[K::value];
+        if (!val) {
             error(path, "missing value");
             return false;
         }
-        const std::string vp = path + "/value";
         float xy[2];
         switch (prop) {
             case TimelineProperty::POSITION:
-                if (!numbers(val->value, vp, xy, 2, -kMaxCoord, kMaxCoord)) return false;
+                if (!member(m, K::value, path, xy, 2, -kMaxCoord, kMaxCoord)) return false;
                 key.value = {xy[0], xy[1]};
                 break;
             case TimelineProperty::SCALE:
-                if (val->value.IsNumber()) {
+                if (val->IsNumber()) {
                     float s = 1;
-                    if (!number(v, "value", path, s, -1000, 1000)) return false;
+                    if (!number(m, K::value, path, s, -1000, 1000)) return false;
                     key.value = {s, s};
                 } else {
-                    if (!numbers(val->value, vp, xy, 2, -1000, 1000)) return false;
+                    if (!member(m, K::value, path, xy, 2, -1000, 1000)) return false;
                     key.value = {xy[0], xy[1]};
                 }
                 break;
             case TimelineProperty::ROTATION:
             case TimelineProperty::OPACITY: {
                 float f = 0;
-                if (!val->value.IsNumber()) {
-                    error(vp, "expected a number");
-                    return false;
-                }
-                if (!number(v, "value", path, f, prop == TimelineProperty::OPACITY ? 0 : -36000,
-                            prop == TimelineProperty::OPACITY ? 255 : 36000))
-                    return false;
+                const bool opacity = prop == TimelineProperty::OPACITY;
+                if (!number(m, K::value, path, f, opacity ? 0 : -36000, opacity ? 255 : 36000)) return false;
                 key.value = {f, 0};
                 break;
             }
-            case TimelineProperty::VISIBLE:
-                if (!val->value.IsBool()) {
-                    error(vp, "expected true or false");
-                    return false;
-                }
-                key.value = {val->value.GetBool() ? 1.f : 0.f, 0};
+            case TimelineProperty::VISIBLE: {
+                bool b = false;
+                if (!boolean(m, K::value, path, b)) return false;
+                key.value = {b ? 1.f : 0.f, 0};
                 break;
+            }
         }
         std::string ease;
-        if (string(v, "ease", path, ease)) {
+        if (string(m, K::ease, path, ease)) {
             bool found = false;
             for (const auto& e : kEases)
                 if (ease == e.name) key.ease = e.type, found = true;
-            if (!found) error(path + "/ease", "unknown ease \"%s\"", ease.c_str());
+            if (!found) error(at(path, K::ease), "unknown ease \"%s\"", ease.c_str());
         }
-        number(v, "easeParam", path, key.easeParam, -100, 100);
+        number(m, K::easeParam, path, key.easeParam, -100, 100);
         return true;
     }
 
@@ -673,7 +887,8 @@ Widget* LayoutReader::widgetFromJsonString(std::string_view json, const std::str
         errors_ = r.errors();
         return nullptr;
     }
-    Widget* root = r.readWidget(doc, "", 0);
+    int z = 0;  // a root has no siblings
+    Widget* root = r.readWidget(doc, "", 0, z);
     if (root) {
         std::vector<Timeline*> timelines = r.readTimelines(doc, root);
         TimelineManager::getInstance()->registerLayout(file, root, std::move(timelines));

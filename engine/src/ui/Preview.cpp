@@ -15,6 +15,7 @@
 #include "eng/SpriteFrameCache.h"
 #include "eng/Texture2D.h"
 #include "eng/ui/LayoutReader.h"
+#include "eng/ui/Text.h"
 #include "eng/ui/Timeline.h"
 #include "eng/ui/Widget.h"
 
@@ -113,6 +114,12 @@ PreviewResult previewLayout(const PreviewOptions& o) {
         d->reset();
         d->setRenderer(nullptr);
         return result;
+    }
+    for (const auto& [name, text] : o.texts) {
+        if (auto* label = dynamic_cast<Text*>(Helper::seekWidgetByName(root, name)))
+            label->setString(text);
+        else
+            ENG_LOGW("ui", "%s: no text label named \"%s\"", o.layout.c_str(), name.c_str());
     }
     scene->addChild(root);
     d->runWithScene(scene);

@@ -16,9 +16,12 @@
 #endif
 
 #include "eng/Director.h"
+#include "eng/FileUtils.h"
 #include "eng/GLView.h"
 #include "eng/Layer.h"
 #include "eng/Platform.h"
+#include "eng/RenderTexture.h"
+#include "eng/Sprite.h"
 #include "eng/Renderer.h"
 #include "eng/Scene.h"
 
@@ -118,6 +121,22 @@ TEST(NullSurface, CountsWithoutDrawing) {
     std::vector<uint8_t> px;
     int w = 0, h = 0;
     EXPECT_FALSE(n->readPixels(px, w, h));
+
+    // Render textures still work without GL: passes count, clears and read-back use CPU pixels.
+    d->setContentScaleFactor(2);
+    RenderTexture* rt = RenderTexture::create(10, 5);
+    ASSERT_NE(rt, nullptr);
+    rt->beginWithClear(1, 0, 0, 1);
+    rt->drawNode(Sprite::create());
+    rt->end();
+    ASSERT_TRUE(rt->readPixels(px, w, h));
+    EXPECT_EQ(w, 20);
+    EXPECT_EQ(h, 10);
+    EXPECT_EQ(px[0], 255);
+    EXPECT_EQ(px[3], 255);
+    std::string dir = ::testing::TempDir() + "molaroo-null-rt/";
+    FileUtils::getInstance()->setWritablePath(dir);
+    EXPECT_TRUE(rt->saveToFile("blank.png"));
     d->reset();
     d->setRenderer(nullptr);
 }

@@ -46,6 +46,13 @@ TEST_F(GLTest, RenderTextureRoundTrip) {
     EXPECT_TRUE(near(pixel(img.getData(), 100, 10, 10), kRed));
     EXPECT_TRUE(near(pixel(img.getData(), 100, 90, 90), kBlue));
 
+    ASSERT_TRUE(rt->saveToFile("shot.jpg"));
+    Image jpg;
+    ASSERT_TRUE(jpg.initWithFile((dir_ / "shot.jpg").string()));
+    EXPECT_TRUE(near(pixel(jpg.getData(), 100, 10, 10), kRed, 12));
+    EXPECT_TRUE(near(pixel(jpg.getData(), 100, 90, 90), kBlue, 12));
+    EXPECT_FALSE(rt->saveToFile("no/such/dir/shot.png"));
+
     // Its sprite shows it upright on screen; a plain sprite of its texture shows it upside down.
     rt->getSprite()->setAnchorPoint(Vec2(0, 0));
     scene_->addChild(rt->getSprite());

@@ -1,3 +1,5 @@
+#include <GLES2/gl2.h>
+
 #include <fstream>
 
 #include "GLFixture.h"
@@ -128,6 +130,26 @@ TEST_F(GLTest, MissingTextureDrawsNothingAndLogsOnce) {
     EXPECT_EQ(errors_.size(), before) << "a missing texture must not log every frame";
 }
 
+TEST_F(GLTest, GLErrorsAreLoggedOncePerKind) {
+    captureLog();
+    auto glErrors = [&] {
+        size_t n = 0;
+        for (auto& e : errors_) n += e.find("GL error") != std::string::npos;
+        return n;
+    };
+    for (int i = 0; i < 3; ++i) {
+        glEnable(0x7fff);  // an invalid enum, as a driver or a stray call might leave behind
+        frame();
+    }
+    EXPECT_EQ(glErrors(), 1u);
+    glBindFramebuffer(0x7fff, 0);  // the same kind again: still one line
+    frame();
+    EXPECT_EQ(glErrors(), 1u);
+    glLineWidth(-1);  // another kind (invalid value): one more line
+    frame();
+    EXPECT_EQ(glErrors(), 2u);
+}
+
 class ShaderTest : public GLTest {
 protected:
     std::string write(const std::string& name, const std::string& text) {
@@ -159,6 +181,22 @@ void main() { gl_FragColor = texture2D(u_texture, v_uv) * 0.0 + texture2D(u_text
     p->setUniformVec4("u_tint", 0, 0, 1, 1);  // uniforms apply at the next draw
     frame();
     EXPECT_TRUE(near(at(10, 10), kBlue));
+    // A change between two draws of one frame leaves the first draw as it was queued.
+    Sprite* second = placed(solid(40, 40, kRed), 50, 0, scene_);
+    second->setProgram(p);
+    struct Tint : Node {
+        GLProgram* p = nullptr;
+        void draw(Renderer&, const AffineTransform&) override { p->setUniformVec4("u_tint", 1, 0, 0, 1); }
+    };
+    auto* tint = new Tint();
+    tint->init();
+    tint->autorelease();
+    tint->p = p;
+    scene_->addChild(tint, 0);  // drawn between the two sprites (order of arrival)
+    scene_->reorderChild(second, 1);
+    frame();
+    EXPECT_TRUE(near(at(10, 10), kBlue));
+    EXPECT_TRUE(near(at(60, 10), kRed));
 }
 
 TEST_F(ShaderTest, BrokenProgramLogsFilesAndFallsBack) {

@@ -149,3 +149,47 @@ TEST_F(ScrollViewTest, CellsOutsideTheViewTakeNoTouches) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ScrollViewTest, HorizontalViewsRunFromLeftToRight) {
+    sv->setDirection(ScrollView::Direction::HORIZONTAL);
+    sv->setInnerContainerSize({900, 300});  // now also exactly as high as the view
+    EXPECT_FLOAT_EQ(sv->getInnerContainerPosition().x, 0);  // the left end shows first
+    struct Case {
+        float percent, x;
+    } cases[] = {{0, 0}, {50, -300}, {100, -600}};
+    for (const Case& c : cases) {
+        sv->jumpToPercentHorizontal(c.percent);
+        EXPECT_FLOAT_EQ(sv->getInnerContainerPosition().x, c.x) << c.percent;
+        EXPECT_NEAR(sv->getScrolledPercentHorizontal(), c.percent, 1e-3);
+    }
+    sv->jumpToLeft();
+    drag({300, 250}, {200, 260}, 5);  // the finger pulls the content left; the vertical part is ignored
+    EXPECT_FLOAT_EQ(sv->getInnerContainerPosition().x, -100);
+    EXPECT_FLOAT_EQ(y(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ScrollViewTest, ScrollToPercentArrivesAfterItsTime) {
+    sv->scrollToPercentVertical(100, 0.5f, false);
+    frames(16);  // about half way, moving at an even pace
+    EXPECT_NEAR(y(), -300, 25);
+    frames(20);
+    EXPECT_FLOAT_EQ(y(), 0);
+    EXPECT_EQ(count(ScrollView::EventType::AUTOSCROLL_ENDED), 1);
+    EXPECT_FALSE(sv->isAutoScrolling());
+    sv->scrollToTop(0.5f);
+    frames(3);
+    down({250, 250});  // a touch stops it where it is
+    const float held = y();
+    frames(5);
+    EXPECT_FLOAT_EQ(y(), held);
+    EXPECT_LT(held, 0);
+    EXPECT_GT(held, -600);
+}
+
+}  // namespace

@@ -79,3 +79,22 @@ TEST_F(TextTest, WrapsInsideItsAreaAndFallsBackToTheDefaultFont) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TextTest, ALineTooWideForATextureIsRefusedButWrapsInsideAnArea) {
+    std::string words;
+    for (int i = 0; i < 60; ++i) words += "WWWW ";
+    engtest::LogCapture logs;
+    Text* line = Text::create(words, "", 24);  // about 13,000 pixels wide
+    EXPECT_EQ(line->getTexture(), nullptr);
+    EXPECT_EQ(logs.errors(), 1) << logs.all();
+    Text* wrapped = Text::create("", "", 24);
+    wrapped->setTextAreaSize({400, 0});
+    wrapped->setString(words);
+    ASSERT_NE(wrapped->getTexture(), nullptr);
+    EXPECT_GT(wrapped->getContentSize().height, 10 * 24);
+    EXPECT_EQ(logs.errors(), 1);
+}
+
+}  // namespace

@@ -2,6 +2,7 @@
 // game. Used by the molaroo_layout_preview tool.
 #pragma once
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace eng::ui {
@@ -13,6 +14,8 @@ struct PreviewOptions {
     std::vector<std::string> sheets;   // sprite sheets (.plist) to load first
     std::string assetRoot;             // runtime asset tree ("" keeps the current one)
     bool placeholders = true;          // stand-in pictures for frames no loaded sheet has
+    // (widget name, text) pairs: labels filled in the way screens fill them.
+    std::vector<std::pair<std::string, std::string>> texts;
     std::string timeline;              // play this timeline of the layout before the shot
     float seconds = 0;                 // game time to run before the shot
 };

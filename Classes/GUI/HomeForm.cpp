@@ -1,0 +1,238 @@
+#include "GUI/HomeForm.h"
+
+#include "App/Chomper.h"
+#include "App/DesignSize.h"
+#include "Entity/EntityMgr.h"
+#include "Entity/SoundManage.h"
+#include "Orb/OrbJni.h"
+#include "eng/Director.h"
+#include "eng/EventDispatcher.h"
+#include "eng/EventListener.h"
+#include "eng/Layer.h"
+#include "eng/Log.h"
+#include "eng/ParticleSystem.h"
+#include "eng/Skeleton.h"
+#include "eng/ui/Button.h"
+#include "eng/ui/ImageView.h"
+#include "eng/ui/LayoutReader.h"
+
+namespace {
+using TouchType = eng::ui::Widget::TouchEventType;
+
+// A layout widget by name; a missing one logs the assertion line and the screen goes on without it.
+eng::ui::Widget* seek(eng::ui::Widget* root, const char* name) {
+    eng::ui::Widget* w = root ? eng::ui::Helper::seekWidgetByName(root, name) : nullptr;
+    if (!w) ENG_ASSERT_LINE();
+    return w;
+}
+
+// Layout positions are made for 640 by 960.
+void rescale(eng::Node* node) {
+    if (node) node->setPosition(node->getPositionX() * SCALE_W, node->getPositionY() * SCALE_H);
+}
+
+eng::Skeleton* makeSkeleton(const char* json, const char* atlas) {
+    eng::Skeleton* s = eng::Skeleton::createWithJsonFile(json, atlas, 1.0f);
+    if (!s) ENG_ASSERT_LINE();
+    return s;
+}
+}  // namespace
+
+HomeForm::HomeForm() : Form(WINDOW_HOME) {}
+
+HomeForm::~HomeForm() { OrbJni::getInstance()->hideOptAD(); }
+
+bool HomeForm::init() {
+    if (!Form::init()) return false;
+    eng::Size win = eng::Director::getInstance()->getWinSize();
+    auto* host = OrbJni::getInstance();
+
+    auto* bg = eng::ui::ImageView::create("home_bg.png", eng::ui::TextureResType::PLIST);
+    bg->setPosition(win.width / 2, win.height / 2);
+    bg->setScale(SCALE_W, SCALE_H);
+    addChild(bg, 0);
+
+    rootWidget = eng::ui::LayoutReader::getInstance()->widgetFromJsonFile("UI_Home.json");
+    if (!rootWidget) {
+        ENG_ASSERT_LINE();
+        return false;
+    }
+    addChild(rootWidget, 1);
+
+    addChild(eng::LayerColor::create(eng::Color4B{255, 255, 255, 255}, win.width,
+                                     static_cast<float>(host->GetBannerHeight())),
+             10);
+    host->showBannerAD();
+
+    startButton = dynamic_cast<eng::ui::Button*>(seek(rootWidget, "Button_start"));
+    if (startButton) {
+        startButton->setVisible(false);
+        rescale(startButton);
+    }
+
+    eng::ui::Widget* startPanel = seek(rootWidget, "Panel_start");
+    rescale(startPanel);
+    startSkeleton = makeSkeleton("spine/start.json", "spine/start.atlas");
+    if (startSkeleton) {
+        startSkeleton->setAnimation(0, "chuxian", false);
+        if (startPanel) startPanel->addChild(startSkeleton);
+        startSkeleton->addAnimation(0, "xunhuan", true, 0);
+        startSkeleton->update(0);
+        startBounds = std::make_unique<eng::SkeletonBounds>();
+        startBounds->update(*startSkeleton, true);
+        if (const auto* polygon = startBounds->getPolygon("collision", "collision")) startPolygon = *polygon;
+        if (startPolygon.empty()) ENG_ASSERT_LINE();
+    }
+
+    eng::ui::Widget* personPanel = seek(rootWidget, "Panel_Person");
+    rescale(personPanel);
+    if (auto* cover = makeSkeleton("spine/fengmian.json", "spine/fengmian.atlas")) {
+        cover->setAnimation(0, "animation", true);
+        if (personPanel) personPanel->addChild(cover);
+    }
+
+    eng::ui::Widget* logoPanel = seek(rootWidget, "Panel_logo");
+    rescale(logoPanel);
+    if (auto* logo = makeSkeleton("spine/logo.json", "spine/logo.atlas")) {
+        logo->setAnimation(0, "chuxina", false);
+        logo->addAnimation(0, "xunhuan", true, 0);
+        if (logoPanel) logoPanel->addChild(logo);
+    }
+
+    auto bind = [this](eng::ui::Widget* w, void (HomeForm::*handler)(eng::Ref*, TouchType)) {
+        if (!w) return;
+        rescale(w);
+        w->addTouchEventListener([this, handler](eng::Ref* s, TouchType t) { (this->*handler)(s, t); });
+    };
+    bind(seek(rootWidget, "Button_share"), &HomeForm::onShareButtonClicked);
+    const bool soundOn = SoundManage::getInstance()->isSoundOn();
+    musicOnButton = dynamic_cast<eng::ui::Button*>(seek(rootWidget, "Button_music_on"));
+    bind(musicOnButton, &HomeForm::onMusicOnButtonClicked);
+    if (musicOnButton) musicOnButton->setVisible(soundOn);
+    musicOffButton = dynamic_cast<eng::ui::Button*>(seek(rootWidget, "Button_music_off"));
+    bind(musicOffButton, &HomeForm::onMusicOffButtonClicked);
+    if (musicOffButton) musicOffButton->setVisible(!soundOn);
+    bind(seek(rootWidget, "Button_parents"), &HomeForm::onParentsButtonClicked);
+    bind(seek(rootWidget, "Button_rate"), &HomeForm::onRateButtonClicked);
+
+    adIconImage = dynamic_cast<eng::ui::ImageView*>(seek(rootWidget, "Image_4"));
+    if (adIconImage) {
+        rescale(adIconImage);
+        adIconImage->setVisible(false);
+    }
+
+    EntityMgr::getInstance();
+    SoundManage::getInstance()->playMusic(SOUND_BG);
+
+    auto* listener = eng::EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(false);
+    listener->onTouchBegan = [this](eng::Touch* t, eng::Event* e) { return onTouchBeginListener(t, e); };
+    // Without the panel the screen-wide listener hangs on the form itself.
+    eng::Node* touchOwner = seek(rootWidget, "Panel_touch");
+    getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, touchOwner ? touchOwner : this);
+
+    host->showOnLoadAd();
+    scheduleOnce([this](float dt) { updateicon(dt); }, 0.5f, "updateicon");
+    return true;
+}
+
+void HomeForm::onShareButtonClicked(eng::Ref* sender, TouchType type) {
+    auto* button = dynamic_cast<eng::Node*>(sender);
+    if (type == TouchType::BEGAN) {
+        ButtonAction(button);
+    } else if (type == TouchType::ENDED) {
+        if (button) button->setScale(1.0f);
+        SoundManage::getInstance()->playSound(SOUND_BUTTON);
+        schedule([this](float dt) { onShareButtonCallback(dt); }, 0.3f, "onShareButtonCallback");
+    }
+}
+
+void HomeForm::onRateButtonClicked(eng::Ref* sender, TouchType type) {
+    if (type == TouchType::BEGAN) {
+        ButtonAction(dynamic_cast<eng::Node*>(sender));
+    } else if (type == TouchType::ENDED) {
+        SoundManage::getInstance()->playSound(SOUND_BUTTON);
+        schedule([this](float dt) { onRateButtonCallback(dt); }, 0.3f, "onRateButtonCallback");
+    }
+}
+
+void HomeForm::onMusicOnButtonClicked(eng::Ref* sender, TouchType type) {
+    auto* button = dynamic_cast<eng::Node*>(sender);
+    if (type == TouchType::BEGAN) {
+        ButtonAction(button);
+    } else if (type == TouchType::ENDED) {
+        if (button) button->setScale(1.0f);
+        if (musicOffButton) musicOffButton->setVisible(true);
+        if (musicOnButton) musicOnButton->setVisible(false);
+        SoundManage::getInstance()->setSoundOn(false);
+    }
+}
+
+void HomeForm::onMusicOffButtonClicked(eng::Ref* sender, TouchType type) {
+    auto* button = dynamic_cast<eng::Node*>(sender);
+    if (type == TouchType::BEGAN) {
+        ButtonAction(button);
+    } else if (type == TouchType::ENDED) {
+        if (button) button->setScale(1.0f);
+        if (musicOffButton) musicOffButton->setVisible(false);
+        if (musicOnButton) musicOnButton->setVisible(true);
+        SoundManage::getInstance()->setSoundOn(true);
+    }
+}
+
+void HomeForm::onParentsButtonClicked(eng::Ref*, TouchType type) {
+    if (type == TouchType::ENDED) OrbJni::getInstance()->showParentsMail();
+}
+
+void HomeForm::onShareButtonCallback(float) {
+    unschedule("onShareButtonCallback");
+    OrbJni::getInstance()->share();
+}
+
+void HomeForm::onRateButtonCallback(float) {
+    unschedule("onRateButtonCallback");
+    OrbJni::getInstance()->comment();
+}
+
+void HomeForm::updateicon(float) {
+    auto* host = OrbJni::getInstance();
+    if (!adIconImage || !host->CanShowOptAD()) return;
+    const eng::Vec2& p = adIconImage->getPosition();
+    const eng::Size& s = adIconImage->getCustomSize();
+    host->showOptAD(static_cast<int>(p.x), static_cast<int>(p.y), static_cast<int>(s.width),
+                    static_cast<int>(s.height));
+}
+
+bool HomeForm::onTouchBeginListener(eng::Touch* touch, eng::Event*) {
+    if (started || !startSkeleton || startPolygon.empty()) return true;
+    eng::Vec2 local = startSkeleton->convertToNodeSpace(touch->getStartLocation());
+    if (!eng::Skeleton::polygonContainsPoint(startPolygon, local)) return true;
+
+    if (auto* stars = eng::ParticleSystem::create("Particles/effect_start_star.plist")) {
+        stars->setAutoRemoveOnFinish(true);
+        stars->setPosition(0, 0);
+        startSkeleton->addChild(stars, 3);
+    } else {
+        ENG_ASSERT_LINE();
+    }
+    eng::Skeleton* sign = startSkeleton;
+    if (!sign->setAnimation(0, "start", false)) {
+        // Without its start animation the sign would never finish: go on at once instead.
+        ENG_ASSERT_LINE();
+        Chomper::getInstance()->onStatusChanged(SCENE_SELECT);
+        SoundManage::getInstance()->playSound(SOUND_BUTTON);
+    } else {
+        sign->setCompleteListener([sign, done = false](eng::TrackEntry* entry) mutable {
+            if (done || !entry || entry->getTrackIndex() != 0) return;
+            eng::TrackEntry* current = sign->getCurrent(0);
+            if (!current || current->getAnimationName() != "start") return;
+            done = true;  // the scene is asked for once, however often the end is reported
+            Chomper::getInstance()->onStatusChanged(SCENE_SELECT);
+            SoundManage::getInstance()->playSound(SOUND_BUTTON);
+        });
+    }
+    startBounds.reset();
+    startPolygon.clear();
+    started = true;
+    return true;
+}

@@ -1,0 +1,68 @@
+#include "GUI/LogoForm.h"
+
+#include "App/Chomper.h"
+#include "App/DesignSize.h"
+#include "Entity/ConfigDataCenter.h"
+#include "Entity/EntityMgr.h"
+#include "eng/Armature.h"
+#include "eng/ArmatureDataManager.h"
+#include "eng/Director.h"
+#include "eng/Log.h"
+#include "eng/SpriteFrameCache.h"
+#include "eng/ui/ImageView.h"
+
+#include <rapidjson/document.h>
+
+namespace {
+constexpr const char* kLoadingSheet = "picture/background02.plist";
+constexpr const char* kLoadAnimationFile = "Ani/LoadAnimation/LoadAnimation.ExportJson";
+}  // namespace
+
+LogoForm::LogoForm() : Form(WINDOW_LOGO) {
+    const rapidjson::Value* gather = ConfigDataCenter::getInstance()->gather();
+    if (!gather || !gather->IsArray()) return;
+    for (const auto& entry : gather->GetArray()) {
+        if (!entry.IsObject()) continue;
+        auto file = entry.FindMember("File");
+        if (file == entry.MemberEnd() || !file->value.IsString()) continue;
+        plistFiles.emplace_back(file->value.GetString(), file->value.GetStringLength());
+    }
+}
+
+bool LogoForm::init() {
+    if (!Form::init()) return false;
+    if (!eng::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kLoadingSheet)) ENG_ASSERT_LINE();
+
+    eng::Size win = eng::Director::getInstance()->getWinSize();
+    auto* bg = eng::ui::ImageView::create("loading_bg.jpg", eng::ui::TextureResType::PLIST);
+    bg->setPosition(win.width * 0.5f, win.height * 0.5f);
+    bg->setScale(SCALE_W, SCALE_H);
+    addChild(bg, 0);
+
+    eng::ArmatureDataManager::getInstance()->addArmatureFileInfo(kLoadAnimationFile);
+    if (auto* loading = eng::Armature::create("LoadAnimation")) {
+        loading->setPosition(win.width * 0.5f, win.height * 0.28f);
+        addChild(loading, 2);
+        loading->getAnimation()->play("Ani_loading");
+    } else {
+        ENG_ASSERT_LINE();
+    }
+
+    schedule([this](float dt) { updateLoading(dt); }, "updateLoading");
+    return true;
+}
+
+void LogoForm::updateLoading(float) {
+    const unsigned i = loadIndex;
+    const size_t n = plistFiles.size();
+    loadIndex = i + 1;
+    if (i < n) {
+        // A sheet that cannot be read is reported by the cache; loading goes on with the next.
+        (void)eng::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(plistFiles[i]);
+        return;
+    }
+    if (i == n) return;  // one idle frame after the last sheet
+    unschedule("updateLoading");
+    EntityMgr::getInstance()->createPlayer();
+    Chomper::getInstance()->onStatusChanged(SCENE_HOME);
+}

@@ -1,0 +1,20 @@
+// The loading screen: a background and a looping loading animation while the sprite sheets of
+// "config/gather.json" load, one a frame; then the player is made and the home scene follows.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "GUI/Form.h"
+
+class LogoForm : public Form {
+public:
+    // Takes the sheet list from the gather file; entries without a "File" text are skipped.
+    LogoForm();
+
+    bool init() override;
+    // One loading step a frame: a sheet while any is left, one idle frame, then the home scene.
+    void updateLoading(float dt);
+
+    std::vector<std::string> plistFiles;
+    unsigned loadIndex = 0;
+};

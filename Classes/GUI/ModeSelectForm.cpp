@@ -1,0 +1,240 @@
+#include "GUI/ModeSelectForm.h"
+
+#include <cmath>
+
+#include "App/Chomper.h"
+#include "App/DesignSize.h"
+#include "Entity/EntityMgr.h"
+#include "Entity/Player.h"
+#include "Entity/Role.h"
+#include "Entity/SoundManage.h"
+#include "Orb/OrbJni.h"
+#include "eng/ActionEase.h"
+#include "eng/Actions.h"
+#include "eng/Armature.h"
+#include "eng/Director.h"
+#include "eng/Layer.h"
+#include "eng/Log.h"
+#include "eng/ParticleSystem.h"
+#include "eng/Random.h"
+#include "eng/ui/Button.h"
+#include "eng/ui/ImageView.h"
+#include "eng/ui/LayoutReader.h"
+
+namespace {
+using TouchType = eng::ui::Widget::TouchEventType;
+
+constexpr int kStartDecorationTag = 110;
+constexpr int kSelectedParticlesTag = 100015;
+constexpr int kStartDecorationAnimation = 148;
+constexpr int kNextDecorationAnimation = 149;
+constexpr const char* kModeImageNames[ModeSelectForm::kModeCount] = {
+    "Image_hanbao", "Image_haixian", "Image_tangguo", "Image_bingshan", "Image_huoguo", "Image_zuqiu",
+};
+
+eng::ui::Widget* seek(eng::ui::Widget* root, const char* name) {
+    eng::ui::Widget* w = root ? eng::ui::Helper::seekWidgetByName(root, name) : nullptr;
+    if (!w) ENG_ASSERT_LINE();
+    return w;
+}
+
+void rescale(eng::Node* node) {
+    if (node) node->setPosition(node->getPositionX() * SCALE_W, node->getPositionY() * SCALE_H);
+}
+
+void moveBy(eng::Node* node, const eng::Vec2& delta) {
+    if (node) node->setPosition(node->getPosition() + delta);
+}
+
+// A platform random integer (31 bits) times 2^-31: uniform in [0, 1).
+float uniform01() { return static_cast<float>(eng::random().next() >> 1) * (1.0f / 2147483648.0f); }
+
+// The armature of an animation record at the centre of a node, playing its movement.
+eng::Armature* decorate(eng::Node* node, int aniId, int z, int tag) {
+    Player* player = EntityMgr::getInstance()->player;
+    if (!node || !player) return nullptr;
+    eng::Armature* armature = player->getAnimationArmature(aniId);
+    if (!armature) return nullptr;
+    const eng::Size& s = node->getContentSize();
+    armature->setPosition(s.width / 2, s.height / 2);
+    node->addChild(armature, z, tag);
+    armature->getAnimation()->play(player->getAnimationName(aniId));
+    return armature;
+}
+
+eng::ParticleSystem* burst(eng::Node* node, const char* file, int tag) {
+    auto* particles = eng::ParticleSystem::create(file);
+    if (!particles) {
+        ENG_ASSERT_LINE();
+        return nullptr;
+    }
+    particles->setAutoRemoveOnFinish(true);
+    const eng::Size& s = node->getContentSize();
+    particles->setPosition(s.width / 2, s.height / 2);
+    node->addChild(particles, 0, tag);
+    return particles;
+}
+}  // namespace
+
+ModeSelectForm::ModeSelectForm() : Form(WINDOW_MODE_SELECT) { setKeyboardEnabled(false); }
+
+ModeSelectForm::Spin ModeSelectForm::spinFor(float u1, float u2) {
+    // Clamped so a value at the top of the range cannot pick a seventh stop.
+    const int k = std::min(static_cast<int>(u2 * 6.0f), 5);
+    const int j = std::min(static_cast<int>(u1 * 3.0f), 2);
+    const float a = static_cast<float>(k * 60 + j * 360);
+    return Spin{(6 - k) % 6, a + 720.0f, (a + 720.0f) / 360.0f};
+}
+
+bool ModeSelectForm::init() {
+    if (!Form::init()) return false;
+    eng::Size win = eng::Director::getInstance()->getWinSize();
+
+    auto* bg = eng::ui::ImageView::create("select_bg.png", eng::ui::TextureResType::PLIST);
+    bg->setPosition(win.width / 2, win.height / 2);
+    bg->setScale(SCALE_W, SCALE_H);
+    addChild(bg, 0);
+
+    rootWidget = eng::ui::LayoutReader::getInstance()->widgetFromJsonFile("UI_Mode_Select.json");
+    if (!rootWidget) {
+        ENG_ASSERT_LINE();
+        return false;
+    }
+    addChild(rootWidget, 1);
+    addChild(eng::LayerColor::create(eng::Color4B{255, 255, 255, 255}, win.width,
+                                     static_cast<float>(OrbJni::getInstance()->GetBannerHeight())),
+             10);
+
+    if (eng::ui::Widget* back = seek(rootWidget, "Button_back")) {
+        back->addTouchEventListener([this](eng::Ref* s, TouchType t) { onBackButtonClicked(s, t); });
+        rescale(back);
+    }
+
+    nextButton = dynamic_cast<eng::ui::Button*>(seek(rootWidget, "Button_next"));
+    if (nextButton) {
+        nextButton->addTouchEventListener([this](eng::Ref* s, TouchType t) { onNextButtonClicked(s, t); });
+        rescale(nextButton);
+        nextButton->setVisible(false);
+        decorate(nextButton, kNextDecorationAnimation, 2, -1);
+    }
+
+    eng::Vec2 delta;
+    wheel = dynamic_cast<eng::ui::ImageView*>(seek(rootWidget, "Image_zhuanpan"));
+    if (wheel) {
+        const eng::Vec2 p0 = wheel->getPosition();
+        rescale(wheel);
+        delta = wheel->getPosition() - p0;
+    }
+
+    startButton = dynamic_cast<eng::ui::Button*>(seek(rootWidget, "Button_start"));
+    if (startButton) {
+        moveBy(startButton, delta);
+        startButton->addTouchEventListener([this](eng::Ref* s, TouchType t) { onStartButtonClicked(s, t); });
+        startButton->setScale(0);
+        startButton->runAction(eng::Sequence::create(
+            {eng::ScaleTo::create(0.16f, 1.2f), eng::ScaleTo::create(0.23f, 0.9f), eng::ScaleTo::create(0.27f, 1.0f),
+             eng::CallFunc::create([self = eng::RefPtr<ModeSelectForm>(this)]() { self->decorateStartButton(); })}));
+    }
+
+    for (int m = 0; m < kModeCount; ++m) {
+        modeImages[m] = dynamic_cast<eng::ui::ImageView*>(seek(wheel, kModeImageNames[m]));
+    }
+
+    eng::ui::Widget* frame = seek(rootWidget, "Image_select");
+    moveBy(frame, delta);
+    if (auto* roleImage = dynamic_cast<eng::ui::ImageView*>(seek(frame, "Image_role"))) {
+        Player* player = EntityMgr::getInstance()->player;
+        Role* role = player ? player->getCurrRole() : nullptr;
+        if (role) {
+            roleImage->loadTexture(role->modeSelectImg, eng::ui::TextureResType::PLIST);
+        } else {
+            ENG_ASSERT_LINE();
+        }
+    }
+    moveBy(seek(rootWidget, "Image_dizuo"), delta);
+    // The pointer stays over the top of the wheel on every screen shape.
+    moveBy(seek(rootWidget, "Image_zhizhen"), delta);
+
+    SoundManage::getInstance()->playMusic(SOUND_BG);
+    return true;
+}
+
+void ModeSelectForm::decorateStartButton() {
+    // A spin that began during the pop-in takes the decoration off; it comes back when the wheel stops.
+    if (!startButton || !startButton->isTouchEnabled()) return;
+    startButton->removeChildByTag(kStartDecorationTag);
+    decorate(startButton, kStartDecorationAnimation, 1, kStartDecorationTag);
+}
+
+void ModeSelectForm::onBackButtonClicked(eng::Ref* sender, TouchType type) {
+    if (type == TouchType::BEGAN) {
+        ButtonAction(dynamic_cast<eng::Node*>(sender));
+        SoundManage::getInstance()->playSound(SOUND_BUTTON);
+    } else if (type == TouchType::ENDED) {
+        Chomper::getInstance()->onStatusChanged(SCENE_SELECT);
+    }
+}
+
+void ModeSelectForm::onStartButtonClicked(eng::Ref*, TouchType type) {
+    if (type != TouchType::ENDED || !startButton) return;
+    if (eng::Node* m = modeImages[selectedMode]) m->removeChildByTag(kSelectedParticlesTag);
+    startButton->runAction(eng::Sequence::create(eng::ScaleTo::create(0.04f, 0.8f), eng::ScaleTo::create(0.16f, 1.2f),
+                                                 eng::ScaleTo::create(0.23f, 1.0f)));
+    spinProcess();
+}
+
+void ModeSelectForm::onNextButtonClicked(eng::Ref* sender, TouchType type) {
+    if (type == TouchType::BEGAN) {
+        ButtonAction(dynamic_cast<eng::Node*>(sender));
+        SoundManage::getInstance()->playSound(SOUND_BUTTON);
+    } else if (type == TouchType::ENDED) {
+        if (nextButton) nextButton->setTouchEnabled(false);
+        Chomper::getInstance()->onStatusChanged(SCENE_GAME);
+    }
+}
+
+void ModeSelectForm::spinProcess() {
+    if (startButton) {
+        startButton->removeChildByTag(kStartDecorationTag);
+        burst(startButton, "Particles/effect_start_chufa.plist", -1);
+        startButton->setTouchEnabled(false);
+    }
+    const float u1 = uniform01();
+    const float u2 = uniform01();
+    const Spin spin = spinFor(u1, u2);
+    selectedMode = spin.mode;
+    if (Player* player = EntityMgr::getInstance()->player) player->curModeId = selectedMode;
+
+    if (wheel) {
+        wheel->stopAllActions();
+        wheel->setRotation(0);
+        wheel->runAction(eng::Sequence::create(
+            {eng::RotateBy::create(spin.seconds, spin.degrees),
+             eng::EaseOut::create(eng::RotateBy::create(1.7f, 360.0f), 1.2f),
+             selectorAction(form_selector(&ModeSelectForm::MoveSelectedImg)), eng::DelayTime::create(0.5f),
+             selectorAction(form_selector(&ModeSelectForm::gotoGameScene))}));
+    } else {
+        // Without the wheel there is nothing to watch: the result is shown at once.
+        MoveSelectedImg();
+        gotoGameScene();
+    }
+    SoundManage::getInstance()->playSound(SOUND_ZHUANPAN, true, false);
+}
+
+void ModeSelectForm::MoveSelectedImg() {
+    if (wheel) wheel->setRotation(std::fmod(wheel->getRotation(), 360.0f));
+    if (eng::Node* m = modeImages[selectedMode]) {
+        m->runAction(eng::Sequence::create({eng::ScaleTo::create(0.3f, 0.8f), eng::ScaleTo::create(0.3f, 0.7f),
+                                            eng::DelayTime::create(0.3f), eng::ScaleTo::create(0.3f, 0.8f),
+                                            eng::ScaleTo::create(0.3f, 0.7f)}));
+        m->removeChildByTag(kSelectedParticlesTag);
+        burst(m, "Particles/effect_xuanzhong.plist", kSelectedParticlesTag);
+    }
+    SoundManage::getInstance()->stopSound(SOUND_ZHUANPAN);
+}
+
+void ModeSelectForm::gotoGameScene() {
+    if (nextButton) nextButton->setVisible(true);
+    if (startButton) startButton->setTouchEnabled(true);
+    decorateStartButton();
+}

@@ -1,0 +1,46 @@
+// The mode wheel: the chosen patient on a pedestal beside a wheel of the six treatment modes. Start
+// spins the wheel to a random mode, which becomes the player's mode; next then opens the game scene.
+// The back key does nothing here; the back button returns to the patient selection.
+#pragma once
+#include "GUI/Form.h"
+#include "eng/ui/Widget.h"
+
+namespace eng::ui {
+class Button;
+class ImageView;
+}  // namespace eng::ui
+
+class ModeSelectForm : public Form {
+public:
+    static constexpr int kModeCount = 6;
+
+    ModeSelectForm();
+
+    bool init() override;
+    void onBackButtonClicked(eng::Ref* sender, eng::ui::Widget::TouchEventType type);
+    void onStartButtonClicked(eng::Ref* sender, eng::ui::Widget::TouchEventType type);
+    void onNextButtonClicked(eng::Ref* sender, eng::ui::Widget::TouchEventType type);
+    void spinProcess();
+    // The wheel has stopped: the chosen mode pulses and sparkles.
+    void MoveSelectedImg();
+    // Shows the next button and gives the start button back.
+    void gotoGameScene();
+
+    // The wheel's stop for two uniform numbers in [0, 1): the mode under the pointer, the turn before
+    // the final slow-down (degrees) and its duration (seconds).
+    struct Spin {
+        int mode;
+        float degrees;
+        float seconds;
+    };
+    static Spin spinFor(float u1, float u2);
+
+    eng::ui::ImageView* wheel = nullptr;
+    eng::ui::ImageView* modeImages[kModeCount] = {nullptr};
+    eng::ui::Button* nextButton = nullptr;
+    eng::ui::Button* startButton = nullptr;
+    int selectedMode = 0;
+
+private:
+    void decorateStartButton();
+};
