@@ -1,27 +1,13 @@
 #include "eng/Texture2D.h"
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
 #include "eng/Director.h"
 #include "eng/Image.h"
 #include "eng/Log.h"
+#include "base/Memory.h"
 
 namespace eng {
 
 namespace {
-#if defined(__GLIBC__)
-// Pictures are decoded into, copied through and freed from buffers of many megabytes. glibc's
-// default raises its mmap threshold after the first such free, so later ones land on the heap and
-// stay resident after being freed. A fixed threshold keeps every large buffer in its own mapping,
-// which goes back to the system as soon as it is freed.
-[[maybe_unused]] const bool g_largeBuffersMapped = [] {
-    mallopt(M_MMAP_THRESHOLD, 1 << 20);
-    return true;
-}();
-#endif
-
 uint64_t g_nextTextureId = 0;
 // Heap-held so textures freed during static destruction still find it.
 std::function<void(uint64_t, uint32_t)>& destroyListener() {
@@ -88,7 +74,9 @@ Size Texture2D::getContentSize() const {
 }
 
 void Texture2D::releaseCpuData() {
+    const bool large = pixels_.capacity() >= detail::kLargeBufferBytes;
     std::vector<uint8_t>().swap(pixels_);
+    if (large) detail::returnFreedMemory();
 }
 
 }  // namespace eng
