@@ -123,6 +123,46 @@ TEST_P(PackerRotation, PagesArePowerOfTwoAndFramesRoundTripPixelForPixel) {
 INSTANTIATE_TEST_SUITE_P(Modes, PackerRotation,
                          ::testing::Values(PackOptions::Rotation::Never, PackOptions::Rotation::TallFrames));
 
+TEST_F(Packer, TakesThePowerOfTwoPageOfTheSmallestAreaSquareOrNot) {
+  // Opaque frames (nothing trimmed), 2 pixels of padding on each side, no turning.
+  struct Case {
+    std::vector<std::pair<int, int>> frames;
+    int pageW, pageH;
+  } cases[] = {
+      {{{60, 60}}, 64, 64},
+      {{{1000, 400}}, 1024, 512},
+      {{{400, 1000}}, 512, 1024},
+      {{{1000, 500}, {1000, 500}}, 1024, 1024},
+      {{{960, 1440}}, 1024, 2048},   // a 640x960 background at scale 1.5
+      {{{1280, 1920}}, 2048, 2048},  // the same at scale 2
+      {{{1020, 1020}}, 1024, 1024},  // exactly fills its page with the padding
+  };
+  PackOptions o;
+  o.rotation = PackOptions::Rotation::Never;
+  for (const Case& c : cases) {
+    std::vector<InputFrame> in;
+    for (size_t i = 0; i < c.frames.size(); ++i) {
+      auto [w, h] = c.frames[i];
+      std::string n = "f" + std::to_string(i) + "_" + std::to_string(w) + "x" + std::to_string(h) + ".png";
+      in.push_back({n, picture(n, w, h, 0, 0, w, h)});
+    }
+    const std::string what = std::to_string(c.frames[0].first) + "x" + std::to_string(c.frames[0].second);
+    Sheet sheet;
+    std::string error;
+    ASSERT_TRUE(pack(in, o, sheet, error)) << what << ": " << error;
+    ASSERT_EQ(sheet.pages.size(), 1u) << what;
+    EXPECT_EQ(sheet.pages[0].w, c.pageW) << what;
+    EXPECT_EQ(sheet.pages[0].h, c.pageH) << what;
+    // The sheet's own content scale reaches the plist.
+    ASSERT_TRUE(writeSheet(sheet, (dir_ / "s").string(), 1.5, error)) << error;
+    SheetInfo info;
+    ASSERT_TRUE(readPlist((dir_ / "s.plist").string(), info, error)) << error;
+    EXPECT_DOUBLE_EQ(info.scale, 1.5) << what;
+    EXPECT_EQ(info.sizeW, c.pageW) << what;
+    EXPECT_EQ(info.sizeH, c.pageH) << what;
+  }
+}
+
 TEST_F(Packer, RotatedFrameIsStoredClockwise) {
   // One tall frame with a marked top-left pixel: when stored rotated clockwise the mark lands at
   // the stored rect's top-right.

@@ -1,5 +1,6 @@
 // A texture: premultiplied RGBA pixels on the CPU, uploaded by the GL renderer on first use and
-// freed there when the texture goes. Identified by a unique id, never by pointer or GL name.
+// freed there when the texture goes. After the upload the GL renderer drops the CPU copy unless
+// the texture is marked to keep it. Identified by a unique id, never by pointer or GL name.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -40,8 +41,13 @@ public:
     // Marks the pixels changed so the renderer uploads them again.
     void markDirty() { ++version_; }
     uint32_t getVersion() const { return version_; }
-    // Frees the CPU copy after upload (the renderer may call this to save memory).
+    // Frees the CPU copy after upload (the GL renderer does so for every texture not kept).
     void releaseCpuData();
+    // Keeps the CPU copy after upload, for textures whose pixels are read back later.
+    void setKeepCpuData(bool keep) { keepCpuData_ = keep; }
+    bool keepsCpuData() const { return keepCpuData_; }
+    // True while the CPU pixels are held (false once released, and for GPU-only textures).
+    bool hasCpuData() const { return !pixels_.empty(); }
 
     // Called with the unique id and native handle of every texture being destroyed (the GL renderer
     // frees its GL texture there). One listener.
@@ -55,6 +61,7 @@ private:
     uint32_t native_ = 0;
     uint32_t version_ = 0;
     bool gpuOnly_ = false;
+    bool keepCpuData_ = false;
 };
 
 }  // namespace eng

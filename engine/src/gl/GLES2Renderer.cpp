@@ -231,7 +231,16 @@ GLuint GLES2Renderer::Impl::resolveTexture(const Texture2D* t) {
 
     const auto& data = t->getData();
     int w = t->getPixelsWide(), h = t->getPixelsHigh();
-    if (w <= 0 || h <= 0 || data.size() != size_t(w) * size_t(h) * 4) return 0;
+    if (w <= 0 || h <= 0) return 0;
+    if (data.size() != size_t(w) * size_t(h) * 4) {
+        // The CPU copy was freed after an upload to another context (or marked changed without new
+        // pixels): what this context holds, if anything, is all there is. Said once per texture.
+        if (it != textures.end()) return it->second.name;
+        if (lostTextures.insert(t->getUniqueId()).second)
+            ENG_LOGE(kTag, "texture %llu (%dx%d) has no pixels left to upload; it draws nothing",
+                     static_cast<unsigned long long>(t->getUniqueId()), w, h);
+        return 0;
+    }
     // Pending runs may sample the old pixels of this texture: draw them first.
     if (it != textures.end()) {
         for (const auto& e : entries)
@@ -253,10 +262,14 @@ GLuint GLES2Renderer::Impl::resolveTexture(const Texture2D* t) {
     }
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, data.data());
     textures[t->getUniqueId()] = {name, t->getVersion(), false};
+    // GL holds the pixels now (and a software driver a copy of its own): a second CPU copy only
+    // doubles the memory. The texture object is not ours to change, but it is never const itself.
+    if (!t->keepsCpuData()) const_cast<Texture2D*>(t)->releaseCpuData();
     return name;
 }
 
 void GLES2Renderer::Impl::textureDestroyed(uint64_t id) {
+    lostTextures.erase(id);
     auto it = textures.find(id);
     if (it == textures.end()) return;
     // A pending run may still use it.

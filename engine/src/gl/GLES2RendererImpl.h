@@ -86,6 +86,7 @@ struct GLES2Renderer::Impl {
     gl::LinkedProgram defaultProgram, alphaTestProgram;
     std::unordered_map<std::string, Built> programs;
     std::unordered_map<uint64_t, TexEntry> textures;
+    std::set<uint64_t> lostTextures;  // ids already reported as having no pixels to upload
     GLuint whiteTexture = 0;
     GLuint ibo = 0;
     std::vector<GLuint> vbos;

@@ -124,6 +124,8 @@ bool RenderTexture::initWithSize(int width, int height, PixelFormat format) {
         if (format == PixelFormat::RGB565)
             for (size_t i = 3; i < clearPixels.size(); i += 4) clearPixels[i] = 255;
         texture_->initWithData(clearPixels.data(), pw, ph, true);
+        // Without GL its pixels are the only copy that read-back has.
+        texture_->setKeepCpuData(true);
     }
     texture_->setContentScale(scale);
 

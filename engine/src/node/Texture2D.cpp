@@ -3,6 +3,7 @@
 #include "eng/Director.h"
 #include "eng/Image.h"
 #include "eng/Log.h"
+#include "base/Memory.h"
 
 namespace eng {
 
@@ -73,7 +74,9 @@ Size Texture2D::getContentSize() const {
 }
 
 void Texture2D::releaseCpuData() {
+    const bool large = pixels_.capacity() >= detail::kLargeBufferBytes;
     std::vector<uint8_t>().swap(pixels_);
+    if (large) detail::returnFreedMemory();
 }
 
 }  // namespace eng

@@ -3,6 +3,7 @@
 #include "eng/FileUtils.h"
 #include "eng/Image.h"
 #include "eng/Log.h"
+#include "base/Memory.h"
 
 namespace eng {
 
@@ -20,17 +21,18 @@ Texture2D* TextureCache::addImage(const std::string& filename) {
     }
     auto it = textures_.find(full);
     if (it != textures_.end()) return it->second;
-    Image image;
-    if (!image.initWithFile(full)) {
-        ENG_ASSERT_LINE();
-        return nullptr;
-    }
     auto* tex = new Texture2D();
-    if (!tex->initWithImage(image)) {
-        tex->release();
-        ENG_ASSERT_LINE();
-        return nullptr;
+    {
+        Image image;
+        if (!image.initWithFile(full) || !tex->initWithImage(image)) {
+            tex->release();
+            ENG_ASSERT_LINE();
+            return nullptr;
+        }
     }
+    // The decoded picture (and the decoder's buffers) are gone now; a large one would stay resident.
+    if (size_t(tex->getPixelsWide()) * size_t(tex->getPixelsHigh()) * 4 >= detail::kLargeBufferBytes)
+        detail::returnFreedMemory();
     textures_.emplace(full, tex);  // the cache keeps the first reference
     return tex;
 }

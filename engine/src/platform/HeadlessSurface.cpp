@@ -117,7 +117,12 @@ public:
     GLView* view() override { return view_.get(); }
     Renderer* renderer() override { return renderer_.get(); }
     void pollEvents(std::vector<HostEvent>&) override {}
-    void present() override { renderer_->flush(); }
+    // Hands the frame to the driver as a window's buffer swap would. Without it a software driver
+    // keeps queueing every frame's commands (and the memory they hold) until something reads back.
+    void present() override {
+        renderer_->flush();
+        glFlush();
+    }
     bool readPixels(std::vector<uint8_t>& rgba, int& width, int& height) override {
         return renderer_->readCurrentTarget(rgba, width, height);
     }

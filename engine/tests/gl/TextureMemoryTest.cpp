@@ -1,0 +1,101 @@
+// The GL renderer drops a texture's CPU pixels once GL holds them, unless the texture keeps them.
+#include "GLFixture.h"
+#include "eng/Layer.h"
+#include "eng/Sprite.h"
+
+namespace eng::test {
+namespace {
+
+Sprite* placed(Texture2D* t, float x, float y, Scene* into) {
+    Sprite* s = Sprite::createWithTexture(t);
+    s->setAnchorPoint(Vec2(0, 0));
+    s->setPosition(x, y);
+    into->addChild(s);
+    return s;
+}
+
+// 8x4 pixels: the left half red, the right half green (4x2 units on screen).
+Texture2D* halves() {
+    std::vector<uint8_t> px(8 * 4 * 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 8; ++x) {
+            uint8_t* p = &px[size_t(y * 8 + x) * 4];
+            p[0] = x < 4 ? 255 : 0;
+            p[1] = x < 4 ? 0 : 255;
+            p[2] = 0;
+            p[3] = 255;
+        }
+    auto* t = new Texture2D();
+    t->initWithData(px.data(), 8, 4, false);
+    t->autorelease();
+    return t;
+}
+
+TEST_F(GLTest, UploadFreesTheCpuCopyAndThePictureStaysRight) {
+    Texture2D* t = halves();
+    placed(t, 10, 10, scene_);
+    ASSERT_TRUE(t->hasCpuData());
+    for (int f = 0; f < 2; ++f) {  // the first frame uploads, the second draws from GL alone
+        frame();
+        EXPECT_FALSE(t->hasCpuData()) << "frame " << f;
+        EXPECT_TRUE(near(at(11, 11), kRed)) << "frame " << f;
+        EXPECT_TRUE(near(at(13, 11), kGreen)) << "frame " << f;
+        EXPECT_TRUE(near(at(15, 11), kBlack)) << "frame " << f;
+    }
+    EXPECT_EQ(t->getPixelsWide(), 8);
+    EXPECT_FLOAT_EQ(t->getContentSize().width, 4);
+
+    // New pixels after the copy went are uploaded as before.
+    std::vector<uint8_t> blue(8 * 4 * 4);
+    for (size_t i = 0; i < blue.size(); i += 4) blue[i + 2] = blue[i + 3] = 255;
+    ASSERT_TRUE(t->initWithData(blue.data(), 8, 4, true));
+    frame();
+    EXPECT_TRUE(near(at(11, 11), kBlue));
+    EXPECT_TRUE(near(at(13, 11), kBlue));
+    EXPECT_FALSE(t->hasCpuData());
+}
+
+TEST_F(GLTest, KeptTextureKeepsItsPixels) {
+    Texture2D* t = halves();
+    t->setKeepCpuData(true);
+    const std::vector<uint8_t> before = t->getData();
+    placed(t, 10, 10, scene_);
+    frame();
+    frame();
+    EXPECT_TRUE(near(at(11, 11), kRed));
+    EXPECT_EQ(t->getData(), before);
+}
+
+// A texture uploaded (and, unless kept, emptied) in one context and drawn in a new one: the kept
+// texture draws again; the emptied one logs one line and draws nothing, frame after frame.
+TEST_F(GLTest, NewContextRedrawsKeptTexturesAndSkipsEmptiedOnes) {
+    RefPtr<Texture2D> lost(halves()), kept(halves());
+    kept->setKeepCpuData(true);
+    scene_->addChild(LayerColor::create(kBlue, 100, 100));
+    placed(lost.get(), 10, 10, scene_);
+    placed(kept.get(), 50, 50, scene_);
+    frame();
+    ASSERT_FALSE(lost->hasCpuData());
+
+    Director* d = Director::getInstance();
+    d->setRenderer(nullptr);
+    surface_.reset();
+    surface_ = platform::createHeadlessSurface(kPixels, kPixels);
+    ASSERT_NE(surface_, nullptr);
+    d->setOpenGLView(surface_->view());
+    d->setRenderer(surface_->renderer());
+    surface_->view()->setDesignResolutionSize(kDesign, kDesign, ResolutionPolicy::SHOW_ALL);
+
+    captureLog();
+    for (int f = 0; f < 3; ++f) {
+        frame();
+        EXPECT_TRUE(near(at(11, 11), kBlue)) << "frame " << f;
+        EXPECT_TRUE(near(at(51, 51), kRed)) << "frame " << f;
+        EXPECT_TRUE(near(at(53, 51), kGreen)) << "frame " << f;
+    }
+    ASSERT_EQ(errors_.size(), 1u);
+    EXPECT_NE(errors_[0].find("no pixels"), std::string::npos) << errors_[0];
+}
+
+}  // namespace
+}  // namespace eng::test
