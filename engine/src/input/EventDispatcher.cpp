@@ -39,6 +39,7 @@ struct EventDispatcher::Impl {
     std::deque<Queued> queue;
 
     void remove(EventListener* l);
+    void setPaused(Node* target, bool recursive, bool paused);
     bool eligible(const EventListener* l) const;
     std::vector<EventListener*> ordered(EventListener::Type type);
     void collect(Node* node, EventListener::Type type, std::vector<EventListener*>& out);
@@ -158,22 +159,21 @@ void EventDispatcher::removeEventListenersForTarget(Node* target, bool recursive
         for (Node* c : target->getChildren()) removeEventListenersForTarget(c, true);
 }
 
-void EventDispatcher::pauseEventListenersForTarget(Node* target, bool recursive) {
+void EventDispatcher::Impl::setPaused(Node* target, bool recursive, bool paused) {
     if (!target) return;
-    auto it = impl_->byNode.find(target);
-    if (it != impl_->byNode.end())
-        for (EventListener* l : it->second) l->paused_ = true;
+    auto it = byNode.find(target);
+    if (it != byNode.end())
+        for (EventListener* l : it->second) l->paused_ = paused;
     if (recursive)
-        for (Node* c : target->getChildren()) pauseEventListenersForTarget(c, true);
+        for (Node* c : target->getChildren()) setPaused(c, true, paused);
+}
+
+void EventDispatcher::pauseEventListenersForTarget(Node* target, bool recursive) {
+    impl_->setPaused(target, recursive, true);
 }
 
 void EventDispatcher::resumeEventListenersForTarget(Node* target, bool recursive) {
-    if (!target) return;
-    auto it = impl_->byNode.find(target);
-    if (it != impl_->byNode.end())
-        for (EventListener* l : it->second) l->paused_ = false;
-    if (recursive)
-        for (Node* c : target->getChildren()) resumeEventListenersForTarget(c, true);
+    impl_->setPaused(target, recursive, false);
 }
 
 void EventDispatcher::removeAllEventListeners() {
