@@ -7,26 +7,13 @@
 #include "eng/Director.h"
 #include "eng/Node.h"
 #include "eng/Scene.h"
+#include "support/Watched.h"
 
 using namespace eng;
 
 namespace {
 
-// A node that reports its destruction.
-class Watched : public Node {
-public:
-    static Watched* make(int* deaths) {
-        auto* n = new Watched();
-        n->deaths_ = deaths;
-        n->init();
-        n->autorelease();
-        return n;
-    }
-    ~Watched() override { ++*deaths_; }
-
-private:
-    int* deaths_ = nullptr;
-};
+using engtest::Watched;
 
 class ActionManagerTest : public ::testing::Test {
 protected:
