@@ -7,6 +7,7 @@
 #include "eng/Director.h"
 #include "eng/Node.h"
 #include "eng/Scene.h"
+#include "action/SceneFixture.h"
 #include "support/Watched.h"
 
 using namespace eng;
@@ -15,17 +16,9 @@ namespace {
 
 using engtest::Watched;
 
-class ActionManagerTest : public ::testing::Test {
+class ActionManagerTest : public engtest::RunningSceneTest {
 protected:
-    void SetUp() override {
-        Director::getInstance()->reset();
-        scene_ = Scene::create();
-        Director::getInstance()->runWithScene(scene_);
-        frame();
-    }
-    void TearDown() override { Director::getInstance()->reset(); }
-    static void frame(float dt = 1.f / 60.f) { Director::getInstance()->mainLoop(dt); }
-    Scene* scene_ = nullptr;
+    static void frame(float dt = 1.f / 60.f) { step(dt); }
 };
 
 TEST_F(ActionManagerTest, AnActionMayRemoveItsOwnNode) {
