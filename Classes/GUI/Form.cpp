@@ -336,3 +336,14 @@ eng::ui::Widget* Form::seekWidget(eng::ui::Widget* root, const char* name) {
 void Form::rescaleToScreen(eng::Node* node) {
     if (node) node->setPosition(node->getPositionX() * SCALE_W, node->getPositionY() * SCALE_H);
 }
+
+bool Form::pressFeedback(eng::Ref* sender, eng::ui::Widget::TouchEventType type) {
+    auto* button = dynamic_cast<eng::Node*>(sender);
+    if (type == eng::ui::Widget::TouchEventType::BEGAN) {
+        ButtonAction(button);
+    } else if (type == eng::ui::Widget::TouchEventType::ENDED) {
+        if (button) button->setScale(1.0f);
+        return true;
+    }
+    return false;
+}

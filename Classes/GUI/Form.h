@@ -8,6 +8,7 @@
 #include "GUI/WindowId.h"
 #include "eng/Layer.h"
 #include "eng/Types.h"
+#include "eng/ui/Widget.h"
 
 namespace eng {
 class Action;
@@ -100,6 +101,9 @@ protected:
     static eng::ui::Widget* seekWidget(eng::ui::Widget* root, const char* name);
     // Layout positions are made for the design size: scales a node's position to the screen's.
     static void rescaleToScreen(eng::Node* node);
+    // A button's press feedback: the press motion when the touch begins, its normal size back when
+    // it ends. True when the touch ended, the moment the caller acts on the press.
+    bool pressFeedback(eng::Ref* sender, eng::ui::Widget::TouchEventType type);
 
     WINDOW_ID windowId;
     eng::ui::Widget* rootWidget = nullptr;  // not owned: a child of the form

@@ -110,14 +110,9 @@ bool HomeForm::init() {
 }
 
 void HomeForm::onShareButtonClicked(eng::Ref* sender, TouchType type) {
-    auto* button = dynamic_cast<eng::Node*>(sender);
-    if (type == TouchType::BEGAN) {
-        ButtonAction(button);
-    } else if (type == TouchType::ENDED) {
-        if (button) button->setScale(1.0f);
-        SoundManage::getInstance()->playSound(SOUND_BUTTON);
-        schedule([this](float dt) { onShareButtonCallback(dt); }, 0.3f, "onShareButtonCallback");
-    }
+    if (!pressFeedback(sender, type)) return;
+    SoundManage::getInstance()->playSound(SOUND_BUTTON);
+    schedule([this](float dt) { onShareButtonCallback(dt); }, 0.3f, "onShareButtonCallback");
 }
 
 void HomeForm::onRateButtonClicked(eng::Ref* sender, TouchType type) {
@@ -130,27 +125,17 @@ void HomeForm::onRateButtonClicked(eng::Ref* sender, TouchType type) {
 }
 
 void HomeForm::onMusicOnButtonClicked(eng::Ref* sender, TouchType type) {
-    auto* button = dynamic_cast<eng::Node*>(sender);
-    if (type == TouchType::BEGAN) {
-        ButtonAction(button);
-    } else if (type == TouchType::ENDED) {
-        if (button) button->setScale(1.0f);
-        if (musicOffButton) musicOffButton->setVisible(true);
-        if (musicOnButton) musicOnButton->setVisible(false);
-        SoundManage::getInstance()->setSoundOn(false);
-    }
+    if (!pressFeedback(sender, type)) return;
+    if (musicOffButton) musicOffButton->setVisible(true);
+    if (musicOnButton) musicOnButton->setVisible(false);
+    SoundManage::getInstance()->setSoundOn(false);
 }
 
 void HomeForm::onMusicOffButtonClicked(eng::Ref* sender, TouchType type) {
-    auto* button = dynamic_cast<eng::Node*>(sender);
-    if (type == TouchType::BEGAN) {
-        ButtonAction(button);
-    } else if (type == TouchType::ENDED) {
-        if (button) button->setScale(1.0f);
-        if (musicOffButton) musicOffButton->setVisible(false);
-        if (musicOnButton) musicOnButton->setVisible(true);
-        SoundManage::getInstance()->setSoundOn(true);
-    }
+    if (!pressFeedback(sender, type)) return;
+    if (musicOffButton) musicOffButton->setVisible(false);
+    if (musicOnButton) musicOnButton->setVisible(true);
+    SoundManage::getInstance()->setSoundOn(true);
 }
 
 void HomeForm::onParentsButtonClicked(eng::Ref*, TouchType type) {

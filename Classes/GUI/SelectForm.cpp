@@ -169,14 +169,9 @@ void SelectForm::RefreshRoles() {
 }
 
 void SelectForm::onReturnButtonClicked(eng::Ref* sender, TouchType type) {
-    auto* button = dynamic_cast<eng::Node*>(sender);
-    if (type == TouchType::BEGAN) {
-        ButtonAction(button);
-    } else if (type == TouchType::ENDED) {
-        if (button) button->setScale(1.0f);
-        SoundManage::getInstance()->playSound(SOUND_BUTTON);
-        Chomper::getInstance()->onStatusChanged(SCENE_HOME);
-    }
+    if (!pressFeedback(sender, type)) return;
+    SoundManage::getInstance()->playSound(SOUND_BUTTON);
+    Chomper::getInstance()->onStatusChanged(SCENE_HOME);
 }
 
 void SelectForm::onLeftBtnClick(eng::Ref*, TouchType type) {
