@@ -260,33 +260,24 @@ void SelectForm::onTouchMoveListener(eng::Touch* touch, eng::Event*) {
 
 void SelectForm::onTouchEndListener(eng::Touch*, eng::Event*) {}
 
-void SelectForm::HandleArrowLeft() {
-    eng::Node* middle = roleWidgets[ROLE_INDEX_CURRENT].widget();
-    if (middle) middle->removeChildByTag(kTipsTag);
-    curRole = nextRole(curRole);
-    SoundManage::getInstance()->playSound(SOUND_BUTTON);
-    turning = true;
-    WidgetTurnEffect(ROLE_INDEX_LEFT, true, false);
-    WidgetTurnEffect(ROLE_INDEX_CURRENT, true, false);
-    WidgetTurnEffect(ROLE_INDEX_RIGHT, true, true);
-    if (shadeImage) shadeImage->runAction(eng::Sequence::create(eng::FadeOut::create(0.25f), eng::FadeIn::create(0.25f)));
-    if (leftButton) {
-        leftButton->runAction(eng::Sequence::create(eng::MoveBy::create(0.25f, {-20, 0}), eng::MoveBy::create(0.25f, {20, 0})));
-    }
-}
+void SelectForm::HandleArrowLeft() { turnRoles(true); }
 
-void SelectForm::HandleArrowRight() {
+void SelectForm::HandleArrowRight() { turnRoles(false); }
+
+void SelectForm::turnRoles(bool toLeft) {
     eng::Node* middle = roleWidgets[ROLE_INDEX_CURRENT].widget();
     if (middle) middle->removeChildByTag(kTipsTag);
-    curRole = previousRole(curRole);
+    curRole = toLeft ? nextRole(curRole) : previousRole(curRole);
     SoundManage::getInstance()->playSound(SOUND_BUTTON);
     turning = true;
-    WidgetTurnEffect(ROLE_INDEX_LEFT, false, true);
-    WidgetTurnEffect(ROLE_INDEX_CURRENT, false, false);
-    WidgetTurnEffect(ROLE_INDEX_RIGHT, false, false);
+    WidgetTurnEffect(ROLE_INDEX_LEFT, toLeft, !toLeft);
+    WidgetTurnEffect(ROLE_INDEX_CURRENT, toLeft, false);
+    WidgetTurnEffect(ROLE_INDEX_RIGHT, toLeft, toLeft);
     if (shadeImage) shadeImage->runAction(eng::Sequence::create(eng::FadeOut::create(0.25f), eng::FadeIn::create(0.25f)));
-    if (rightButton) {
-        rightButton->runAction(eng::Sequence::create(eng::MoveBy::create(0.25f, {20, 0}), eng::MoveBy::create(0.25f, {-20, 0})));
+    eng::Node* arrow = toLeft ? static_cast<eng::Node*>(leftButton) : rightButton;
+    const float nudge = toLeft ? -20.0f : 20.0f;
+    if (arrow) {
+        arrow->runAction(eng::Sequence::create(eng::MoveBy::create(0.25f, {nudge, 0}), eng::MoveBy::create(0.25f, {-nudge, 0})));
     }
 }
 
