@@ -5,6 +5,7 @@
 if(TARGET molaroo_runner)
   add_executable(bench_front ${CMAKE_CURRENT_LIST_DIR}/front/FrontBench.cpp)
   target_link_libraries(bench_front PRIVATE molaroo_runner molaroo_game eng benchmark::benchmark)
+  target_include_directories(bench_front PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_compile_definitions(bench_front PRIVATE MOLAROO_BENCH_ASSETS="${MOLAROO_ASSET_DIR}")
   add_dependencies(bench_front molaroo_assets)
   molaroo_warnings(bench_front)

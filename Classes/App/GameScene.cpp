@@ -5,16 +5,6 @@
 #include "Entity/Player.h"
 #include "GUI/UIFactory.h"
 
-GameScene* GameScene::create() {
-    auto* scene = new GameScene();
-    if (!scene->init()) {
-        delete scene;
-        return nullptr;
-    }
-    scene->autorelease();
-    return scene;
-}
-
 namespace {
 // Which game scene loaded the live targets: a scene replaced by a newer game scene must not free
 // the targets that the newer one has just loaded.

@@ -1,11 +1,12 @@
 // The treatment scene: loads the targets afresh, clears the tool states, then adds the native-ad
 // overlay (z-order 100) and the game screen. Destroying it frees the target records.
 #pragma once
+#include "eng/Ref.h"
 #include "eng/Scene.h"
 
 class GameScene : public eng::Scene {
 public:
-    static GameScene* create();
+    ENG_CREATE_FUNC(GameScene)
     ~GameScene() override;
     bool init() override;
 

@@ -6,6 +6,7 @@
 #include <typeinfo>
 
 #include "App/Chomper.h"
+#include "App/DesignSize.h"
 #include "Entity/EntityMgr.h"
 #include "Entity/Player.h"
 #include "GUI/DialogBase.h"
@@ -15,10 +16,13 @@
 #include "eng/ActionEase.h"
 #include "eng/Actions.h"
 #include "eng/Director.h"
+#include "eng/Layer.h"
+#include "eng/Log.h"
 #include "eng/Ref.h"
 #include "eng/Scene.h"
 #include "eng/Trace.h"
 #include "eng/ui/ImageView.h"
+#include "eng/ui/LayoutReader.h"
 
 namespace {
 constexpr float kTipsLegPerUnit = 0.002f;
@@ -301,4 +305,45 @@ eng::ActionInterval* Form::genBounceDisappearAction() {
         eng::ScaleTo::create(0.1f, 0.3f, 1.1f),
         eng::ScaleTo::create(0.08f, 0.0f),
     });
+}
+
+bool Form::loadScreen(const char* backgroundFrame, const char* layoutFile) {
+    eng::Size win = eng::Director::getInstance()->getWinSize();
+
+    auto* bg = eng::ui::ImageView::create(backgroundFrame, eng::ui::TextureResType::PLIST);
+    bg->setPosition(win.width / 2, win.height / 2);
+    bg->setScale(SCALE_W, SCALE_H);
+    addChild(bg, 0);
+
+    rootWidget = eng::ui::LayoutReader::getInstance()->widgetFromJsonFile(layoutFile);
+    if (!rootWidget) {
+        ENG_ASSERT_LINE();
+        return false;
+    }
+    addChild(rootWidget, 1);
+    addChild(eng::LayerColor::create(eng::Color4B{255, 255, 255, 255}, win.width,
+                                     static_cast<float>(OrbJni::getInstance()->GetBannerHeight())),
+             10);
+    return true;
+}
+
+eng::ui::Widget* Form::seekWidget(eng::ui::Widget* root, const char* name) {
+    eng::ui::Widget* w = root ? eng::ui::Helper::seekWidgetByName(root, name) : nullptr;
+    if (!w) ENG_ASSERT_LINE();
+    return w;
+}
+
+void Form::rescaleToScreen(eng::Node* node) {
+    if (node) node->setPosition(node->getPositionX() * SCALE_W, node->getPositionY() * SCALE_H);
+}
+
+bool Form::pressFeedback(eng::Ref* sender, eng::ui::Widget::TouchEventType type) {
+    auto* button = dynamic_cast<eng::Node*>(sender);
+    if (type == eng::ui::Widget::TouchEventType::BEGAN) {
+        ButtonAction(button);
+    } else if (type == eng::ui::Widget::TouchEventType::ENDED) {
+        if (button) button->setScale(1.0f);
+        return true;
+    }
+    return false;
 }

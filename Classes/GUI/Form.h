@@ -8,6 +8,7 @@
 #include "GUI/WindowId.h"
 #include "eng/Layer.h"
 #include "eng/Types.h"
+#include "eng/ui/Widget.h"
 
 namespace eng {
 class Action;
@@ -90,6 +91,19 @@ protected:
     // A call-back action running sel on this form; null when sel is null. The action keeps the form
     // alive until it has run or been dropped.
     eng::FiniteTimeAction* selectorAction(SEL_FormCallFunc sel);
+
+    // A full screen's base: the background frame centred and stretched over the window (z 0), the
+    // layout file as rootWidget (z 1) and the white strip behind the banner (z 10). False, with the
+    // assertion line logged, when the layout does not load.
+    bool loadScreen(const char* backgroundFrame, const char* layoutFile);
+    // A layout widget by name below root; a missing one (or a null root) logs the assertion line and
+    // gives null, so the screen goes on without it.
+    static eng::ui::Widget* seekWidget(eng::ui::Widget* root, const char* name);
+    // Layout positions are made for the design size: scales a node's position to the screen's.
+    static void rescaleToScreen(eng::Node* node);
+    // A button's press feedback: the press motion when the touch begins, its normal size back when
+    // it ends. True when the touch ended, the moment the caller acts on the press.
+    bool pressFeedback(eng::Ref* sender, eng::ui::Widget::TouchEventType type);
 
     WINDOW_ID windowId;
     eng::ui::Widget* rootWidget = nullptr;  // not owned: a child of the form

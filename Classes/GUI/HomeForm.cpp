@@ -19,18 +19,6 @@
 namespace {
 using TouchType = eng::ui::Widget::TouchEventType;
 
-// A layout widget by name; a missing one logs the assertion line and the screen goes on without it.
-eng::ui::Widget* seek(eng::ui::Widget* root, const char* name) {
-    eng::ui::Widget* w = root ? eng::ui::Helper::seekWidgetByName(root, name) : nullptr;
-    if (!w) ENG_ASSERT_LINE();
-    return w;
-}
-
-// Layout positions are made for 640 by 960.
-void rescale(eng::Node* node) {
-    if (node) node->setPosition(node->getPositionX() * SCALE_W, node->getPositionY() * SCALE_H);
-}
-
 eng::Skeleton* makeSkeleton(const char* json, const char* atlas) {
     eng::Skeleton* s = eng::Skeleton::createWithJsonFile(json, atlas, 1.0f);
     if (!s) ENG_ASSERT_LINE();
@@ -44,34 +32,19 @@ HomeForm::~HomeForm() { OrbJni::getInstance()->hideOptAD(); }
 
 bool HomeForm::init() {
     if (!Form::init()) return false;
-    eng::Size win = eng::Director::getInstance()->getWinSize();
     auto* host = OrbJni::getInstance();
 
-    auto* bg = eng::ui::ImageView::create("home_bg.png", eng::ui::TextureResType::PLIST);
-    bg->setPosition(win.width / 2, win.height / 2);
-    bg->setScale(SCALE_W, SCALE_H);
-    addChild(bg, 0);
-
-    rootWidget = eng::ui::LayoutReader::getInstance()->widgetFromJsonFile("UI_Home.json");
-    if (!rootWidget) {
-        ENG_ASSERT_LINE();
-        return false;
-    }
-    addChild(rootWidget, 1);
-
-    addChild(eng::LayerColor::create(eng::Color4B{255, 255, 255, 255}, win.width,
-                                     static_cast<float>(host->GetBannerHeight())),
-             10);
+    if (!loadScreen("home_bg.png", "UI_Home.json")) return false;
     host->showBannerAD();
 
-    startButton = dynamic_cast<eng::ui::Button*>(seek(rootWidget, "Button_start"));
+    startButton = dynamic_cast<eng::ui::Button*>(seekWidget(rootWidget, "Button_start"));
     if (startButton) {
         startButton->setVisible(false);
-        rescale(startButton);
+        rescaleToScreen(startButton);
     }
 
-    eng::ui::Widget* startPanel = seek(rootWidget, "Panel_start");
-    rescale(startPanel);
+    eng::ui::Widget* startPanel = seekWidget(rootWidget, "Panel_start");
+    rescaleToScreen(startPanel);
     startSkeleton = makeSkeleton("spine/start.json", "spine/start.atlas");
     if (startSkeleton) {
         startSkeleton->setAnimation(0, "chuxian", false);
@@ -84,15 +57,15 @@ bool HomeForm::init() {
         if (startPolygon.empty()) ENG_ASSERT_LINE();
     }
 
-    eng::ui::Widget* personPanel = seek(rootWidget, "Panel_Person");
-    rescale(personPanel);
+    eng::ui::Widget* personPanel = seekWidget(rootWidget, "Panel_Person");
+    rescaleToScreen(personPanel);
     if (auto* cover = makeSkeleton("spine/fengmian.json", "spine/fengmian.atlas")) {
         cover->setAnimation(0, "animation", true);
         if (personPanel) personPanel->addChild(cover);
     }
 
-    eng::ui::Widget* logoPanel = seek(rootWidget, "Panel_logo");
-    rescale(logoPanel);
+    eng::ui::Widget* logoPanel = seekWidget(rootWidget, "Panel_logo");
+    rescaleToScreen(logoPanel);
     if (auto* logo = makeSkeleton("spine/logo.json", "spine/logo.atlas")) {
         logo->setAnimation(0, "chuxina", false);
         logo->addAnimation(0, "xunhuan", true, 0);
@@ -101,23 +74,23 @@ bool HomeForm::init() {
 
     auto bind = [this](eng::ui::Widget* w, void (HomeForm::*handler)(eng::Ref*, TouchType)) {
         if (!w) return;
-        rescale(w);
+        rescaleToScreen(w);
         w->addTouchEventListener([this, handler](eng::Ref* s, TouchType t) { (this->*handler)(s, t); });
     };
-    bind(seek(rootWidget, "Button_share"), &HomeForm::onShareButtonClicked);
+    bind(seekWidget(rootWidget, "Button_share"), &HomeForm::onShareButtonClicked);
     const bool soundOn = SoundManage::getInstance()->isSoundOn();
-    musicOnButton = dynamic_cast<eng::ui::Button*>(seek(rootWidget, "Button_music_on"));
+    musicOnButton = dynamic_cast<eng::ui::Button*>(seekWidget(rootWidget, "Button_music_on"));
     bind(musicOnButton, &HomeForm::onMusicOnButtonClicked);
     if (musicOnButton) musicOnButton->setVisible(soundOn);
-    musicOffButton = dynamic_cast<eng::ui::Button*>(seek(rootWidget, "Button_music_off"));
+    musicOffButton = dynamic_cast<eng::ui::Button*>(seekWidget(rootWidget, "Button_music_off"));
     bind(musicOffButton, &HomeForm::onMusicOffButtonClicked);
     if (musicOffButton) musicOffButton->setVisible(!soundOn);
-    bind(seek(rootWidget, "Button_parents"), &HomeForm::onParentsButtonClicked);
-    bind(seek(rootWidget, "Button_rate"), &HomeForm::onRateButtonClicked);
+    bind(seekWidget(rootWidget, "Button_parents"), &HomeForm::onParentsButtonClicked);
+    bind(seekWidget(rootWidget, "Button_rate"), &HomeForm::onRateButtonClicked);
 
-    adIconImage = dynamic_cast<eng::ui::ImageView*>(seek(rootWidget, "Image_4"));
+    adIconImage = dynamic_cast<eng::ui::ImageView*>(seekWidget(rootWidget, "Image_4"));
     if (adIconImage) {
-        rescale(adIconImage);
+        rescaleToScreen(adIconImage);
         adIconImage->setVisible(false);
     }
 
@@ -128,7 +101,7 @@ bool HomeForm::init() {
     listener->setSwallowTouches(false);
     listener->onTouchBegan = [this](eng::Touch* t, eng::Event* e) { return onTouchBeginListener(t, e); };
     // Without the panel the screen-wide listener hangs on the form itself.
-    eng::Node* touchOwner = seek(rootWidget, "Panel_touch");
+    eng::Node* touchOwner = seekWidget(rootWidget, "Panel_touch");
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, touchOwner ? touchOwner : this);
 
     host->showOnLoadAd();
@@ -137,14 +110,9 @@ bool HomeForm::init() {
 }
 
 void HomeForm::onShareButtonClicked(eng::Ref* sender, TouchType type) {
-    auto* button = dynamic_cast<eng::Node*>(sender);
-    if (type == TouchType::BEGAN) {
-        ButtonAction(button);
-    } else if (type == TouchType::ENDED) {
-        if (button) button->setScale(1.0f);
-        SoundManage::getInstance()->playSound(SOUND_BUTTON);
-        schedule([this](float dt) { onShareButtonCallback(dt); }, 0.3f, "onShareButtonCallback");
-    }
+    if (!pressFeedback(sender, type)) return;
+    SoundManage::getInstance()->playSound(SOUND_BUTTON);
+    schedule([this](float dt) { onShareButtonCallback(dt); }, 0.3f, "onShareButtonCallback");
 }
 
 void HomeForm::onRateButtonClicked(eng::Ref* sender, TouchType type) {
@@ -157,27 +125,17 @@ void HomeForm::onRateButtonClicked(eng::Ref* sender, TouchType type) {
 }
 
 void HomeForm::onMusicOnButtonClicked(eng::Ref* sender, TouchType type) {
-    auto* button = dynamic_cast<eng::Node*>(sender);
-    if (type == TouchType::BEGAN) {
-        ButtonAction(button);
-    } else if (type == TouchType::ENDED) {
-        if (button) button->setScale(1.0f);
-        if (musicOffButton) musicOffButton->setVisible(true);
-        if (musicOnButton) musicOnButton->setVisible(false);
-        SoundManage::getInstance()->setSoundOn(false);
-    }
+    if (!pressFeedback(sender, type)) return;
+    if (musicOffButton) musicOffButton->setVisible(true);
+    if (musicOnButton) musicOnButton->setVisible(false);
+    SoundManage::getInstance()->setSoundOn(false);
 }
 
 void HomeForm::onMusicOffButtonClicked(eng::Ref* sender, TouchType type) {
-    auto* button = dynamic_cast<eng::Node*>(sender);
-    if (type == TouchType::BEGAN) {
-        ButtonAction(button);
-    } else if (type == TouchType::ENDED) {
-        if (button) button->setScale(1.0f);
-        if (musicOffButton) musicOffButton->setVisible(false);
-        if (musicOnButton) musicOnButton->setVisible(true);
-        SoundManage::getInstance()->setSoundOn(true);
-    }
+    if (!pressFeedback(sender, type)) return;
+    if (musicOffButton) musicOffButton->setVisible(false);
+    if (musicOnButton) musicOnButton->setVisible(true);
+    SoundManage::getInstance()->setSoundOn(true);
 }
 
 void HomeForm::onParentsButtonClicked(eng::Ref*, TouchType type) {

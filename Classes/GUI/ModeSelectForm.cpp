@@ -32,16 +32,6 @@ constexpr const char* kModeImageNames[ModeSelectForm::kModeCount] = {
     "Image_hanbao", "Image_haixian", "Image_tangguo", "Image_bingshan", "Image_huoguo", "Image_zuqiu",
 };
 
-eng::ui::Widget* seek(eng::ui::Widget* root, const char* name) {
-    eng::ui::Widget* w = root ? eng::ui::Helper::seekWidgetByName(root, name) : nullptr;
-    if (!w) ENG_ASSERT_LINE();
-    return w;
-}
-
-void rescale(eng::Node* node) {
-    if (node) node->setPosition(node->getPositionX() * SCALE_W, node->getPositionY() * SCALE_H);
-}
-
 void moveBy(eng::Node* node, const eng::Vec2& delta) {
     if (node) node->setPosition(node->getPosition() + delta);
 }
@@ -88,45 +78,31 @@ ModeSelectForm::Spin ModeSelectForm::spinFor(float u1, float u2) {
 
 bool ModeSelectForm::init() {
     if (!Form::init()) return false;
-    eng::Size win = eng::Director::getInstance()->getWinSize();
 
-    auto* bg = eng::ui::ImageView::create("select_bg.png", eng::ui::TextureResType::PLIST);
-    bg->setPosition(win.width / 2, win.height / 2);
-    bg->setScale(SCALE_W, SCALE_H);
-    addChild(bg, 0);
+    if (!loadScreen("select_bg.png", "UI_Mode_Select.json")) return false;
 
-    rootWidget = eng::ui::LayoutReader::getInstance()->widgetFromJsonFile("UI_Mode_Select.json");
-    if (!rootWidget) {
-        ENG_ASSERT_LINE();
-        return false;
-    }
-    addChild(rootWidget, 1);
-    addChild(eng::LayerColor::create(eng::Color4B{255, 255, 255, 255}, win.width,
-                                     static_cast<float>(OrbJni::getInstance()->GetBannerHeight())),
-             10);
-
-    if (eng::ui::Widget* back = seek(rootWidget, "Button_back")) {
+    if (eng::ui::Widget* back = seekWidget(rootWidget, "Button_back")) {
         back->addTouchEventListener([this](eng::Ref* s, TouchType t) { onBackButtonClicked(s, t); });
-        rescale(back);
+        rescaleToScreen(back);
     }
 
-    nextButton = dynamic_cast<eng::ui::Button*>(seek(rootWidget, "Button_next"));
+    nextButton = dynamic_cast<eng::ui::Button*>(seekWidget(rootWidget, "Button_next"));
     if (nextButton) {
         nextButton->addTouchEventListener([this](eng::Ref* s, TouchType t) { onNextButtonClicked(s, t); });
-        rescale(nextButton);
+        rescaleToScreen(nextButton);
         nextButton->setVisible(false);
         decorate(nextButton, kNextDecorationAnimation, 2, -1);
     }
 
     eng::Vec2 delta;
-    wheel = dynamic_cast<eng::ui::ImageView*>(seek(rootWidget, "Image_zhuanpan"));
+    wheel = dynamic_cast<eng::ui::ImageView*>(seekWidget(rootWidget, "Image_zhuanpan"));
     if (wheel) {
         const eng::Vec2 p0 = wheel->getPosition();
-        rescale(wheel);
+        rescaleToScreen(wheel);
         delta = wheel->getPosition() - p0;
     }
 
-    startButton = dynamic_cast<eng::ui::Button*>(seek(rootWidget, "Button_start"));
+    startButton = dynamic_cast<eng::ui::Button*>(seekWidget(rootWidget, "Button_start"));
     if (startButton) {
         moveBy(startButton, delta);
         startButton->addTouchEventListener([this](eng::Ref* s, TouchType t) { onStartButtonClicked(s, t); });
@@ -137,12 +113,12 @@ bool ModeSelectForm::init() {
     }
 
     for (int m = 0; m < kModeCount; ++m) {
-        modeImages[m] = dynamic_cast<eng::ui::ImageView*>(seek(wheel, kModeImageNames[m]));
+        modeImages[m] = dynamic_cast<eng::ui::ImageView*>(seekWidget(wheel, kModeImageNames[m]));
     }
 
-    eng::ui::Widget* frame = seek(rootWidget, "Image_select");
+    eng::ui::Widget* frame = seekWidget(rootWidget, "Image_select");
     moveBy(frame, delta);
-    if (auto* roleImage = dynamic_cast<eng::ui::ImageView*>(seek(frame, "Image_role"))) {
+    if (auto* roleImage = dynamic_cast<eng::ui::ImageView*>(seekWidget(frame, "Image_role"))) {
         Player* player = EntityMgr::getInstance()->player;
         Role* role = player ? player->getCurrRole() : nullptr;
         if (role) {
@@ -151,9 +127,9 @@ bool ModeSelectForm::init() {
             ENG_ASSERT_LINE();
         }
     }
-    moveBy(seek(rootWidget, "Image_dizuo"), delta);
+    moveBy(seekWidget(rootWidget, "Image_dizuo"), delta);
     // The pointer stays over the top of the wheel on every screen shape.
-    moveBy(seek(rootWidget, "Image_zhizhen"), delta);
+    moveBy(seekWidget(rootWidget, "Image_zhizhen"), delta);
 
     SoundManage::getInstance()->playMusic(SOUND_BG);
     return true;

@@ -36,16 +36,6 @@ constexpr float kSwipeTurn = 200.0f;
 constexpr float kDragTurn = 100.0f;
 constexpr int kRoleCount = 6;
 
-eng::ui::Widget* seek(eng::ui::Widget* root, const char* name) {
-    eng::ui::Widget* w = root ? eng::ui::Helper::seekWidgetByName(root, name) : nullptr;
-    if (!w) ENG_ASSERT_LINE();
-    return w;
-}
-
-void rescale(eng::Node* node) {
-    if (node) node->setPosition(node->getPositionX() * SCALE_W, node->getPositionY() * SCALE_H);
-}
-
 Role* roleRecord(int id) {
     Player* player = EntityMgr::getInstance()->player;
     return player && player->roleList ? player->roleList->getRoleByID(id) : nullptr;
@@ -67,40 +57,26 @@ bool SelectForm::isRoleLocked(int r) {
 
 bool SelectForm::init() {
     if (!Form::init()) return false;
-    eng::Size win = eng::Director::getInstance()->getWinSize();
 
-    auto* bg = eng::ui::ImageView::create("room_out_bg.jpg", eng::ui::TextureResType::PLIST);
-    bg->setPosition(win.width / 2, win.height / 2);
-    bg->setScale(SCALE_W, SCALE_H);
-    addChild(bg, 0);
+    if (!loadScreen("room_out_bg.jpg", "UI_Select.json")) return false;
 
-    rootWidget = eng::ui::LayoutReader::getInstance()->widgetFromJsonFile("UI_Select.json");
-    if (!rootWidget) {
-        ENG_ASSERT_LINE();
-        return false;
-    }
-    addChild(rootWidget, 1);
-    addChild(eng::LayerColor::create(eng::Color4B{255, 255, 255, 255}, win.width,
-                                     static_cast<float>(OrbJni::getInstance()->GetBannerHeight())),
-             10);
-
-    if (eng::ui::Widget* back = seek(rootWidget, "Button_back")) {
+    if (eng::ui::Widget* back = seekWidget(rootWidget, "Button_back")) {
         back->setPositionY(back->getPositionY() * SCALE_H);
         back->addTouchEventListener([this](eng::Ref* s, TouchType t) { onReturnButtonClicked(s, t); });
     }
 
     // The shadow panel follows the slots so the shadow stays under the patient on every screen shape.
-    eng::ui::Widget* shadePanel = seek(rootWidget, "Panel_shade");
-    rescale(shadePanel);
-    shadeImage = dynamic_cast<eng::ui::ImageView*>(seek(shadePanel, "Image_shade"));
+    eng::ui::Widget* shadePanel = seekWidget(rootWidget, "Panel_shade");
+    rescaleToScreen(shadePanel);
+    shadeImage = dynamic_cast<eng::ui::ImageView*>(seekWidget(shadePanel, "Image_shade"));
 
-    rolesPanel = dynamic_cast<eng::ui::Layout*>(seek(rootWidget, "Panel_roles"));
+    rolesPanel = dynamic_cast<eng::ui::Layout*>(seekWidget(rootWidget, "Panel_roles"));
     static constexpr const char* kSlotNames[3] = {"Image_left", "Image_current", "Image_right"};
     eng::ui::ImageView* slots[3] = {nullptr, nullptr, nullptr};
     for (int i = 0; i < 3; ++i) {
-        slots[i] = dynamic_cast<eng::ui::ImageView*>(seek(rolesPanel, kSlotNames[i]));
-        rescale(slots[i]);
-        lockImages[i] = dynamic_cast<eng::ui::ImageView*>(seek(slots[i], "Image_lock"));
+        slots[i] = dynamic_cast<eng::ui::ImageView*>(seekWidget(rolesPanel, kSlotNames[i]));
+        rescaleToScreen(slots[i]);
+        lockImages[i] = dynamic_cast<eng::ui::ImageView*>(seekWidget(slots[i], "Image_lock"));
     }
 
     if (isRoleLocked(1) && slots[ROLE_INDEX_CURRENT]) {
@@ -110,15 +86,15 @@ bool SelectForm::init() {
         slots[ROLE_INDEX_CURRENT]->addChild(tips, 10, kTipsTag);
     }
 
-    leftButton = dynamic_cast<eng::ui::Button*>(seek(rolesPanel, "Button_left"));
+    leftButton = dynamic_cast<eng::ui::Button*>(seekWidget(rolesPanel, "Button_left"));
     if (leftButton) {
         leftButton->addTouchEventListener([this](eng::Ref* s, TouchType t) { onLeftBtnClick(s, t); });
-        rescale(leftButton);
+        rescaleToScreen(leftButton);
     }
-    rightButton = dynamic_cast<eng::ui::Button*>(seek(rolesPanel, "Button_right"));
+    rightButton = dynamic_cast<eng::ui::Button*>(seekWidget(rolesPanel, "Button_right"));
     if (rightButton) {
         rightButton->addTouchEventListener([this](eng::Ref* s, TouchType t) { onRightBtnClick(s, t); });
-        rescale(rightButton);
+        rescaleToScreen(rightButton);
     }
 
     if (rolesPanel) rolesPanelPos = rolesPanel->getPosition();
@@ -193,14 +169,9 @@ void SelectForm::RefreshRoles() {
 }
 
 void SelectForm::onReturnButtonClicked(eng::Ref* sender, TouchType type) {
-    auto* button = dynamic_cast<eng::Node*>(sender);
-    if (type == TouchType::BEGAN) {
-        ButtonAction(button);
-    } else if (type == TouchType::ENDED) {
-        if (button) button->setScale(1.0f);
-        SoundManage::getInstance()->playSound(SOUND_BUTTON);
-        Chomper::getInstance()->onStatusChanged(SCENE_HOME);
-    }
+    if (!pressFeedback(sender, type)) return;
+    SoundManage::getInstance()->playSound(SOUND_BUTTON);
+    Chomper::getInstance()->onStatusChanged(SCENE_HOME);
 }
 
 void SelectForm::onLeftBtnClick(eng::Ref*, TouchType type) {
@@ -289,33 +260,24 @@ void SelectForm::onTouchMoveListener(eng::Touch* touch, eng::Event*) {
 
 void SelectForm::onTouchEndListener(eng::Touch*, eng::Event*) {}
 
-void SelectForm::HandleArrowLeft() {
-    eng::Node* middle = roleWidgets[ROLE_INDEX_CURRENT].widget();
-    if (middle) middle->removeChildByTag(kTipsTag);
-    curRole = nextRole(curRole);
-    SoundManage::getInstance()->playSound(SOUND_BUTTON);
-    turning = true;
-    WidgetTurnEffect(ROLE_INDEX_LEFT, true, false);
-    WidgetTurnEffect(ROLE_INDEX_CURRENT, true, false);
-    WidgetTurnEffect(ROLE_INDEX_RIGHT, true, true);
-    if (shadeImage) shadeImage->runAction(eng::Sequence::create(eng::FadeOut::create(0.25f), eng::FadeIn::create(0.25f)));
-    if (leftButton) {
-        leftButton->runAction(eng::Sequence::create(eng::MoveBy::create(0.25f, {-20, 0}), eng::MoveBy::create(0.25f, {20, 0})));
-    }
-}
+void SelectForm::HandleArrowLeft() { turnRoles(true); }
 
-void SelectForm::HandleArrowRight() {
+void SelectForm::HandleArrowRight() { turnRoles(false); }
+
+void SelectForm::turnRoles(bool toLeft) {
     eng::Node* middle = roleWidgets[ROLE_INDEX_CURRENT].widget();
     if (middle) middle->removeChildByTag(kTipsTag);
-    curRole = previousRole(curRole);
+    curRole = toLeft ? nextRole(curRole) : previousRole(curRole);
     SoundManage::getInstance()->playSound(SOUND_BUTTON);
     turning = true;
-    WidgetTurnEffect(ROLE_INDEX_LEFT, false, true);
-    WidgetTurnEffect(ROLE_INDEX_CURRENT, false, false);
-    WidgetTurnEffect(ROLE_INDEX_RIGHT, false, false);
+    WidgetTurnEffect(ROLE_INDEX_LEFT, toLeft, !toLeft);
+    WidgetTurnEffect(ROLE_INDEX_CURRENT, toLeft, false);
+    WidgetTurnEffect(ROLE_INDEX_RIGHT, toLeft, toLeft);
     if (shadeImage) shadeImage->runAction(eng::Sequence::create(eng::FadeOut::create(0.25f), eng::FadeIn::create(0.25f)));
-    if (rightButton) {
-        rightButton->runAction(eng::Sequence::create(eng::MoveBy::create(0.25f, {20, 0}), eng::MoveBy::create(0.25f, {-20, 0})));
+    eng::Node* arrow = toLeft ? static_cast<eng::Node*>(leftButton) : rightButton;
+    const float nudge = toLeft ? -20.0f : 20.0f;
+    if (arrow) {
+        arrow->runAction(eng::Sequence::create(eng::MoveBy::create(0.25f, {nudge, 0}), eng::MoveBy::create(0.25f, {-nudge, 0})));
     }
 }
 

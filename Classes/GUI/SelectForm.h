@@ -74,4 +74,7 @@ private:
     bool middleLocked() const;
     // Shows role r in a slot: picture, lock, colour, scale, home position.
     void showRoleIn(int slot, int r, bool focused);
+    // One turn of the three slots: toLeft brings the next patient to the middle and nudges the left
+    // arrow, otherwise the previous one with the right arrow.
+    void turnRoles(bool toLeft);
 };

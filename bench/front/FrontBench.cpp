@@ -39,6 +39,7 @@
 #include "eng/TextureCache.h"
 #include "eng/ui/Button.h"
 #include "headless/Harness.h"
+#include "support/GameReset.h"
 
 namespace {
 
@@ -83,17 +84,7 @@ long statusKb(const char* field) {
 
 // A fresh game: singletons and caches gone, as in a new process.
 void freshGame() {
-    eng::Director::getInstance()->reset();
-    Chomper::deleteInstance();
-    EntityMgr::deleteInstance();
-    ConfigDataCenter::deleteInstance();
-    SoundManage::deleteInstance();
-    SaveManage::deleteInstance();
-    JsonReader::deleteInstance();
-    UIFactory::deleteInstance();
-    eng::NotificationCenter::getInstance()->removeAll();
-    eng::SpriteFrameCache::getInstance()->removeSpriteFrames();
-    eng::ArmatureDataManager::getInstance()->removeAll();
+    testsupport::freshProcess();
     eng::TextureCache::getInstance()->removeAllTextures();
 }
 

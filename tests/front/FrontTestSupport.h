@@ -34,6 +34,7 @@
 #include "eng/SpriteFrameCache.h"
 #include "eng/ui/Timeline.h"
 #include "headless/Harness.h"
+#include "support/GameReset.h"
 
 namespace fronttest {
 
@@ -66,20 +67,7 @@ private:
     std::string front_;
 };
 
-// Deletes the game's singletons and caches: what a restart of the process does.
-inline void freshProcess() {
-    eng::Director::getInstance()->reset();
-    Chomper::deleteInstance();
-    EntityMgr::deleteInstance();
-    ConfigDataCenter::deleteInstance();
-    SoundManage::deleteInstance();
-    SaveManage::deleteInstance();
-    JsonReader::deleteInstance();
-    UIFactory::deleteInstance();
-    eng::NotificationCenter::getInstance()->removeAll();
-    eng::SpriteFrameCache::getInstance()->removeSpriteFrames();
-    eng::ArmatureDataManager::getInstance()->removeAll();
-}
+using testsupport::freshProcess;
 
 struct Game {
     std::unique_ptr<runner::Harness> harness;

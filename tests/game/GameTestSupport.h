@@ -24,6 +24,7 @@
 #include "eng/NotificationCenter.h"
 #include "eng/Trace.h"
 #include "eng/UserDefault.h"
+#include "support/GameReset.h"
 
 namespace gametest {
 
@@ -37,16 +38,7 @@ inline std::string fixtureRoot(const std::string& tree = "") {
     return sourceDir() + "/tests/game/fixtures" + (tree.empty() ? "" : "/" + tree);
 }
 
-// Deletes the game singletons so the next use starts fresh (what a restart of the game does).
-inline void resetGameSingletons() {
-    Chomper::deleteInstance();  // also the entity manager, config store, sound and settings
-    EntityMgr::deleteInstance();
-    ConfigDataCenter::deleteInstance();
-    SoundManage::deleteInstance();
-    SaveManage::deleteInstance();
-    JsonReader::deleteInstance();
-    UIFactory::deleteInstance();
-}
+using testsupport::resetGameSingletons;
 
 class GameTest : public ::testing::Test {
 protected:

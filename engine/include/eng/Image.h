@@ -25,6 +25,9 @@ public:
     static constexpr int kMaxSide = 8192;
 
 private:
+    // Decodes an encoded picture into this image; what names the source in the failure line.
+    [[nodiscard]] bool initWithEncoded(const uint8_t* data, size_t size, const char* what);
+
     int width_ = 0, height_ = 0;
     bool premultiplied_ = false;
     std::vector<uint8_t> data_;

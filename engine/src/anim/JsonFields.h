@@ -29,34 +29,12 @@ public:
 
     float number(const rapidjson::Value& obj, const char* key, float def, const std::string& path,
                  float lo = -1e7f, float hi = 1e7f) const {
-        const rapidjson::Value* v = member(obj, key);
-        if (!v) return def;
-        if (!v->IsNumber()) {
-            error(path + "." + key, "not a number");
-            return def;
-        }
-        double d = v->GetDouble();
-        if (!std::isfinite(d) || d < lo || d > hi) {
-            error(path + "." + key, "out of range");
-            return def;
-        }
-        return float(d);
+        return ranged<float>(obj, key, def, path, lo, hi);
     }
 
     int integer(const rapidjson::Value& obj, const char* key, int def, const std::string& path, int lo,
                 int hi) const {
-        const rapidjson::Value* v = member(obj, key);
-        if (!v) return def;
-        if (!v->IsNumber()) {
-            error(path + "." + key, "not a number");
-            return def;
-        }
-        double d = v->GetDouble();
-        if (!std::isfinite(d) || d < lo || d > hi) {
-            error(path + "." + key, "out of range");
-            return def;
-        }
-        return int(d);
+        return ranged<int>(obj, key, def, path, lo, hi);
     }
 
     bool boolean(const rapidjson::Value& obj, const char* key, bool def, const std::string& path) const {
@@ -102,6 +80,24 @@ public:
     tween::EaseType ease(const rapidjson::Value& obj, const char* key, const std::string& path) const;
 
 private:
+    // A finite number within [lo, hi] converted to T; anything else logs and yields def.
+    template <class T>
+    T ranged(const rapidjson::Value& obj, const char* key, T def, const std::string& path, double lo,
+             double hi) const {
+        const rapidjson::Value* v = member(obj, key);
+        if (!v) return def;
+        if (!v->IsNumber()) {
+            error(path + "." + key, "not a number");
+            return def;
+        }
+        double d = v->GetDouble();
+        if (!std::isfinite(d) || d < lo || d > hi) {
+            error(path + "." + key, "out of range");
+            return def;
+        }
+        return T(d);
+    }
+
     std::string file_;
 };
 

@@ -38,7 +38,9 @@ struct EventDispatcher::Impl {
     };
     std::deque<Queued> queue;
 
+    void add(EventListener* l, Node* node, int fixedPriority);
     void remove(EventListener* l);
+    void setPaused(Node* target, bool recursive, bool paused);
     bool eligible(const EventListener* l) const;
     std::vector<EventListener*> ordered(EventListener::Type type);
     void collect(Node* node, EventListener::Type type, std::vector<EventListener*>& out);
@@ -91,17 +93,7 @@ void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* list
         ENG_ASSERT_LINE();
         return;
     }
-    if (listener->registered_) {
-        ENG_LOGE("EventDispatcher", "listener is already registered");
-        return;
-    }
-    listener->retain();
-    listener->registered_ = true;
-    listener->paused_ = false;
-    listener->node_ = node;
-    listener->fixedPriority_ = 0;
-    impl_->listeners.push_back(listener);
-    impl_->byNode[node].push_back(listener);
+    impl_->add(listener, node, 0);
 }
 
 void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener, int fixedPriority) {
@@ -113,16 +105,22 @@ void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener,
         ENG_LOGE("EventDispatcher", "fixed priority 0 is reserved for scene-graph listeners");
         return;
     }
-    if (listener->registered_) {
+    impl_->add(listener, nullptr, fixedPriority);
+}
+
+// A scene-graph listener (fixed priority 0) hangs on node; a fixed-priority one on none.
+void EventDispatcher::Impl::add(EventListener* l, Node* node, int fixedPriority) {
+    if (l->registered_) {
         ENG_LOGE("EventDispatcher", "listener is already registered");
         return;
     }
-    listener->retain();
-    listener->registered_ = true;
-    listener->paused_ = false;
-    listener->node_ = nullptr;
-    listener->fixedPriority_ = fixedPriority;
-    impl_->listeners.push_back(listener);
+    l->retain();
+    l->registered_ = true;
+    l->paused_ = false;
+    l->node_ = node;
+    l->fixedPriority_ = fixedPriority;
+    listeners.push_back(l);
+    if (node) byNode[node].push_back(l);
 }
 
 void EventDispatcher::Impl::remove(EventListener* l) {
@@ -158,22 +156,21 @@ void EventDispatcher::removeEventListenersForTarget(Node* target, bool recursive
         for (Node* c : target->getChildren()) removeEventListenersForTarget(c, true);
 }
 
-void EventDispatcher::pauseEventListenersForTarget(Node* target, bool recursive) {
+void EventDispatcher::Impl::setPaused(Node* target, bool recursive, bool paused) {
     if (!target) return;
-    auto it = impl_->byNode.find(target);
-    if (it != impl_->byNode.end())
-        for (EventListener* l : it->second) l->paused_ = true;
+    auto it = byNode.find(target);
+    if (it != byNode.end())
+        for (EventListener* l : it->second) l->paused_ = paused;
     if (recursive)
-        for (Node* c : target->getChildren()) pauseEventListenersForTarget(c, true);
+        for (Node* c : target->getChildren()) setPaused(c, true, paused);
+}
+
+void EventDispatcher::pauseEventListenersForTarget(Node* target, bool recursive) {
+    impl_->setPaused(target, recursive, true);
 }
 
 void EventDispatcher::resumeEventListenersForTarget(Node* target, bool recursive) {
-    if (!target) return;
-    auto it = impl_->byNode.find(target);
-    if (it != impl_->byNode.end())
-        for (EventListener* l : it->second) l->paused_ = false;
-    if (recursive)
-        for (Node* c : target->getChildren()) resumeEventListenersForTarget(c, true);
+    impl_->setPaused(target, recursive, false);
 }
 
 void EventDispatcher::removeAllEventListeners() {

@@ -40,24 +40,16 @@ const char* decode(const uint8_t* data, size_t size, int& w, int& h, std::vector
 bool Image::initWithFile(const std::string& filename) {
     auto data = FileUtils::getInstance()->getDataFromFile(filename);
     if (!data) return false;  // FileUtils has logged why
-    int w = 0, h = 0;
-    std::vector<uint8_t> pixels;
-    if (const char* why = decode(data->data(), data->size(), w, h, pixels)) {
-        ENG_LOGE("Image", "cannot decode %s: %s", filename.c_str(), why ? why : "unknown error");
-        return false;
-    }
-    width_ = w;
-    height_ = h;
-    data_ = std::move(pixels);
-    premultiplied_ = false;
-    return true;
+    return initWithEncoded(data->data(), data->size(), filename.c_str());
 }
 
-bool Image::initWithImageData(const uint8_t* data, size_t size) {
+bool Image::initWithImageData(const uint8_t* data, size_t size) { return initWithEncoded(data, size, "picture data"); }
+
+bool Image::initWithEncoded(const uint8_t* data, size_t size, const char* what) {
     int w = 0, h = 0;
     std::vector<uint8_t> pixels;
     if (const char* why = decode(data, size, w, h, pixels)) {
-        ENG_LOGE("Image", "cannot decode picture data: %s", why ? why : "unknown error");
+        ENG_LOGE("Image", "cannot decode %s: %s", what, why ? why : "unknown error");
         return false;
     }
     width_ = w;

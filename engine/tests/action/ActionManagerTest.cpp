@@ -7,38 +7,18 @@
 #include "eng/Director.h"
 #include "eng/Node.h"
 #include "eng/Scene.h"
+#include "action/SceneFixture.h"
+#include "support/Watched.h"
 
 using namespace eng;
 
 namespace {
 
-// A node that reports its destruction.
-class Watched : public Node {
-public:
-    static Watched* make(int* deaths) {
-        auto* n = new Watched();
-        n->deaths_ = deaths;
-        n->init();
-        n->autorelease();
-        return n;
-    }
-    ~Watched() override { ++*deaths_; }
+using engtest::Watched;
 
-private:
-    int* deaths_ = nullptr;
-};
-
-class ActionManagerTest : public ::testing::Test {
+class ActionManagerTest : public engtest::RunningSceneTest {
 protected:
-    void SetUp() override {
-        Director::getInstance()->reset();
-        scene_ = Scene::create();
-        Director::getInstance()->runWithScene(scene_);
-        frame();
-    }
-    void TearDown() override { Director::getInstance()->reset(); }
-    static void frame(float dt = 1.f / 60.f) { Director::getInstance()->mainLoop(dt); }
-    Scene* scene_ = nullptr;
+    static void frame(float dt = 1.f / 60.f) { step(dt); }
 };
 
 TEST_F(ActionManagerTest, AnActionMayRemoveItsOwnNode) {

@@ -11,6 +11,7 @@
 #include "eng/Director.h"
 #include "eng/Node.h"
 #include "eng/Scene.h"
+#include "action/SceneFixture.h"
 
 using namespace eng;
 
@@ -46,21 +47,14 @@ private:
     int id_ = 0, limit_ = 0, steps_ = 0;
 };
 
-class ActionOrderTest : public ::testing::Test {
+class ActionOrderTest : public engtest::RunningSceneTest {
 protected:
-    void SetUp() override {
-        Director::getInstance()->reset();
-        scene_ = Scene::create();
-        Director::getInstance()->runWithScene(scene_);
-        frame();
-    }
-    void TearDown() override { Director::getInstance()->reset(); }
+    // One frame; the ids logged during it.
     std::vector<int> frame() {
         log_.clear();
-        Director::getInstance()->mainLoop(1.f / 60.f);
+        step();
         return log_;
     }
-    Scene* scene_ = nullptr;
     std::vector<int> log_;
 };
 

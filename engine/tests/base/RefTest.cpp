@@ -6,6 +6,7 @@
 #include "eng/Node.h"
 #include "eng/Ref.h"
 #include "eng/Scene.h"
+#include "support/Watched.h"
 
 using namespace eng;
 
@@ -90,20 +91,7 @@ TEST_F(RefTest, RefPtrOwnsOneReference) {
     EXPECT_EQ(Probe::alive, 0);
 }
 
-class Watched : public Node {
-public:
-    static Watched* make(int* deaths) {
-        auto* n = new Watched();
-        n->deaths_ = deaths;
-        n->init();
-        n->autorelease();
-        return n;
-    }
-    ~Watched() override { ++*deaths_; }
-
-private:
-    int* deaths_ = nullptr;
-};
+using engtest::Watched;
 
 TEST_F(RefTest, NodesLiveAsLongAsTheirParentHoldsThem) {
     Director* d = Director::getInstance();
