@@ -14,7 +14,10 @@ rapidjson::Document* JsonReader::open(const std::string& path) {
     auto it = cache_.find(path);
     if (it != cache_.end()) return it->second;
 
-    std::string text = eng::FileUtils::getInstance()->getStringFromFile(path, kMaxConfigSize);
+    // A missing or unreadable file is reported once, by the file layer; only text that was read is parsed.
+    auto data = eng::FileUtils::getInstance()->getDataFromFile(path, kMaxConfigSize);
+    if (!data) return nullptr;
+    std::string text(data->begin(), data->end());
     rapidjson::Document* doc = parse(text, path);
     if (doc) cache_[path] = doc;
     return doc;
