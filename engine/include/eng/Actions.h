@@ -220,6 +220,9 @@ public:
     void update(float t) override;
 
 protected:
+    // The rare part of update: moving from one action to the other (or starting over).
+    void switchPart(int found, float localT);
+
     FiniteTimeAction* actions_[2] = {nullptr, nullptr};  // retained; longer lists nest
     float split_ = 0;
     int last_ = -1;

@@ -1,6 +1,7 @@
 #include "eng/ActionEase.h"
 
 #include "eng/Log.h"
+#include "EasingCurves.h"
 
 namespace eng {
 
@@ -35,6 +36,7 @@ void ActionEase::stop() {
     ActionInterval::stop();
 }
 
-void ActionEase::update(float t) { inner_->update(tween::ease(type_, t, param_)); }
+// The curve is compiled in here: this runs for every eased action on every frame.
+void ActionEase::update(float t) { inner_->update(tween::curves::ease(type_, t, param_)); }
 
 }  // namespace eng

@@ -399,13 +399,18 @@ void Sequence::update(float t) {
         found = 1;
         localT = split_ >= 1.f ? 1.f : (t - split_) / (1.f - split_);
     }
-    Node* target = target_;
-    if (!target) return;
+    if (!target_) return;
     // Steady state: still inside the same interval part as last time, nothing to start or finish.
-    if (last_ >= 0 && (last_ & 1) == found && actions_[found]->getDuration() != 0.f) {
+    if (last_ >= 0 && (last_ & 1) == found && actions_[found]->getDuration() != 0.f) [[likely]] {
         actions_[found]->update(localT);
         return;
     }
+    switchPart(found, localT);
+}
+
+// Out of line so that the steady path above stays a short function without register spills.
+[[gnu::noinline]] void Sequence::switchPart(int found, float localT) {
+    Node* target = target_;
     const int prev = last_ < 0 ? -1 : (last_ & 1);
     bool ranSecond = last_ >= 0 && (last_ & 2) != 0;
     FiniteTimeAction* first = actions_[0];
