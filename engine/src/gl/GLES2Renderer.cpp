@@ -105,6 +105,16 @@ void GLES2Renderer::Impl::checkErrors(const char* where) {
 // ---------------------------------------------------------------------------------------------
 // Programs
 
+// The info log of a shader or program object (the two share the query shape).
+static std::string infoLog(GLuint object, void (*getiv)(GLuint, GLenum, GLint*),
+                           void (*getLog)(GLuint, GLsizei, GLsizei*, GLchar*)) {
+    GLint len = 0;
+    getiv(object, GL_INFO_LOG_LENGTH, &len);
+    std::string info(size_t(len > 1 ? len : 1), '\0');
+    getLog(object, len, nullptr, info.data());
+    return std::string(info.c_str());
+}
+
 GLuint GLES2Renderer::Impl::compile(const std::string& vsrc, const std::string& fsrc, std::string& log) {
     auto shader = [&](GLenum kind, const std::string& src) -> GLuint {
         GLuint s = glCreateShader(kind);
@@ -114,11 +124,8 @@ GLuint GLES2Renderer::Impl::compile(const std::string& vsrc, const std::string& 
         GLint ok = 0;
         glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
         if (!ok) {
-            GLint len = 0;
-            glGetShaderiv(s, GL_INFO_LOG_LENGTH, &len);
-            std::string info(size_t(len > 1 ? len : 1), '\0');
-            glGetShaderInfoLog(s, len, nullptr, info.data());
-            log += (kind == GL_VERTEX_SHADER ? "vertex: " : "fragment: ") + std::string(info.c_str());
+            log += (kind == GL_VERTEX_SHADER ? "vertex: " : "fragment: ") +
+                   infoLog(s, glGetShaderiv, glGetShaderInfoLog);
             glDeleteShader(s);
             return 0;
         }
@@ -143,11 +150,7 @@ GLuint GLES2Renderer::Impl::compile(const std::string& vsrc, const std::string& 
     GLint ok = 0;
     glGetProgramiv(p, GL_LINK_STATUS, &ok);
     if (!ok) {
-        GLint len = 0;
-        glGetProgramiv(p, GL_INFO_LOG_LENGTH, &len);
-        std::string info(size_t(len > 1 ? len : 1), '\0');
-        glGetProgramInfoLog(p, len, nullptr, info.data());
-        log += "link: " + std::string(info.c_str());
+        log += "link: " + infoLog(p, glGetProgramiv, glGetProgramInfoLog);
         glDeleteProgram(p);
         return 0;
     }
