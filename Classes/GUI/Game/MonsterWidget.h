@@ -52,11 +52,15 @@ public:
     void runParticle(bool show);
     // The picture's size: the size of the hit rectangle.
     eng::Size getImageSize() const;
+    // The hit rectangle in world units: from the widget's origin, as large as the picture.
+    eng::Rect getHitRect() const;
 
     void AnimationMovementEventListener(eng::Armature* armature, eng::MovementEventType type,
                                         const std::string& movementID);
 
+    // Null once the target list has deleted the record (the widget is on its way out).
     Monster* getRecord() const { return record; }
+    void forgetRecord() { record = nullptr; }
     eng::ui::ImageView* getPicture() const { return picture; }
     int getRemaining() const { return remaining; }
     void setRemaining(int n) { remaining = n; }
@@ -76,6 +80,8 @@ private:
     // Runs step then onHitComplete on the picture as the tagged step action.
     void runStep(eng::FiniteTimeAction* step);
     void scrubAnimation();
+    // Removes the completed target: through its last tool, or the screen's tool of its type.
+    void removeCompleted();
 
     eng::Armature* hitAnimation = nullptr;
     eng::Armature* idleAnimation = nullptr;
@@ -88,4 +94,5 @@ private:
     bool aniDirChanged = false;
     MonsterWidget* appearTarget = nullptr;
     eng::ParticleSystem* guideParticle = nullptr;
+    bool reportedMissingAni_ = false;
 };
