@@ -20,11 +20,11 @@ from patients import PATIENTS
 
 ASSETS = os.path.normpath(os.path.join(svgkit.ROOT, ".."))
 CX, CY = 320, 480          # the armature's origin in scene coordinates
-HEAD = (320, 420)          # centre of the face
-EYE_Y, EYE_DX = 318, 86    # eye centres
-BROW_Y = 246
+HEAD, HEAD_R = (320, 376), 236   # centre and size of the face
+EYE_Y, EYE_DX = 262, 92    # eye centres: above the top of the close-up (80 units above the origin)
+BROW_Y = 190
 MOUTH = (320, 534)         # the closed mouth: where the close-up goes
-CHEEK_Y = 440
+CHEEK_Y = 410
 
 # The expressions, in the order of the patients' animation lists (0..6), and the two named movements.
 EXPRESSIONS = ["normal", "happy", "scared", "pain", "laugh", "surprise", "blink"]
@@ -36,16 +36,22 @@ def arm_xy(x, y):
 
 
 class Sheet:
-    """The frames of one patient: each written as an SVG cut out of the scene, remembered with the
-    centre of its box so bones can place it where it was drawn."""
+    """The frames of one patient (or of the chair all patients share): each written as an SVG cut
+    out of the scene, remembered with the centre of its box so bones can place it where it was drawn."""
 
-    def __init__(self, n):
+    def __init__(self, n, folder=None, prefix=None):
         self.n = n
-        self.dir = f"Ani/Role{n:02d}/Role{n:02d}.sheet"
+        self.folder = folder or f"Role{n:02d}"
+        self.dir = f"Ani/{self.folder}/{self.folder}.sheet"
+        self.prefix = prefix or f"role{n:02d}"
         self.centres = {}
+        self.names = {}
+
+    def plist(self):
+        return f"Ani/{self.folder}/{self.folder}.plist"
 
     def name(self, part):
-        return f"role{self.n:02d}_{part}.png"
+        return self.names.get(part, f"{self.prefix}_{part}.png")
 
     def frame(self, part, box, body, note):
         x0, y0, w, h = box
@@ -56,6 +62,12 @@ class Sheet:
         with open(path, "w") as f:
             f.write(text)
         self.centres[part] = arm_xy(x0 + w / 2, y0 + h / 2)
+
+    def take(self, other):
+        """Bones of this patient may show the other sheet's frames."""
+        for part, c in other.centres.items():
+            self.centres[part] = c
+            self.names[part] = other.name(part)
 
 
 def shaded(shape, main, dark, cid, width=6, dx=-16, dy=-14):
@@ -77,18 +89,22 @@ def shine(x, y, s=1.0):
 CHAIR, CHAIR_D = GRAPE, GRAPE_D
 
 
-def chair(sh):
-    body = (f'<rect x="64" y="146" width="512" height="220" rx="104" fill="{CHAIR_D}" stroke="{INK}" stroke-width="6"/>'
-            f'<rect x="64" y="134" width="512" height="210" rx="104" fill="{CHAIR}" stroke="{INK}" stroke-width="6"/>'
-            f'<ellipse cx="150" cy="176" rx="44" ry="16" transform="rotate(-24 150 176)" fill="{WHITE}" opacity="0.6"/>'
-            f'<circle cx="196" cy="156" r="7" fill="{WHITE}" opacity="0.7"/>')
-    sh.frame("chair", (56, 126, 528, 250), body, "The dental chair's wide headrest, behind the patient's head.")
+def chair():
+    sh = Sheet(0, "RoleChair", "role")
+    body = (f'<rect x="52" y="110" width="536" height="240" rx="110" fill="{CHAIR_D}" stroke="{INK}" stroke-width="6"/>'
+            f'<rect x="52" y="98" width="536" height="230" rx="110" fill="{CHAIR}" stroke="{INK}" stroke-width="6"/>'
+            f'<ellipse cx="130" cy="150" rx="40" ry="15" transform="rotate(-30 130 150)" fill="{WHITE}" opacity="0.6"/>')
+    sh.frame("chair", (44, 90, 552, 268), body, "The dental chair's wide headrest, behind the patient's head.")
     for side, x in (("l", 40), ("r", 506)):
         col = (f'<rect x="{x + 10}" y="330" width="74" height="560" rx="37" fill="{CHAIR_D}" stroke="{INK}" stroke-width="6"/>'
                f'<rect x="{x - 14}" y="812" width="122" height="150" rx="42" fill="{CHAIR_D}" stroke="{INK}" stroke-width="6"/>'
                f'<rect x="{x - 14}" y="800" width="122" height="70" rx="35" fill="{CHAIR}" stroke="{INK}" stroke-width="6"/>'
                f'<ellipse cx="{x + 22}" cy="818" rx="20" ry="7" fill="{WHITE}" opacity="0.6"/>')
         sh.frame(f"armrest_{side}", (x - 20, 324, 134, 642), col, "A side of the dental chair: the backrest's edge and the armrest.")
+    # flat shapes that sit behind the patient: a lower resolution keeps every patient on one page
+    with open(os.path.join(svgkit.ROOT, sh.dir, "scale"), "w") as f:
+        f.write("1.5\n")
+    return sh
 
 
 def torso(sh, p):
@@ -130,85 +146,95 @@ def arms(sh, p):
 # --- the head ------------------------------------------------------------------------------------
 def head_parts(sh, p):
     """The face without eyes, brows and mouth (those are parts of their own), and what lies behind
-    the head (pigtails, ears)."""
+    the head (pigtails, ears, mane, spikes)."""
     k = p["kind"]
     skin, shade = p["skin"], p["shade"]
     hair, hair_d = p["hair"], p["hair_d"]
     hx, hy = HEAD
+    R = HEAD_R
     back, front = "", ""
-    face = f'<circle cx="{hx}" cy="{hy}" r="214"/>'
+    face = f'<circle cx="{hx}" cy="{hy}" r="{R}"/>'
     if k == "girl":
         for side in (-1, 1):
-            x = hx + side * 222
-            back += g(stroked('<ellipse cx="0" cy="0" rx="62" ry="98"/>', hair)
-                      + f'<path d="M -24 -50 Q -34 0 -18 50" fill="none" stroke="{hair_d}" stroke-width="8" stroke-linecap="round"/>',
-                      f"translate({x} 468) rotate({side * -18})")
+            back += g(stroked('<ellipse cx="0" cy="0" rx="66" ry="108"/>', hair)
+                      + f'<path d="M -26 -56 Q -36 0 -20 56" fill="none" stroke="{hair_d}" stroke-width="8" stroke-linecap="round"/>',
+                      f"translate({hx + side * 252} {hy + 46}) rotate({side * -18})")
         front += shaded(face, skin, shade, "head")
-        front += (f'<path d="M 110 400 C 92 232 200 188 320 190 C 446 188 552 236 530 402 C 500 330 454 300 408 318 '
-                  f'C 380 262 292 252 256 306 C 214 280 140 318 110 400 Z" fill="{hair}" stroke="{INK}" stroke-width="6" stroke-linejoin="round"/>')
-        front += f'<path d="M 196 244 Q 250 214 306 214" fill="none" stroke="{WHITE}" stroke-width="12" stroke-linecap="round" opacity="0.5"/>'
+        # a hair cap over the skull, with a fringe ending above the brows and locks down the sides
+        front += (f'<path d="M {hx - R - 6} {hy + 40} C {hx - R - 30} {hy - 200} {hx - 120} {hy - R - 40} {hx} {hy - R - 36} '
+                  f'C {hx + 120} {hy - R - 40} {hx + R + 30} {hy - 200} {hx + R + 6} {hy + 40} '
+                  f'C {hx + R - 30} {hy - 40} {hx + 200} {hy - 130} {hx + 150} {hy - 176} '
+                  f'C {hx + 110} {hy - 150} {hx + 40} {hy - 150} {hx + 10} {hy - 196} '
+                  f'C {hx - 30} {hy - 150} {hx - 110} {hy - 150} {hx - 150} {hy - 176} '
+                  f'C {hx - 200} {hy - 130} {hx - R + 30} {hy - 40} {hx - R - 6} {hy + 40} Z" '
+                  f'fill="{hair}" stroke="{INK}" stroke-width="6" stroke-linejoin="round"/>')
+        front += f'<path d="M {hx - 130} {hy - 236} Q {hx - 70} {hy - 262} {hx - 10} {hy - 262}" fill="none" stroke="{WHITE}" stroke-width="12" stroke-linecap="round" opacity="0.5"/>'
         for side in (-1, 1):
             front += g(stroked('<path d="M 0 0 L -50 -34 Q -62 0 -50 34 Z M 0 0 L 50 -34 Q 62 0 50 34 Z"/>', PINK, 6)
                        + f'<circle cx="0" cy="0" r="18" fill="{PINK_D}" stroke="{INK}" stroke-width="5"/>',
-                       f"translate({hx + side * 200} 270) rotate({side * 30})")
+                       f"translate({hx + side * 206} {hy - 150}) rotate({side * 30})")
     elif k == "boy":
-        for x in (106, 534):
-            back += stroked(f'<circle cx="{x}" cy="440" r="40"/>', skin) + f'<circle cx="{x}" cy="440" r="18" fill="{shade}"/>'
+        for x in (hx - R - 4, hx + R + 4):
+            back += stroked(f'<circle cx="{x}" cy="{hy + 40}" r="42"/>', skin) + f'<circle cx="{x}" cy="{hy + 40}" r="19" fill="{shade}"/>'
         front += shaded(face, skin, shade, "head")
-        curls = [(140, 320, 52), (170, 256, 56), (232, 214, 60), (308, 196, 62), (386, 204, 60), (450, 240, 56), (494, 296, 50), (124, 372, 36), (516, 352, 36)]
+        curls = [(hx - 206, hy - 40, 44), (hx - 190, hy - 120, 52), (hx - 140, hy - 190, 58), (hx - 70, hy - 232, 62), (hx + 10, hy - 244, 64),
+                 (hx + 90, hy - 228, 62), (hx + 156, hy - 184, 58), (hx + 200, hy - 114, 52), (hx + 212, hy - 40, 44)]
         front += "".join(f'<circle cx="{x}" cy="{y}" r="{r}" fill="{INK}" stroke="{INK}" stroke-width="12"/>' for x, y, r in curls)
         front += "".join(f'<circle cx="{x}" cy="{y}" r="{r}" fill="{hair}"/>' for x, y, r in curls)
-        front += "".join(f'<path d="M {x - r * 0.5} {y - r * 0.2} Q {x} {y - r * 0.6} {x + r * 0.5} {y - r * 0.2}" fill="none" stroke="#8A6A58" stroke-width="6" stroke-linecap="round"/>' for x, y, r in curls[1:7])
-        front += f'<path d="M 160 336 Q 230 280 320 292 Q 410 280 480 336 Q 440 304 320 310 Q 200 304 160 336 Z" fill="{skin}"/>'
+        front += "".join(f'<path d="M {x - r * 0.5} {y - r * 0.2} Q {x} {y - r * 0.6} {x + r * 0.5} {y - r * 0.2}" fill="none" stroke="#8A6A58" stroke-width="6" stroke-linecap="round"/>' for x, y, r in curls[1:8])
+        # the forehead again over the curls' lower edge, so the fringe ends in a soft wave above the brows
+        front += (f'<path d="M {hx - 172} {hy - 60} Q {hx - 150} {hy - 150} {hx - 60} {hy - 164} Q {hx} {hy - 176} {hx + 60} {hy - 164} '
+                  f'Q {hx + 150} {hy - 150} {hx + 172} {hy - 60} L {hx + 172} {hy} L {hx - 172} {hy} Z" fill="{skin}"/>')
     elif k == "lion":
         mane = ""
         for i in range(16):
             a = math.radians(i * 360 / 16)
-            mane += f'<circle cx="{hx + 236 * math.cos(a):.1f}" cy="{hy + 226 * math.sin(a):.1f}" r="62"/>'
+            mane += f'<circle cx="{hx + 236 * math.cos(a):.1f}" cy="{hy + 226 * math.sin(a):.1f}" r="58"/>'
         back += g(mane, fill=INK, stroke=INK, stroke_width=12) + g(mane, fill=hair)
         back += f'<circle cx="{hx}" cy="{hy}" r="240" fill="{hair}"/>'
-        back += "".join(f'<circle cx="{hx + 234 * math.cos(math.radians(i * 22.5 + 11)):.1f}" cy="{hy + 224 * math.sin(math.radians(i * 22.5 + 11)):.1f}" r="24" fill="{hair_d}"/>' for i in range(16))
-        for x in (170, 470):
-            back += stroked(f'<circle cx="{x}" cy="236" r="46"/>', skin) + f'<circle cx="{x}" cy="236" r="24" fill="{shade}"/>'
-        face = f'<circle cx="{hx}" cy="{hy + 8}" r="196"/>'
+        back += "".join(f'<circle cx="{hx + 232 * math.cos(math.radians(i * 22.5 + 11)):.1f}" cy="{hy + 222 * math.sin(math.radians(i * 22.5 + 11)):.1f}" r="22" fill="{hair_d}"/>' for i in range(16))
+        for x in (hx - 150, hx + 150):
+            back += stroked(f'<circle cx="{x}" cy="{hy - 170}" r="46"/>', skin) + f'<circle cx="{x}" cy="{hy - 170}" r="24" fill="{shade}"/>'
+        face = f'<circle cx="{hx}" cy="{hy + 6}" r="206"/>'
         front += shaded(face, skin, shade, "head")
-        front += f'<ellipse cx="{hx}" cy="520" rx="130" ry="84" fill="{CREAM}"/>'
-        front += f'<path d="M 292 438 Q 320 426 348 438 Q 344 464 320 468 Q 296 464 292 438 Z" fill="{COCOA}" stroke="{INK}" stroke-width="5" stroke-linejoin="round"/>'
+        front += f'<ellipse cx="{hx}" cy="{hy + 130}" rx="132" ry="90" fill="{CREAM}"/>'
+        front += f'<path d="M {hx - 30} {hy - 66} Q {hx} {hy - 78} {hx + 30} {hy - 66} Q {hx + 26} {hy - 38} {hx} {hy - 34} Q {hx - 26} {hy - 38} {hx - 30} {hy - 66} Z" fill="{COCOA}" stroke="{INK}" stroke-width="5" stroke-linejoin="round"/>'
     elif k == "bunny":
         for side in (-1, 1):
-            x = hx + side * 96
-            back += g(stroked('<ellipse cx="0" cy="-110" rx="56" ry="124"/>', skin)
-                      + f'<ellipse cx="0" cy="-100" rx="28" ry="88" fill="{PINK}"/>', f"translate({x} 300) rotate({side * 12})")
-        face = f'<ellipse cx="{hx}" cy="{hy + 10}" rx="228" ry="200"/>'
+            back += g(stroked('<ellipse cx="0" cy="-110" rx="54" ry="124"/>', skin)
+                      + f'<ellipse cx="0" cy="-100" rx="27" ry="88" fill="{PINK}"/>', f"translate({hx + side * 100} {hy - 150}) rotate({side * 14})")
+        face = f'<ellipse cx="{hx}" cy="{hy + 8}" rx="{R + 10}" ry="{R - 14}"/>'
         front += shaded(face, skin, shade, "head")
-        front += f'<ellipse cx="{hx}" cy="512" rx="120" ry="76" fill="{WHITE}"/>'
-        front += f'<ellipse cx="{hx}" cy="446" rx="22" ry="15" fill="{PINK_D}" stroke="{INK}" stroke-width="5"/>'
+        front += f'<ellipse cx="{hx}" cy="{hy + 130}" rx="124" ry="84" fill="{WHITE}"/>'
+        front += f'<ellipse cx="{hx}" cy="{hy - 58}" rx="22" ry="15" fill="{PINK_D}" stroke="{INK}" stroke-width="5"/>'
         petals = "".join(f'<circle cx="{20 * math.cos(i * 1.2566):.1f}" cy="{20 * math.sin(i * 1.2566):.1f}" r="18" fill="{YELLOW}" stroke="{INK}" stroke-width="5"/>' for i in range(5))
-        front += g(petals + f'<circle cx="0" cy="0" r="14" fill="{TANGERINE}" stroke="{INK}" stroke-width="5"/>', "translate(470 246)")
+        front += g(petals + f'<circle cx="0" cy="0" r="14" fill="{TANGERINE}" stroke="{INK}" stroke-width="5"/>', f"translate({hx + 178} {hy - 176})")
     elif k == "dino":
-        spikes = "".join(f'<path d="M {x - 38} {y + 24} L {x} {y - 48} L {x + 38} {y + 24} Z"/>' for x, y in [(196, 236), (270, 200), (350, 196), (428, 222)])
+        spikes = "".join(f'<path d="M {x - 40} {y + 26} L {x} {y - 50} L {x + 40} {y + 26} Z"/>'
+                         for x, y in [(hx - 132, hy - 190), (hx - 48, hy - 226), (hx + 44, hy - 226), (hx + 128, hy - 192)])
         back += g(spikes.replace("/>", ' stroke-linejoin="round"/>'), fill=hair, stroke=INK, stroke_width=6)
-        face = '<path d="M 104 430 C 96 268 200 216 320 216 C 448 216 548 270 538 430 C 534 580 446 636 320 636 C 190 636 108 580 104 430 Z"/>'
+        face = (f'<path d="M {hx - R + 2} {hy + 10} C {hx - R - 6} {hy - 170} {hx - 130} {hy - 226} {hx} {hy - 226} '
+                f'C {hx + 134} {hy - 226} {hx + R + 6} {hy - 170} {hx + R - 2} {hy + 10} C {hx + R - 6} {hy + 176} {hx + 130} {hy + 246} {hx} {hy + 246} '
+                f'C {hx - 130} {hy + 246} {hx - R + 6} {hy + 176} {hx - R + 2} {hy + 10} Z"/>')
         front += shaded(face, skin, shade, "head")
-        front += f'<ellipse cx="{hx}" cy="520" rx="160" ry="88" fill="{GREEN_L}"/>'
-        front += f'<ellipse cx="290" cy="448" rx="10" ry="8" fill="{GREEN_D}"/><ellipse cx="350" cy="448" rx="10" ry="8" fill="{GREEN_D}"/>'
-        front += "".join(f'<circle cx="{x}" cy="{y}" r="{r}" fill="{GREEN_L}"/>' for x, y, r in [(170, 300, 18), (146, 352, 12), (470, 290, 14)])
+        front += f'<ellipse cx="{hx}" cy="{hy + 140}" rx="164" ry="92" fill="{GREEN_L}"/>'
+        front += f'<ellipse cx="{hx - 30}" cy="{hy - 56}" rx="10" ry="8" fill="{GREEN_D}"/><ellipse cx="{hx + 30}" cy="{hy - 56}" rx="10" ry="8" fill="{GREEN_D}"/>'
+        front += "".join(f'<circle cx="{x}" cy="{y}" r="{r}" fill="{GREEN_L}"/>' for x, y, r in [(hx - 176, hy - 50, 18), (hx - 196, hy + 6, 12), (hx + 176, hy - 70, 14)])
     elif k == "hippo":
-        for x in (178, 462):
-            back += stroked(f'<ellipse cx="{x}" cy="228" rx="42" ry="36"/>', skin) + f'<ellipse cx="{x}" cy="232" rx="22" ry="18" fill="{PINK}"/>'
-        face = f'<ellipse cx="{hx}" cy="{hy - 20}" rx="210" ry="180"/>'
+        for x in (hx - 140, hx + 140):
+            back += stroked(f'<ellipse cx="{x}" cy="{hy - 196}" rx="42" ry="36"/>', skin) + f'<ellipse cx="{x}" cy="{hy - 192}" rx="22" ry="18" fill="{PINK}"/>'
+        face = f'<ellipse cx="{hx}" cy="{hy - 10}" rx="{R - 12}" ry="{R - 40}"/>'
         front += shaded(face, skin, shade, "head")
-        front += shaded(f'<ellipse cx="{hx}" cy="520" rx="226" ry="118"/>', "#8FD8FC", SKY, "muzzle", 6, -12, -10)
-        front += f'<ellipse cx="250" cy="450" rx="14" ry="10" fill="{SKY_D}"/><ellipse cx="390" cy="450" rx="14" ry="10" fill="{SKY_D}"/>'
-    front += "".join(f'<ellipse cx="{x}" cy="{CHEEK_Y}" rx="34" ry="20" fill="{BLUSH}"/>' for x in (hx - 150, hx + 150))
+        front += shaded(f'<ellipse cx="{hx}" cy="{hy + 140}" rx="236" ry="118"/>', "#8FD8FC", SKY, "muzzle", 6, -12, -10)
+        front += f'<ellipse cx="{hx - 70}" cy="{hy + 72}" rx="14" ry="10" fill="{SKY_D}"/><ellipse cx="{hx + 70}" cy="{hy + 72}" rx="14" ry="10" fill="{SKY_D}"/>'
+    front += "".join(f'<ellipse cx="{x}" cy="{CHEEK_Y}" rx="34" ry="20" fill="{BLUSH}"/>' for x in (hx - 160, hx + 160))
     if k not in ("boy", "girl"):
-        front += shine(206, 300)
-    sh.frame("head", (60, 150, 520, 500) if k != "lion" else (30, 120, 580, 600), front,
+        front += shine(hx - 120, hy - 150)
+    sh.frame("head", (40, 80, 560, 600) if k != "lion" else (20, 80, 600, 600), front,
              "The patient's face without eyes, brows and mouth, which are parts of their own.")
-    if back:
-        box = {"girl": (60, 340, 520, 260), "boy": (60, 394, 520, 92), "lion": (0, 100, 640, 640),
-               "bunny": (140, 40, 360, 300), "dino": (150, 140, 330, 130), "hippo": (130, 186, 380, 84)}[k]
-        sh.frame("head_back", box, back, "What lies behind the patient's face: pigtails, ears, mane or spikes.")
+    box = {"girl": (40, 300, 560, 260), "boy": (60, 360, 520, 110), "lion": (10, 70, 620, 620),
+           "bunny": (120, 0, 400, 260), "dino": (140, 100, 360, 130), "hippo": (120, 140, 400, 90)}[k]
+    sh.frame("head_back", box, back, "What lies behind the patient's face: pigtails, ears, mane or spikes.")
 
 
 # --- the face parts --------------------------------------------------------------------------------
@@ -217,17 +243,20 @@ def face_parts(sh, p):
     for side, sx in (("left", -1), ("right", 1)):
         x, y = HEAD[0] + sx * EYE_DX, EYE_Y
         box = (x - 52, y - 60, 104, 120)
+        # squeezed tight: > for the left eye, < for the right one
+        tip = x - sx * 22
+        sh.frame(f"eye_{side}_squeeze", box,
+                 f'<path d="M {x + sx * 28} {y - 24} L {tip} {y} L {x + sx * 28} {y + 24}" fill="none" stroke="{INK}" stroke-width="10" stroke-linecap="round" stroke-linejoin="round"/>',
+                 "An eye squeezed shut in pain.")
+        if side == "right":
+            break
+        # the other frames are the same for both eyes: the right eye shows the left one's
         sh.frame(f"eye_{side}", box, f'<ellipse cx="{x}" cy="{y}" rx="38" ry="44" fill="{WHITE}" stroke="{INK}" stroke-width="6"/>',
                  "An open eye: the white the pupil moves on.")
         sh.frame(f"eye_{side}_wide", box, f'<ellipse cx="{x}" cy="{y - 4}" rx="44" ry="52" fill="{WHITE}" stroke="{INK}" stroke-width="6"/>',
                  "A wide-open eye (scared or surprised).")
         sh.frame(f"eye_{side}_shut", box, f'<path d="M {x - 32} {y + 8} Q {x} {y - 30} {x + 32} {y + 8}" fill="none" stroke="{INK}" stroke-width="10" stroke-linecap="round"/>',
                  "A happy closed eye: blinking or laughing.")
-        # squeezed tight: > for the left eye, < for the right one, with a crease
-        tip = x - sx * 22
-        sh.frame(f"eye_{side}_squeeze", box,
-                 f'<path d="M {x + sx * 28} {y - 24} L {tip} {y} L {x + sx * 28} {y + 24}" fill="none" stroke="{INK}" stroke-width="10" stroke-linecap="round" stroke-linejoin="round"/>',
-                 "An eye squeezed shut in pain.")
         sh.frame(f"pupil_{side}", (x - 30, y - 34, 60, 68),
                  f'<ellipse cx="{x}" cy="{y}" rx="21" ry="26" fill="{INK}"/>'
                  f'<circle cx="{x + 8}" cy="{y - 11}" r="8" fill="{WHITE}"/><circle cx="{x - 7}" cy="{y + 11}" r="3.5" fill="{WHITE}"/>',
@@ -290,9 +319,9 @@ def face_parts(sh, p):
     tear = f'<path d="M 0 -26 Q 18 0 16 10 Q 14 26 0 26 Q -14 26 -16 10 Q -18 0 0 -26 Z" fill="{SKY}" stroke="{INK}" stroke-width="5" stroke-linejoin="round"/><ellipse cx="-5" cy="8" rx="4" ry="7" fill="{WHITE}" opacity="0.8"/>'
     tx, ty = HEAD[0] - EYE_DX - 40, EYE_Y + 30
     sh.frame("tear", (tx - 24, ty - 34, 48, 68), g(tear, f"translate({tx} {ty})"), "A tear of pain.")
-    sx_, sy_ = HEAD[0] + 196, 250
+    sx_, sy_ = HEAD[0] + 226, 300
     sh.frame("sweat", (sx_ - 24, sy_ - 34, 48, 68), g(tear.replace(SKY, SKY_PALE), f"translate({sx_} {sy_})"), "A drop of nervous sweat.")
-    for i, (x, y, rr, col) in enumerate([(110, 200, 30, YELLOW), (540, 170, 24, PINK)]):
+    for i, (x, y, rr, col) in enumerate([(84, 160, 30, YELLOW), (560, 120, 24, PINK)]):
         sh.frame(f"twinkle{i + 1}", (x - rr - 6, y - rr - 6, 2 * rr + 12, 2 * rr + 12), twinkle(x, y, rr, col, 5), "A twinkle of joy.")
 
 
@@ -312,20 +341,20 @@ def armature(sh, p):
         ("body", "", (320, 960), 2, ["body"]),
         ("armrest_l", "", (86, 880), 1, ["armrest_l"]),
         ("armrest_r", "", (554, 880), 1, ["armrest_r"]),
-        ("head", "", (320, 620), 4, ["head"]),
-        ("head_back", "head", (320, 620), 3, ["head_back"] if has_back else []),
+        ("head", "", (320, 600), 4, ["head"]),
+        ("head_back", "head", (320, 600), 3, ["head_back"] if has_back else []),
         ("yanbai_left", "head", (320 - EYE_DX, EYE_Y), 5, ["eye_left", "eye_left_wide", "eye_left_shut", "eye_left_squeeze"]),
-        ("yanbai_right", "head", (320 + EYE_DX, EYE_Y), 5, ["eye_right", "eye_right_wide", "eye_right_shut", "eye_right_squeeze"]),
+        ("yanbai_right", "head", (320 + EYE_DX, EYE_Y), 5, ["eye_left", "eye_left_wide", "eye_left_shut", "eye_right_squeeze"]),
         ("yanzhu_left", "head", (320 - EYE_DX, EYE_Y), 6, ["pupil_left", "pupil_left_small"]),
-        ("yanzhu_right", "head", (320 + EYE_DX, EYE_Y), 6, ["pupil_right", "pupil_right_small"]),
+        ("yanzhu_right", "head", (320 + EYE_DX, EYE_Y), 6, ["pupil_left", "pupil_left_small"]),
         ("brows", "head", (320, BROW_Y), 7, ["brows_calm", "brows_worried", "brows_sad", "brows_up"]),
         ("mouth", "head", MOUTH, 7, ["mouth_smile", "mouth_grin", "mouth_laugh", "mouth_wobble", "mouth_grimace", "mouth_o", "mouth_aah"]),
         ("tear", "head", (HEAD[0] - EYE_DX - 40, EYE_Y + 30), 8, ["tear"]),
-        ("sweat", "head", (HEAD[0] + 196, 250), 8, ["sweat"]),
+        ("sweat", "head", (HEAD[0] + 226, 300), 8, ["sweat"]),
         ("arm_l", "body", (148, 716), 9, ["arm_l"]),
         ("arm_r", "body", (492, 716), 9, ["arm_r"]),
-        ("twinkle1", "", (110, 200), 10, ["twinkle1"]),
-        ("twinkle2", "", (540, 170), 10, ["twinkle2"]),
+        ("twinkle1", "", (84, 160), 10, ["twinkle1"]),
+        ("twinkle2", "", (560, 120), 10, ["twinkle2"]),
     ]
     absolute = {name: arm_xy(*pivot) for name, _, pivot, _, _ in spec}
     bones = []
@@ -335,6 +364,8 @@ def armature(sh, p):
         displays = []
         for part in parts:
             cx, cy = sh.centres[part]
+            if name.endswith("_right") and part.startswith(("eye_left", "pupil_left")):
+                cx += 2 * EYE_DX  # a left-eye frame shown on the right eye, at the same place on it
             displays.append({"frame": sh.name(part), "x": round(cx - ax, 1), "y": round(cy - ay, 1)})
         b = {"name": name, "parent": parent, "x": round(ax - px, 1), "y": round(ay - py, 1), "z": z, "displays": displays}
         if name in ("tear", "sweat", "twinkle1", "twinkle2"):
@@ -432,7 +463,7 @@ def armature(sh, p):
         "brows": [kf(0, display=BROW_CALM, y=0, ease="sineOut"), kf(22, display=BROW_UP, y=10)],
         "head": [kf(0, y=0, scaleX=1, scaleY=1, ease="sineInOut"), kf(22, y=10, scaleX=1.02, scaleY=0.98, ease="backOut"), kf(47, y=8, scaleX=1, scaleY=1)]})
 
-    doc = {"version": 1, "frameRate": 60, "sheets": [f"Ani/Role{n:02d}/Role{n:02d}.plist"],
+    doc = {"version": 1, "frameRate": 60, "sheets": [CHAIR_SHEET, sh.plist()],
            "armatures": [{"name": f"Role{n:02d}", "bones": bones, "movements": mv}]}
     path = os.path.join(ASSETS, f"Ani/Role{n:02d}/Role{n:02d}.ExportJson")
     os.makedirs(os.path.dirname(path), exist_ok=True)
@@ -455,7 +486,11 @@ def records():
         f.write("[\n" + ",\n".join("  " + json.dumps(r) for r in merged) + "\n]\n")
 
 
+CHAIR_SHEET = "Ani/RoleChair/RoleChair.plist"
+
+
 def main():
+    seat = chair()
     for i, p in enumerate(PATIENTS):
         sh = Sheet(i + 1)
         d = os.path.join(svgkit.ROOT, sh.dir)
@@ -463,7 +498,7 @@ def main():
             for f in os.listdir(d):
                 if f.endswith(".svg"):
                     os.remove(os.path.join(d, f))
-        chair(sh)
+        sh.take(seat)
         torso(sh, p)
         arms(sh, p)
         head_parts(sh, p)
