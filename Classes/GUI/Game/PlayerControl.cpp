@@ -1,0 +1,140 @@
+#include "GUI/Game/PlayerControl.h"
+
+#include "Entity/AniList.h"
+#include "Entity/EntityMgr.h"
+#include "Entity/Player.h"
+#include "Entity/Role.h"
+#include "eng/Armature.h"
+#include "eng/Bone.h"
+#include "eng/Director.h"
+#include "eng/Log.h"
+
+namespace {
+
+const char* const kBlinkKey = "PlayerControl.blink";
+// The pupils; each sits on its eye white, so moving it looks inside the eye.
+const char* const kLeftEyeBone = "yanzhu_left";
+const char* const kRightEyeBone = "yanzhu_right";
+
+Player* player() { return EntityMgr::getInstance()->player; }
+
+}  // namespace
+
+PlayerControl* PlayerControl::create(bool autoAnim) {
+    auto* p = new PlayerControl(autoAnim);
+    if (p->init()) {
+        p->autorelease();
+        return p;
+    }
+    delete p;
+    return nullptr;
+}
+
+PlayerControl::PlayerControl(bool autoAnim) : autoAnim_(autoAnim) {}
+
+PlayerControl::~PlayerControl() {
+    unschedule(kBlinkKey);
+    // The armature may outlive this widget while the scene graph lets go of it.
+    if (armature_) armature_->getAnimation()->setMovementEventCallFunc(nullptr);
+}
+
+bool PlayerControl::init() {
+    if (!BaseControl::init()) return false;
+    Player* pl = player();
+    Role* role = pl ? pl->getCurrRole() : nullptr;
+    if (role) {
+        int aniId = role->getAniID(ROLE_EXPRESSION_NORMAL);
+        bool known = pl->aniList && pl->aniList->getAniByID(aniId);
+        armature_ = pl->getAnimationArmature(aniId);
+        // The player reports an armature it could not make; a missing record is reported here.
+        if (!known) ENG_ASSERT_LINE();
+        if (armature_) {
+            armature_->getAnimation()->setMovementEventCallFunc(
+                [this](eng::Armature* a, eng::MovementEventType type, const std::string& id) {
+                    AnimationMovementEventListener(a, type, id);
+                });
+            addChild(armature_);
+            leftEye_ = armature_->getBone(kLeftEyeBone);
+            rightEye_ = armature_->getBone(kRightEyeBone);
+        }
+    }
+    if (autoAnim_) {
+        schedule([this](float dt) { playRoleCloseeyeAni(dt); }, 10.0f, kBlinkKey);
+        runRoleAnimation(ROLE_EXPRESSION_NORMAL);
+    }
+    return true;
+}
+
+bool PlayerControl::playMovement(const std::string& name) {
+    if (!armature_) return false;
+    eng::ArmatureAnimation* anim = armature_->getAnimation();
+    if (!anim->getMovementData(name)) {
+        ENG_ASSERT_LINE();
+        return false;
+    }
+    anim->play(name, -1, -1);
+    return true;
+}
+
+void PlayerControl::runRoleAnimation(ERoleExpression e) { startExpression(e); }
+
+bool PlayerControl::startExpression(ERoleExpression e) {
+    Player* pl = player();
+    Role* role = pl ? pl->getCurrRole() : nullptr;
+    if (!role) return false;
+    std::string name = pl->getAnimationName(role->getAniID(e));
+    if (name.empty() || !playMovement(name)) return false;
+    expression_ = e;
+    return true;
+}
+
+void PlayerControl::playRoleAnimation(ERoleExpression e) {
+    if (!ready_) return;
+    // Only a movement that started can end and make the patient ready again.
+    ready_ = !startExpression(e);
+}
+
+void PlayerControl::stopRoleAnimation() {
+    if (armature_) armature_->getAnimation()->stop();
+    runRoleAnimation(ROLE_EXPRESSION_NORMAL);
+    ready_ = true;
+}
+
+void PlayerControl::playAnim(const std::string& name) {
+    if (playMovement(name)) expression_ = -1;
+}
+
+void PlayerControl::setOnLightOpenEndCall(std::function<void()> callback) {
+    lightOpenEndCall_ = std::move(callback);
+}
+
+void PlayerControl::moveRoleEye(const eng::Vec2& offset) {
+    if (!ready_) return;
+    eng::Size visible = eng::Director::getInstance()->getVisibleSize();
+    if (!(visible.width > 0) || !(visible.height > 0)) return;
+    eyeOffset_ = eng::Vec2(offset.x / (visible.width / 7.0f), offset.y / (visible.height / 9.0f));
+    if (leftEye_) leftEye_->setPosition(eyeOffset_);
+    if (rightEye_) rightEye_->setPosition(eyeOffset_);
+}
+
+void PlayerControl::playRoleCloseeyeAni(float) {
+    if (!ready_) return;
+    ready_ = !startExpression(ROLE_EXPRESSION_CLOSE_EYE);
+}
+
+void PlayerControl::AnimationMovementEventListener(eng::Armature*, eng::MovementEventType type,
+                                                   const std::string& movementID) {
+    if (type != eng::MovementEventType::COMPLETE) return;
+    if (movementID == "ani_normal_02") {
+        if (!lightOpenEndCall_) return;
+        runRoleAnimation(ROLE_EXPRESSION_NORMAL);
+        // Copied first: the callback may replace itself.
+        std::function<void()> call = lightOpenEndCall_;
+        call();
+    } else if (movementID == "ani_normal_01") {
+        // The waiting movement ends in place.
+    } else {
+        ready_ = true;
+        runRoleAnimation(ROLE_EXPRESSION_NORMAL);
+    }
+}
