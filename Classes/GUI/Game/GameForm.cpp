@@ -1,0 +1,912 @@
+#include "GUI/Game/GameForm.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "App/Chomper.h"
+#include "App/DesignSize.h"
+#include "Entity/EntityMgr.h"
+#include "Entity/Item.h"
+#include "Entity/ItemList.h"
+#include "Entity/Monster.h"
+#include "Entity/MonsterList.h"
+#include "Entity/Player.h"
+#include "Entity/SaveManage.h"
+#include "Entity/SoundManage.h"
+#include "Entity/TuAn.h"
+#include "Entity/TuAnList.h"
+#include "Entity/Yanse.h"
+#include "Entity/YanseList.h"
+#include "GUI/Game/MenuControl.h"
+#include "GUI/Game/MonsterWidget.h"
+#include "GUI/Game/PlayerControl.h"
+#include "GUI/UIFactory.h"
+#include "Orb/OrbJni.h"
+#include "eng/ActionEase.h"
+#include "eng/Actions.h"
+#include "eng/Armature.h"
+#include "eng/ArmatureAnimation.h"
+#include "eng/Director.h"
+#include "eng/EventDispatcher.h"
+#include "eng/EventListener.h"
+#include "eng/Layer.h"
+#include "eng/Log.h"
+#include "eng/NotificationCenter.h"
+#include "eng/ParticleSystem.h"
+#include "eng/RenderTexture.h"
+#include "eng/Scene.h"
+#include "eng/ui/Button.h"
+#include "eng/ui/ImageView.h"
+#include "eng/ui/LayoutReader.h"
+#include "eng/ui/Timeline.h"
+
+namespace {
+using TouchType = eng::ui::Widget::TouchEventType;
+
+constexpr const char* kLayoutFile = "UI_Game.json";
+constexpr const char* kCheckHitKey = "GameForm::checkHitMonster";
+constexpr float kMouthDrop = 54.0f;
+
+// The tool pictures of each mode's panel on the first tray page.
+struct PanelTool {
+    const char* picture;
+    int type;
+};
+struct ModePanel {
+    const char* panel;
+    std::vector<PanelTool> tools;
+};
+const ModePanel kModePanels[] = {
+    {"Panel_mode_sanmingzhi", {{"Image_penwu", ITEM_PENWU}, {"Image_yashua", ITEM_YASHUA}, {"Image_xishua", ITEM_XISHUA}}},
+    {"Panel_mode_haixian", {{"Image_yashua2", ITEM_YASHUA}, {"Image_chouzhi", ITEM_CHOUZHI}, {"Image_xishua2", ITEM_XISHUA2}}},
+    {"Panel_mode_tangguo",
+     {{"Image_gouzi", ITEM_GOUZI},
+      {"Image_xuanzhuanshoubing", ITEM_XUANZHUANSHOUBING},
+      {"Image_penguan", ITEM_PENGUAN},
+      {"Image_luosizuan", ITEM_LUOSIZUAN}}},
+    {"Panel_mode_bingshan",
+     {{"Image_qianzi", ITEM_QIANZI},
+      {"Image_lanyaogao", ITEM_LANYAOGAO},
+      {"Image_yashua", ITEM_YASHUA},
+      {"Image_chuifengji", ITEM_CHUIFENGJI},
+      {"Image_luosizuan2", ITEM_LUOSIZUAN}}},
+    {"Panel_mode_huoguo",
+     {{"Image_niezi", ITEM_NIEZI},
+      {"Image_huangyaogao", ITEM_HUANGYAOGAO},
+      {"Image_penguan", ITEM_PENGUAN2},
+      {"Image_zhentou", ITEM_ZHENTOU},
+      {"Image_bingdai", ITEM_BINGDAI}}},
+    {"Panel_mode_zuqiu", {{"Image_qianzi", ITEM_QIANZI}, {"Image_jiazi", ITEM_JIAZI}, {"Image_yatao", ITEM_YATAO}}},
+};
+constexpr int kModeCount = static_cast<int>(sizeof(kModePanels) / sizeof(kModePanels[0]));
+constexpr int kHotpotMode = 4;
+constexpr int kIcebergMode = 3;
+constexpr int kFootballMode = 5;
+
+const char* const kToothStyleSuffix[] = {
+    "_baiya.png",     "_jinya.png",   "_hudieya.png",  "_xingxing.png",  "_meiguo.png",
+    "_qianlan.png",   "_lvbaoshi.png", "_zibaoshi.png", "_hongbaoshi.png",
+};
+
+Player* player() { return EntityMgr::getInstance()->player; }
+
+bool validTooth(int n) { return n >= 1 && n <= GameForm::kToothCount; }
+
+// Looks a widget up below root; a missing one is a broken installation and gets one assertion line.
+template <class T>
+T* seek(eng::ui::Widget* root, const char* name) {
+    auto* w = dynamic_cast<T*>(root ? eng::ui::Helper::seekWidgetByName(root, name) : nullptr);
+    if (!w) {
+        eng::logMessage(eng::LogPriority::Error, "GameForm", "%s: no widget \"%s\"", kLayoutFile, name);
+    }
+    return w;
+}
+
+void rescale(eng::Node* node) {
+    if (node) node->setPosition(node->getPositionX() * SCALE_W, node->getPositionY() * SCALE_H);
+}
+
+void show(eng::Node* node, bool visible) {
+    if (node) node->setVisible(visible);
+}
+
+const Yanse* selectedYanse() {
+    Player* p = player();
+    return p && p->yanseList ? p->yanseList->getYanseByID(p->yanseIndex) : nullptr;
+}
+
+const TuAn* selectedTuAn() {
+    Player* p = player();
+    return p && p->tuAnList ? p->tuAnList->getTuAnByID(p->tuAnIndex) : nullptr;
+}
+}  // namespace
+
+GameForm::GameForm() : Form(WINDOW_GAME) {
+    auto* nc = eng::NotificationCenter::getInstance();
+    nc->addObserver(this, &GameForm::onItemTargerTrigger, "ItemTargetTrigger");
+    nc->addObserver(this, &GameForm::onItemTargerRelease, "ItemTargetNormal");
+    nc->addObserver(this, &GameForm::onItemTargerMax, "ItemTargetMax");
+    nc->addObserver(this, &GameForm::onItemShakeDevice, "ItemTargetShake");
+    nc->addObserver(this, &GameForm::openInsideForm, "InsideFormOpen");
+    nc->addObserver(this, &GameForm::playCompleteAction, "MonsterComplete");
+    nc->addObserver(this, &GameForm::onYanseTuanChange, "YanseTuanChange");
+    nc->addObserver(this, &GameForm::onYaMonsterChange, "YaMonsterChange");
+    nc->addObserver(this, &GameForm::onKongyaSelected, "KongyaSelected");
+    nc->addObserver(this, &GameForm::onSetCurTouchFalse, "IsCurTouch");
+}
+
+GameForm::~GameForm() {
+    eng::NotificationCenter::getInstance()->removeAllObservers(this);
+    unschedule(kCheckHitKey);
+    if (accListener) {
+        eng::Director::getInstance()->getEventDispatcher()->removeEventListener(accListener);
+        accListener = nullptr;
+    }
+    // The tool widgets are members and go with the form; the layout's timelines go with its root.
+}
+
+bool GameForm::init() {
+    if (!Form::init()) return false;
+    const eng::Size win = eng::Director::getInstance()->getWinSize();
+
+    // Background and layout.
+    auto* bg = eng::ui::ImageView::create("room_out_bg.jpg", eng::ui::TextureResType::PLIST);
+    bg->setPosition(win.width / 2, win.height / 2);
+    bg->setScale(SCALE_W, SCALE_H);
+    rootWidget = eng::ui::LayoutReader::getInstance()->widgetFromJsonFile(kLayoutFile);
+    if (!rootWidget) {
+        // Without its layout the screen can show nothing but the room.
+        ENG_ASSERT_LINE();
+        addChild(bg, -2);
+        return true;
+    }
+    addChild(rootWidget, 1);
+    rootWidget->addChild(bg, -2);
+
+    lightOff = seek<eng::ui::ImageView>(rootWidget, "Image_light_off");
+    lightOn = seek<eng::ui::ImageView>(rootWidget, "Image_light_on");
+    dengOnButton = seek<eng::ui::Button>(rootWidget, "Button_deng_on");
+    tipsImage = seek<eng::ui::ImageView>(rootWidget, "Image_tips");
+    forwardButton = seek<eng::ui::Button>(rootWidget, "Button_forward");
+    backButton = seek<eng::ui::Button>(rootWidget, "Button_back");
+    panelNeikuijing_ = seek<eng::ui::Widget>(rootWidget, "Panel_neikuijing");
+    panelPenqiang_ = seek<eng::ui::Widget>(rootWidget, "Panel_penqiang");
+    propBg_ = seek<eng::ui::Widget>(rootWidget, "Image_prop_bg");
+    for (eng::Node* n : {static_cast<eng::Node*>(lightOff), static_cast<eng::Node*>(lightOn),
+                         static_cast<eng::Node*>(dengOnButton), static_cast<eng::Node*>(tipsImage),
+                         static_cast<eng::Node*>(forwardButton), static_cast<eng::Node*>(backButton),
+                         static_cast<eng::Node*>(panelNeikuijing_), static_cast<eng::Node*>(panelPenqiang_)}) {
+        rescale(n);
+    }
+
+    // Lamp.
+    if (lightOff) {
+        lightOff->setTouchEnabled(true);
+        lightOff->addTouchEventListener([this](eng::Ref* s, TouchType t) { onDengOffTouchListener(s, t); });
+        if (eng::Node* finger = ShowShouTips(TIPS_CLICK, 200)) {
+            const eng::Size s = lightOff->getContentSize();
+            finger->setPosition(0.5f * s.width, 0.7f * s.height);
+            lightOff->addChild(finger, 10, kFingerTipsTag);
+        }
+    }
+    if (dengOnButton) {
+        dengOnButton->addTouchEventListener([this](eng::Ref* s, TouchType t) { onDengOnTouchListener(s, t); });
+        dengOnButton->setTouchEnabled(false);
+        dengOnButton->setOpacity(1);
+    }
+
+    // Hint picture, forward and back buttons.
+    show(tipsImage, false);
+    if (forwardButton) {
+        forwardButton->addTouchEventListener([this](eng::Ref* s, TouchType t) { onNextButtonClicked(s, t); });
+        forwardButton->setVisible(false);
+        if (Player* p = player()) {
+            if (eng::Armature* arrow = p->getAnimationArmature(kForwardAniId)) {
+                const eng::Size s = forwardButton->getContentSize();
+                arrow->setPosition(s.width / 2, s.height / 2);
+                forwardButton->addChild(arrow, 2);
+                arrow->getAnimation()->play(p->getAnimationName(kForwardAniId));
+            }
+        }
+    }
+    show(backButton, false);
+
+    // Endoscope and spray guns.
+    auto* neikuijing = seek<eng::ui::ImageView>(panelNeikuijing_, "Image_neikuijing");
+    auto* penqiangYanse = seek<eng::ui::ImageView>(panelPenqiang_, "Image_penqiang_yanse");
+    auto* penqiangTuan = seek<eng::ui::ImageView>(panelPenqiang_, "Image_penqiang_tuan");
+    yanseSet = seek<eng::ui::ImageView>(penqiangYanse, "Image_yanse_set");
+    tuanSet = seek<eng::ui::ImageView>(penqiangTuan, "Image_tuan_set");
+    yanseButton = seek<eng::ui::Button>(panelPenqiang_, "Button_yanse");
+    tuanButton = seek<eng::ui::Button>(panelPenqiang_, "Button_tuan");
+    auto pulseForever = [](eng::Node* b) {
+        if (!b) return;
+        b->runAction(eng::RepeatForever::create(eng::Sequence::create(
+            eng::ScaleTo::create(1.0f, 1.1f), eng::ScaleTo::create(0.3f, 1.0f), eng::DelayTime::create(2.0f))));
+    };
+    if (yanseButton) {
+        yanseButton->addTouchEventListener([this](eng::Ref* s, TouchType t) { onYanSeButtonClicked(s, t); });
+        pulseForever(yanseButton);
+    }
+    if (tuanButton) {
+        tuanButton->addTouchEventListener([this](eng::Ref* s, TouchType t) { onTuAnButtonClicked(s, t); });
+        pulseForever(tuanButton);
+    }
+
+    // Free touches move the patient's eyes.
+    panelTouch_ = seek<eng::ui::Widget>(rootWidget, "Panel_touch");
+    if (panelTouch_) {
+        auto* listener = eng::EventListenerTouchOneByOne::create();
+        listener->setSwallowTouches(false);
+        listener->onTouchBegan = [this](eng::Touch* t, eng::Event* e) { return onTouchBeginListener(t, e); };
+        listener->onTouchMoved = [this](eng::Touch* t, eng::Event* e) { onTouchMoveListener(t, e); };
+        listener->onTouchEnded = [this](eng::Touch* t, eng::Event* e) { onTouchEndListener(t, e); };
+        listener->onTouchCancelled = [this](eng::Touch* t, eng::Event* e) { onTouchEndListener(t, e); };
+        eng::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener,
+                                                                                                  panelTouch_);
+    }
+
+    bindTool(neikuijing, ITEM_NEIKUIJING);
+    bindTool(penqiangYanse, ITEM_PENQIANG_YANSE);
+    bindTool(penqiangTuan, ITEM_PENQIANG_TUAN);
+
+    // Patient.
+    playerControl = PlayerControl::create(false);
+    if (playerControl) {
+        playerControl->setPosition(win.width / 2, win.height / 2);
+        rootWidget->addChild(playerControl, -1);
+        playerControl->setOnLightOpenEndCall([this]() { show(yaLayout, true); });
+        playerControl->playAnim("ani_normal_01");
+    }
+
+    // Menu.
+    menu = MenuControl::create();
+    if (menu) addChild(menu, 3);
+
+    // Mouth close-up.
+    yaLayout = eng::ui::LayoutReader::getInstance()->widgetFromJsonFile("UI_Ya.json");
+    if (yaLayout) {
+        rootWidget->addChild(yaLayout);
+        yaLayout->setVisible(false);
+        kouqiang = seek<eng::ui::ImageView>(yaLayout, "Image_kouqiang");
+    } else {
+        ENG_ASSERT_LINE();
+    }
+    if (kouqiang) {
+        kouqiang->setPosition(win.width / 2, win.height / 2 - kMouthDrop);
+        char frame[32];
+        std::snprintf(frame, sizeof(frame), "zui_0%d.png", (player() ? player()->curRoleId : 0) + 1);
+        kouqiang->loadTexture(frame, eng::ui::TextureResType::PLIST);
+        teeth.reserve(kToothCount);
+        for (int n = 1; n <= kToothCount; ++n) {
+            char name[16];
+            std::snprintf(name, sizeof(name), "Image_ya%d", n);
+            teeth.push_back(seek<eng::ui::ImageView>(kouqiang, name));
+        }
+    }
+
+    ModeResourceLoad();
+    onYanseTuanChange(nullptr);
+
+    schedule([this](float dt) { checkHitMonster(dt); }, kCheckHitKey);
+
+    // Host services.
+    OrbJni* host = OrbJni::getInstance();
+    host->showPopAD();
+    addChild(eng::LayerColor::create(eng::Color4B{255, 255, 255, 255}, win.width,
+                                     static_cast<float>(host->GetBannerHeight())),
+             100);
+    host->showBannerAD();
+    return true;
+}
+
+void GameForm::onEnter() { Form::onEnter(); }
+
+void GameForm::bindTool(eng::ui::Widget* picture, int type) {
+    auto* image = dynamic_cast<eng::ui::ImageView*>(picture);
+    if (!image || type < 0 || type >= ITEM_TYPE_COUNT) return;
+    image->setTag(type);
+    image->setTouchEnabled(true);
+    image->addTouchEventListener([this](eng::Ref* s, TouchType t) { onItemTouchListener(s, t); });
+    items[type].init(image, static_cast<EGameItemType>(type));
+}
+
+// --- the mode's tool set ---------------------------------------------------------------------------
+
+void GameForm::ModeResourceLoad() {
+    panelFirstPage_ = seek<eng::ui::Widget>(rootWidget, "Panel_first_page");
+    rescale(panelFirstPage_);
+    bindTool(seek<eng::ui::ImageView>(panelFirstPage_, "Image_penshuiqi"), ITEM_PENSHUIQI);
+    bindTool(seek<eng::ui::ImageView>(panelFirstPage_, "Image_xishuiqi"), ITEM_XISHUIQI);
+    IsTipsZhushuiqi(true);
+
+    const int mode = player() ? player()->curModeId : -1;
+    if (mode >= 0 && mode < kModeCount) {
+        const ModePanel& def = kModePanels[mode];
+        if (auto* panel = seek<eng::ui::Widget>(panelFirstPage_, def.panel)) {
+            panel->setVisible(true);
+            for (const PanelTool& tool : def.tools) bindTool(seek<eng::ui::ImageView>(panel, tool.picture), tool.type);
+            if (mode == kHotpotMode) tuopan = seek<eng::ui::ImageView>(panel, "Image_tuopan");
+        }
+    }
+    buildTargets();
+    if (mode == kFootballMode) setYaRotation(true);
+}
+
+void GameForm::buildTargets() {
+    Player* p = player();
+    if (!kouqiang || !p || !p->monsterList) return;
+    yaMonsters.assign(kToothCount, nullptr);
+    const eng::Vec2 o = kouqiang->convertToNodeSpace(kouqiang->getPosition());
+
+    auto makeWidget = [this](Monster* record) -> MonsterWidget* {
+        MonsterWidget* w = MonsterWidget::create(record);
+        if (w) kouqiang->addChild(w, 2);
+        return w;
+    };
+    auto toothPosition = [this](int n) {
+        eng::ui::ImageView* t = getTooth(n);
+        return t ? t->getPosition() : eng::Vec2();
+    };
+
+    // The tooth layer: one target per tooth, found later by its tooth number.
+    if (MonsterGroup* group = p->monsterList->getMonsterType(MONSTER_SCENE_YA)) {
+        for (auto& [type, list] : *group) {
+            if (!list) continue;
+            for (Monster* record : *list) {
+                MonsterWidget* w = makeWidget(record);
+                if (!w) continue;
+                const int n = record->yaId;
+                if (n != -1 && (!validTooth(n) || yaMonsters[n - 1])) {
+                    // Off the mouth or a second target for one tooth: kept loose, not bound to a tooth.
+                    ENG_ASSERT_LINE();
+                    w->setPosition(o + record->pos);
+                } else if (n == -1) {
+                    w->setPosition(o + record->pos);
+                } else {
+                    w->setPosition(toothPosition(n));
+                    yaMonsters[n - 1] = w;
+                    w->setLocalZOrder(0);
+                }
+                if (ItemWidget* tool = getItem(record->type)) tool->addMonsterWidget(w);
+                if (record->type == ITEM_PENQIANG_YANSE) items[ITEM_PENQIANG_TUAN].addMonsterWidget(w);
+                if (record->type == ITEM_PENSHUIQI) items[ITEM_XISHUIQI].addMonsterWidget(w);
+            }
+        }
+    }
+
+    // The mode's own page.
+    const int mode = p->curModeId;
+    MonsterGroup* group = (mode >= 0 && mode < kModeCount) ? p->monsterList->getMonsterType(mode) : nullptr;
+    if (!group) return;
+    for (auto& [type, list] : *group) {
+        if (!list) continue;
+        for (Monster* record : *list) {
+            MonsterWidget* w = makeWidget(record);
+            if (!w) continue;
+            const int n = record->yaId;
+            if (n != -1 && !validTooth(n)) ENG_ASSERT_LINE();
+            if (!validTooth(n)) {
+                w->setPosition(o + record->pos);
+            } else {
+                MonsterWidget* tooth = yaMonsters[n - 1];
+                if (type == ITEM_QIANZI || type == ITEM_JIAZI) {
+                    if (tooth) {
+                        tooth->setVisible(false);
+                        tooth->getRecord()->valid = false;
+                    }
+                }
+                if ((type == ITEM_YASHUA || type == ITEM_CHUIFENGJI) && tooth) tooth->getRecord()->valid = false;
+                if (type == ITEM_QIANZI) {
+                    if (MonsterVec* clips = p->monsterList->getMonsters(mode, ITEM_JIAZI)) {
+                        for (Monster* clip : *clips) {
+                            if (clip->yaId == n) clip->valid = false;
+                        }
+                    }
+                }
+                w->setPosition(toothPosition(n));
+                w->setLocalZOrder(0);
+                if (record->valid) w->setTag(n);
+                items[ITEM_PENQIANG_TUAN].addMonsterWidget(w);
+                items[ITEM_PENQIANG_YANSE].addMonsterWidget(w);
+            }
+            if (ItemWidget* tool = getItem(type)) tool->addMonsterWidget(w);
+        }
+    }
+}
+
+// --- lookups -----------------------------------------------------------------------------------------
+
+ItemWidget* GameForm::getItem(int type) {
+    return (type >= 0 && type < ITEM_TYPE_COUNT) ? &items[type] : nullptr;
+}
+
+MonsterWidget* GameForm::getYaMonster(int tooth) const {
+    return (tooth >= 1 && tooth <= static_cast<int>(yaMonsters.size())) ? yaMonsters[tooth - 1] : nullptr;
+}
+
+eng::ui::ImageView* GameForm::getTooth(int tooth) const {
+    return (tooth >= 1 && tooth <= static_cast<int>(teeth.size())) ? teeth[tooth - 1] : nullptr;
+}
+
+bool GameForm::isLampOn() const { return lightOn && lightOn->isVisible(); }
+
+// --- lamp ------------------------------------------------------------------------------------------
+
+void GameForm::onDengOffTouchListener(eng::Ref*, TouchType type) {
+    if (type == TouchType::BEGAN) {
+        SoundManage::getInstance()->playSound(SOUND_FLASHLIGHT);
+        return;
+    }
+    if (type != TouchType::ENDED) return;
+    if (firstLight) {
+        eng::ui::TimelineManager::getInstance()->playActionByName(kLayoutFile, "action_deng_on");
+        if (playerControl) playerControl->playAnim("ani_normal_02");
+        firstLight = false;
+    }
+    if (lightOff) {
+        if (lightOff->getChildByTag(kFingerTipsTag)) lightOff->removeChildByTag(kFingerTipsTag, true);
+        lightOff->setVisible(false);
+    }
+    show(lightOn, true);
+    if (dengOnButton) dengOnButton->setTouchEnabled(true);
+}
+
+void GameForm::onDengOnTouchListener(eng::Ref*, TouchType type) {
+    if (type == TouchType::BEGAN) {
+        SoundManage::getInstance()->playSound(SOUND_FLASHLIGHT);
+        return;
+    }
+    if (type != TouchType::ENDED) return;
+    show(lightOff, true);
+    show(lightOn, false);
+    if (dengOnButton) dengOnButton->setTouchEnabled(false);
+}
+
+// --- tool touches ----------------------------------------------------------------------------------
+
+void GameForm::onItemTouchListener(eng::Ref* sender, TouchType type) {
+    auto* picture = dynamic_cast<eng::Node*>(sender);
+    ItemWidget* tool = picture ? getItem(picture->getTag()) : nullptr;
+    if (!tool || !tool->isBound()) return;
+    const int t = picture->getTag();
+    const bool ended = type == TouchType::ENDED || type == TouchType::CANCELED;
+
+    if (targetState == TARGET_TRIGGER) {
+        if (curItem != tool) return;
+        if (type == TouchType::BEGAN) {
+            curTouch = true;
+            curItem->TargetBegin();
+        } else if (type == TouchType::MOVED) {
+            curItem->TargetMove();
+        } else if (ended) {
+            curTouch = true;
+            curItem->TargetEnd();
+        }
+        return;
+    }
+    if (targetState != TARGET_NORMAL) return;
+
+    curItem = tool;
+    if (type == TouchType::BEGAN) {
+        curItem->setZOrder(10);
+        curTouch = true;
+        Item* record = curItem->getRecord();
+        if (t != ITEM_NEIKUIJING) {
+            if (tipsImage) {
+                if (record && !record->tips.empty()) tipsImage->loadTexture(record->tips, eng::ui::TextureResType::PLIST);
+                tipsImage->stopAllActions();
+                tipsImage->setVisible(true);
+                tipsImage->runAction(eng::RepeatForever::create(
+                    eng::Sequence::create(eng::RotateTo::create(0.1f, 3.0f), eng::RotateTo::create(0.1f, -3.0f))));
+            }
+            show(menu, false);
+            if (t == ITEM_PENQIANG_YANSE) {
+                show(yanseButton, false);
+                if (const Yanse* y = selectedYanse()) curItem->setPenqiangYanse(y->getColor());
+            } else if (t == ITEM_PENQIANG_TUAN) {
+                show(tuanButton, false);
+                if (const TuAn* a = selectedTuAn()) curItem->setPenqiangTuan(a->img);
+            }
+        }
+        curItem->TouchBegin();
+        if (playerControl && record) {
+            playerControl->playRoleAnimation(static_cast<ERoleExpression>(record->roleAniType));
+        }
+    } else if (type == TouchType::MOVED) {
+        if (curTouch) curItem->TouchMove();
+    } else if (ended) {
+        curItem->setZOrder(-10);
+        hintReset();
+        curTouch = false;
+        curItem->TouchEnd();
+        if (playerControl) playerControl->stopRoleAnimation();
+        if (t == ITEM_PENQIANG_YANSE) show(yanseButton, true);
+        if (t == ITEM_PENQIANG_TUAN) show(tuanButton, true);
+    }
+}
+
+void GameForm::checkHitMonster(float dt) {
+    if (curItem && curItem->getType() != ITEM_NIEZI) curItem->checkHitMonster(dt);
+}
+
+void GameForm::hintReset() {
+    if (tipsImage) {
+        tipsImage->setVisible(false);
+        tipsImage->stopAllActions();
+    }
+    show(menu, true);
+}
+
+// --- notifications ---------------------------------------------------------------------------------
+
+void GameForm::onItemTargerTrigger(eng::Ref*) { targetState = TARGET_TRIGGER; }
+
+void GameForm::onItemTargerRelease(eng::Ref*) {
+    targetState = TARGET_NORMAL;
+    hintReset();
+    if (playerControl) playerControl->stopRoleAnimation();
+}
+
+void GameForm::onItemTargerMax(eng::Ref*) { targetState = TARGET_LOCKED; }
+
+void GameForm::onItemShakeDevice(eng::Ref*) {
+    // The engine delivers accelerometer samples whenever a listener is registered: the listener
+    // below is the switch.
+    showShakeAni();
+    targetState = TARGET_SHAKE;
+    listenForShake();
+}
+
+void GameForm::listenForShake() {
+    auto* dispatcher = eng::Director::getInstance()->getEventDispatcher();
+    if (accListener) dispatcher->removeEventListener(accListener);
+    accListener = nullptr;
+    eng::Node* anchor = curItem ? static_cast<eng::Node*>(curItem->getPicture()) : nullptr;
+    if (!anchor) anchor = this;
+    accListener = eng::EventListenerAcceleration::create(
+        [this](eng::Acceleration* a, eng::Event*) { if (a) onShakeSample(*a); });
+    dispatcher->addEventListenerWithSceneGraphPriority(accListener, anchor);
+}
+
+void GameForm::onShakeSample(const eng::Acceleration& sample) {
+    Player* p = player();
+    if (!p) return;
+    p->useAcc(sample);
+    if (!p->isShake(sample)) return;
+    p->stopAcc();
+    if (curItem) curItem->TargetBegin();
+    if (shakeArmature) {
+        if (shakeArmature->getAnimation()) shakeArmature->getAnimation()->stop();
+        shakeArmature->setVisible(false);
+    }
+    if (accListener) {
+        // Removing the listener from inside its own callback is safe: the dispatcher defers it.
+        eng::Director::getInstance()->getEventDispatcher()->removeEventListener(accListener);
+        accListener = nullptr;
+    }
+}
+
+void GameForm::showShakeAni() {
+    Player* p = player();
+    if (!p) return;
+    if (!shakeArmature) {
+        shakeArmature = p->getAnimationArmature(kShakeAniId);
+        if (!shakeArmature) return;
+        const eng::Size vis = eng::Director::getInstance()->getVisibleSize();
+        shakeArmature->setPosition(0.5f * vis.width, 0.5f * vis.height);
+        addChild(shakeArmature, 10);
+    }
+    shakeArmature->setVisible(true);
+    shakeArmature->getAnimation()->play(p->getAnimationName(kShakeAniId));
+}
+
+void GameForm::openInsideForm(eng::Ref*) {
+    if (Form* inside = UIFactory::getInstance()->showInsideForm()) {
+        if (auto* running = eng::Director::getInstance()->getRunningScene()) running->addChild(inside);
+    }
+    hintReset();
+}
+
+void GameForm::playCompleteAction(eng::Ref*) {
+    completeCount += 1;
+    SoundManage::getInstance()->playSound(SOUND_MENU_COMPLETE);
+    if (auto* burst = eng::ParticleSystem::create("Particles/yizu2.plist")) {
+        burst->setAutoRemoveOnFinish(true);
+        burst->setPosition(DEFAULT_W * 0.5f, 50);
+        addChild(burst, 11);
+    } else {
+        ENG_ASSERT_LINE();
+    }
+    if (completeCount == 2) {
+        Player* p = player();
+        SaveManage* save = SaveManage::getInstance();
+        const int r = p ? p->curRoleId : 0;
+        const int c = save->getIntSave(CURR_ROLE, 0);
+        if (c <= r && c < 5) {
+            save->setBoolSave(static_cast<SAVE_ID>(r + 3), false);
+            save->setIntSave(CURR_ROLE, r + 1);
+            save->setIntSave(SEL_ROLE, r + 1);
+            if (p) p->newRoleUnlocked = true;
+        }
+        propPage = 1;
+        onNextButtonClicked(forwardButton, TouchType::ENDED);
+    }
+    show(forwardButton, true);
+}
+
+void GameForm::onYanseTuanChange(eng::Ref*) {
+    if (const Yanse* y = selectedYanse()) {
+        if (yanseSet) yanseSet->setColor(y->getColor());
+    }
+    if (const TuAn* a = selectedTuAn()) {
+        if (tuanSet) tuanSet->loadTexture(a->img, eng::ui::TextureResType::PLIST);
+    }
+}
+
+void GameForm::onYaMonsterChange(eng::Ref*) {
+    Player* p = player();
+    for (MonsterWidget* tooth : yaMonsters) {
+        if (!tooth) continue;
+        tooth->setVisible(true);
+        tooth->getRecord()->valid = true;
+    }
+    if (!p || !p->monsterList) return;
+    const int mode = p->curModeId;
+    MonsterGroup* group = p->monsterList->getMonsterType(mode);
+    if (!group) return;
+    auto hasValidPliers = [&](int n) {
+        MonsterVec* pliers = p->monsterList->getMonsters(mode, ITEM_QIANZI);
+        if (!pliers) return false;
+        for (Monster* m : *pliers) {
+            if (m->yaId == n && m->valid) return true;
+        }
+        return false;
+    };
+    for (auto& [type, list] : *group) {
+        if (!list) continue;
+        for (Monster* m : *list) {
+            const int n = m->yaId;
+            if (n == -1) continue;
+            MonsterWidget* tooth = getYaMonster(n);
+            if (type == ITEM_QIANZI) {
+                const bool applies = mode != kIcebergMode || (curItem && curItem->getType() != ITEM_QIANZI);
+                if (applies && tooth) {
+                    tooth->setVisible(false);
+                    tooth->getRecord()->valid = false;
+                }
+            } else if (type == ITEM_JIAZI) {
+                if (tooth && m->valid) {
+                    tooth->setVisible(false);
+                    tooth->getRecord()->valid = false;
+                }
+                m->valid = !hasValidPliers(n);
+            } else if (type == ITEM_YASHUA || type == ITEM_CHUIFENGJI) {
+                if (tooth && m->valid) tooth->getRecord()->valid = false;
+            }
+        }
+    }
+}
+
+void GameForm::onKongyaSelected(eng::Ref*) {
+    Player* p = player();
+    if (curItem && curItem->getType() == ITEM_JIAZI && curItem->getTarget() && p) {
+        const int n = curItem->getTarget()->getRecord()->yaId;
+        MonsterWidget* tooth = getYaMonster(n);
+        const int style = p->yaIndex;
+        if (tooth && tooth->getPicture() && style >= 0 && style < 9) {
+            char frame[48];
+            std::snprintf(frame, sizeof(frame), "ya_%02d%s", n, kToothStyleSuffix[style]);
+            tooth->getPicture()->loadTexture(frame, eng::ui::TextureResType::PLIST);
+        }
+    }
+    if (curItem) curItem->onKongyaSelected();
+}
+
+void GameForm::onSetCurTouchFalse(eng::Ref*) { curTouch = false; }
+
+// --- tray pages and pickers ----------------------------------------------------------------------
+
+void GameForm::onNextButtonClicked(eng::Ref* sender, TouchType type) {
+    auto* button = dynamic_cast<eng::Node*>(sender);
+    if (type == TouchType::BEGAN) {
+        ButtonAction(button);
+        return;
+    }
+    if (type != TouchType::ENDED) return;
+    if (button) button->setScale(1.0f);
+    SoundManage::getInstance()->playSound(SOUND_BUTTON);
+    auto* timelines = eng::ui::TimelineManager::getInstance();
+    Player* p = player();
+    switch (propPage) {
+        case 0:
+            timelines->playActionByName(kLayoutFile, "action_prop_first_second");
+            propPage = 1;
+            show(forwardButton, false);
+            break;
+        case 1: {
+            timelines->playActionByName(kLayoutFile, "action_prop_second_third");
+            propPage = 2;
+            show(forwardButton, true);
+            MonsterGroup* group = (p && p->monsterList) ? p->monsterList->getMonsterType(p->curModeId) : nullptr;
+            if (!group || !kouqiang) break;
+            for (auto& [type, list] : *group) {
+                if (!list) continue;
+                for (Monster* m : *list) {
+                    if (m->yaId == -1) continue;
+                    if (auto* w = dynamic_cast<MonsterWidget*>(kouqiang->getChildByTag(m->yaId))) {
+                        items[ITEM_PENQIANG_TUAN].addMonsterWidget(w);
+                        items[ITEM_PENQIANG_YANSE].addMonsterWidget(w);
+                    }
+                    if (type == ITEM_YASHUA || type == ITEM_CHUIFENGJI) {
+                        if (MonsterWidget* tooth = getYaMonster(m->yaId)) {
+                            items[ITEM_PENQIANG_TUAN].removeMonsterFromList(tooth);
+                            items[ITEM_PENQIANG_YANSE].removeMonsterFromList(tooth);
+                        }
+                    }
+                }
+            }
+            break;
+        }
+        case 2: {
+            Form* draw = UIFactory::getInstance()->showDrawForm();
+            if (!draw) break;
+            // Hand-over of the mouth picture to the drawing screen comes with that screen.
+            eng::Scene* running = eng::Director::getInstance()->getRunningScene();
+            if (running) running->addChild(draw, 0);
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void GameForm::onYanSeButtonClicked(eng::Ref* sender, TouchType type) {
+    if (type == TouchType::BEGAN) {
+        ButtonAction(dynamic_cast<eng::Node*>(sender));
+        SoundManage::getInstance()->playSound(SOUND_BUTTON);
+    } else if (type == TouchType::ENDED) {
+        if (Form* picker = UIFactory::getInstance()->showYanseSelectForm()) {
+            if (getParent()) getParent()->addChild(picker);
+        }
+    }
+}
+
+void GameForm::onTuAnButtonClicked(eng::Ref* sender, TouchType type) {
+    if (type == TouchType::BEGAN) {
+        ButtonAction(dynamic_cast<eng::Node*>(sender));
+        SoundManage::getInstance()->playSound(SOUND_BUTTON);
+    } else if (type == TouchType::ENDED) {
+        if (Form* picker = UIFactory::getInstance()->showTuanSelectForm()) {
+            if (getParent()) getParent()->addChild(picker);
+        }
+    }
+}
+
+// --- the patient's eyes --------------------------------------------------------------------------
+
+bool GameForm::onTouchBeginListener(eng::Touch* touch, eng::Event*) {
+    if (!touch || !panelTouch_ || !panelTouch_->isVisible() || !panelTouch_->hitTest(touch->getLocation())) {
+        return false;
+    }
+    eyeTouchStart_ = touch->getLocation();
+    return true;
+}
+
+void GameForm::onTouchMoveListener(eng::Touch* touch, eng::Event*) {
+    if (!touch || !playerControl) return;
+    const eng::Vec2 d = touch->getLocation() - eyeTouchStart_;
+    if (std::sqrt(d.x * d.x + d.y * d.y) >= kEyeDragThreshold) playerControl->moveRoleEye(d);
+}
+
+void GameForm::onTouchEndListener(eng::Touch*, eng::Event*) {
+    if (playerControl) playerControl->moveRoleEye(eng::Vec2(0, 0));
+}
+
+// --- treatment hooks -------------------------------------------------------------------------------
+
+void GameForm::removeHitYaMonster(MonsterWidget* monster) {
+    items[ITEM_PENQIANG_YANSE].removeMonsterFromList(monster);
+}
+
+void GameForm::IsTipsZhushuiqi(bool show) {
+    eng::ui::ImageView* picture = items[ITEM_PENSHUIQI].getPicture();
+    if (show) {
+        if (!picture || !SaveManage::getInstance()->getBoolSave(IS_NEW, true)) return;
+        if (eng::Node* finger = ShowShouTips(TIPS_MOVE_RIGHT, 150)) {
+            const eng::Size s = picture->getContentSize();
+            finger->setPosition(0.9f * s.width, 0.9f * s.height);
+            picture->addChild(finger, 10, kFingerTipsTag);
+        }
+        return;
+    }
+    if (picture && picture->getChildByTag(kFingerTipsTag)) picture->removeChildByTag(kFingerTipsTag, true);
+    IsTipsXishuiqi(true);
+}
+
+void GameForm::IsTipsXishuiqi(bool show) {
+    eng::ui::ImageView* picture = items[ITEM_XISHUIQI].getPicture();
+    if (!picture) return;
+    if (show) {
+        if (!SaveManage::getInstance()->getBoolSave(IS_NEW, true)) return;
+        if (picture->getChildByTag(kFingerTipsTag)) return;
+        if (eng::Node* finger = ShowShouTips(TIPS_MOVE_LEFT, 150)) {
+            const eng::Size s = picture->getContentSize();
+            finger->setPosition(0.15f * s.width, 0.9f * s.height);
+            picture->addChild(finger, 10, kFingerTipsTag);
+        }
+        return;
+    }
+    if (picture->getChildByTag(kFingerTipsTag)) picture->removeChildByTag(kFingerTipsTag, true);
+}
+
+void GameForm::setYaRotation(bool crooked) {
+    struct Tilt {
+        int tooth;
+        float degrees;
+    };
+    static constexpr Tilt kTilts[] = {{3, -20.0f}, {6, 22.0f}, {14, -20.0f}};
+    for (const Tilt& tilt : kTilts) {
+        MonsterWidget* w = getYaMonster(tilt.tooth);
+        if (!w) continue;
+        if (crooked) {
+            w->setRotation(tilt.degrees);
+        } else {
+            w->runAction(eng::RotateTo::create(2.0f, 0.0f));
+        }
+    }
+}
+
+void GameForm::blinkTool(int type, bool on) {
+    ItemWidget& tool = items[type];
+    eng::ui::ImageView* picture = tool.getPicture();
+    if (!picture) return;
+    picture->stopAllActions();
+    picture->setPosition(tool.getHome());
+    picture->setOpacity(255);
+    if (!on) return;
+    picture->runAction(eng::RepeatForever::create(eng::Sequence::create(
+        eng::Spawn::create(eng::EaseExponentialOut::create(eng::FadeOut::create(0.2f)),
+                           eng::EaseExponentialOut::create(eng::MoveBy::create(0.2f, {0, 30}))),
+        eng::Spawn::create(eng::EaseExponentialOut::create(eng::FadeIn::create(0.2f)),
+                           eng::EaseExponentialOut::create(eng::MoveBy::create(0.2f, {0, -30}))))));
+}
+
+void GameForm::runItemQianziAction(bool on) { blinkTool(ITEM_QIANZI, on); }
+void GameForm::runItemJiaziAction(bool on) { blinkTool(ITEM_JIAZI, on); }
+
+void GameForm::onXiaotuopanAction(bool in) {
+    if (!tuopan) return;
+    tuopan->stopAllActions();
+    tuopan->runAction(eng::MoveTo::create(0.2f, in ? eng::Vec2(50, 300) : eng::Vec2(-200, 300)));
+}
+
+// --- snapshot --------------------------------------------------------------------------------------
+
+void GameForm::photoSetting(bool visible) {
+    for (eng::Node* n : {static_cast<eng::Node*>(menu), static_cast<eng::Node*>(forwardButton),
+                         static_cast<eng::Node*>(propBg_),
+                         static_cast<eng::Node*>(panelNeikuijing_), static_cast<eng::Node*>(panelFirstPage_),
+                         static_cast<eng::Node*>(panelPenqiang_)}) {
+        show(n, visible);
+    }
+}
+
+eng::RenderTexture* GameForm::getPictureRender() {
+    const eng::Size win = eng::Director::getInstance()->getWinSize();
+    auto* texture = eng::RenderTexture::create(static_cast<int>(win.width), static_cast<int>(win.height),
+                                               eng::PixelFormat::RGB565);
+    if (!texture) {
+        ENG_ASSERT_LINE();
+        return nullptr;
+    }
+    texture->setPosition(win.width / 2, win.height / 2);
+    const bool forwardVisible = forwardButton && forwardButton->isVisible();
+    texture->begin();
+    photoSetting(false);
+    if (rootWidget) texture->drawNode(rootWidget);
+    texture->end();
+    photoSetting(true);
+    show(forwardButton, forwardVisible);
+    return texture;
+}

@@ -1,0 +1,160 @@
+// The treatment screen: the room with the patient and the lamp, the mouth close-up with its sixteen
+// teeth and the targets on them, the three-page tool tray and the in-game menu. Every touch on a
+// tool picture is routed to that tool's widget according to the target state; tools, targets and
+// pickers talk back through named notifications and through the hooks below.
+#pragma once
+#include <vector>
+
+#include "GUI/Form.h"
+#include "GUI/Game/ItemWidget.h"
+#include "Entity/GameDefine.h"
+#include "eng/Event.h"
+#include "eng/ui/Widget.h"
+
+namespace eng {
+class Armature;
+class EventListenerAcceleration;
+class RenderTexture;
+class Touch;
+namespace ui {
+class Button;
+class ImageView;
+}  // namespace ui
+}  // namespace eng
+
+class MenuControl;
+class MonsterWidget;
+class PlayerControl;
+
+// How the screen routes touches on tool pictures.
+enum ETargetState : int {
+    TARGET_NORMAL = 0,   // every tool picture drives its tool's drag
+    TARGET_TRIGGER = 1,  // only the current tool's picture, and it drives the tool's target phase
+    TARGET_SHAKE = 2,    // the device must be shaken; tool touches are ignored
+    TARGET_LOCKED = 3,   // tool touches are ignored until a tool posts "ItemTargetNormal"
+};
+
+class GameForm : public Form {
+public:
+    static constexpr int kToothCount = 16;
+    static constexpr int kFingerTipsTag = 9999;
+    static constexpr int kShakeAniId = 57;
+    static constexpr int kForwardAniId = 149;
+    static constexpr float kEyeDragThreshold = 20.0f;
+
+    // Registers the screen's ten observers; the tool widgets start empty.
+    GameForm();
+    // Stops the per-frame hit check, drops the observers and the layout's timelines.
+    ~GameForm() override;
+
+    // Builds the screen; false only when the form base cannot be made.
+    bool init() override;
+    void onEnter() override;
+    // A snapshot of the screen without its controls (RGB565, window size); autoreleased.
+    eng::RenderTexture* getPictureRender() override;
+
+    // --- the mode's tool set: binds the mode panel's tools and places every target ---------------
+    void ModeResourceLoad();
+
+    // --- hooks called by tools, targets and the tool set -----------------------------------------
+    // Takes a completed target off the colour spray gun's list.
+    void removeHitYaMonster(MonsterWidget* monster);
+    // First-use finger hints on the water sprayer and the suction (shown only while "IS_NEW").
+    void IsTipsZhushuiqi(bool show);
+    void IsTipsXishuiqi(bool show);
+    // Tilts tooth targets 3, 6 and 14 (true) or straightens them in 2 s (false).
+    void setYaRotation(bool crooked);
+    // Makes the pliers / the clip blink as the tool to use next, or stops it.
+    void runItemQianziAction(bool on);
+    void runItemJiaziAction(bool on);
+    // Slides the small tray of the hotpot mode in or out.
+    void onXiaotuopanAction(bool in);
+    // Shows (and on first use makes) the shake-the-device animation.
+    void showShakeAni();
+    // Shows or hides the screen's controls around a snapshot.
+    void photoSetting(bool show);
+
+    // --- touch handlers --------------------------------------------------------------------------
+    void onItemTouchListener(eng::Ref* sender, eng::ui::Widget::TouchEventType type);
+    void onDengOffTouchListener(eng::Ref* sender, eng::ui::Widget::TouchEventType type);
+    void onDengOnTouchListener(eng::Ref* sender, eng::ui::Widget::TouchEventType type);
+    void onNextButtonClicked(eng::Ref* sender, eng::ui::Widget::TouchEventType type);
+    void onYanSeButtonClicked(eng::Ref* sender, eng::ui::Widget::TouchEventType type);
+    void onTuAnButtonClicked(eng::Ref* sender, eng::ui::Widget::TouchEventType type);
+    // Free touches on "Panel_touch": the patient's eyes follow the finger.
+    bool onTouchBeginListener(eng::Touch* touch, eng::Event* event);
+    void onTouchMoveListener(eng::Touch* touch, eng::Event* event);
+    void onTouchEndListener(eng::Touch* touch, eng::Event* event);
+    // Every frame: the current tool's hit loop.
+    void checkHitMonster(float dt);
+
+    // --- notification handlers (the argument is ignored) -----------------------------------------
+    void onItemTargerTrigger(eng::Ref* object);
+    void onItemTargerRelease(eng::Ref* object);
+    void onItemTargerMax(eng::Ref* object);
+    void onItemShakeDevice(eng::Ref* object);
+    void openInsideForm(eng::Ref* object);
+    void playCompleteAction(eng::Ref* object);
+    void onYanseTuanChange(eng::Ref* object);
+    void onYaMonsterChange(eng::Ref* object);
+    void onKongyaSelected(eng::Ref* object);
+    void onSetCurTouchFalse(eng::Ref* object);
+
+    // Tool widget of a type, or null for a type outside 0 to 28.
+    ItemWidget* getItem(int type);
+    // Tooth target n (1 to 16) / tooth picture n, or null when there is none.
+    MonsterWidget* getYaMonster(int tooth) const;
+    eng::ui::ImageView* getTooth(int tooth) const;
+    // Whether the lamp is switched on now.
+    bool isLampOn() const;
+    // The root of "UI_Game.json".
+    eng::ui::Widget* getRootWidget() const { return rootWidget; }
+    // The mouth close-up (root of "UI_Ya.json").
+    eng::ui::Widget* getMouthLayout() const { return yaLayout; }
+
+    bool curTouch = false;
+    int propPage = 0;
+    MenuControl* menu = nullptr;              // child of the form
+    ItemWidget items[ITEM_TYPE_COUNT];
+    ItemWidget* curItem = nullptr;            // into items
+    int targetState = TARGET_NORMAL;
+    PlayerControl* playerControl = nullptr;   // child of the root widget
+    eng::ui::Button* forwardButton = nullptr;
+    eng::ui::Button* backButton = nullptr;
+    eng::ui::ImageView* tipsImage = nullptr;
+    eng::Armature* shakeArmature = nullptr;   // child of the form once made
+    eng::EventListenerAcceleration* accListener = nullptr;  // registered while a shake is awaited
+    std::vector<eng::ui::ImageView*> teeth;   // entry i: tooth i + 1
+    std::vector<MonsterWidget*> yaMonsters;   // entry i: the tooth-layer target of tooth i + 1
+    eng::ui::Widget* yaLayout = nullptr;      // child of the root widget
+    eng::ui::ImageView* kouqiang = nullptr;   // the mouth picture: parent of teeth and targets
+    eng::ui::Button* yanseButton = nullptr;
+    eng::ui::Button* tuanButton = nullptr;
+    eng::ui::ImageView* yanseSet = nullptr;
+    eng::ui::ImageView* tuanSet = nullptr;
+    eng::ui::ImageView* lightOff = nullptr;
+    eng::ui::ImageView* lightOn = nullptr;
+    int completeCount = 0;
+    eng::ui::Button* dengOnButton = nullptr;
+    bool firstLight = true;
+    eng::ui::ImageView* tuopan = nullptr;     // the hotpot mode's small tray, or null
+
+private:
+    // Hide "Image_tips", stop its rocking, show the menu.
+    void hintReset();
+    // Registers the accelerometer listener that waits for the shake.
+    void listenForShake();
+    void onShakeSample(const eng::Acceleration& sample);
+    // Binds one tool picture to its widget: tag, touch handler, init.
+    void bindTool(eng::ui::Widget* picture, int type);
+    // The blinking of the pliers or the clip.
+    void blinkTool(int type, bool on);
+    void buildTargets();
+
+    eng::ui::Widget* panelTouch_ = nullptr;
+    eng::ui::Widget* propBg_ = nullptr;
+    eng::ui::Widget* panelNeikuijing_ = nullptr;
+    eng::ui::Widget* panelFirstPage_ = nullptr;
+    eng::ui::Widget* panelPenqiang_ = nullptr;
+    eng::Vec2 eyeTouchStart_;
+};

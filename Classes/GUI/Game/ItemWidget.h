@@ -1,0 +1,133 @@
+// The controller of one dental tool: its picture in the tray, its armature while in use, its
+// "finished" star, its record, the targets it treats and the target it works on. It runs everything
+// between a finger touching the tool and the tool coming back to the tray: the drag inside the move
+// range, the trigger test against the targets, each tool type's reaction, the hit loop, the target
+// phase, the glide home and the finished state.
+//
+// The owning screen holds its widgets by value and drives them through the touch phase
+// (TouchBegin/Move/End), the target phase (TargetBegin/Move/End) and checkHitMonster every frame. The
+// widget talks back by notifications and, for a few effects, through the game screen in the window
+// registry.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "Entity/GameDefine.h"
+#include "eng/ArmatureAnimation.h"
+#include "eng/Ref.h"
+#include "eng/Types.h"
+
+namespace eng {
+class Armature;
+class FiniteTimeAction;
+namespace ui {
+class ImageView;
+}
+}  // namespace eng
+
+class Item;
+class MonsterWidget;
+
+enum EItemState : int {
+    ITEM_STATE_IDLE = 0,      // at rest, or a target phase waits for the next touch
+    ITEM_STATE_DRAG = 1,      // dragged, not over a target
+    ITEM_STATE_HIT = 2,       // dragged over its target; hits run every frame
+    ITEM_STATE_HIT_OVER = 3,  // the tweezers' hit animation ended over the target
+    ITEM_STATE_DOCKED = 4,    // parked on a target after a trigger; the drag no longer moves it
+    ITEM_STATE_TARGET = 5,    // a target phase runs its hit
+};
+
+class ItemWidget : public eng::Ref {
+public:
+    ItemWidget() = default;
+    ~ItemWidget() override;
+
+    // Binds the widget to a tool picture of a layout and to the record of type.
+    void init(eng::ui::ImageView* picture, EGameItemType type);
+
+    // Touch phase.
+    void TouchBegin();
+    void TouchMove();
+    void TouchEnd();
+    // Target phase (after "ItemTargetTrigger", or after a shake).
+    void TargetBegin();
+    void TargetMove();
+    void TargetEnd();
+    // The hit loop, every frame for the screen's current tool.
+    void checkHitMonster(float dt);
+
+    void addMonsterWidget(MonsterWidget* target);
+    // Removes every occurrence of target from the list.
+    void removeMonsterFromList(MonsterWidget* target);
+    // A completed target leaves the tool, the spray gun's list, the target list and its parent.
+    void removeHitMonster(MonsterWidget* target);
+    // Adds delta to the z-order of the picture and of the armature.
+    void setZOrder(int delta);
+    // Glides the tool to pos; then (optional) runs on the picture when it arrives.
+    void TurnPos(const eng::Vec2& pos, eng::FiniteTimeAction* then = nullptr);
+
+    void onKongyaSelected();
+    void setPenqiangYanse(const eng::Color3B& colour);
+    void setPenqiangTuan(const std::string& pictureName);
+    // Take-away hit: the tool leaves to the right with the piece, then glides home.
+    void runTackAwayAnimation();
+
+    // Steps of the tool's phases.
+    void onItemTouch();
+    void onItemTrigger();
+    void onItemHit();
+    void onItemRelease();
+    void ItemShowAni();
+    void ItemShowImg();
+    void ItemShowImgWhenTouch();
+    void setUserComplete();
+    void insideMoveCallback();
+    void startHitMonster();
+    // Whether the tool may keep following the finger.
+    bool CheckTrigger();
+    // Clamps p to the record's move range (scaled by the picture's scale) in place.
+    void CheckItemMoveRange(eng::Vec2& p) const;
+    bool CheckXiaotuopanTrigger() const;
+    bool onTriggerMonster();
+
+    void AnimationMovementEventListener(eng::Armature* armature, eng::MovementEventType type,
+                                        const std::string& movementID);
+    void QianziMovementEventListener(eng::Armature* armature, eng::MovementEventType type,
+                                     const std::string& movementID);
+
+    // Read by the screens and the trace.
+    eng::ui::ImageView* getPicture() const { return picture; }
+    eng::Armature* getAnimation() const { return animation; }
+    EGameItemType getType() const { return type; }
+    Item* getRecord() const { return record; }
+    const std::vector<MonsterWidget*>& getTargets() const { return targets; }
+    MonsterWidget* getTarget() const { return target; }
+    int getState() const { return state; }
+    const eng::Vec2& getHome() const { return home; }
+    bool isBound() const { return picture != nullptr; }
+
+    eng::Vec2 home;
+    eng::Armature* animation = nullptr;   // retained while bound
+    eng::ui::ImageView* picture = nullptr;  // retained while bound
+    eng::ui::ImageView* star = nullptr;
+    EGameItemType type = ITEM_BINGDAI;
+    Item* record = nullptr;
+    std::vector<MonsterWidget*> targets;
+    MonsterWidget* target = nullptr;
+    int state = ITEM_STATE_IDLE;
+
+private:
+    // Drops the widget's hold on its nodes and their callbacks.
+    void unbind();
+    int aniId(int slot) const;
+    int soundId(int slot) const;
+    // Plays the movement of an animation record on the armature; false when the record is missing.
+    bool playAni(int id);
+    // The rectangle of the trigger zone in world units, from origin o.
+    eng::Rect triggerRect(const eng::Vec2& o) const;
+    // Where the tool moves for the current touch: the grab offset kept, clamped to the move range.
+    eng::Vec2 dragPosition() const;
+    void copyPieceToTray();
+    eng::Vec2 dockingPosition() const;
+    bool hasArmatureListener_ = false;
+};
