@@ -4,6 +4,7 @@
 #include "Entity/EntityMgr.h"
 #include "Entity/MonsterList.h"
 #include "Entity/Player.h"
+#include "GUI/Game/GameStateTrace.h"
 #include "GUI/UIManager.h"
 #include "eng/Trace.h"
 
@@ -30,6 +31,15 @@ std::string gameTraceState() {
         }
     }
     out += "}";
+
+    // The game screen's members, while it exists.
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    writer.StartObject();
+    writeGameScreenState(writer);
+    writer.EndObject();
+    std::string game(buffer.GetString(), buffer.GetSize());
+    if (game.size() > 2) out += "," + game.substr(1, game.size() - 2);
     return out;
 }
 

@@ -2,6 +2,7 @@
 
 #include "GUI/Dialog_Yes.h"
 #include "GUI/Dialog_YesNo.h"
+#include "GUI/Game/GameForm.h"
 #include "GUI/HomeForm.h"
 #include "GUI/LogoForm.h"
 #include "GUI/ModeSelectForm.h"
@@ -19,7 +20,7 @@ Form* UIFactory::showLogoForm() { return makeForm<LogoForm>(WINDOW_LOGO); }
 Form* UIFactory::showHomeForm() { return makeForm<HomeForm>(WINDOW_HOME); }
 Form* UIFactory::showSelectForm() { return makeForm<SelectForm>(WINDOW_SELECT); }
 Form* UIFactory::showModeSelectForm() { return makeForm<ModeSelectForm>(WINDOW_MODE_SELECT); }
-Form* UIFactory::showGameForm() { return notBuilt(WINDOW_GAME); }
+Form* UIFactory::showGameForm() { return makeForm<GameForm>(WINDOW_GAME); }
 Form* UIFactory::showDrawForm() { return notBuilt(WINDOW_DRAW); }
 Form* UIFactory::showPhotoForm(Form* /*source*/) { return notBuilt(WINDOW_PHOTO); }
 Form* UIFactory::showInsideForm() { return notBuilt(WINDOW_INSIDE); }

@@ -107,6 +107,8 @@ public:
     eng::ui::ImageView* getTooth(int tooth) const;
     // Whether the lamp is switched on now.
     bool isLampOn() const;
+    // The root of "UI_Game.json".
+    eng::ui::Widget* getRootWidget() const { return rootWidget; }
     // The mouth close-up (root of "UI_Ya.json").
     eng::ui::Widget* getMouthLayout() const { return yaLayout; }
 
