@@ -76,19 +76,22 @@ bool PlayerControl::playMovement(const std::string& name) {
     return true;
 }
 
-void PlayerControl::runRoleAnimation(ERoleExpression e) {
+void PlayerControl::runRoleAnimation(ERoleExpression e) { startExpression(e); }
+
+bool PlayerControl::startExpression(ERoleExpression e) {
     Player* pl = player();
     Role* role = pl ? pl->getCurrRole() : nullptr;
-    if (!role) return;
+    if (!role) return false;
     std::string name = pl->getAnimationName(role->getAniID(e));
-    if (name.empty()) return;
-    if (playMovement(name)) expression_ = e;
+    if (name.empty() || !playMovement(name)) return false;
+    expression_ = e;
+    return true;
 }
 
 void PlayerControl::playRoleAnimation(ERoleExpression e) {
     if (!ready_) return;
-    ready_ = false;
-    runRoleAnimation(e);
+    // Only a movement that started can end and make the patient ready again.
+    ready_ = !startExpression(e);
 }
 
 void PlayerControl::stopRoleAnimation() {
@@ -116,8 +119,7 @@ void PlayerControl::moveRoleEye(const eng::Vec2& offset) {
 
 void PlayerControl::playRoleCloseeyeAni(float) {
     if (!ready_) return;
-    ready_ = false;
-    runRoleAnimation(ROLE_EXPRESSION_CLOSE_EYE);
+    ready_ = !startExpression(ROLE_EXPRESSION_CLOSE_EYE);
 }
 
 void PlayerControl::AnimationMovementEventListener(eng::Armature*, eng::MovementEventType type,

@@ -62,6 +62,8 @@ private:
     // Plays a movement with the engine's default blend and loop; a name the armature lacks gives one
     // assertion line and nothing plays.
     bool playMovement(const std::string& name);
+    // Plays expression e's movement; false when nothing started (empty name, no movement, no patient).
+    bool startExpression(ERoleExpression e);
 
     bool autoAnim_ = false;
     // Left to the implementer; true lets the first tool touch react before any movement has ended.

@@ -74,13 +74,13 @@ def tooth_place(n):
     upper = n <= 8
     i = (n - 1) % 8 + 1
     t = (i - 4.5) / 3.5
-    x = MOUTH_W / 2 + (i - 4.5) * 62
-    y = (292 - 30 * t * t) if upper else (138 + 30 * t * t)
+    x = MOUTH_W / 2 + (i - 4.5) * 54
+    y = (300 - 40 * t * t) if upper else (128 + 40 * t * t)
     rot = (16 * t) if upper else (-16 * t)
     return round(x, 1), round(y, 1), round(rot, 1)
 
 
-TOOTH_SIZE = {"molar": (60, 66), "incisor": (56, 76), "canine": (54, 78)}
+TOOTH_SIZE = {"molar": (58, 64), "incisor": (54, 74), "canine": (52, 76)}
 
 
 def tooth_shape(kind, w, h):
@@ -101,7 +101,7 @@ def tooth_svg(kind, upper, tint_base=False):
     body = path(s, WHITE, 5)
     body += f'<path d="M {w - 14} 14 C {w - 8} {h * 0.4} {w - 8} {h * 0.7} {w - 14} {h - 10} C {w - 20} {h - 8} {w - 22} {h * 0.6} {w - 20} 16 Z" fill="{TOOTH_SHADE}"/>'
     if not tint_base:
-        body += shine(18, 22, 6, 10, -10)
+        body += f'<ellipse cx="19" cy="{h * 0.42:.1f}" rx="5" ry="{h * 0.16:.1f}" fill="{GLOW}" opacity="0.9"/>' 
     if upper:  # hangs from the gum: the crown points down
         body = g(body, f"translate(0 {h}) scale(1 -1)")
     return w, h, body
@@ -125,43 +125,43 @@ def mouth(i):
     skin, shade = p["skin"], p["shade"]
     W, H = MOUTH_W, MOUTH_H
     out_ = ""
-    face = "M 60 215 C 60 60 170 14 300 14 C 430 14 540 60 540 215 C 540 370 430 416 300 416 C 170 416 60 370 60 215 Z"
-    if p["kind"] == "lion":  # the mane peeks out round the face
-        for k in range(7):
-            a = math.radians(-60 + k * 20)
-            for sx in (1, -1):
-                cx, cy = 300 + sx * (236 + 8 * math.cos(a)), 215 + 186 * math.sin(a)
-                out_ += circ(round(cx, 1), round(cy, 1), 30, TANGERINE, 6)
+    face = "M 8 215 C 8 40 150 4 300 4 C 450 4 592 40 592 215 C 592 390 450 426 300 426 C 150 426 8 390 8 215 Z"
+    if p["kind"] == "lion":  # the mane peeks out at the corners
+        for k in range(9):
+            a = math.radians(200 + k * 17.5)
+            for sy in (1, -1):
+                out_ += circ(round(300 + 262 * math.cos(a), 1), round(215 - sy * 190 * math.sin(a), 1), 30, TANGERINE, 6)
+        face = "M 28 215 C 28 50 160 20 300 20 C 440 20 572 50 572 215 C 572 380 440 410 300 410 C 160 410 28 380 28 215 Z"
     # the face around the mouth: a big soft patch of the patient's skin or fur
     out_ += path(face, skin, 8)
-    out_ += f'<path d="M 470 90 C 520 140 528 260 486 330 C 470 356 440 380 410 394 C 470 340 500 250 470 90 Z" fill="{shade}"/>'
+    out_ += f'<path d="M 520 80 C 576 140 584 280 540 340 C 520 368 490 392 456 406 C 530 340 556 230 520 80 Z" fill="{shade}"/>'
     if p["kind"] == "dino":
-        for (x, y, r) in [(110, 120, 14), (96, 300, 10), (500, 140, 12), (486, 320, 16), (150, 380, 9)]:
+        for (x, y, r) in [(60, 110, 14), (40, 290, 10), (548, 120, 12), (560, 300, 16), (120, 396, 9)]:
             out_ += f'<circle cx="{x}" cy="{y}" r="{r}" fill="{GREEN_D}"/>'
-    if p["kind"] == "bunny":
-        out_ += path("M 270 36 C 280 28 320 28 330 36 C 334 50 266 50 270 36 Z", PINK, 4)
+    if p["kind"] == "bunny":  # the nose above the lip
+        out_ += path("M 280 12 C 290 6 310 6 320 12 C 322 26 278 26 280 12 Z", PINK, 4)
     if p["kind"] == "hippo":
-        out_ += ell(240, 46, 10, 7, SKY_D, 0) + ell(360, 46, 10, 7, SKY_D, 0)
-    # cheeks
-    out_ += ell(96, 250, 26, 16, BLUSH, 0) + ell(504, 250, 26, 16, BLUSH, 0)
+        out_ += ell(230, 20, 12, 8, SKY_D, 0) + ell(370, 20, 12, 8, SKY_D, 0)
+    out_ += ell(44, 330, 22, 14, BLUSH, 0) + ell(556, 330, 22, 14, BLUSH, 0)
     # lips and the inside of the mouth
-    out_ += path("M 96 215 C 96 110 190 62 300 62 C 410 62 504 110 504 215 C 504 320 410 372 300 372 C 190 372 96 320 96 215 Z", PINK_D, 6)
-    out_ += path("M 118 215 C 118 126 200 84 300 84 C 400 84 482 126 482 215 C 482 304 400 350 300 350 C 200 350 118 304 118 215 Z", PLUM, 5)
+    out_ += path("M 40 215 C 40 90 160 36 300 36 C 440 36 560 90 560 215 C 560 340 440 394 300 394 C 160 394 40 340 40 215 Z", PINK_D, 6)
+    out_ += f'<ellipse cx="150" cy="70" rx="40" ry="9" transform="rotate(-18 150 70)" fill="{WHITE}" opacity="0.55"/>'
+    out_ += path("M 62 215 C 62 104 170 58 300 58 C 430 58 538 104 538 215 C 538 326 430 372 300 372 C 170 372 62 326 62 215 Z", PLUM, 5)
     # tongue
-    out_ += path("M 176 282 C 190 226 250 206 300 206 C 350 206 410 226 424 282 C 400 320 200 320 176 282 Z", PINK, 5)
-    out_ += line("M 300 222 C 298 246 300 270 300 292", PINK_D, 5)
-    out_ += f'<ellipse cx="240" cy="236" rx="20" ry="8" transform="rotate(-14 240 236)" fill="{WHITE}" opacity="0.45"/>'
-    # gums
-    out_ += path("M 124 170 C 150 110 220 88 300 88 C 380 88 450 110 476 170 C 430 150 380 134 300 134 C 220 134 170 150 124 170 Z", PINK, 5)
-    out_ += path("M 124 262 C 170 284 220 298 300 298 C 380 298 430 284 476 262 C 452 318 380 346 300 346 C 220 346 148 318 124 262 Z", PINK, 5)
-    out_ += f'<ellipse cx="214" cy="108" rx="22" ry="7" transform="rotate(-12 214 108)" fill="{WHITE}" opacity="0.5"/>'
+    out_ += path("M 140 312 C 150 230 230 196 300 196 C 370 196 450 230 460 312 C 420 340 180 340 140 312 Z", PINK, 5)
+    out_ += line("M 300 214 C 298 240 300 266 300 290", PINK_D, 5)
+    out_ += f'<ellipse cx="232" cy="226" rx="22" ry="8" transform="rotate(-14 232 226)" fill="{WHITE}" opacity="0.45"/>'
+    # gums: the upper teeth hang from the top one, the lower teeth stand on the bottom one
+    out_ += path("M 68 196 C 90 100 196 62 300 62 C 404 62 510 100 532 196 C 480 152 396 100 300 100 C 204 100 120 152 68 196 Z", PINK, 5)
+    out_ += path("M 68 234 C 120 278 204 330 300 330 C 396 330 480 278 532 234 C 510 330 404 368 300 368 C 196 368 90 330 68 234 Z", PINK, 5)
+    out_ += f'<ellipse cx="210" cy="80" rx="26" ry="6" transform="rotate(-10 210 80)" fill="{WHITE}" opacity="0.5"/>'
     pic(f"zui_0{i + 1}.png", W, H, out_, f"The mouth close-up of patient {i} ({p['kind']}): lips, gums and tongue; the teeth are their own pictures.", MOUTH_SHEET)
 
 
 # --- room parts: lamp, tray, buttons -------------------------------------------------------------
 def lamp(on):
-    w, h = 220, 170
-    o = rrect(100, -10, 20, 60, 10, GREY if not on else GREY)
+    w, h = 220, 200
+    o = rrect(100, -10, 20, 60, 10, GREY)
     o += rrect(70, 34, 80, 24, 12, SKY_D)
     o += path("M 30 120 C 30 70 66 46 110 46 C 154 46 190 70 190 120 Z", SKY, 6)
     o += f'<path d="M 150 62 C 176 76 186 96 188 118 L 160 118 C 160 96 156 78 150 62 Z" fill="{SKY_D}"/>'
@@ -175,6 +175,7 @@ def lamp(on):
             o += twinkle(x, y, r)
     else:
         o += f'<ellipse cx="86" cy="146" rx="16" ry="5" fill="{WHITE}" opacity="0.5"/>'
+    o = g(o, "translate(0 30)").replace('translate(0 30)"><rect x="100" y="-10" width="20" height="60"', 'translate(0 30)"><rect x="100" y="-40" width="20" height="90"')
     pic("game_light_on.png" if on else "game_light_off.png", w, h, o,
         "The treatment lamp hanging from the ceiling, " + ("switched on: a bright yellow lens." if on else "switched off: a grey lens."))
 
@@ -295,10 +296,10 @@ def tool_neikuijing():
     return o
 
 
-GW, GH = 150, 170   # a spray gun picture
+GW, GH = 150, 190   # a spray gun picture
 
 
-def gun(body, body_d, window):
+def gun(body, body_d, window, spray):
     o = rrect(56, 96, 36, 70, 16, body_d)
     o += rrect(50, 90, 36, 70, 16, body)
     o += rrect(30, 52, 96, 50, 24, body)
@@ -308,18 +309,20 @@ def gun(body, body_d, window):
     o += rrect(38, 6, 32, 18, 9, GREY, 5)
     o += window
     o += shine(46, 64, 10, 5)
-    return o
+    return g(o, "translate(0 24)") + spray
 
 
 def tool_penqiang_yanse():
     # the paint cup: white paint that the chosen colour tints ("Image_yanse_set" lies on it)
     cup = rrect(80, 20, 44, 40, 16, WHITE, 5) + f'<rect x="84" y="40" width="36" height="16" rx="8" fill="{TOOTH_SHADE}"/>'
-    return gun(TANGERINE, TANGERINE_D, cup)
+    dots = "".join(circ(x, y, r, c, 3) for x, y, r, c in [(40, 14, 7, RED), (56, 8, 6, YELLOW), (72, 16, 7, SKY), (30, 26, 5, GREEN), (82, 28, 5, PINK)])
+    return gun(TANGERINE, TANGERINE_D, cup, dots)
 
 
 def tool_penqiang_tuan():
     win = circ(102, 40, 24, WHITE, 5)
-    return gun(PINK, PINK_D, win)
+    stars = rounded_star(38, 16, 11, 5, YELLOW, 3) + rounded_star(70, 12, 9, 4, GRAPE, 3) + circ(56, 28, 5, PINK, 3)
+    return gun(PINK, PINK_D, win, stars)
 
 
 TOOL_PICS = {
@@ -571,10 +574,10 @@ def item_armatures():
                                    kf(14, rotation=-8, scaleX=1.12, scaleY=1.12), kf(29, rotation=-8, scaleX=1.12, scaleY=1.12)]))
     lx, ly = top(50, 24)
     light = [bone("light", "fx_light.png", lx, ly + 50, 2)]
-    lf = {"light": pulse(0, 40, lx, ly + 52, 0.9, 1.05, (255, 140))}
+    lf = {"light": pulse(0, 30, lx, ly + 52, 0.9, 1.05, (255, 140))}
     arms.append(tool_arm("Neikuijing", "ui_item_neikuijing.png", TW, TH, light, lf, lf, touch_loop=True))
     # the spray guns: the bones the game dresses with the chosen colour and pattern
-    gx, gy = top(54, 6, GW, GH)
+    gx, gy = top(54, 30, GW, GH)
     yb = [bone("Layer_penqiang_yanse2", "fx_spray.png", gx, gy + 40, 2)]
     yf = {"Layer_penqiang_yanse2": pulse(0, 20, gx, gy + 44, 0.8, 1.1, (255, 200))}
     arms.append(tool_arm("PenqiangYanse", "ui_item_penqiang_yanse.png", GW, GH, yb, {}, yf))
@@ -753,7 +756,7 @@ def ui_game():
             img("Image_light_on", "game_light_on.png", 320, 868, z=1, visible=False,
                 children=[img("Image_light_beam", "game_light_beam.png", 110, 26, anchor=[0.5, 1], opacity=150, z=-1)]),
             {"type": "Button", "name": "Button_deng_on", "position": [320, 868], "normal": "game_touch.png", "scale9": True,
-             "size": [220, 170], "opacity": 1, "touchEnabled": False, "z": 2},
+             "size": [220, 200], "opacity": 1, "touchEnabled": False, "z": 2},
             img("Image_prop_bg", "game_prop_bg.png", 320, 100, z=4),
             {"type": "Panel", "name": "Panel_first_page", "position": [0, 0], "size": [640, 210], "z": 5,
              "children": [tool_img("Image_penshuiqi", "ui_item_penshuiqi.png", 78, TRAY_Y),
@@ -763,10 +766,10 @@ def ui_game():
             {"type": "Panel", "name": "Panel_penqiang", "position": [640, 0], "size": [640, 210], "z": 5,
              "children": [
                  dict(tool_img("Image_penqiang_yanse", "ui_item_penqiang_yanse.png", 150, 100, GW, GH),
-                      children=[img("Image_yanse_set", "yanse_set.png", 102, 130), img("Image_star", "item_star.png", GW - 12, GH - 12, visible=False)]),
+                      children=[img("Image_yanse_set", "yanse_set.png", 102, 122), img("Image_star", "item_star.png", GW - 12, GH - 12, visible=False)]),
                  {"type": "Button", "name": "Button_yanse", "position": [262, 150], "normal": "btn_yanse.png", "pressed": "btn_yanse_pressed.png"},
                  dict(tool_img("Image_penqiang_tuan", "ui_item_penqiang_tuan.png", 420, 100, GW, GH),
-                      children=[img("Image_tuan_set", "tuan_01.png", 102, 130, scale=0.4), img("Image_star", "item_star.png", GW - 12, GH - 12, visible=False)]),
+                      children=[img("Image_tuan_set", "tuan_01.png", 102, 126, scale=0.4), img("Image_star", "item_star.png", GW - 12, GH - 12, visible=False)]),
                  {"type": "Button", "name": "Button_tuan", "position": [548, 150], "normal": "btn_tuan.png", "pressed": "btn_tuan_pressed.png"}]},
             img("Image_tips", "tips_yashua.png", 526, 770, z=6, visible=False),
             {"type": "Button", "name": "Button_forward", "position": [572, 268], "normal": "common_icon_forward.png",
@@ -837,8 +840,8 @@ ITEMS = {
     17: ("", HEAD, FULL_RANGE, (5, 32, -1, -1), None, 0, 4),
     18: ("tips_penshuiqi.png", "{50,150,46,40}", FULL_RANGE, (22, -1, -1, -1), "Penshuiqi", 9, 1),
     19: ("tips_xishuiqi.png", "{26,150,52,40}", FULL_RANGE, (30, -1, -1, -1), "Xishuiqi", 9, 1),
-    20: ("tips_penqiang_yanse.png", "{30,130,50,40}", FULL_RANGE, (5, 13, -1, -1), "PenqiangYanse", 10, 5),
-    21: ("tips_penqiang_tuan.png", "{30,130,50,40}", FULL_RANGE, (5, 13, -1, -1), "PenqiangTuan", 11, 5),
+    20: ("tips_penqiang_yanse.png", "{22,140,64,50}", FULL_RANGE, (5, 13, -1, -1), "PenqiangYanse", 10, 5),
+    21: ("tips_penqiang_tuan.png", "{22,140,64,50}", FULL_RANGE, (5, 13, -1, -1), "PenqiangTuan", 11, 5),
     22: ("", "{30,150,40,40}", FULL_RANGE, (25, -1, -1, -1), "Neikuijing", 7, 5),
     23: ("", HEAD, FULL_RANGE, (39, -1, -1, -1), None, 13, 3),
     24: ("", "{0,0,0,0}", "{0,0,0,0}", (-1, -1, -1, -1), None, 7, 0),
@@ -884,7 +887,7 @@ def monster_records():
 
     def add(scene, typ, mid, picture, pos="{0,0}", ya=-1, done=1, ani=0, orig=-1, rot=0, particle=1, visible=1, valid=1):
         recs.append({"SceneID": scene, "Type": typ, "ID": mid, "Picture": picture, "Pos": pos, "Visible": visible, "DoneNum": done,
-                     "IsLoad": 1, "Rotation": rot, "AniID": ani, "YaID": ya, "OriginalAniID": orig, "AppearMID": 0, "Valid": valid,
+                     "IsLoad": 1, "Rotation": int(round(rot)), "AniID": ani, "YaID": ya, "OriginalAniID": orig, "AppearMID": 0, "Valid": valid,
                      "Particle": particle})
     # the tooth layer: the enamel of every tooth, for the spray guns (coloured and patterned, never cleared)
     for n in range(1, 17):
