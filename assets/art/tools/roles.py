@@ -115,7 +115,7 @@ def torso(sh, p):
         out = stroked('<path d="M 470 900 Q 590 900 612 800 Q 622 930 480 960 Z"/>', GREEN) + out
     # the paper bib of the dental chair, clipped on its chain
     bib = '<path d="M 214 676 L 426 676 Q 440 676 440 692 L 432 868 Q 430 892 404 892 L 236 892 Q 210 892 208 868 L 200 692 Q 200 676 214 676 Z"/>'
-    out += shaded(bib, SKY_PALE, "#A9DDF7", "bib", 6, -10, -8)
+    out += shaded(bib, SKY_PALE, TOOTH_SHADE, "bib", 6, -10, -8)
     out += f'<path d="M 214 678 Q 320 630 426 678" fill="none" stroke="{INK}" stroke-width="10" stroke-linecap="round"/>'
     out += f'<path d="M 214 678 Q 320 630 426 678" fill="none" stroke="{GREY}" stroke-width="4" stroke-linecap="round" stroke-dasharray="2 9"/>'
     tooth = ("M -26 -16 C -26 -32 -6 -36 0 -26 C 6 -36 26 -32 26 -16 C 26 4 20 12 16 26 C 13 36 6 36 5 26 "
