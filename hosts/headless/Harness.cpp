@@ -1,6 +1,7 @@
 #include "Harness.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 
@@ -161,11 +162,22 @@ void Harness::onTraceLine(std::string_view line) {
             pendingState_.clear();
         }
     }
-    if (file_) {
-        std::fwrite(text.data(), 1, text.size(), file_);
-        std::fputc('\n', file_);
+    // After a failed write the file is cut; later lines are not written after the gap.
+    if (file_ && traceError_.empty()) {
+        if (std::fwrite(text.data(), 1, text.size(), file_) != text.size() || std::fputc('\n', file_) == EOF)
+            traceFailed("write");
+    }
+    if (dumping_ && options_.stateOut) {
+        std::fwrite(text.data(), 1, text.size(), options_.stateOut);
+        std::fputc('\n', options_.stateOut);
+        std::fflush(options_.stateOut);
     }
     if (options_.keepTrace) lines_.push_back(std::move(text));
+}
+
+void Harness::traceFailed(const char* what) {
+    if (traceError_.empty())
+        traceError_ = std::string("cannot ") + what + " the trace file " + options_.traceFile + ": " + std::strerror(errno);
 }
 
 bool Harness::ended() const {
@@ -319,9 +331,11 @@ void Harness::dump() {
     pendingState_ = eng::trace::collectState();
     std::string render = "{\"draws\":" + std::to_string(stats.drawCalls) +
                          ",\"quads\":" + std::to_string(stats.quads) + "}";
+    dumping_ = true;
     eng::trace::emit("state", {{"render", eng::trace::Raw{render}}});
+    dumping_ = false;
     pendingState_.clear();
-    if (file_) std::fflush(file_);
+    if (file_ && traceError_.empty() && std::fflush(file_) != 0) traceFailed("write");
 }
 
 std::optional<eng::Vec2> Harness::findNode(const std::string& name) const {
@@ -354,7 +368,8 @@ void Harness::finish(int code) {
     eng::trace::emit("exit", {{"code", code}});
     removeHooks();
     if (file_) {
-        std::fclose(file_);
+        if (std::fflush(file_) != 0 && traceError_.empty()) traceFailed("write");
+        if (std::fclose(file_) != 0 && traceError_.empty()) traceFailed("close");
         file_ = nullptr;
     }
 }
