@@ -5,6 +5,10 @@
 #include <cmath>
 #include <cstring>
 
+#include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
 #include "Orb/OrbJni.h"
 #include "eng/Director.h"
 #include "eng/EventDispatcher.h"
@@ -153,15 +157,6 @@ void Harness::removeHooks() {
 
 void Harness::onTraceLine(std::string_view line) {
     std::string text(line);
-    if (!pendingState_.empty()) {
-        // The game's state members go right after "ev", before the render statistics.
-        static constexpr std::string_view kState = "\"ev\":\"state\"";
-        size_t at = text.find(kState);
-        if (at != std::string::npos) {
-            text.insert(at + kState.size(), "," + pendingState_);
-            pendingState_.clear();
-        }
-    }
     // After a failed write the file is cut; later lines are not written after the gap.
     if (file_ && traceError_.empty()) {
         if (std::fwrite(text.data(), 1, text.size(), file_) != text.size() || std::fputc('\n', file_) == EOF)
@@ -328,13 +323,18 @@ bool Harness::shot(const std::string& path, std::string& error) {
 void Harness::dump() {
     eng::Renderer* renderer = eng::Director::getInstance()->getRenderer();
     eng::RenderStats stats = renderer ? renderer->getStats() : eng::RenderStats{};
-    pendingState_ = eng::trace::collectState();
-    std::string render = "{\"draws\":" + std::to_string(stats.drawCalls) +
-                         ",\"quads\":" + std::to_string(stats.quads) + "}";
+    rapidjson::StringBuffer render;
+    rapidjson::Writer<rapidjson::StringBuffer> w(render);
+    w.StartObject();
+    w.Key("draws");
+    w.Uint64(stats.drawCalls);
+    w.Key("quads");
+    w.Uint64(stats.quads);
+    w.EndObject();
     dumping_ = true;
-    eng::trace::emit("state", {{"render", eng::trace::Raw{render}}});
+    // The game's state members go right after "ev", before the render statistics.
+    eng::trace::emit("state", eng::trace::collectState(), {{"render", eng::trace::Raw{render.GetString()}}});
     dumping_ = false;
-    pendingState_.clear();
     if (file_ && traceError_.empty() && std::fflush(file_) != 0) traceFailed("write");
 }
 
@@ -375,10 +375,16 @@ void Harness::finish(int code) {
 }
 
 std::vector<std::string> Harness::traceOf(std::string_view ev) const {
-    std::string needle = "\"ev\":" + eng::trace::quote(ev);
     std::vector<std::string> out;
-    for (const std::string& l : lines_)
-        if (l.find(needle) != std::string::npos) out.push_back(l);
+    for (const std::string& l : lines_) {
+        rapidjson::Document d;
+        d.Parse(l.data(), l.size());
+        if (d.HasParseError() || !d.IsObject()) continue;
+        auto it = d.FindMember("ev");
+        if (it != d.MemberEnd() && it->value.IsString() &&
+            std::string_view(it->value.GetString(), it->value.GetStringLength()) == ev)
+            out.push_back(l);
+    }
     return out;
 }
 

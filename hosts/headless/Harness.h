@@ -110,7 +110,6 @@ private:
     std::vector<std::string> lines_;
     std::FILE* file_ = nullptr;
     std::deque<eng::Acceleration> pendingAccel_;  // one sample a frame
-    std::string pendingState_;                    // spliced into the next `state` line
     std::string traceError_;
     bool dumping_ = false;
     bool booted_ = false;

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string_view>
 
 #include "eng/Log.h"
@@ -71,7 +72,7 @@ void removeStaleTemps(const std::string& dir, const std::string& base) {
             stale.emplace_back(name);
     }
     ::closedir(d);
-    for (const std::string& name : stale) ::unlinkat(AT_FDCWD, (dir + "/" + name).c_str(), 0);
+    for (const std::string& name : stale) ::unlink((std::filesystem::path(dir) / name).c_str());
 }
 
 }  // namespace
@@ -88,9 +89,9 @@ FileUtils::FileUtils() = default;
 // writes never depend on where the process happens to be.
 static std::string absoluteDir(const std::string& dir) {
     if (dir.empty() || dir.front() == '/') return dir;
-    char cwd[4096];
-    if (!::getcwd(cwd, sizeof cwd)) return dir;
-    return std::string(cwd) + "/" + dir;
+    std::error_code ec;
+    std::filesystem::path full = std::filesystem::absolute(dir, ec);
+    return ec ? dir : full.string();
 }
 
 void FileUtils::setAssetRoot(const std::string& dir) { root_ = withSlash(absoluteDir(dir)); }

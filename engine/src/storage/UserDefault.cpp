@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 #include "SettingsFormat.h"
 #include "eng/FileUtils.h"
@@ -64,7 +65,7 @@ void UserDefault::destroyInstance() {
 }
 
 UserDefault::UserDefault() {
-    path_ = FileUtils::getInstance()->getWritablePath() + "UserDefault.json";
+    path_ = (std::filesystem::path(FileUtils::getInstance()->getWritablePath()) / "UserDefault.json").string();
     load();
 }
 
@@ -161,8 +162,9 @@ void UserDefault::setFilePath(const std::string& path) {
     path_ = path;
     // Relative to the working directory, never to the asset search paths.
     if (!path_.empty() && path_.front() != '/') {
-        char cwd[4096];
-        if (::getcwd(cwd, sizeof cwd)) path_ = std::string(cwd) + "/" + path_;
+        std::error_code ec;
+        std::filesystem::path full = std::filesystem::absolute(path_, ec);
+        if (!ec) path_ = full.string();
     }
     load();
 }
