@@ -380,10 +380,8 @@ std::vector<std::string> Harness::traceOf(std::string_view ev) const {
         rapidjson::Document d;
         d.Parse(l.data(), l.size());
         if (d.HasParseError() || !d.IsObject()) continue;
-        auto it = d.FindMember("ev");
-        if (it != d.MemberEnd() && it->value.IsString() &&
-            std::string_view(it->value.GetString(), it->value.GetStringLength()) == ev)
-            out.push_back(l);
+        if (!d.HasMember("ev") || !d["ev"].IsString()) continue;
+        if (std::string_view(d["ev"].GetString(), d["ev"].GetStringLength()) == ev) out.push_back(l);
     }
     return out;
 }
