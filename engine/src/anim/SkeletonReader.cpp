@@ -68,8 +68,9 @@ std::unordered_map<std::string, RefPtr<SpriteFrame>> readAtlas(const std::string
         if (!(ls >> word) || word[0] == '#') continue;
         if (word == "sheet") {
             std::string sheet;
-            if (!(ls >> sheet) || !SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet))
-                ENG_LOGE("anim", "%s:%d: sheet: cannot load '%s'", file.c_str(), lineNo, sheet.c_str());
+            if (!(ls >> sheet) || !FileUtils::isAssetName(sheet) ||
+                !SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet))
+                ENG_LOGE("anim", "%s:%d: sheet: cannot load '%.80s'", file.c_str(), lineNo, sheet.c_str());
         } else if (word == "frame") {
             std::string region, frame;
             if (!(ls >> region)) {
