@@ -1,15 +1,42 @@
 // The base of the widget-based controls that are not forms (menu, target widget, patient). Derived
-// controls load their own layout file in their creation step and add its root as a child.
+// controls load their own layout file in their creation step and add its root as a child. A message
+// box whose handler is a control stops calling it once the control is gone (Watchable).
 #pragma once
+#include <source_location>
+#include <string>
+#include <typeinfo>
+
+#include "GUI/Watchable.h"
+#include "GUI/WidgetKit.h"
 #include "eng/ui/Widget.h"
 
-class BaseControl : public eng::ui::Widget {
+class BaseControl : public eng::ui::Widget, public Watchable {
 public:
     ~BaseControl() override = default;
     bool init() override { return eng::ui::Widget::init(); }
     void onEnter() override { eng::ui::Widget::onEnter(); }
     void onExit() override { eng::ui::Widget::onExit(); }
 
+    // The control's class name ("MenuControl"), named in the log by a failed lookup.
+    std::string getControlName() const { return gui::className(typeid(*this)); }
+
 protected:
     BaseControl() = default;
+
+    // The layout widget called name below root as a T; null, with the assertion line for the
+    // caller and a line naming this control and the widget, when it is missing or of another kind.
+    template <class T = eng::ui::Widget>
+    T* seek(eng::ui::Widget* root, const char* name,
+            const std::source_location& where = std::source_location::current()) const {
+        return gui::seekAs<T>(getControlName(), root, name, where);
+    }
+    static bool pressFeedback(eng::Ref* sender, eng::ui::Widget::TouchEventType type, bool soundOnPress = false) {
+        return gui::pressFeedback(sender, type, soundOnPress);
+    }
+    static eng::Armature* playArmatureAt(eng::Node* node, int aniId, int z = 0, int tag = -1) {
+        return gui::playArmatureAt(node, aniId, z, tag);
+    }
+    static eng::ParticleSystem* playParticlesAt(eng::Node* node, const char* file, int z = 0, int tag = -1) {
+        return gui::playParticlesAt(node, file, z, tag);
+    }
 };

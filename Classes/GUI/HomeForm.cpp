@@ -1,7 +1,7 @@
 #include "GUI/HomeForm.h"
 
 #include "App/Chomper.h"
-#include "App/DesignSize.h"
+#include "GUI/DesignSize.h"
 #include "Entity/EntityMgr.h"
 #include "Entity/SoundManage.h"
 #include "Orb/OrbJni.h"
@@ -116,12 +116,9 @@ void HomeForm::onShareButtonClicked(eng::Ref* sender, TouchType type) {
 }
 
 void HomeForm::onRateButtonClicked(eng::Ref* sender, TouchType type) {
-    if (type == TouchType::BEGAN) {
-        ButtonAction(dynamic_cast<eng::Node*>(sender));
-    } else if (type == TouchType::ENDED) {
-        SoundManage::getInstance()->playSound(SOUND_BUTTON);
-        schedule([this](float dt) { onRateButtonCallback(dt); }, 0.3f, "onRateButtonCallback");
-    }
+    if (!pressFeedback(sender, type)) return;
+    SoundManage::getInstance()->playSound(SOUND_BUTTON);
+    schedule([this](float dt) { onRateButtonCallback(dt); }, 0.3f, "onRateButtonCallback");
 }
 
 void HomeForm::onMusicOnButtonClicked(eng::Ref* sender, TouchType type) {

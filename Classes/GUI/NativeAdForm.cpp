@@ -1,6 +1,6 @@
 #include "GUI/NativeAdForm.h"
 
-#include "App/DesignSize.h"
+#include "GUI/DesignSize.h"
 #include "Orb/OrbJni.h"
 #include "eng/Actions.h"
 #include "eng/Armature.h"

@@ -1,7 +1,7 @@
 #include "GUI/SelectForm.h"
 
 #include "App/Chomper.h"
-#include "App/DesignSize.h"
+#include "GUI/DesignSize.h"
 #include "Entity/EntityMgr.h"
 #include "Entity/Player.h"
 #include "Entity/Role.h"
@@ -116,12 +116,17 @@ bool SelectForm::init() {
 }
 
 void SelectForm::RefreshData() {
-    auto* listener = eng::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(false);
-    listener->onTouchBegan = [this](eng::Touch* t, eng::Event* e) { return onTouchBeginListener(t, e); };
-    listener->onTouchMoved = [this](eng::Touch* t, eng::Event* e) { onTouchMoveListener(t, e); };
-    listener->onTouchEnded = [this](eng::Touch* t, eng::Event* e) { onTouchEndListener(t, e); };
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, rolesPanel ? static_cast<eng::Node*>(rolesPanel) : this);
+    // One swipe listener for the form's life: refreshing again must not make each swipe count twice.
+    if (!swipeListenerAdded) {
+        swipeListenerAdded = true;
+        auto* listener = eng::EventListenerTouchOneByOne::create();
+        listener->setSwallowTouches(false);
+        listener->onTouchBegan = [this](eng::Touch* t, eng::Event* e) { return onTouchBeginListener(t, e); };
+        listener->onTouchMoved = [this](eng::Touch* t, eng::Event* e) { onTouchMoveListener(t, e); };
+        listener->onTouchEnded = [this](eng::Touch* t, eng::Event* e) { onTouchEndListener(t, e); };
+        getEventDispatcher()->addEventListenerWithSceneGraphPriority(
+            listener, rolesPanel ? static_cast<eng::Node*>(rolesPanel) : this);
+    }
 
     Player* player = EntityMgr::getInstance()->player;
     curRole = player ? player->curRoleId : 0;
@@ -226,17 +231,10 @@ void SelectForm::onRoleSelectBtnClick(eng::Ref* sender, TouchType type) {
             image->setScale(1.2f);
             image->runAction(eng::Sequence::create(
                 {eng::DelayTime::create(0.3f), eng::EaseBounceOut::create(eng::ScaleTo::create(0.7f, 1.0f)),
-                 selectorAction(form_selector(&SelectForm::RoleSelectComplete))}));
+                 doneAction([this] { RoleSelectComplete(); })}));
             image->setEnabled(false);
             image->removeChildByTag(kSelectParticlesTag);
-            if (auto* particles = eng::ParticleSystem::create("Particles/select.plist")) {
-                particles->setAutoRemoveOnFinish(true);
-                const eng::Size& s = image->getContentSize();
-                particles->setPosition(s.width / 2, s.height / 2);
-                image->addChild(particles, 0, kSelectParticlesTag);
-            } else {
-                ENG_ASSERT_LINE();
-            }
+            playParticlesAt(image, "Particles/select.plist", 0, kSelectParticlesTag);
             break;
         }
     }
@@ -304,7 +302,7 @@ void SelectForm::WidgetTurnEffect(int index, bool toLeft, bool focused) {
     image->runAction(eng::Sequence::create(
         {eng::Spawn::create(eng::MoveBy::create(0.5f, delta), eng::ScaleTo::create(0.5f, focused ? 1.0f : 0.7f),
                             eng::TintTo::create(0.1f, c, c, c)),
-         selectorAction(form_selector(&SelectForm::RefreshRoles))}));
+         doneAction([this] { RefreshRoles(); })}));
 }
 
 void SelectForm::RoleSelectComplete() {

@@ -70,6 +70,7 @@ public:
     eng::Vec2 touchStart;
 
 private:
+    bool swipeListenerAdded = false;
     // Whether the middle slot's lock is showing.
     bool middleLocked() const;
     // Shows role r in a slot: picture, lock, colour, scale, home position.

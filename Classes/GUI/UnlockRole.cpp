@@ -1,6 +1,6 @@
 #include "GUI/UnlockRole.h"
 
-#include "App/DesignSize.h"
+#include "GUI/DesignSize.h"
 #include "Entity/EntityMgr.h"
 #include "Entity/Player.h"
 #include "Entity/SoundManage.h"

@@ -2,7 +2,7 @@
 #include <cmath>
 
 #include "FrontTestSupport.h"
-#include "App/DesignSize.h"
+#include "GUI/DesignSize.h"
 #include "Entity/Role.h"
 #include "Entity/RoleList.h"
 #include "GUI/HomeForm.h"
