@@ -61,7 +61,7 @@ bool ModeSelectForm::init() {
         rescaleToScreen(back);
     }
 
-    nextButton = dynamic_cast<eng::ui::Button*>(seekWidget(rootWidget, "Button_next"));
+    nextButton = seek<eng::ui::Button>(rootWidget, "Button_next");
     if (nextButton) {
         nextButton->addTouchEventListener([this](eng::Ref* s, TouchType t) { onNextButtonClicked(s, t); });
         rescaleToScreen(nextButton);
@@ -70,14 +70,14 @@ bool ModeSelectForm::init() {
     }
 
     eng::Vec2 delta;
-    wheel = dynamic_cast<eng::ui::ImageView*>(seekWidget(rootWidget, "Image_zhuanpan"));
+    wheel = seek<eng::ui::ImageView>(rootWidget, "Image_zhuanpan");
     if (wheel) {
         const eng::Vec2 p0 = wheel->getPosition();
         rescaleToScreen(wheel);
         delta = wheel->getPosition() - p0;
     }
 
-    startButton = dynamic_cast<eng::ui::Button*>(seekWidget(rootWidget, "Button_start"));
+    startButton = seek<eng::ui::Button>(rootWidget, "Button_start");
     if (startButton) {
         moveBy(startButton, delta);
         startButton->addTouchEventListener([this](eng::Ref* s, TouchType t) { onStartButtonClicked(s, t); });
@@ -88,12 +88,12 @@ bool ModeSelectForm::init() {
     }
 
     for (int m = 0; m < kModeCount; ++m) {
-        modeImages[m] = dynamic_cast<eng::ui::ImageView*>(seekWidget(wheel, kModeImageNames[m]));
+        modeImages[m] = seek<eng::ui::ImageView>(wheel, kModeImageNames[m]);
     }
 
     eng::ui::Widget* frame = seekWidget(rootWidget, "Image_select");
     moveBy(frame, delta);
-    if (auto* roleImage = dynamic_cast<eng::ui::ImageView*>(seekWidget(frame, "Image_role"))) {
+    if (auto* roleImage = seek<eng::ui::ImageView>(frame, "Image_role")) {
         Player* player = EntityMgr::getInstance()->player;
         Role* role = player ? player->getCurrRole() : nullptr;
         if (role) {

@@ -68,15 +68,15 @@ bool SelectForm::init() {
     // The shadow panel follows the slots so the shadow stays under the patient on every screen shape.
     eng::ui::Widget* shadePanel = seekWidget(rootWidget, "Panel_shade");
     rescaleToScreen(shadePanel);
-    shadeImage = dynamic_cast<eng::ui::ImageView*>(seekWidget(shadePanel, "Image_shade"));
+    shadeImage = seek<eng::ui::ImageView>(shadePanel, "Image_shade");
 
-    rolesPanel = dynamic_cast<eng::ui::Layout*>(seekWidget(rootWidget, "Panel_roles"));
+    rolesPanel = seek<eng::ui::Layout>(rootWidget, "Panel_roles");
     static constexpr const char* kSlotNames[3] = {"Image_left", "Image_current", "Image_right"};
     eng::ui::ImageView* slots[3] = {nullptr, nullptr, nullptr};
     for (int i = 0; i < 3; ++i) {
-        slots[i] = dynamic_cast<eng::ui::ImageView*>(seekWidget(rolesPanel, kSlotNames[i]));
+        slots[i] = seek<eng::ui::ImageView>(rolesPanel, kSlotNames[i]);
         rescaleToScreen(slots[i]);
-        lockImages[i] = dynamic_cast<eng::ui::ImageView*>(seekWidget(slots[i], "Image_lock"));
+        lockImages[i] = seek<eng::ui::ImageView>(slots[i], "Image_lock");
     }
 
     if (isRoleLocked(1) && slots[ROLE_INDEX_CURRENT]) {
@@ -86,12 +86,12 @@ bool SelectForm::init() {
         slots[ROLE_INDEX_CURRENT]->addChild(tips, 10, kTipsTag);
     }
 
-    leftButton = dynamic_cast<eng::ui::Button*>(seekWidget(rolesPanel, "Button_left"));
+    leftButton = seek<eng::ui::Button>(rolesPanel, "Button_left");
     if (leftButton) {
         leftButton->addTouchEventListener([this](eng::Ref* s, TouchType t) { onLeftBtnClick(s, t); });
         rescaleToScreen(leftButton);
     }
-    rightButton = dynamic_cast<eng::ui::Button*>(seekWidget(rolesPanel, "Button_right"));
+    rightButton = seek<eng::ui::Button>(rolesPanel, "Button_right");
     if (rightButton) {
         rightButton->addTouchEventListener([this](eng::Ref* s, TouchType t) { onRightBtnClick(s, t); });
         rescaleToScreen(rightButton);
