@@ -10,7 +10,7 @@
 #include "GUI/WidgetKit.h"
 #include "eng/ui/Widget.h"
 
-class BaseControl : public eng::ui::Widget, public Watchable {
+class BaseControl : public eng::ui::Widget, public Watchable, protected gui::Kit {
 public:
     ~BaseControl() override = default;
     bool init() override { return eng::ui::Widget::init(); }
@@ -29,14 +29,5 @@ protected:
     T* seek(eng::ui::Widget* root, const char* name,
             const std::source_location& where = std::source_location::current()) const {
         return gui::seekAs<T>(getControlName(), root, name, where);
-    }
-    static bool pressFeedback(eng::Ref* sender, eng::ui::Widget::TouchEventType type, bool soundOnPress = false) {
-        return gui::pressFeedback(sender, type, soundOnPress);
-    }
-    static eng::Armature* playArmatureAt(eng::Node* node, int aniId, int z = 0, int tag = -1) {
-        return gui::playArmatureAt(node, aniId, z, tag);
-    }
-    static eng::ParticleSystem* playParticlesAt(eng::Node* node, const char* file, int z = 0, int tag = -1) {
-        return gui::playParticlesAt(node, file, z, tag);
     }
 };

@@ -54,7 +54,7 @@ enum ETipsType : int {
     TIPS_CLICK = 3,
 };
 
-class Form : public eng::Layer, public Watchable {
+class Form : public eng::Layer, public Watchable, protected gui::Kit {
 public:
     // Registers the form under id and switches keyboard input on.
     explicit Form(WINDOW_ID id);
@@ -140,16 +140,6 @@ protected:
     }
     // Layout positions are made for the design size: scales a node's position to the screen's.
     static void rescaleToScreen(eng::Node* node);
-    // A button's press feedback (gui::pressFeedback): true when the touch ended.
-    static bool pressFeedback(eng::Ref* sender, eng::ui::Widget::TouchEventType type, bool soundOnPress = false) {
-        return gui::pressFeedback(sender, type, soundOnPress);
-    }
-    static eng::Armature* playArmatureAt(eng::Node* node, int aniId, int z = 0, int tag = -1) {
-        return gui::playArmatureAt(node, aniId, z, tag);
-    }
-    static eng::ParticleSystem* playParticlesAt(eng::Node* node, const char* file, int z = 0, int tag = -1) {
-        return gui::playParticlesAt(node, file, z, tag);
-    }
 
     WINDOW_ID windowId;
     eng::ui::Widget* rootWidget = nullptr;  // not owned: a child of the form

@@ -53,4 +53,19 @@ eng::Armature* playArmatureAt(eng::Node* node, int aniId, int z = 0, int tag = -
 // (with the assertion line) when the file does not load.
 eng::ParticleSystem* playParticlesAt(eng::Node* node, const char* file, int z = 0, int tag = -1);
 
+// The helpers above as members, so that forms and controls (which derive from this) call them
+// unqualified: pressFeedback(sender, type), playArmatureAt(node, id), playParticlesAt(node, file).
+class Kit {
+protected:
+    static bool pressFeedback(eng::Ref* sender, eng::ui::Widget::TouchEventType type, bool soundOnPress = false) {
+        return gui::pressFeedback(sender, type, soundOnPress);
+    }
+    static eng::Armature* playArmatureAt(eng::Node* node, int aniId, int z = 0, int tag = -1) {
+        return gui::playArmatureAt(node, aniId, z, tag);
+    }
+    static eng::ParticleSystem* playParticlesAt(eng::Node* node, const char* file, int z = 0, int tag = -1) {
+        return gui::playParticlesAt(node, file, z, tag);
+    }
+};
+
 }  // namespace gui

@@ -164,20 +164,17 @@ TEST_F(DialogTest, ABoxDoesNotCallAFormOrControlThatIsGone) {
         const bool control = std::string(c.what).starts_with("control");
         eng::Node* node = nullptr;
         AlertHandler handler;
+        auto aim = [&](auto* target, auto member) {
+            target->init();
+            target->autorelease();
+            handler.target = target;
+            handler.memberCallback = msgbox_selector(member);
+            node = target;
+        };
         if (control) {
-            auto* target = new AnsweringControl;
-            target->init();
-            target->autorelease();
-            handler.target = target;
-            handler.memberCallback = msgbox_selector(&AnsweringControl::onAnswer);
-            node = target;
+            aim(new AnsweringControl, &AnsweringControl::onAnswer);
         } else {
-            auto* target = new AnsweringForm;
-            target->init();
-            target->autorelease();
-            handler.target = target;
-            handler.memberCallback = msgbox_selector(&AnsweringForm::onAnswer);
-            node = target;
+            aim(new AnsweringForm, &AnsweringForm::onAnswer);
         }
         scene_->addChild(node);
         frames(1);  // the scene is the only owner now
