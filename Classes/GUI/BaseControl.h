@@ -2,7 +2,6 @@
 // controls load their own layout file in their creation step and add its root as a child. A message
 // box whose handler is a control stops calling it once the control is gone (Watchable).
 #pragma once
-#include <source_location>
 #include <string>
 #include <typeinfo>
 
@@ -27,7 +26,7 @@ protected:
     // caller and a line naming this control and the widget, when it is missing or of another kind.
     template <class T = eng::ui::Widget>
     T* seek(eng::ui::Widget* root, const char* name,
-            const std::source_location& where = std::source_location::current()) const {
+            const gui::CallSite& where = {}) const {
         return gui::seekAs<T>(getControlName(), root, name, where);
     }
 };

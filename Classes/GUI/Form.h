@@ -13,7 +13,6 @@
 // - a message box's handler that is a form or a control is not called once its target is gone.
 #pragma once
 #include <functional>
-#include <source_location>
 #include <string>
 
 #include "GUI/Watchable.h"
@@ -131,11 +130,11 @@ protected:
     // assertion line for the caller and a line naming this screen and the widget.
     template <class T = eng::ui::Widget>
     T* seek(eng::ui::Widget* root, const char* name,
-            const std::source_location& where = std::source_location::current()) const {
+            const gui::CallSite& where = {}) const {
         return gui::seekAs<T>(getFormName(), root, name, where);
     }
     eng::ui::Widget* seekWidget(eng::ui::Widget* root, const char* name,
-                                const std::source_location& where = std::source_location::current()) const {
+                                const gui::CallSite& where = {}) const {
         return seek<eng::ui::Widget>(root, name, where);
     }
     // Layout positions are made for the design size: scales a node's position to the screen's.

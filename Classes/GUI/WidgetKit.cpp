@@ -16,20 +16,7 @@
 namespace gui {
 
 namespace {
-// The bare operation name of a source_location's function ("init" for "bool HomeForm::init()"),
-// as the assertion line writes __func__.
-std::string bareFunction(const char* signature) {
-    std::string_view s = signature ? signature : "?";
-    size_t paren = s.find('(');
-    if (paren != std::string_view::npos) s = s.substr(0, paren);
-    size_t cut = s.find_last_of(": ");
-    if (cut != std::string_view::npos) s = s.substr(cut + 1);
-    return std::string(s);
-}
-
-void assertAt(const std::source_location& where) {
-    eng::logAssert(where.file_name(), bareFunction(where.function_name()).c_str(), static_cast<int>(where.line()));
-}
+void assertAt(const CallSite& where) { eng::logAssert(where.file, where.function, where.line); }
 }  // namespace
 
 std::string className(const std::type_info& type) {
@@ -43,7 +30,7 @@ std::string className(const std::type_info& type) {
 }
 
 eng::ui::Widget* seekNamed(std::string_view screen, eng::ui::Widget* root, const char* name,
-                           const std::source_location& where) {
+                           const CallSite& where) {
     eng::ui::Widget* w = (root && name) ? eng::ui::Helper::seekWidgetByName(root, name) : nullptr;
     if (!w) {
         assertAt(where);
@@ -54,7 +41,7 @@ eng::ui::Widget* seekNamed(std::string_view screen, eng::ui::Widget* root, const
 }
 
 void reportWrongKind(std::string_view screen, const char* name, const std::type_info& wanted,
-                     const std::source_location& where) {
+                     const CallSite& where) {
     assertAt(where);
     ENG_LOGE("widget", "%.*s: widget \"%s\" is not a %s", static_cast<int>(screen.size()), screen.data(),
              name ? name : "", className(wanted).c_str());

@@ -2,7 +2,6 @@
 // button its press feedback, play an armature or particles at the centre of a node. Forms and
 // controls reach these through their own members (Form::seek, BaseControl::seek, ...).
 #pragma once
-#include <source_location>
 #include <string>
 #include <string_view>
 #include <typeinfo>
@@ -19,19 +18,30 @@ class Ref;
 
 namespace gui {
 
+// Where a lookup was called from, filled in at the caller (a default argument) so that the
+// assertion line names the screen's source, not this helper.
+struct CallSite {
+    constexpr CallSite(const char* file = __builtin_FILE(), const char* function = __builtin_FUNCTION(),
+                       int line = __builtin_LINE())
+        : file(file), function(function), line(line) {}
+    const char* file;
+    const char* function;
+    int line;
+};
+
 // The class's own name ("HomeForm"), without namespace or enclosing scope.
 std::string className(const std::type_info& type);
 
 // The widget called name below root. A missing one (or a null root) writes the assertion line for
 // the caller and a line naming the screen and the widget, and gives null.
 eng::ui::Widget* seekNamed(std::string_view screen, eng::ui::Widget* root, const char* name,
-                           const std::source_location& where);
+                           const CallSite& where);
 // The same when the widget is there but not of the kind the caller needs.
 void reportWrongKind(std::string_view screen, const char* name, const std::type_info& wanted,
-                     const std::source_location& where);
+                     const CallSite& where);
 
 template <class T>
-T* seekAs(std::string_view screen, eng::ui::Widget* root, const char* name, const std::source_location& where) {
+T* seekAs(std::string_view screen, eng::ui::Widget* root, const char* name, const CallSite& where) {
     eng::ui::Widget* w = seekNamed(screen, root, name, where);
     if (!w) return nullptr;
     T* typed = dynamic_cast<T*>(w);
