@@ -20,6 +20,12 @@ public:
     // Loads the layout and sets "Label_text"; fails when the layout cannot be read.
     bool init() override;
 
+    // The handler's target is going away: the box forgets it. Forms and controls need not call this
+    // (the box sees them go); it is for other targets that can die while a box is open.
+    void targetDestroyed(const eng::Ref* target) {
+        if (target && handler.target == target) handler.target = nullptr;
+    }
+
     const std::string& getText() const { return text; }
     eng::ui::Widget* getMessageRoot() const { return messageRoot; }
     eng::ui::ImageView* getMessageBox() const { return messageBox; }
