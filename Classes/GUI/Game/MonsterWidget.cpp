@@ -296,11 +296,13 @@ void MonsterWidget::scrubAnimation() {
             anim->gotoAndPlay(f);
         }
     } else {
-        // The reversed animation continues from the mirrored frame: the same picture.
+        // The reversed animation continues from the mirrored frame: the same picture. A target that
+        // was never run forward still shows its untouched state, which is where the reverse begins.
+        const bool neverPlayed = anim->getCurrentMovementID().empty();
         const int d = anim->getMovementDuration(a->aniName);
         anim->stop();
         anim->play(a->aniName);
-        anim->gotoAndPlay(d - f - 1);
+        anim->gotoAndPlay(neverPlayed ? 0 : d - f - 1);
         aniDirChanged = false;
     }
 }
