@@ -703,7 +703,13 @@ void GameForm::onKongyaSelected(eng::Ref*) {
     if (curItem) curItem->onKongyaSelected();
 }
 
-void GameForm::onSetCurTouchFalse(eng::Ref*) { curTouch = false; }
+void GameForm::onSetCurTouchFalse(eng::Ref*) {
+    // A tool finishes 0.5 s after its last target's last step, when the finger may already be
+    // dragging another tool: only the finished tool's own drag stops.
+    Player* p = player();
+    if (curItem && p && p->getItemUse(curItem->getType()) != ITEM_USE_DONE) return;
+    curTouch = false;
+}
 
 // --- tray pages and pickers ----------------------------------------------------------------------
 

@@ -115,7 +115,7 @@ def torso(sh, p):
         out = stroked('<path d="M 470 900 Q 590 900 612 800 Q 622 930 480 960 Z"/>', GREEN) + out
     # the paper bib of the dental chair, clipped on its chain
     bib = '<path d="M 214 676 L 426 676 Q 440 676 440 692 L 432 868 Q 430 892 404 892 L 236 892 Q 210 892 208 868 L 200 692 Q 200 676 214 676 Z"/>'
-    out += shaded(bib, SKY_PALE, "#A9DDF7", "bib", 6, -10, -8)
+    out += shaded(bib, SKY_PALE, TOOTH_SHADE, "bib", 6, -10, -8)
     out += f'<path d="M 214 678 Q 320 630 426 678" fill="none" stroke="{INK}" stroke-width="10" stroke-linecap="round"/>'
     out += f'<path d="M 214 678 Q 320 630 426 678" fill="none" stroke="{GREY}" stroke-width="4" stroke-linecap="round" stroke-dasharray="2 9"/>'
     tooth = ("M -26 -16 C -26 -32 -6 -36 0 -26 C 6 -36 26 -32 26 -16 C 26 4 20 12 16 26 C 13 36 6 36 5 26 "
@@ -163,10 +163,10 @@ def head_parts(sh, p):
         # a hair cap over the skull, with a fringe ending above the brows and locks down the sides
         front += (f'<path d="M {hx - R - 6} {hy + 40} C {hx - R - 30} {hy - 200} {hx - 120} {hy - R - 40} {hx} {hy - R - 36} '
                   f'C {hx + 120} {hy - R - 40} {hx + R + 30} {hy - 200} {hx + R + 6} {hy + 40} '
-                  f'C {hx + R - 30} {hy - 40} {hx + 200} {hy - 130} {hx + 150} {hy - 176} '
-                  f'C {hx + 110} {hy - 150} {hx + 40} {hy - 150} {hx + 10} {hy - 196} '
-                  f'C {hx - 30} {hy - 150} {hx - 110} {hy - 150} {hx - 150} {hy - 176} '
-                  f'C {hx - 200} {hy - 130} {hx - R + 30} {hy - 40} {hx - R - 6} {hy + 40} Z" '
+                  f'C {hx + R - 30} {hy - 40} {hx + 200} {hy - 140} {hx + 150} {hy - 196} '
+                  f'C {hx + 110} {hy - 170} {hx + 40} {hy - 170} {hx + 10} {hy - 212} '
+                  f'C {hx - 30} {hy - 170} {hx - 110} {hy - 170} {hx - 150} {hy - 196} '
+                  f'C {hx - 200} {hy - 140} {hx - R + 30} {hy - 40} {hx - R - 6} {hy + 40} Z" '
                   f'fill="{hair}" stroke="{INK}" stroke-width="6" stroke-linejoin="round"/>')
         front += f'<path d="M {hx - 130} {hy - 236} Q {hx - 70} {hy - 262} {hx - 10} {hy - 262}" fill="none" stroke="{WHITE}" stroke-width="12" stroke-linecap="round" opacity="0.5"/>'
         for side in (-1, 1):
@@ -183,8 +183,8 @@ def head_parts(sh, p):
         front += "".join(f'<circle cx="{x}" cy="{y}" r="{r}" fill="{hair}"/>' for x, y, r in curls)
         front += "".join(f'<path d="M {x - r * 0.5} {y - r * 0.2} Q {x} {y - r * 0.6} {x + r * 0.5} {y - r * 0.2}" fill="none" stroke="#8A6A58" stroke-width="6" stroke-linecap="round"/>' for x, y, r in curls[1:8])
         # the forehead again over the curls' lower edge, so the fringe ends in a soft wave above the brows
-        front += (f'<path d="M {hx - 172} {hy - 60} Q {hx - 150} {hy - 150} {hx - 60} {hy - 164} Q {hx} {hy - 176} {hx + 60} {hy - 164} '
-                  f'Q {hx + 150} {hy - 150} {hx + 172} {hy - 60} L {hx + 172} {hy} L {hx - 172} {hy} Z" fill="{skin}"/>')
+        front += (f'<path d="M {hx - 176} {hy - 60} Q {hx - 166} {hy - 196} {hx - 70} {hy - 210} Q {hx} {hy - 224} {hx + 70} {hy - 210} '
+                  f'Q {hx + 166} {hy - 196} {hx + 176} {hy - 60} L {hx + 176} {hy} L {hx - 176} {hy} Z" fill="{skin}"/>')
     elif k == "lion":
         mane = ""
         for i in range(16):
@@ -230,11 +230,16 @@ def head_parts(sh, p):
     front += "".join(f'<ellipse cx="{x}" cy="{CHEEK_Y}" rx="34" ry="20" fill="{BLUSH}"/>' for x in (hx - 160, hx + 160))
     if k not in ("boy", "girl"):
         front += shine(hx - 120, hy - 150)
-    sh.frame("head", (40, 80, 560, 600) if k != "lion" else (20, 80, 600, 600), front,
+    if k == "lion":
+        # the mane is as large as the face: one picture for both keeps the patient on one page
+        front, back = back + front, ""
+    sh.frame("head", (40, 80, 560, 600) if k != "lion" else (10, 70, 620, 620), front,
              "The patient's face without eyes, brows and mouth, which are parts of their own.")
-    box = {"girl": (40, 300, 560, 260), "boy": (60, 360, 520, 110), "lion": (10, 70, 620, 620),
+    if not back:
+        return
+    box = {"girl": (40, 300, 560, 260), "boy": (60, 360, 520, 110),
            "bunny": (120, 0, 400, 260), "dino": (140, 100, 360, 130), "hippo": (120, 140, 400, 90)}[k]
-    sh.frame("head_back", box, back, "What lies behind the patient's face: pigtails, ears, mane or spikes.")
+    sh.frame("head_back", box, back, "What lies behind the patient's face: pigtails, ears or spikes.")
 
 
 # --- the face parts --------------------------------------------------------------------------------
@@ -335,7 +340,7 @@ def kf(frame, **kw):
 def armature(sh, p):
     n = sh.n
     # bone: (name, parent, scene pivot, z, [parts]); a display is placed where it was drawn
-    has_back = p["kind"] in ("girl", "boy", "lion", "bunny", "dino", "hippo")
+    has_back = p["kind"] != "lion"
     spec = [
         ("chair", "", (320, 200), 0, ["chair"]),
         ("body", "", (320, 960), 2, ["body"]),
