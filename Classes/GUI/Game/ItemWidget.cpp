@@ -46,6 +46,8 @@ const eng::Vec2 kStarFlyFrom(150, 300);
 constexpr float kTakeAwayTime = 0.5f;
 const eng::Vec2 kTakeAwayBy(500, 0);
 constexpr int kCrownPage = MONSTER_SCENE_MODE_5;
+constexpr const char* kCrownInTray = "ui_item_yatao.png";
+constexpr const char* kCrownInUse = "ui_item_yatao_02.png";
 
 Player* player() { return EntityMgr::getInstance()->player; }
 
@@ -181,7 +183,7 @@ void ItemWidget::onItemTouch() {
 void ItemWidget::ItemShowAni() {
     if (!picture) return;
     if (type == ITEM_YATAO) {
-        picture->loadTexture("ui_item_yatao_02.png", eng::ui::TextureResType::PLIST);
+        picture->loadTexture(kCrownInUse, eng::ui::TextureResType::PLIST);
     } else if (type != ITEM_CHOUZHI) {
         picture->setOpacity(0);
     }
@@ -192,7 +194,10 @@ void ItemWidget::ItemShowImg() {
     if (!picture) return;
     picture->setOpacity(255);
     if (animation) animation->setVisible(false);
-    if (type == ITEM_YATAO) picture->loadTexture("ui_item_yatao.png", eng::ui::TextureResType::PLIST);
+    // The crown's tray picture is put back only when ItemShowAni swapped it.
+    if (type == ITEM_YATAO && picture->getTextureName() == kCrownInUse) {
+        picture->loadTexture(kCrownInTray, eng::ui::TextureResType::PLIST);
+    }
 }
 
 void ItemWidget::onItemTrigger() {
