@@ -271,6 +271,7 @@ TEST_F(ItemWidgetTest, ATargetCompletedByOneToolLeavesEveryToolThatListedIt) {
     sprayer.addMonsterWidget(water);
     suction.addMonsterWidget(water);
     form_->items[ITEM_PENQIANG_YANSE].addMonsterWidget(water);
+    form_->yaMonsters = {water};
     down({100, 100});
     slide({100, 100}, {380, 380}, 10);
     ASSERT_EQ(sprayer.getTarget(), water);
@@ -281,6 +282,7 @@ TEST_F(ItemWidgetTest, ATargetCompletedByOneToolLeavesEveryToolThatListedIt) {
     EXPECT_TRUE(sprayer.getTargets().empty());
     EXPECT_EQ(sprayer.getTarget(), nullptr);
     EXPECT_TRUE(form_->items[ITEM_PENQIANG_YANSE].getTargets().empty());
+    EXPECT_EQ(form_->getYaMonster(1), nullptr) << "the screen's tooth entry lets go too";
     EXPECT_EQ(player_->getItemUse(ITEM_XISHUIQI), ITEM_USE_DONE);
     down({100, 100});  // the sprayer works on without the freed target
     slide({100, 100}, {380, 380}, 10);

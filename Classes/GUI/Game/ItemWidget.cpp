@@ -666,6 +666,7 @@ void ItemWidget::removeHitMonster(MonsterWidget* m) {
             ItemWidget* other = gf->getItem(i);
             if (other && other != this) other->removeMonsterFromList(m);
         }
+        std::replace(gf->yaMonsters.begin(), gf->yaMonsters.end(), m, static_cast<MonsterWidget*>(nullptr));
     }
     m->removeFromParentAndCleanup(true);
     targets.erase(std::remove(targets.begin(), targets.end(), m), targets.end());
