@@ -27,6 +27,7 @@
 #include "eng/ParticleSystem.h"
 #include "eng/Scene.h"
 #include "eng/Sprite.h"
+#include "eng/SpriteFrame.h"
 #include "eng/ui/ImageView.h"
 
 namespace {
@@ -692,7 +693,8 @@ void ItemWidget::onKongyaSelected() {
     }
 }
 
-// The spray gun's failures are logged under fixed lines that log readers match.
+// The spray gun's failures are logged under fixed lines that log readers match; a missing picture
+// leaves an empty sprite in its place and the rest goes on.
 void ItemWidget::setPenqiangYanse(const eng::Color3B& colour) {
     eng::Bone* bone = animation ? animation->getBone("Layer_penqiang_yanse2") : nullptr;
     if (!bone) {
@@ -700,21 +702,16 @@ void ItemWidget::setPenqiangYanse(const eng::Color3B& colour) {
         return;
     }
     eng::Sprite* source = eng::Sprite::create("ui_item_penqiang_yanse_02.png");
-    if (!source) {
-        eng::logAssert(__FILE__, "setPenqiangYanse", 1028);
-        return;
-    }
+    if (!source->getTexture()) eng::logAssert(__FILE__, "setPenqiangYanse", 1028);
     source->setColor(colour);
-    eng::Sprite* shown = eng::Sprite::createWithSpriteFrame(source->getSpriteFrame());
-    if (!shown) {
-        eng::logAssert(__FILE__, "setPenqiangYanse", 1033);
-        return;
-    }
+    eng::SpriteFrame* frame = source->getSpriteFrame();
+    if (!frame) eng::logAssert(__FILE__, "setPenqiangYanse", 1033);
+    eng::Sprite* shown = frame ? eng::Sprite::createWithSpriteFrame(frame) : eng::Sprite::create();
     shown->setColor(colour);
     bone->addDisplay(shown, 1);
     bone->setColor(colour);
     bone->changeDisplayWithIndex(1, true);
-    bone->updateDisplayedColor(colour);
+    bone->updateDisplayedColor(animation->getDisplayedColor());
 }
 
 void ItemWidget::setPenqiangTuan(const std::string& pictureName) {
@@ -723,11 +720,8 @@ void ItemWidget::setPenqiangTuan(const std::string& pictureName) {
         eng::logAssert(__FILE__, "setPenqiangTuan", 1013);
         return;
     }
-    eng::ui::ImageView* image = eng::ui::ImageView::create(pictureName, eng::ui::TextureResType::PLIST);
-    if (!image || !image->hasTexture()) {
-        eng::logAssert(__FILE__, "setPenqiangTuan", 1014);
-        if (!image) return;
-    }
+    auto* image = eng::ui::ImageView::create(pictureName, eng::ui::TextureResType::PLIST);
+    if (!image->hasTexture()) eng::logAssert(__FILE__, "setPenqiangTuan", 1014);
     image->setScale(0.6f);
     image->setPosition(0, 88);
     bone->addDisplay(image, 1);
