@@ -179,20 +179,12 @@ def head_parts(sh, p):
         front += shaded(face, skin, shade, "head")
         curls = [(hx - 206, hy - 40, 44), (hx - 190, hy - 120, 52), (hx - 140, hy - 190, 58), (hx - 70, hy - 232, 62), (hx + 10, hy - 244, 64),
                  (hx + 90, hy - 228, 62), (hx + 156, hy - 184, 58), (hx + 200, hy - 114, 52), (hx + 212, hy - 40, 44)]
-        front += "".join(f'<circle cx="{x}" cy="{y}" r="{r}" fill="{INK}" stroke="{INK}" stroke-width="12"/>' for x, y, r in curls)
-        front += "".join(f'<circle cx="{x}" cy="{y}" r="{r}" fill="{hair}"/>' for x, y, r in curls)
-        front += "".join(f'<path d="M {x - r * 0.5} {y - r * 0.2} Q {x} {y - r * 0.6} {x + r * 0.5} {y - r * 0.2}" fill="none" stroke="#8A6A58" stroke-width="6" stroke-linecap="round"/>' for x, y, r in curls[1:8])
+        front += curl_cap(curls, hair, 6, slice(1, 8))
         # the forehead again over the curls' lower edge, so the fringe ends in a soft wave above the brows
         front += (f'<path d="M {hx - 176} {hy - 60} Q {hx - 166} {hy - 196} {hx - 70} {hy - 210} Q {hx} {hy - 224} {hx + 70} {hy - 210} '
                   f'Q {hx + 166} {hy - 196} {hx + 176} {hy - 60} L {hx + 176} {hy} L {hx - 176} {hy} Z" fill="{skin}"/>')
     elif k == "lion":
-        mane = ""
-        for i in range(16):
-            a = math.radians(i * 360 / 16)
-            mane += f'<circle cx="{hx + 236 * math.cos(a):.1f}" cy="{hy + 226 * math.sin(a):.1f}" r="58"/>'
-        back += g(mane, fill=INK, stroke=INK, stroke_width=12) + g(mane, fill=hair)
-        back += f'<circle cx="{hx}" cy="{hy}" r="240" fill="{hair}"/>'
-        back += "".join(f'<circle cx="{hx + 232 * math.cos(math.radians(i * 22.5 + 11)):.1f}" cy="{hy + 222 * math.sin(math.radians(i * 22.5 + 11)):.1f}" r="22" fill="{hair_d}"/>' for i in range(16))
+        back += mane(hx, hy, 236, 226, 16, 58, 240, hair, hair_d, (232, 222), 22, 11)
         for x in (hx - 150, hx + 150):
             back += stroked(f'<circle cx="{x}" cy="{hy - 170}" r="46"/>', skin) + f'<circle cx="{x}" cy="{hy - 170}" r="24" fill="{shade}"/>'
         face = f'<circle cx="{hx}" cy="{hy + 6}" r="206"/>'
