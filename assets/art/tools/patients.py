@@ -108,9 +108,7 @@ def head(p, joy):
         out += f'<path d="M 50 122 C 44 52 96 30 140 32 C 190 30 238 58 230 124 C 214 96 196 84 176 92 C 160 70 130 70 116 88 C 96 76 66 92 50 122 Z" fill="{hair}" stroke="{INK}" stroke-width="6" stroke-linejoin="round"/>'
         out += f'<path d="M 86 58 Q 112 44 138 46" fill="none" stroke="{WHITE}" stroke-width="7" stroke-linecap="round" opacity="0.55"/>'
         for side in (-1, 1):
-            out += g(stroked('<path d="M 0 0 L -24 -16 Q -30 0 -24 16 Z M 0 0 L 24 -16 Q 30 0 24 16 Z"/>', PINK, 5)
-                     + f'<circle cx="0" cy="0" r="9" fill="{PINK_D}" stroke="{INK}" stroke-width="4"/>',
-                     f"translate({140 + side * 94} 98) rotate({side * 30})")
+            out += bow(f"translate({140 + side * 94} 98) rotate({side * 30})", 24, 16, 30, 9, 5, 4)
     elif k == "boy":
         out += shaded('<circle cx="140" cy="130" r="94"/>', skin, shade, "head")
         for x in (48, 232):

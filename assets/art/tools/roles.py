@@ -170,9 +170,7 @@ def head_parts(sh, p):
                   f'fill="{hair}" stroke="{INK}" stroke-width="6" stroke-linejoin="round"/>')
         front += f'<path d="M {hx - 130} {hy - 236} Q {hx - 70} {hy - 262} {hx - 10} {hy - 262}" fill="none" stroke="{WHITE}" stroke-width="12" stroke-linecap="round" opacity="0.5"/>'
         for side in (-1, 1):
-            front += g(stroked('<path d="M 0 0 L -50 -34 Q -62 0 -50 34 Z M 0 0 L 50 -34 Q 62 0 50 34 Z"/>', PINK, 6)
-                       + f'<circle cx="0" cy="0" r="18" fill="{PINK_D}" stroke="{INK}" stroke-width="5"/>',
-                       f"translate({hx + side * 206} {hy - 150}) rotate({side * 30})")
+            front += bow(f"translate({hx + side * 206} {hy - 150}) rotate({side * 30})", 50, 34, 62, 18, 6, 5)
     elif k == "boy":
         for x in (hx - R - 4, hx + R + 4):
             back += stroked(f'<circle cx="{x}" cy="{hy + 40}" r="42"/>', skin) + f'<circle cx="{x}" cy="{hy + 40}" r="19" fill="{shade}"/>'

@@ -134,3 +134,11 @@ def mane(cx, cy, rx, ry, n, r, fill_r, hair, hair_d, dots, dot_r, dot_turn):
     out += "".join(f'<circle cx="{cx + drx * math.cos(math.radians(i * 360 / n + dot_turn)):.1f}" '
                    f'cy="{cy + dry * math.sin(math.radians(i * 360 / n + dot_turn)):.1f}" r="{dot_r}" fill="{hair_d}"/>' for i in range(n))
     return out
+
+
+def bow(transform, w, h, tip, knot, line, knot_line):
+    """A pink hair bow: two loops w wide and h high either side (tip: how far their ends bulge), a knot
+    of radius knot in the middle."""
+    loops = f'<path d="M 0 0 L -{w} -{h} Q -{tip} 0 -{w} {h} Z M 0 0 L {w} -{h} Q {tip} 0 {w} {h} Z"/>'
+    return g(stroked(loops, PINK, line) + f'<circle cx="0" cy="0" r="{knot}" fill="{PINK_D}" stroke="{INK}" stroke-width="{knot_line}"/>',
+             transform)
