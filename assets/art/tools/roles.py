@@ -396,11 +396,13 @@ def armature(sh, p):
     def movement(name, dur, loop, bones_tl):
         mv.append({"name": name, "duration": dur, "loop": loop, "durationTo": 6, "bones": bones_tl})
 
+    # The mouth close-up lies still over the lower face once the lamp is on, so the head moves only a
+    # little: the eyes must not swing away from it.
     # 0 resting face: calm, breathing
     movement("normal", 120, True, breathe(120))
     # 1 happy: sparkling grin, a little head tilt from side to side, one hand waves, twinkles
     t = {"mouth": hold(None, [(0, M_GRIN)]), "brows": [kf(0, y=0), kf(10, y=6), kf(80, y=6), kf(89, y=0)],
-         "head": [kf(0, rotation=0, ease="sineInOut"), kf(22, rotation=-5, ease="sineInOut"), kf(45, rotation=5, ease="sineInOut"), kf(68, rotation=-4, ease="sineInOut"), kf(89, rotation=0)],
+         "head": [kf(0, rotation=0, ease="sineInOut"), kf(22, rotation=-3, ease="sineInOut"), kf(45, rotation=3, ease="sineInOut"), kf(68, rotation=-2.5, ease="sineInOut"), kf(89, rotation=0)],
          "arm_r": [kf(0, rotation=0, ease="backOut"), kf(14, rotation=-150), kf(26, rotation=-130, ease="sineInOut"), kf(38, rotation=-155, ease="sineInOut"), kf(50, rotation=-130, ease="sineInOut"), kf(62, rotation=-155, ease="sineInOut"), kf(76, rotation=-150, ease="sineIn"), kf(89, rotation=0)],
          "twinkle1": [kf(0, display=0, scaleX=0, scaleY=0, ease="backOut"), kf(16, scaleX=1.2, scaleY=1.2, rotation=45), kf(60, scaleX=1, scaleY=1, rotation=90), kf(89, scaleX=0, scaleY=0, rotation=135)],
          "twinkle2": [kf(0, display=0, scaleX=0, scaleY=0), kf(10, scaleX=0, scaleY=0, ease="backOut"), kf(26, scaleX=1.2, scaleY=1.2, rotation=-45), kf(70, scaleX=1, scaleY=1, rotation=-90), kf(89, scaleX=0, scaleY=0)]}
@@ -419,7 +421,7 @@ def armature(sh, p):
     # 3 in pain: squeezed eyes, sad brows, a clenched grimace, a tear, the head shakes, a hand to the cheek
     t = eyes([(0, EYE_SQUEEZE)])
     t.update({"brows": hold(None, [(0, BROW_SAD)]), "mouth": hold(None, [(0, M_GRIMACE)]),
-              "head": [kf(0, rotation=0, ease="sineInOut"), kf(10, rotation=6, ease="sineInOut"), kf(22, rotation=-6, ease="sineInOut"), kf(34, rotation=6, ease="sineInOut"), kf(46, rotation=-4, ease="sineInOut"), kf(60, rotation=3, ease="sineInOut"), kf(89, rotation=0)],
+              "head": [kf(0, rotation=0, ease="sineInOut"), kf(10, rotation=3.5, ease="sineInOut"), kf(22, rotation=-3.5, ease="sineInOut"), kf(34, rotation=3.5, ease="sineInOut"), kf(46, rotation=-2.5, ease="sineInOut"), kf(60, rotation=1.5, ease="sineInOut"), kf(89, rotation=0)],
               "arm_r": [kf(0, rotation=0, ease="backOut"), kf(14, rotation=-158), kf(80, rotation=-158, ease="sineIn"), kf(89, rotation=0)],
               "tear": [kf(0, display=0, x=0, y=0, scaleX=0.3, scaleY=0.3, ease="backOut"), kf(12, display=0, x=0, y=0, scaleX=1, scaleY=1, ease="quadIn"), kf(60, display=0, x=-12, y=-36, scaleX=1, scaleY=1), kf(72, display=0, x=-14, y=-40, scaleX=0, scaleY=0), kf(89, display=-1)]})
     movement("pain", 90, False, t)
@@ -427,7 +429,7 @@ def armature(sh, p):
     bounce = []
     for i in range(6):
         f = i * 14
-        bounce += [kf(f, y=0, scaleX=1.03, scaleY=0.97, ease="sineOut"), kf(f + 7, y=14, scaleX=0.99, scaleY=1.02, ease="sineIn")]
+        bounce += [kf(f, y=0, scaleX=1.03, scaleY=0.97, ease="sineOut"), kf(f + 7, y=8, scaleX=0.99, scaleY=1.02, ease="sineIn")]
     bounce.append(kf(89, y=0, scaleX=1, scaleY=1))
     t = eyes([(0, EYE_SHUT)])
     t.update({"brows": [kf(0, y=0), kf(8, y=10)], "mouth": hold(None, [(0, M_LAUGH)]), "head": bounce,
@@ -440,7 +442,7 @@ def armature(sh, p):
     t = eyes([(0, EYE_WIDE)])
     t.update({"brows": [kf(0, display=BROW_UP, y=0, ease="backOut"), kf(10, display=BROW_UP, y=16), kf(60, display=BROW_UP, y=16), kf(71, display=BROW_UP, y=0)],
               "mouth": hold(None, [(0, M_O)]),
-              "head": [kf(0, y=0, scaleX=1.04, scaleY=0.95, ease="quadOut"), kf(10, y=26, scaleX=0.97, scaleY=1.04, ease="bounceOut"), kf(30, y=0, scaleX=1, scaleY=1), kf(71, y=0)],
+              "head": [kf(0, y=0, scaleX=1.04, scaleY=0.95, ease="quadOut"), kf(10, y=14, scaleX=0.97, scaleY=1.04, ease="bounceOut"), kf(30, y=0, scaleX=1, scaleY=1), kf(71, y=0)],
               "arm_l": [kf(0, rotation=0, ease="backOut"), kf(10, rotation=70), kf(60, rotation=70, ease="sineIn"), kf(71, rotation=0)],
               "arm_r": [kf(0, rotation=0, ease="backOut"), kf(10, rotation=-70), kf(60, rotation=-70, ease="sineIn"), kf(71, rotation=0)]})
     movement("surprise", 72, False, t)
