@@ -256,6 +256,11 @@ def face_parts(sh, p):
                  f'<ellipse cx="{x}" cy="{y}" rx="21" ry="26" fill="{INK}"/>'
                  f'<circle cx="{x + 8}" cy="{y - 11}" r="8" fill="{WHITE}"/><circle cx="{x - 7}" cy="{y + 11}" r="3.5" fill="{WHITE}"/>',
                  "A pupil with its catch-light; it follows the finger.")
+        heart = f"M {x} {y + 22} C {x - 40} {y - 2} {x - 28} {y - 34} {x} {y - 14} C {x + 28} {y - 34} {x + 40} {y - 2} {x} {y + 22} Z"
+        sh.frame(f"pupil_{side}_heart", (x - 34, y - 34, 68, 68),
+                 f'<path d="{heart}" fill="{PINK_D}" stroke="{INK}" stroke-width="5" stroke-linejoin="round"/>'
+                 f'<ellipse cx="{x - 12}" cy="{y - 10}" rx="6" ry="4" transform="rotate(-35 {x - 12} {y - 10})" fill="{WHITE}" opacity="0.8"/>',
+                 "A pupil turned into a heart: the patient loves it.")
         sh.frame(f"pupil_{side}_small", (x - 30, y - 34, 60, 68),
                  f'<ellipse cx="{x}" cy="{y}" rx="12" ry="15" fill="{INK}"/><circle cx="{x + 4}" cy="{y - 6}" r="4" fill="{WHITE}"/>',
                  "A small pupil of a frightened eye.")
@@ -293,13 +298,14 @@ def face_parts(sh, p):
         out += f'<path d="{d}" fill="none" stroke="{INK}" stroke-width="7" stroke-linejoin="round"/>'
         return out
 
-    buck_teeth = (f'<rect x="{mx - 22}" y="{my + 6}" width="20" height="24" rx="6" fill="{WHITE}" stroke="{INK}" stroke-width="4"/>'
-                  f'<rect x="{mx + 2}" y="{my + 6}" width="20" height="24" rx="6" fill="{WHITE}" stroke="{INK}" stroke-width="4"/>') if buck else ""
+    # two big front teeth hanging from the closed lips
+    buck_teeth = (f'<path d="M {mx - 25} {my + 13} L {mx - 25} {my + 34} Q {mx - 25} {my + 40} {mx - 19} {my + 40} L {mx - 6} {my + 40} Q {mx} {my + 40} {mx} {my + 34} L {mx} {my + 16} Z" fill="{WHITE}" stroke="{INK}" stroke-width="4" stroke-linejoin="round"/>'
+                  f'<path d="M {mx} {my + 16} L {mx} {my + 34} Q {mx} {my + 40} {mx + 6} {my + 40} L {mx + 19} {my + 40} Q {mx + 25} {my + 40} {mx + 25} {my + 34} L {mx + 25} {my + 13} Z" fill="{WHITE}" stroke="{INK}" stroke-width="4" stroke-linejoin="round"/>') if buck else ""
     mouths = {
-        "smile": buck_teeth + f'<path d="M {mx - 56} {my - 8} Q {mx} {my + 40} {mx + 56} {my - 8}" fill="none" stroke="{INK}" stroke-width="10" stroke-linecap="round"/>',
+        "smile": f'<path d="M {mx - 56} {my - 8} Q {mx} {my + 40} {mx + 56} {my - 8}" fill="none" stroke="{INK}" stroke-width="10" stroke-linecap="round"/>' + buck_teeth,
         "grin": open_mouth(60, 58),
         "laugh": open_mouth(82, 84),
-        "wobble": buck_teeth + f'<path d="M {mx - 54} {my + 10} Q {mx - 36} {my - 6} {mx - 18} {my + 10} Q {mx} {my + 26} {mx + 18} {my + 10} Q {mx + 36} {my - 6} {mx + 54} {my + 10}" fill="none" stroke="{INK}" stroke-width="10" stroke-linecap="round" stroke-linejoin="round"/>',
+        "wobble": f'<path d="M {mx - 54} {my + 10} Q {mx - 36} {my - 6} {mx - 18} {my + 10} Q {mx} {my + 26} {mx + 18} {my + 10} Q {mx + 36} {my - 6} {mx + 54} {my + 10}" fill="none" stroke="{INK}" stroke-width="10" stroke-linecap="round" stroke-linejoin="round"/>' + buck_teeth,
         "grimace": (f'<rect x="{mx - 62}" y="{my - 10}" width="124" height="50" rx="24" fill="{WHITE}" stroke="{INK}" stroke-width="7"/>'
                     f'<path d="M {mx - 56} {my + 15} L {mx + 56} {my + 15}" stroke="{TOOTH_SHADE}" stroke-width="5"/>'
                     + "".join(f'<path d="M {mx + dx} {my - 6} L {mx + dx} {my + 36}" stroke="{TOOTH_SHADE}" stroke-width="4" stroke-linecap="round"/>' for dx in (-30, 0, 30))),
@@ -340,8 +346,8 @@ def armature(sh, p):
         ("head_back", "head", (320, 600), 3, ["head_back"] if has_back else []),
         ("yanbai_left", "head", (320 - EYE_DX, EYE_Y), 5, ["eye_left", "eye_left_wide", "eye_left_shut", "eye_left_squeeze"]),
         ("yanbai_right", "head", (320 + EYE_DX, EYE_Y), 5, ["eye_left", "eye_left_wide", "eye_left_shut", "eye_right_squeeze"]),
-        ("yanzhu_left", "head", (320 - EYE_DX, EYE_Y), 6, ["pupil_left", "pupil_left_small"]),
-        ("yanzhu_right", "head", (320 + EYE_DX, EYE_Y), 6, ["pupil_left", "pupil_left_small"]),
+        ("yanzhu_left", "head", (320 - EYE_DX, EYE_Y), 6, ["pupil_left", "pupil_left_small", "pupil_left_heart"]),
+        ("yanzhu_right", "head", (320 + EYE_DX, EYE_Y), 6, ["pupil_left", "pupil_left_small", "pupil_left_heart"]),
         ("brows", "head", (320, BROW_Y), 7, ["brows_calm", "brows_worried", "brows_sad", "brows_up"]),
         ("mouth", "head", MOUTH, 7, ["mouth_smile", "mouth_grin", "mouth_laugh", "mouth_wobble", "mouth_grimace", "mouth_o", "mouth_aah"]),
         ("tear", "head", (HEAD[0] - EYE_DX - 40, EYE_Y + 30), 8, ["tear"]),
@@ -400,12 +406,15 @@ def armature(sh, p):
     # little: the eyes must not swing away from it.
     # 0 resting face: calm, breathing
     movement("normal", 120, True, breathe(120))
-    # 1 happy: sparkling grin, a little head tilt from side to side, one hand waves, twinkles
-    t = {"mouth": hold(None, [(0, M_GRIN)]), "brows": [kf(0, y=0), kf(10, y=6), kf(80, y=6), kf(89, y=0)],
+    # 1 happy: hearts in the eyes, a grin, a little head tilt from side to side, one hand waves, twinkles
+    t = {"mouth": hold(None, [(0, M_GRIN)]),
+         "yanzhu_left": [kf(0, display=0, tween=False), kf(6, display=2, scaleX=0.6, scaleY=0.6, ease="backOut"), kf(16, display=2, scaleX=1.15, scaleY=1.15, ease="sineInOut"),
+                         kf(40, display=2, scaleX=0.95, scaleY=0.95, ease="sineInOut"), kf(64, display=2, scaleX=1.15, scaleY=1.15), kf(80, display=0, tween=False)], "brows": [kf(0, y=0), kf(10, y=6), kf(80, y=6), kf(89, y=0)],
          "head": [kf(0, rotation=0, ease="sineInOut"), kf(22, rotation=-3, ease="sineInOut"), kf(45, rotation=3, ease="sineInOut"), kf(68, rotation=-2.5, ease="sineInOut"), kf(89, rotation=0)],
          "arm_r": [kf(0, rotation=0, ease="backOut"), kf(14, rotation=-150), kf(26, rotation=-130, ease="sineInOut"), kf(38, rotation=-155, ease="sineInOut"), kf(50, rotation=-130, ease="sineInOut"), kf(62, rotation=-155, ease="sineInOut"), kf(76, rotation=-150, ease="sineIn"), kf(89, rotation=0)],
          "twinkle1": [kf(0, display=0, scaleX=0, scaleY=0, ease="backOut"), kf(16, scaleX=1.2, scaleY=1.2, rotation=45), kf(60, scaleX=1, scaleY=1, rotation=90), kf(89, scaleX=0, scaleY=0, rotation=135)],
          "twinkle2": [kf(0, display=0, scaleX=0, scaleY=0), kf(10, scaleX=0, scaleY=0, ease="backOut"), kf(26, scaleX=1.2, scaleY=1.2, rotation=-45), kf(70, scaleX=1, scaleY=1, rotation=-90), kf(89, scaleX=0, scaleY=0)]}
+    t["yanzhu_right"] = t["yanzhu_left"]
     t.update({k: v for k, v in breathe(90).items() if k == "body"})
     movement("happy", 90, False, t)
     # 2 scared: wide eyes with tiny pupils, worried brows, a wobbly mouth, sweat, trembling, hands up
