@@ -109,7 +109,8 @@ def chair():
 
 def torso(sh, p):
     shirt, shirt_d = p["shirt"], p["shirt_d"]
-    shape = '<path d="M 112 990 C 108 760 190 640 320 640 C 450 640 532 760 528 990 Z"/>'
+    # reaches well below the scene, under the tool tray of the tallest phones
+    shape = '<path d="M 112 1090 C 108 760 190 640 320 640 C 450 640 532 760 528 1090 Z"/>'
     out = shaded(shape, shirt, shirt_d, "torso")
     if p["kind"] == "dino":
         out = stroked('<path d="M 470 900 Q 590 900 612 800 Q 622 930 480 960 Z"/>', GREEN) + out
@@ -122,7 +123,7 @@ def torso(sh, p):
              "L 0 16 L -5 26 C -6 36 -13 36 -16 26 C -20 12 -26 4 -26 -16 Z")
     out += g(f'<path d="{tooth}" fill="{WHITE}" stroke="{INK}" stroke-width="5" stroke-linejoin="round"/>'
              f'<ellipse cx="-12" cy="-16" rx="5" ry="8" transform="rotate(-30 -12 -16)" fill="{GLOW}"/>', "translate(320 790)")
-    sh.frame("body", (94, 620, 452, 340) if p["kind"] != "dino" else (94, 620, 530, 340), out,
+    sh.frame("body", (94, 620, 452, 460) if p["kind"] != "dino" else (94, 620, 530, 460), out,
              "The patient's shoulders in the dental chair, wearing the paper bib.")
 
 
