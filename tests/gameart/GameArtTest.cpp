@@ -318,6 +318,7 @@ TEST_F(GameArt, EverySandwichTargetIsInReachOfItsTool) {
         // the mouth's centre at the window's centre less 54, for a phone, a tall phone and a tablet
         for (Size design : {Size(640, 960), Size(640, 1138), Size(640, 1387), Size(720, 960)}) {
             Vec2 centre(design.width / 2, design.height / 2 - 54);
+            // a tool meets a target on the rectangle from the target's place up and to the right
             Rect hit(centre.x - ms.width / 2 + local.x, centre.y - ms.height / 2 + local.y, f->getOriginalSize().width,
                      f->getOriginalSize().height);
             EXPECT_TRUE(reachable(*it, pic, hit)) << "target " << m->id << " at " << design.width << "x" << design.height;

@@ -18,7 +18,10 @@ from patients import PATIENTS
 
 ASSETS = os.path.normpath(os.path.join(svgkit.ROOT, ".."))
 SHEET = "picture/game.sheet"
-MOUTH_SHEET = "picture/game_mouth.sheet"
+# one sheet per patient's mouth, so a screen keeps only the one it shows; soft shapes, so 1.5 pixels
+# per unit are enough and each fits a 1024 by 1024 page
+MOUTH_SHEETS = [f"picture/game_zui0{i + 1}.sheet" for i in range(6)]
+MOUTH_SCALE = "1.5"
 PLUM = "#8C2F55"          # the inside of the mouth (ART.md: Mouth Plum)
 WATER, WATER_D = SKY, SKY_D
 
@@ -155,7 +158,9 @@ def mouth(i):
     out_ += path("M 68 196 C 90 100 196 62 300 62 C 404 62 510 100 532 196 C 480 152 396 100 300 100 C 204 100 120 152 68 196 Z", PINK, 5)
     out_ += path("M 68 234 C 120 278 204 330 300 330 C 396 330 480 278 532 234 C 510 330 404 368 300 368 C 196 368 90 330 68 234 Z", PINK, 5)
     out_ += f'<ellipse cx="210" cy="80" rx="26" ry="6" transform="rotate(-10 210 80)" fill="{WHITE}" opacity="0.5"/>'
-    pic(f"zui_0{i + 1}.png", W, H, out_, f"The mouth close-up of patient {i} ({p['kind']}): lips, gums and tongue; the teeth are their own pictures.", MOUTH_SHEET)
+    pic(f"zui_0{i + 1}.png", W, H, out_, f"The mouth close-up of patient {i} ({p['kind']}): lips, gums and tongue; the teeth are their own pictures.", MOUTH_SHEETS[i])
+    with open(os.path.join(svgkit.ROOT, MOUTH_SHEETS[i], "scale"), "w") as f:
+        f.write(MOUTH_SCALE + "\n")
 
 
 # --- room parts: lamp, tray, buttons -------------------------------------------------------------
@@ -181,11 +186,12 @@ def lamp(on):
 
 
 def lamp_beam():
-    w, h = 460, 460
+    # drawn at half size: the layout shows it twice as big (a soft gradient loses nothing)
+    w, h = 230, 230
     o = ('<defs><linearGradient id="b" x1="0" y1="0" x2="0" y2="1">'
          f'<stop offset="0" stop-color="{YELLOW}" stop-opacity="0.55"/><stop offset="1" stop-color="{YELLOW}" stop-opacity="0"/></linearGradient></defs>'
-         f'<path d="M 160 0 L 300 0 L 460 460 L 0 460 Z" fill="url(#b)"/>')
-    pic("game_light_beam.png", w, h, o, "The soft light of the lamp falling on the patient.")
+         f'<path d="M 80 0 L 150 0 L 230 230 L 0 230 Z" fill="url(#b)"/>')
+    pic("game_light_beam.png", w, h, o, "The soft light of the lamp falling on the patient (shown at twice this size).")
 
 
 def tray():
@@ -737,7 +743,8 @@ def ui_game():
     for pname, toolset in MODE_PANELS:
         kids = []
         n = len(toolset)
-        x0, step = (300, 110) if n <= 3 else (262, 380 / (n - 1))
+        # the mode's tools share the tray right of the water sprayer and the suction
+        x0, step = 262, 320 / (n - 1)
         for k, (wname, frame) in enumerate(toolset):
             x = round(x0 + k * step, 1)
             if frame:
@@ -754,13 +761,13 @@ def ui_game():
             {"type": "Panel", "name": "Panel_touch", "position": [0, 0], "size": [640, 960], "z": 0},
             img("Image_light_off", "game_light_off.png", 320, 868, z=1, touchEnabled=True),
             img("Image_light_on", "game_light_on.png", 320, 868, z=1, visible=False,
-                children=[img("Image_light_beam", "game_light_beam.png", 110, 26, anchor=[0.5, 1], opacity=150, z=-1)]),
+                children=[img("Image_light_beam", "game_light_beam.png", 110, 26, anchor=[0.5, 1], opacity=150, scale=2, z=-1)]),
             {"type": "Button", "name": "Button_deng_on", "position": [320, 868], "normal": "game_touch.png", "scale9": True,
              "size": [220, 200], "opacity": 1, "touchEnabled": False, "z": 2},
             img("Image_prop_bg", "game_prop_bg.png", 320, 100, z=4),
             {"type": "Panel", "name": "Panel_first_page", "position": [0, 0], "size": [640, 210], "z": 5,
-             "children": [tool_img("Image_penshuiqi", "ui_item_penshuiqi.png", 78, TRAY_Y),
-                          tool_img("Image_xishuiqi", "ui_item_xishuiqi.png", 184, TRAY_Y)] + panels},
+             "children": [tool_img("Image_penshuiqi", "ui_item_penshuiqi.png", 64, TRAY_Y),
+                          tool_img("Image_xishuiqi", "ui_item_xishuiqi.png", 160, TRAY_Y)] + panels},
             {"type": "Panel", "name": "Panel_neikuijing", "position": [640, 0], "size": [640, 210], "z": 5,
              "children": [tool_img("Image_neikuijing", "ui_item_neikuijing.png", 320, TRAY_Y)]},
             {"type": "Panel", "name": "Panel_penqiang", "position": [640, 0], "size": [640, 210], "z": 5,
@@ -784,7 +791,7 @@ def ui_game():
                 {"widget": "Image_light_beam", "property": "opacity", "keys": [
                     {"time": 0, "value": 0}, {"time": 0.26, "value": 0, "ease": "sineOut"}, {"time": 0.7, "value": 150}]},
                 {"widget": "Image_light_beam", "property": "scale", "keys": [
-                    {"time": 0, "value": 0.5}, {"time": 0.26, "value": 0.5, "ease": "backOut"}, {"time": 0.7, "value": 1}]}]},
+                    {"time": 0, "value": 1}, {"time": 0.26, "value": 1, "ease": "backOut"}, {"time": 0.7, "value": 2}]}]},
             {"name": "action_prop_first_second", "loop": False, "tracks": [
                 {"widget": "Panel_first_page", "property": "position", "relative": True, "keys": [
                     {"time": 0, "value": [0, 0], "ease": "backIn"}, {"time": 0.5, "value": [-640, 0]}]},
@@ -937,14 +944,16 @@ def ani_records(extra):
     path_ = os.path.join(ASSETS, "config/gather.json")
     gather = json.load(open(path_))
     files = [e.get("File") for e in gather]
-    for f in ("picture/game.plist", "picture/game_mouth.plist"):
+    gather = [e for e in gather if e.get("File") != "picture/game_mouth.plist"]
+    files = [e.get("File") for e in gather]
+    for f in ["picture/game.plist"] + [d.replace(".sheet", ".plist") for d in MOUTH_SHEETS]:
         if f not in files:
             gather.append({"File": f})
     out("config/gather.json", "[\n" + ",\n".join("  " + json.dumps(e) for e in gather) + "\n]\n")
 
 
 def pictures():
-    for d in (SHEET, MOUTH_SHEET):
+    for d in [SHEET] + MOUTH_SHEETS:
         full = os.path.join(svgkit.ROOT, d)
         if os.path.isdir(full):
             for f in os.listdir(full):
