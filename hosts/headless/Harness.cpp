@@ -83,6 +83,7 @@ bool Harness::boot(const AppFactory& factory, std::string& error) {
     eng::FileUtils* files = eng::FileUtils::getInstance();
     if (!options_.assetDir.empty()) files->setAssetRoot(options_.assetDir);
     files->setSearchPaths({""});
+    files->setDataFolderName("molaroo");
     if (!options_.dataDir.empty()) files->setWritablePath(options_.dataDir);
     eng::UserDefault::destroyInstance();  // read the settings of this run's data directory
     eng::random().seed(options_.seed);

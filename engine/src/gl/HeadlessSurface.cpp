@@ -10,7 +10,7 @@
 #include "eng/GLES2Renderer.h"
 #include "eng/Log.h"
 #include "eng/Platform.h"
-#include "platform/SurfaceView.h"
+#include "director/SurfaceView.h"
 
 namespace eng::platform {
 

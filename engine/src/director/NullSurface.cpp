@@ -2,7 +2,7 @@
 #include "eng/NullRenderer.h"
 #include "eng/Platform.h"
 #include "eng/Ref.h"
-#include "platform/SurfaceView.h"
+#include "director/SurfaceView.h"
 
 namespace eng::platform {
 
