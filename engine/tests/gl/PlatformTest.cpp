@@ -63,7 +63,7 @@ TEST(DesktopWindow, WithoutDisplaySaysWhy) {
         err = ::testing::internal::GetCapturedStderr();
         EXPECT_EQ(w, nullptr);
     }
-    EXPECT_EQ(err.rfind("test: ", 0), 0u) << err;
+    EXPECT_NE(err.find("test: "), std::string::npos) << err;  // SDL may print a line of its own first
     EXPECT_NE(err.find("display"), std::string::npos) << err;
     EXPECT_EQ(err.find("--"), std::string::npos) << err;
 }
