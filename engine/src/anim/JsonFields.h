@@ -101,7 +101,4 @@ private:
     std::string file_;
 };
 
-// Easing curves by name ("linear", "sineInOut", "backOut", ...); false when unknown.
-bool easeFromName(const std::string& name, tween::EaseType& out);
-
 }  // namespace eng::anim

@@ -28,26 +28,6 @@ using rapidjson::Value;
 constexpr float kMaxCoord = 100000.f;  // positions beyond this are data errors
 constexpr float kMaxSize = 16384.f;
 
-struct EaseName {
-    const char* name;
-    tween::EaseType type;
-};
-constexpr EaseName kEases[] = {
-    {"linear", tween::EaseType::Linear},       {"in", tween::EaseType::In},
-    {"out", tween::EaseType::Out},             {"inOut", tween::EaseType::InOut},
-    {"sineIn", tween::EaseType::SineIn},       {"sineOut", tween::EaseType::SineOut},
-    {"sineInOut", tween::EaseType::SineInOut}, {"quadIn", tween::EaseType::QuadIn},
-    {"quadOut", tween::EaseType::QuadOut},     {"quadInOut", tween::EaseType::QuadInOut},
-    {"cubicIn", tween::EaseType::CubicIn},     {"cubicOut", tween::EaseType::CubicOut},
-    {"cubicInOut", tween::EaseType::CubicInOut}, {"expoIn", tween::EaseType::ExpoIn},
-    {"expoOut", tween::EaseType::ExpoOut},     {"expoInOut", tween::EaseType::ExpoInOut},
-    {"backIn", tween::EaseType::BackIn},       {"backOut", tween::EaseType::BackOut},
-    {"backInOut", tween::EaseType::BackInOut}, {"bounceIn", tween::EaseType::BounceIn},
-    {"bounceOut", tween::EaseType::BounceOut}, {"bounceInOut", tween::EaseType::BounceInOut},
-    {"elasticIn", tween::EaseType::ElasticIn}, {"elasticOut", tween::EaseType::ElasticOut},
-    {"elasticInOut", tween::EaseType::ElasticInOut},
-};
-
 enum class Kind { WIDGET, PANEL, IMAGE, BUTTON, SLIDER, SCROLL, BAR, TEXT };
 struct TypeName {
     const char* name;
@@ -840,10 +820,7 @@ public:
         }
         std::string ease;
         if (string(m, K::ease, path, ease)) {
-            bool found = false;
-            for (const auto& e : kEases)
-                if (ease == e.name) key.ease = e.type, found = true;
-            if (!found) error(at(path, K::ease), "unknown ease \"%s\"", ease.c_str());
+            if (!tween::easeFromName(ease, key.ease)) error(at(path, K::ease), "unknown ease \"%s\"", ease.c_str());
         }
         number(m, K::easeParam, path, key.easeParam, -100, 100);
         return true;
