@@ -9,7 +9,7 @@ namespace eng::platform {
 namespace {
 class NullSurface : public Surface {
 public:
-    NullSurface(int w, int h) : view_(new SurfaceView("molaroo", w, h, false)) { view_->release(); }
+    NullSurface(int w, int h) : view_(new SurfaceView("null", w, h)) { view_->release(); }
     GLView* view() override { return view_.get(); }
     Renderer* renderer() override { return &renderer_; }
     void pollEvents(std::vector<HostEvent>&) override {}

@@ -107,7 +107,7 @@ public:
         renderer_ = GLES2Renderer::create();
         if (!renderer_) return false;
         renderer_->setDefaultFramebuffer(fbo_, w, h);
-        view_ = RefPtr<GLView>(new SurfaceView("molaroo", w, h, true));
+        view_ = RefPtr<GLView>(new SurfaceView("headless", w, h));
         view_->release();
         ENG_LOGI(kTag, "EGL %d.%d, %s, %s", int(major), int(minor), reinterpret_cast<const char*>(glGetString(GL_VERSION)),
                  reinterpret_cast<const char*>(glGetString(GL_RENDERER)));

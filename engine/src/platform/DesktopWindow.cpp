@@ -71,7 +71,7 @@ public:
         int dw = 0, dh = 0;
         SDL_GL_GetDrawableSize(window_, &dw, &dh);
         renderer_->setDefaultFramebuffer(0, dw, dh);
-        view_ = RefPtr<GLView>(new SurfaceView(title, dw, dh, true));
+        view_ = RefPtr<GLView>(new SurfaceView(title, dw, dh));
         view_->release();
         updateScale();
         return true;

@@ -8,6 +8,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <initializer_list>
 #include <string_view>
 #include <unordered_map>
@@ -39,155 +40,31 @@ constexpr TypeName kTypes[] = {
 };
 
 // Member names the reader knows; each object's members are indexed once by these ids.
+#define ENG_LAYOUT_KEYS(X) \
+    X(anchor) X(areaSize) X(backgroundCapInsets) X(backgroundColor) X(backgroundImage) \
+    X(backgroundOpacity) X(backgroundScale9) X(ballDisabled) X(ballNormal) X(ballPressed) X(bar) \
+    X(bounce) X(bright) X(capInsets) X(children) X(clipping) X(color) X(designSize) X(direction) \
+    X(disabled) X(ease) X(easeParam) X(enabled) X(flipX) X(flipY) X(font) X(fontSize) X(hAlign) \
+    X(ignoreSize) X(image) X(inertia) X(innerSize) X(keys) X(loop) X(maxPercent) X(name) X(normal) \
+    X(opacity) X(outlineColor) X(outlineSize) X(percent) X(position) X(pressed) X(pressedAction) \
+    X(progressBar) X(property) X(relative) X(resType) X(rotation) X(scale) X(scale9) X(size) \
+    X(swallowTouches) X(tag) X(text) X(textColor) X(time) X(timelines) X(title) X(titleColor) \
+    X(titleFont) X(titleFontSize) X(touchEnabled) X(tracks) X(type) X(vAlign) X(value) X(version) \
+    X(visible) X(widget) X(z) X(zoomScale)
 enum class K : uint8_t {
-    anchor,
-    areaSize,
-    backgroundCapInsets,
-    backgroundColor,
-    backgroundImage,
-    backgroundOpacity,
-    backgroundScale9,
-    ballDisabled,
-    ballNormal,
-    ballPressed,
-    bar,
-    bounce,
-    bright,
-    capInsets,
-    children,
-    clipping,
-    color,
-    designSize,
-    direction,
-    disabled,
-    ease,
-    easeParam,
-    enabled,
-    flipX,
-    flipY,
-    font,
-    fontSize,
-    hAlign,
-    ignoreSize,
-    image,
-    inertia,
-    innerSize,
-    keys,
-    loop,
-    maxPercent,
-    name,
-    normal,
-    opacity,
-    outlineColor,
-    outlineSize,
-    percent,
-    position,
-    pressed,
-    pressedAction,
-    progressBar,
-    property,
-    relative,
-    resType,
-    rotation,
-    scale,
-    scale9,
-    size,
-    swallowTouches,
-    tag,
-    text,
-    textColor,
-    time,
-    timelines,
-    title,
-    titleColor,
-    titleFont,
-    titleFontSize,
-    touchEnabled,
-    tracks,
-    type,
-    vAlign,
-    value,
-    version,
-    visible,
-    widget,
-    z,
-    zoomScale,
+#define ENG_KEY_ID(name) name,
+    ENG_LAYOUT_KEYS(ENG_KEY_ID)
+#undef ENG_KEY_ID
     COUNT
 };
+// Spelled as in the files: the same list gives each id its name.
 constexpr const char* kKeyNames[] = {
-    "anchor",
-    "areaSize",
-    "backgroundCapInsets",
-    "backgroundColor",
-    "backgroundImage",
-    "backgroundOpacity",
-    "backgroundScale9",
-    "ballDisabled",
-    "ballNormal",
-    "ballPressed",
-    "bar",
-    "bounce",
-    "bright",
-    "capInsets",
-    "children",
-    "clipping",
-    "color",
-    "designSize",
-    "direction",
-    "disabled",
-    "ease",
-    "easeParam",
-    "enabled",
-    "flipX",
-    "flipY",
-    "font",
-    "fontSize",
-    "hAlign",
-    "ignoreSize",
-    "image",
-    "inertia",
-    "innerSize",
-    "keys",
-    "loop",
-    "maxPercent",
-    "name",
-    "normal",
-    "opacity",
-    "outlineColor",
-    "outlineSize",
-    "percent",
-    "position",
-    "pressed",
-    "pressedAction",
-    "progressBar",
-    "property",
-    "relative",
-    "resType",
-    "rotation",
-    "scale",
-    "scale9",
-    "size",
-    "swallowTouches",
-    "tag",
-    "text",
-    "textColor",
-    "time",
-    "timelines",
-    "title",
-    "titleColor",
-    "titleFont",
-    "titleFontSize",
-    "touchEnabled",
-    "tracks",
-    "type",
-    "vAlign",
-    "value",
-    "version",
-    "visible",
-    "widget",
-    "z",
-    "zoomScale",
+#define ENG_KEY_NAME(name) #name,
+    ENG_LAYOUT_KEYS(ENG_KEY_NAME)
+#undef ENG_KEY_NAME
 };
+#undef ENG_LAYOUT_KEYS
+static_assert(std::size(kKeyNames) == size_t(K::COUNT), "every key id has exactly one name");
 
 // The members of one JSON object by id; names the reader does not know are kept for a warning.
 struct Members {
