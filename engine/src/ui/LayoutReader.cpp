@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "eng/FileUtils.h"
+#include "eng/JsonValue.h"
 #include "eng/Log.h"
 #include "eng/ui/UI.h"
 #include "ui/Picture.h"
@@ -193,14 +194,14 @@ public:
 
     bool number(const Members& m, K k, const std::string& path, float& out, float lo = -kMaxCoord,
                 float hi = kMaxCoord) {
-        const Value* v = m[k];
-        if (!v) return false;
-        if (!v->IsNumber() || !std::isfinite(v->GetDouble())) {
+        double d = 0;
+        const json::Read got = json::number(m[k], d, lo, hi);
+        if (got == json::Read::Absent) return false;
+        if (got == json::Read::WrongType) {
             error(at(path, k), "expected a number");
             return false;
         }
-        const double d = v->GetDouble();
-        if (d < lo || d > hi) {
+        if (got == json::Read::OutOfRange) {
             error(at(path, k), "%g is out of range [%g, %g]", d, double(lo), double(hi));
             out = float(std::clamp(d, double(lo), double(hi)));
             return true;
@@ -210,14 +211,14 @@ public:
     }
 
     bool integer(const Members& m, K k, const std::string& path, int& out, int lo, int hi) {
-        const Value* v = m[k];
-        if (!v) return false;
-        if (!v->IsInt()) {
+        int i = 0;
+        const json::Read got = json::integer(m[k], i, lo, hi);
+        if (got == json::Read::Absent) return false;
+        if (got == json::Read::WrongType) {
             error(at(path, k), "expected an integer");
             return false;
         }
-        const int i = v->GetInt();
-        if (i < lo || i > hi) {
+        if (got == json::Read::OutOfRange) {
             error(at(path, k), "%d is out of range [%d, %d]", i, lo, hi);
             out = std::clamp(i, lo, hi);
             return true;
@@ -227,25 +228,15 @@ public:
     }
 
     bool boolean(const Members& m, K k, const std::string& path, bool& out) {
-        const Value* v = m[k];
-        if (!v) return false;
-        if (!v->IsBool()) {
-            error(at(path, k), "expected true or false");
-            return false;
-        }
-        out = v->GetBool();
-        return true;
+        const json::Read got = json::boolean(m[k], out);
+        if (got == json::Read::WrongType) error(at(path, k), "expected true or false");
+        return got == json::Read::Ok;
     }
 
     bool string(const Members& m, K k, const std::string& path, std::string& out) {
-        const Value* v = m[k];
-        if (!v) return false;
-        if (!v->IsString()) {
-            error(at(path, k), "expected a string");
-            return false;
-        }
-        out.assign(v->GetString(), v->GetStringLength());
-        return true;
+        const json::Read got = json::string(m[k], out);
+        if (got == json::Read::WrongType) error(at(path, k), "expected a string");
+        return got == json::Read::Ok;
     }
 
     // An array of exactly n numbers within [lo, hi]; `where` names it in an error line.
