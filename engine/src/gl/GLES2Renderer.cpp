@@ -17,6 +17,7 @@
 #include "eng/FileUtils.h"
 #include "eng/Log.h"
 #include "eng/Texture2D.h"
+#include "gl/Framebuffer.h"
 #include "gl/GLES2RendererImpl.h"
 #include "gl/GLProgramGL.h"
 #include "gl/Shaders.h"
@@ -667,11 +668,7 @@ TargetHandle GLES2Renderer::createTarget(Texture2D& texture, int pw, int ph, Pix
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     m.invalidateFramebuffer();
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex, 0);
-    glGenRenderbuffers(1, &depthStencil);
-    glBindRenderbuffer(GL_RENDERBUFFER, depthStencil);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8_OES, pw, ph);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthStencil);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthStencil);
+    depthStencil = gl::attachDepthStencil(pw, ph);
     GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
     if (status != GL_FRAMEBUFFER_COMPLETE && format == PixelFormat::RGB565) {
         // Not every driver renders to 5-6-5 textures; RGBA8 shows the same picture.
