@@ -400,7 +400,16 @@ def armature(sh, p):
 
     mv = []
 
+    # A bone that switches pictures keeps its last one when a movement does not key it, so every
+    # movement names the picture of each of them.
+    rest_display = {b["name"]: b.get("display", 0) for b in bones if len(b["displays"]) > 1 or "display" in b}
+
     def movement(name, dur, loop, bones_tl):
+        for bone, d in rest_display.items():
+            keys = bones_tl.setdefault(bone, [kf(0, display=d, tween=False)])
+            # a key frame without a picture holds the one before it (the reader would show the rest one)
+            for k in keys:
+                d = k.setdefault("display", d)
         mv.append({"name": name, "duration": dur, "loop": loop, "durationTo": 6, "bones": bones_tl})
 
     # The mouth close-up lies still over the lower face once the lamp is on, so the head moves only a
