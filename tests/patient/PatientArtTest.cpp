@@ -1,7 +1,8 @@
 // The six patients drawn by the GL renderer in every expression, on the room where the game screen
 // seats them: every part loads without an error line, the eyes sit above the mouth close-up, the
 // pupils show where the finger pulls them, and a sheet per patient is written for people to look
-// at (patient-preview/patient_N.png in the test's working directory).
+// at (patient-preview/patient_N.png in the test's working directory), with the game screen's mouth
+// close-up over the face when its pictures are in the tree.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -50,6 +51,15 @@ protected:
         }
         PlayerControl* p = patient(role);
         if (p) p->setPosition(x, y);
+        // With the game screen's mouth pictures in the tree, the lit close-up lies over the face
+        // (not on the mouth opening and the waiting patient, which the lamp has not lit yet).
+        if (cell != 7 && cell != 9 && eng::FileUtils::getInstance()->isFileExist("picture/game_mouth.plist") &&
+            eng::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("picture/game_mouth.plist")) {
+            if (eng::Sprite* mouth = eng::Sprite::createWithSpriteFrameName("zui_0" + std::to_string(role + 1) + ".png")) {
+                mouth->setPosition(x, y - 54);
+                scene_->addChild(mouth, 1);
+            }
+        }
         return p;
     }
     void read() { ASSERT_TRUE(surface_->readPixels(px_, w_, h_)); }
