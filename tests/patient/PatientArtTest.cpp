@@ -5,6 +5,7 @@
 // close-up over the face when its pictures are in the tree.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -53,8 +54,10 @@ protected:
         if (p) p->setPosition(x, y);
         // With the game screen's mouth pictures in the tree, the lit close-up lies over the face
         // (not on the mouth opening and the waiting patient, which the lamp has not lit yet).
-        if (cell != 7 && cell != 9 && eng::FileUtils::getInstance()->isFileExist("picture/game_mouth.plist") &&
-            eng::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("picture/game_mouth.plist")) {
+        char sheet[64];
+        std::snprintf(sheet, sizeof(sheet), "picture/game_zui%02d.plist", role + 1);
+        if (cell != 7 && cell != 9 && eng::FileUtils::getInstance()->isFileExist(sheet) &&
+            eng::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet)) {
             if (eng::Sprite* mouth = eng::Sprite::createWithSpriteFrameName("zui_0" + std::to_string(role + 1) + ".png")) {
                 mouth->setPosition(x, y - 54);
                 scene_->addChild(mouth, 1);
