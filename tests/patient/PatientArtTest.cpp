@@ -10,12 +10,14 @@
 #include <memory>
 #include <vector>
 
+#include "eng/ArmatureDataManager.h"
 #include "eng/FileUtils.h"
 #include "eng/Image.h"
 #include "eng/Platform.h"
 #include "eng/Renderer.h"
 #include "eng/Sprite.h"
 #include "eng/SpriteFrameCache.h"
+#include "eng/TextureCache.h"
 #include "patient/PatientTestSupport.h"
 
 namespace {
@@ -28,7 +30,14 @@ constexpr float kCellW = 640, kCellH = 960;
 
 class PatientArt : public PatientTest {
 protected:
+    // Pictures uploaded to another GL context cannot be drawn in this one: start and end without any.
+    static void dropPictures() {
+        eng::SpriteFrameCache::getInstance()->removeSpriteFrames();
+        eng::ArmatureDataManager::getInstance()->removeAll();
+        eng::TextureCache::getInstance()->removeAllTextures();
+    }
     bool makeView() override {
+        dropPictures();
         surface_ = eng::platform::createHeadlessSurface(int(kCols * kCellW / 2), int(kRows * kCellH / 2));
         if (!surface_) return false;  // no EGL surfaceless (Mesa) here
         eng::Director* d = eng::Director::getInstance();
@@ -41,6 +50,7 @@ protected:
     void TearDown() override {
         PatientTest::TearDown();
         eng::Director::getInstance()->setRenderer(nullptr);
+        dropPictures();
         surface_.reset();
     }
     // The patient of cell i, seated where the game screen seats it: at the centre of its room.
