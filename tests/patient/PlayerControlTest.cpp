@@ -159,7 +159,14 @@ TEST_F(PatientTest, TheOpenMouthRunsTheLightCallbackOnce) {
     p->setOnLightOpenEndCall([&] { ++second; });  // replaces the first
     p->playAnim("ani_normal_02");
     int duration = p->getArmature()->getAnimation()->getMovementDuration("ani_normal_02");
-    frames(duration - 2);
+    // A tool touched and released while the mouth opens neither cuts it short nor loses its end.
+    frames(10);
+    p->playRoleAnimation(ERoleExpression(3));
+    EXPECT_EQ(movement(p), "ani_normal_02");
+    p->stopRoleAnimation();
+    EXPECT_EQ(movement(p), "ani_normal_02");
+    EXPECT_TRUE(p->isReady());
+    frames(duration - 12);
     EXPECT_EQ(second, 0);
     frames(10);
     EXPECT_EQ(second, 1);
