@@ -35,6 +35,8 @@ public:
     void endClip() override;
     void pushTarget(RenderTarget* target) override;
     void popTarget() override;
+    void prepareTexture(Texture2D* texture) override;
+    void releaseTexture(Texture2D* texture) override;
 
     // Clears the current target (colour, depth and stencil) after drawing what is pending.
     void clearCurrentTarget(const Color4F& color);

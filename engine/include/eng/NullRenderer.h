@@ -1,4 +1,5 @@
-// Draws nothing; counts draw calls, quads and batch breaks exactly as the GL renderer would.
+// Draws nothing; counts draw calls, quads and batch breaks exactly as the GL renderer would, and
+// resident texture memory as its CPU copies.
 #pragma once
 #include "eng/Renderer.h"
 
@@ -17,6 +18,9 @@ public:
     void endClip() override;
     void pushTarget(RenderTarget* target) override;
     void popTarget() override;
+    // Holds nothing but counts the texture as resident (its CPU pixels are the only copy).
+    void prepareTexture(Texture2D* texture) override;
+    void releaseTexture(Texture2D* texture) override;
 };
 
 }  // namespace eng

@@ -16,8 +16,6 @@ namespace eng {
 class Sprite;
 class Texture2D;
 
-enum class PixelFormat { RGBA8888, RGB565 };
-
 class RenderTexture : public Node, public RenderTarget {
 public:
     // width x height design units (pixels = units x the content scale). Null for a size below 1 or

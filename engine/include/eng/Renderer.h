@@ -4,6 +4,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <unordered_map>
 
 #include "eng/Types.h"
 
@@ -39,12 +40,21 @@ struct RenderStats {
     uint32_t breaks[size_t(BatchBreak::Count)] = {};
 };
 
+// Texture memory a renderer holds: what it has uploaded (GL) or been asked to hold (null).
+struct TextureMemory {
+    size_t bytes = 0;
+    uint32_t textures = 0;
+};
+
 class Renderer {
 public:
     // One batch holds at most this many vertices (16-bit indices): 16,384 quads.
     static constexpr uint32_t kMaxBatchVertices = 65536;
 
-    virtual ~Renderer() = default;
+    Renderer();
+    virtual ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
 
     // Starts a frame on the default target (clears it) and resets the current statistics.
     virtual void beginFrame() = 0;
@@ -67,6 +77,15 @@ public:
     // Off-screen targets (render textures); draws go to the top target until it is popped.
     virtual void pushTarget(RenderTarget* target) = 0;
     virtual void popTarget() = 0;
+
+    // Makes the texture resident now (the GL renderer uploads it), so no later frame pays for it.
+    virtual void prepareTexture(Texture2D* texture) = 0;
+    // Frees what the renderer holds of the texture and its CPU pixels; it draws nothing afterwards.
+    virtual void releaseTexture(Texture2D* texture) = 0;
+    // Resident texture memory by this renderer's own bookkeeping.
+    TextureMemory getTextureMemory() const { return memory_; }
+    // Every live renderer forgets a texture that is destroyed (called by the texture).
+    static void forgetTexture(uint64_t textureId);
 
     // Statistics of the last finished frame, and of the frame being drawn.
     const RenderStats& getStats() const { return last_; }
@@ -93,12 +112,19 @@ protected:
     void noteBreak(BatchBreak reason);
     void resetStats();
     void publishStats();
+    // Texture memory bookkeeping: a texture of `bytes` is held (again: its size is replaced), or gone.
+    void noteTextureHeld(uint64_t id, size_t bytes);
+    void noteTextureFreed(uint64_t id);
 
     RenderStats current_;
     RenderStats last_;
     RenderState open_;
     bool batchOpen_ = false;
     uint32_t openVertices_ = 0;  // vertices in the open batch
+
+private:
+    std::unordered_map<uint64_t, size_t> held_;  // bytes by texture id
+    TextureMemory memory_;
 };
 
 }  // namespace eng

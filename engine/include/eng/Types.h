@@ -61,6 +61,9 @@ struct Color3B {
     constexpr bool operator==(const Color3B&) const = default;
     static const Color3B WHITE, BLACK, RED, GREEN, BLUE, YELLOW, ORANGE, GRAY;
 };
+// How a texture's pixels are stored: 4 bytes a pixel, or 2 (one native-endian 16-bit word).
+enum class PixelFormat : uint8_t { RGBA8888, RGBA4444, RGB565 };
+
 struct Color4B {
     uint8_t r = 255, g = 255, b = 255, a = 255;
     constexpr bool operator==(const Color4B&) const = default;

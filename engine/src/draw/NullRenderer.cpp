@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "eng/Texture2D.h"
+
 namespace eng {
 
 void NullRenderer::beginFrame() { resetStats(); }
@@ -34,5 +36,15 @@ void NullRenderer::beginClipContent() { noteBreak(BatchBreak::Stencil); }
 void NullRenderer::endClip() { noteBreak(BatchBreak::Stencil); }
 void NullRenderer::pushTarget(RenderTarget*) { noteBreak(BatchBreak::Target); }
 void NullRenderer::popTarget() { noteBreak(BatchBreak::Target); }
+
+void NullRenderer::prepareTexture(Texture2D* texture) {
+    if (texture && texture->hasCpuData()) noteTextureHeld(texture->getUniqueId(), texture->getByteSize());
+}
+
+void NullRenderer::releaseTexture(Texture2D* texture) {
+    if (!texture) return;
+    noteTextureFreed(texture->getUniqueId());
+    texture->releaseCpuData();
+}
 
 }  // namespace eng

@@ -3,11 +3,49 @@
 
 #include "eng/Texture2D.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace eng {
 
 namespace {
 uint64_t textureId(const Texture2D* t) { return t ? t->getUniqueId() : 0; }
+// Renderers alive now (usually one); a destroyed texture leaves every one's bookkeeping.
+std::vector<Renderer*>& liveRenderers() {
+    static auto* all = new std::vector<Renderer*>();
+    return *all;
+}
 }  // namespace
+
+Renderer::Renderer() { liveRenderers().push_back(this); }
+
+Renderer::~Renderer() {
+    auto& all = liveRenderers();
+    all.erase(std::remove(all.begin(), all.end(), this), all.end());
+}
+
+void Renderer::forgetTexture(uint64_t textureId) {
+    for (Renderer* r : liveRenderers()) r->noteTextureFreed(textureId);
+}
+
+void Renderer::noteTextureHeld(uint64_t id, size_t bytes) {
+    auto [it, fresh] = held_.emplace(id, bytes);
+    if (fresh) {
+        ++memory_.textures;
+    } else {
+        memory_.bytes -= it->second;
+        it->second = bytes;
+    }
+    memory_.bytes += bytes;
+}
+
+void Renderer::noteTextureFreed(uint64_t id) {
+    auto it = held_.find(id);
+    if (it == held_.end()) return;
+    memory_.bytes -= it->second;
+    --memory_.textures;
+    held_.erase(it);
+}
 
 bool Renderer::noteBatchChange(const RenderState& next, uint32_t vertices) {
     bool fresh = !batchOpen_;

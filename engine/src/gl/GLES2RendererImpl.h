@@ -81,6 +81,7 @@ struct GLES2Renderer::Impl {
     void flushPending();
     V2F_C4B_T2F* reserveQuads(const RenderState& state, GLuint tex, size_t quads, bool newRun);
 
+    GLES2Renderer* owner = nullptr;  // for the shared texture-memory bookkeeping
     Cache cache;
     uint64_t generation = 0;
     gl::LinkedProgram defaultProgram, alphaTestProgram;

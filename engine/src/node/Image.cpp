@@ -7,17 +7,24 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <memory>
 
 #include "eng/FileUtils.h"
 #include "eng/Log.h"
+#include "eng/Texture2D.h"
 
 namespace eng {
 
 namespace {
 bool validSize(int w, int h) { return w > 0 && h > 0 && w <= Image::kMaxSide && h <= Image::kMaxSide; }
 
-// Decodes into `out`; returns null on success, else the reason.
-const char* decode(const uint8_t* data, size_t size, int& w, int& h, std::vector<uint8_t>& out) {
+struct StbFree {
+    void operator()(stbi_uc* p) const { stbi_image_free(p); }
+};
+using StbPixels = std::unique_ptr<stbi_uc, StbFree>;
+
+// Decodes to 8-bit RGBA in stb's own buffer; returns null on success, else the reason.
+const char* decodeStb(const uint8_t* data, size_t size, int& w, int& h, StbPixels& out) {
     if (!data || size == 0) return "no data";
     if (size > size_t(INT_MAX)) return "too large";
     int comp = 0;
@@ -25,14 +32,27 @@ const char* decode(const uint8_t* data, size_t size, int& w, int& h, std::vector
     if (!stbi_info_from_memory(data, int(size), &w, &h, &comp)) return stbi_failure_reason();
     if (!validSize(w, h)) return "picture too large";
     int cw = 0, ch = 0;
-    stbi_uc* pixels = stbi_load_from_memory(data, int(size), &cw, &ch, &comp, 4);
-    if (!pixels) return stbi_failure_reason();
-    if (cw != w || ch != h) {
-        stbi_image_free(pixels);
-        return "inconsistent size";
+    out.reset(stbi_load_from_memory(data, int(size), &cw, &ch, &comp, 4));
+    if (!out) return stbi_failure_reason();
+    if (cw != w || ch != h) return "inconsistent size";
+    return nullptr;
+}
+
+void premultiply(uint8_t* px, size_t bytes) {
+    for (size_t i = 0; i + 3 < bytes; i += 4) {
+        unsigned a = px[i + 3];
+        if (a == 255) continue;
+        px[i] = uint8_t((px[i] * a + 127) / 255);
+        px[i + 1] = uint8_t((px[i + 1] * a + 127) / 255);
+        px[i + 2] = uint8_t((px[i + 2] * a + 127) / 255);
     }
-    out.assign(pixels, pixels + size_t(w) * size_t(h) * 4);
-    stbi_image_free(pixels);
+}
+
+// Decodes into `out`; returns null on success, else the reason.
+const char* decode(const uint8_t* data, size_t size, int& w, int& h, std::vector<uint8_t>& out) {
+    StbPixels pixels;
+    if (const char* why = decodeStb(data, size, w, h, pixels)) return why;
+    out.assign(pixels.get(), pixels.get() + size_t(w) * size_t(h) * 4);
     return nullptr;
 }
 }  // namespace
@@ -73,13 +93,20 @@ bool Image::initWithRawData(const uint8_t* rgba, int width, int height, bool pre
 
 void Image::premultiplyAlpha() {
     if (premultiplied_) return;
-    for (size_t i = 0; i + 3 < data_.size(); i += 4) {
-        unsigned a = data_[i + 3];
-        data_[i] = uint8_t((data_[i] * a + 127) / 255);
-        data_[i + 1] = uint8_t((data_[i + 1] * a + 127) / 255);
-        data_[i + 2] = uint8_t((data_[i + 2] * a + 127) / 255);
-    }
+    premultiply(data_.data(), data_.size());
     premultiplied_ = true;
+}
+
+const char* Image::decodePixels(const uint8_t* data, size_t size, bool premultiplied, PixelFormat format,
+                                std::vector<uint8_t>& out, int& w, int& h) {
+    StbPixels pixels;
+    if (const char* why = decodeStb(data, size, w, h, pixels)) return why ? why : "unknown error";
+    const size_t count = size_t(w) * size_t(h);
+    if (!premultiplied) premultiply(pixels.get(), count * 4);
+    // The one copy: from the decoder's buffer into the texture's, packed as it goes.
+    out.resize(count * Texture2D::bytesPerPixel(format));
+    Texture2D::packPixels(pixels.get(), count, format, out.data());
+    return nullptr;
 }
 
 bool Image::saveToPNG(const std::string& fullPath) const {

@@ -1,8 +1,11 @@
 #include "eng/Texture2D.h"
 
+#include <cstring>
+
 #include "eng/Director.h"
 #include "eng/Image.h"
 #include "eng/Log.h"
+#include "eng/Renderer.h"
 #include "base/Memory.h"
 
 namespace eng {
@@ -19,6 +22,7 @@ std::function<void(uint64_t, uint32_t)>& destroyListener() {
 Texture2D::Texture2D() : id_(++g_nextTextureId), contentScale_(Director::getInstance()->getContentScaleFactor()) {}
 
 Texture2D::~Texture2D() {
+    Renderer::forgetTexture(id_);
     auto& listener = destroyListener();
     if (listener) listener(id_, native_);
 }
@@ -52,9 +56,43 @@ bool Texture2D::initWithData(const uint8_t* rgba, int width, int height, bool pr
             pixels_[i + 2] = uint8_t((pixels_[i + 2] * a + 127) / 255);
         }
     }
+    format_ = PixelFormat::RGBA8888;
     gpuOnly_ = false;
     markDirty();
     return true;
+}
+
+bool Texture2D::initWithPixels(std::vector<uint8_t>&& pixels, int width, int height, PixelFormat format) {
+    if (width <= 0 || height <= 0 || width > Image::kMaxSide || height > Image::kMaxSide ||
+        pixels.size() != size_t(width) * size_t(height) * bytesPerPixel(format)) {
+        ENG_LOGE("Texture2D", "bad texture pixels %dx%d", width, height);
+        return false;
+    }
+    width_ = width;
+    height_ = height;
+    format_ = format;
+    pixels_ = std::move(pixels);
+    gpuOnly_ = false;
+    markDirty();
+    return true;
+}
+
+void Texture2D::packPixels(const uint8_t* rgba, size_t count, PixelFormat format, uint8_t* out) {
+    switch (format) {
+        case PixelFormat::RGBA8888: std::memcpy(out, rgba, count * 4); return;
+        case PixelFormat::RGBA4444:
+            for (size_t i = 0; i < count; ++i, rgba += 4) {
+                const uint16_t v = uint16_t((rgba[0] >> 4) << 12 | (rgba[1] >> 4) << 8 | (rgba[2] >> 4) << 4 | rgba[3] >> 4);
+                std::memcpy(out + i * 2, &v, 2);
+            }
+            return;
+        case PixelFormat::RGB565:
+            for (size_t i = 0; i < count; ++i, rgba += 4) {
+                const uint16_t v = uint16_t((rgba[0] >> 3) << 11 | (rgba[1] >> 2) << 5 | rgba[2] >> 3);
+                std::memcpy(out + i * 2, &v, 2);
+            }
+            return;
+    }
 }
 
 bool Texture2D::initGpuOnly(int width, int height, uint32_t glName) {
@@ -62,6 +100,7 @@ bool Texture2D::initGpuOnly(int width, int height, uint32_t glName) {
     width_ = width;
     height_ = height;
     pixels_.clear();
+    format_ = PixelFormat::RGBA8888;
     native_ = glName;
     gpuOnly_ = true;
     markDirty();

@@ -222,7 +222,7 @@ TEST_F(SpriteSheetTest, BrokenSheetsAreReportedAndSurvived) {
         {"missing page", sheetXml(good, {"nope.png"}), 1, false, "nope.png"},
         {"page outside the folder", sheetXml(good, {"../page0.png"}), 1, false, "../page0.png"},
         {"absolute page", sheetXml(good, {"/etc/passwd"}), 1, false, "/etc/passwd"},
-        {"page is not a PNG", sheetXml(good, {"bad.png"}), 2, false, "bad.png"},
+        {"page is not a PNG", sheetXml(good, {"bad.png"}), 1, false, "bad.png"},
         {"bad scale", sheetXml(good, {"page0.png"}, "-2"), 1, false, "scale"},
         {"frame outside its page", sheetXml(good + frameXml("bad", "{{60,0},{10,10}}", "{0,0}", false, "{10,10}"), {"page0.png"}), 1, true, "bad"},
         {"rotated frame outside its page", sheetXml(good + frameXml("bad", "{{50,0},{12,20}}", "{0,0}", true, "{12,20}"), {"page0.png"}), 1, true, "bad"},
