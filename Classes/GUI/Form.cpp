@@ -2,11 +2,13 @@
 
 #include <cxxabi.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <typeinfo>
 
 #include "App/Chomper.h"
 #include "App/DesignSize.h"
+#include "App/ScreenSheets.h"
 #include "Entity/EntityMgr.h"
 #include "Entity/Player.h"
 #include "GUI/DialogBase.h"
@@ -51,6 +53,7 @@ Form::~Form() {
     }
     UIManager::getInstance()->releaseForm(windowId);
     setKeyboardEnabled(false);
+    if (!sheetLayer_.empty()) ScreenSheets::close(sheetLayer_);
     if (openTraced_) {
         eng::trace::emit("form", {{"op", "close"}, {"id", static_cast<int>(windowId)}, {"name", formName_}});
     }
@@ -64,6 +67,14 @@ bool Form::init() {
         openTraced_ = true;
         formName_ = demangledClassName(typeid(*this));
         eng::trace::emit("form", {{"op", "open"}, {"id", static_cast<int>(windowId)}, {"name", formName_}});
+        // A form with an entry in the sheet list has its sheets resident while it lives, before the
+        // derived creation step builds anything from them.
+        if (!ScreenSheets::sheetsOf(formName_).empty()) {
+            char key[32];
+            std::snprintf(key, sizeof key, "@%p", static_cast<void*>(this));
+            sheetLayer_ = "form:" + formName_ + key;
+            ScreenSheets::open(sheetLayer_, formName_);
+        }
     }
     return true;
 }

@@ -317,8 +317,11 @@ void Harness::dump() {
     eng::Renderer* renderer = eng::Director::getInstance()->getRenderer();
     eng::RenderStats stats = renderer ? renderer->getStats() : eng::RenderStats{};
     pendingState_ = eng::trace::collectState();
+    const eng::TextureMemory memory = renderer ? renderer->getTextureMemory() : eng::TextureMemory{};
     std::string render = "{\"draws\":" + std::to_string(stats.drawCalls) +
-                         ",\"quads\":" + std::to_string(stats.quads) + "}";
+                         ",\"quads\":" + std::to_string(stats.quads) +
+                         ",\"textureBytes\":" + std::to_string(memory.bytes) +
+                         ",\"textures\":" + std::to_string(memory.textures) + "}";
     eng::trace::emit("state", {{"render", eng::trace::Raw{render}}});
     pendingState_.clear();
     if (file_) std::fflush(file_);

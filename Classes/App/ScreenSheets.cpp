@@ -1,0 +1,59 @@
+#include "App/ScreenSheets.h"
+
+#include "Entity/ConfigDataCenter.h"
+#include "eng/Log.h"
+#include "eng/SpriteFrameCache.h"
+
+namespace ScreenSheets {
+
+namespace {
+constexpr const char* kSceneLayer = "scene";
+
+std::vector<std::string> texts(const rapidjson::Value& list, const std::string& screen) {
+    std::vector<std::string> out;
+    if (!list.IsArray()) {
+        ENG_LOGE("ScreenSheets", "config/sheets.json: %s: a list of sheet files expected", screen.c_str());
+        return out;
+    }
+    for (const auto& v : list.GetArray()) {
+        if (v.IsString()) out.emplace_back(v.GetString(), v.GetStringLength());
+        else ENG_LOGE("ScreenSheets", "config/sheets.json: %s: a sheet file name must be text", screen.c_str());
+    }
+    return out;
+}
+}  // namespace
+
+std::vector<std::string> sheetsOf(const std::string& screen) {
+    const rapidjson::Value* all = ConfigDataCenter::getInstance()->sheets();
+    if (!all || !all->IsObject()) return {};
+    auto it = all->FindMember(rapidjson::StringRef(screen.c_str(), screen.size()));
+    return it == all->MemberEnd() ? std::vector<std::string>{} : texts(it->value, screen);
+}
+
+std::vector<std::string> sharedSheets() {
+    std::vector<std::string> out;
+    const rapidjson::Value* gather = ConfigDataCenter::getInstance()->gather();
+    if (!gather || !gather->IsArray()) return out;
+    for (const auto& entry : gather->GetArray()) {
+        if (!entry.IsObject()) continue;
+        auto file = entry.FindMember("File");
+        if (file != entry.MemberEnd() && file->value.IsString())
+            out.emplace_back(file->value.GetString(), file->value.GetStringLength());
+    }
+    return out;
+}
+
+void enterScene(const std::string& scene) {
+    auto* cache = eng::SpriteFrameCache::getInstance();
+    cache->setSharedSheets(sharedSheets());
+    cache->setLayerSheets(kSceneLayer, sheetsOf(scene));
+}
+
+void open(const std::string& layer, const std::string& screen) {
+    std::vector<std::string> sheets = sheetsOf(screen);
+    if (!sheets.empty()) eng::SpriteFrameCache::getInstance()->setLayerSheets(layer, sheets);
+}
+
+void close(const std::string& layer) { eng::SpriteFrameCache::getInstance()->clearLayer(layer); }
+
+}  // namespace ScreenSheets
