@@ -1,6 +1,7 @@
 #include "App/ScreenSheets.h"
 
 #include "Entity/ConfigDataCenter.h"
+#include "eng/FileUtils.h"
 #include "eng/Log.h"
 #include "eng/SpriteFrameCache.h"
 
@@ -8,6 +9,7 @@ namespace ScreenSheets {
 
 namespace {
 constexpr const char* kSceneLayer = "scene";
+constexpr const char* kList = "config/sheets.json";
 
 std::vector<std::string> texts(const rapidjson::Value& list, const std::string& screen) {
     std::vector<std::string> out;
@@ -24,6 +26,8 @@ std::vector<std::string> texts(const rapidjson::Value& list, const std::string& 
 }  // namespace
 
 std::vector<std::string> sheetsOf(const std::string& screen) {
+    // A tree without the list (a test's own assets) has no per-screen sheets: everything loads on demand.
+    if (!eng::FileUtils::getInstance()->isFileExist(kList)) return {};
     const rapidjson::Value* all = ConfigDataCenter::getInstance()->sheets();
     if (!all || !all->IsObject()) return {};
     auto it = all->FindMember(rapidjson::StringRef(screen.c_str(), screen.size()));
