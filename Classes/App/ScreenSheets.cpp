@@ -10,6 +10,7 @@ namespace ScreenSheets {
 namespace {
 constexpr const char* kSceneLayer = "scene";
 constexpr const char* kList = "config/sheets.json";
+constexpr const char* kAheadKey = "ahead:";
 
 std::vector<std::string> texts(const rapidjson::Value& list, const std::string& screen) {
     std::vector<std::string> out;
@@ -51,6 +52,12 @@ void enterScene(const std::string& scene) {
     auto* cache = eng::SpriteFrameCache::getInstance();
     cache->setSharedSheets(sharedSheets());
     cache->setLayerSheets(kSceneLayer, sheetsOf(scene));
+    // The screens that usually come next are decoded on the worker while this one runs, so entering
+    // one only uploads.
+    std::vector<std::string> ahead;
+    for (const std::string& next : sheetsOf(std::string(kAheadKey) + scene))
+        for (std::string& sheet : sheetsOf(next)) ahead.push_back(std::move(sheet));
+    if (!ahead.empty()) cache->preloadSheets(ahead);
 }
 
 void open(const std::string& layer, const std::string& screen) {

@@ -240,8 +240,12 @@ void enter(runner::Harness& h, Screen& s, ESceneID id) {
     }
 }
 
+// A screen's stay: `frames` frames and at least a second of wall time, about the least a child spends
+// on a screen (the worker decodes the next screens' sheets meanwhile, as it would in play).
 void settle(runner::Harness& h, Screen& s, int frames) {
+    const double until = nowSeconds() + 1.0;
     h.frames(frames);
+    while (nowSeconds() < until) h.frames(1);
     s.rssKb = statusKb("VmRSS");
     const eng::TextureMemory m = eng::Director::getInstance()->getRenderer()->getTextureMemory();
     s.textureBytes = m.bytes;

@@ -41,7 +41,7 @@ public:
     static size_t bytesPerPixel(PixelFormat f) { return f == PixelFormat::RGBA8888 ? 4 : 2; }
     // Bytes the pixels take wherever they are held (CPU copy or GPU).
     size_t getByteSize() const { return size_t(width_) * size_t(height_) * bytesPerPixel(format_); }
-    // Packs premultiplied 8-bit RGBA into `format` (a plain copy for RGBA8888); `out` holds
+    // Packs premultiplied 8-bit RGBA into `format` (to the nearest level; a plain copy for RGBA8888); `out` holds
     // count * bytesPerPixel(format) bytes.
     static void packPixels(const uint8_t* rgba, size_t count, PixelFormat format, uint8_t* out);
     // What the texture was made from (a file path), for log lines; may be empty.

@@ -22,6 +22,7 @@
 #include "eng/Log.h"
 #include "eng/Renderer.h"
 #include "eng/TextureCache.h"
+#include "base/Memory.h"
 
 namespace eng {
 
@@ -507,6 +508,8 @@ void SpriteFrameCache::releaseUnnamedSheets() {
     for (const std::string& full : managed_)
         if (!named.count(full) && framesBySheet_.count(full)) gone.push_back(full);
     for (const std::string& full : gone) releaseSheet(full);
+    // Freed pages sit in the middle of the heap (the driver's copies too); give them back.
+    if (!gone.empty()) detail::returnFreedMemory();
 }
 
 void SpriteFrameCache::releaseSheet(const std::string& full) {

@@ -78,17 +78,20 @@ bool Texture2D::initWithPixels(std::vector<uint8_t>&& pixels, int width, int hei
 }
 
 void Texture2D::packPixels(const uint8_t* rgba, size_t count, PixelFormat format, uint8_t* out) {
+    // Nearest level, so pixels the build already reduced to a format's levels pack exactly.
+    auto level = [](unsigned v, unsigned levels) { return (v * levels + 127) / 255; };
     switch (format) {
         case PixelFormat::RGBA8888: std::memcpy(out, rgba, count * 4); return;
         case PixelFormat::RGBA4444:
             for (size_t i = 0; i < count; ++i, rgba += 4) {
-                const uint16_t v = uint16_t((rgba[0] >> 4) << 12 | (rgba[1] >> 4) << 8 | (rgba[2] >> 4) << 4 | rgba[3] >> 4);
+                const uint16_t v = uint16_t(level(rgba[0], 15) << 12 | level(rgba[1], 15) << 8 |
+                                            level(rgba[2], 15) << 4 | level(rgba[3], 15));
                 std::memcpy(out + i * 2, &v, 2);
             }
             return;
         case PixelFormat::RGB565:
             for (size_t i = 0; i < count; ++i, rgba += 4) {
-                const uint16_t v = uint16_t((rgba[0] >> 3) << 11 | (rgba[1] >> 2) << 5 | rgba[2] >> 3);
+                const uint16_t v = uint16_t(level(rgba[0], 31) << 11 | level(rgba[1], 63) << 5 | level(rgba[2], 31));
                 std::memcpy(out + i * 2, &v, 2);
             }
             return;
