@@ -1,36 +1,55 @@
 #include "App/GameTrace.h"
 
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
 #include "App/Chomper.h"
 #include "Entity/EntityMgr.h"
 #include "Entity/MonsterList.h"
 #include "Entity/Player.h"
+#include "GUI/Game/GameStateTrace.h"
 #include "GUI/UIManager.h"
 #include "eng/Trace.h"
 
 std::string gameTraceState() {
-    std::string out = "\"scene\":" + std::to_string(Chomper::hasInstance() ? Chomper::getInstance()->curSceneId : 0);
+    rapidjson::StringBuffer buf;
+    rapidjson::Writer<rapidjson::StringBuffer> w(buf);
+    w.StartObject();
+    w.Key("scene");
+    w.Int(Chomper::hasInstance() ? Chomper::getInstance()->curSceneId : 0);
 
-    std::vector<std::string> names;
+    w.Key("forms");
+    w.StartArray();
     if (UIManager::hasInstance()) {
-        for (const std::string& n : UIManager::getInstance()->formNames()) names.push_back(eng::trace::quote(n));
+        for (const std::string& n : UIManager::getInstance()->formNames())
+            w.String(n.data(), rapidjson::SizeType(n.size()));
     }
-    out += ",\"forms\":" + eng::trace::array(names);
+    w.EndArray();
 
     Player* player = EntityMgr::hasInstance() ? EntityMgr::getInstance()->player : nullptr;
-    out += ",\"player\":";
-    out += player ? "{" + player->toTraceJson() + "}" : std::string("null");
+    w.Key("player");
+    if (player) {
+        w.StartObject();
+        player->writeTrace(w);
+        w.EndObject();
+    } else {
+        w.Null();
+    }
 
-    out += ",\"targets\":{";
+    w.Key("targets");
+    w.StartObject();
     if (player && player->monsterList) {
-        bool first = true;
         for (const auto& [page, count] : player->monsterList->countByPage()) {
-            if (!first) out += ',';
-            first = false;
-            out += "\"" + std::to_string(page) + "\":" + std::to_string(count);
+            std::string key = std::to_string(page);
+            w.Key(key.data(), rapidjson::SizeType(key.size()));
+            w.Int(int(count));
         }
     }
-    out += "}";
-    return out;
+    w.EndObject();
+
+    writeGameScreenState(w);
+    w.EndObject();
+    return std::string(buf.GetString(), buf.GetSize());
 }
 
 void installGameTraceState() { eng::trace::setStateProvider(gameTraceState); }

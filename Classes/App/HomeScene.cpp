@@ -1,7 +1,8 @@
 #include "App/HomeScene.h"
 
-#include "App/ScreenSheets.h"
+#include "GUI/ScreenSheets.h"
 #include "GUI/UIFactory.h"
+#include "Orb/OrbJni.h"
 
 bool HomeScene::init() {
     if (!eng::Scene::init()) return false;
@@ -9,3 +10,5 @@ bool HomeScene::init() {
     if (auto* form = UIFactory::getInstance()->showHomeForm()) addChild(form);
     return true;
 }
+
+void HomeScene::onBackKey(Form&) { OrbJni::getInstance()->ExitAD(); }

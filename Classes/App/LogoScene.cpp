@@ -1,7 +1,8 @@
 #include "App/LogoScene.h"
 
-#include "App/ScreenSheets.h"
+#include "GUI/ScreenSheets.h"
 #include "GUI/UIFactory.h"
+#include "Orb/OrbJni.h"
 #include "eng/SpriteFrameCache.h"
 
 bool LogoScene::init() {
@@ -15,3 +16,5 @@ bool LogoScene::init() {
     if (auto* form = UIFactory::getInstance()->showLogoForm()) addChild(form);
     return true;
 }
+
+void LogoScene::onBackKey(Form&) { OrbJni::getInstance()->ExitAD(); }

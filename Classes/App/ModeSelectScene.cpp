@@ -1,6 +1,6 @@
 #include "App/ModeSelectScene.h"
 
-#include "App/ScreenSheets.h"
+#include "GUI/ScreenSheets.h"
 #include "GUI/UIFactory.h"
 
 bool ModeSelectScene::init() {

@@ -1,6 +1,7 @@
 #include "App/SelectScene.h"
 
-#include "App/ScreenSheets.h"
+#include "App/Chomper.h"
+#include "GUI/ScreenSheets.h"
 #include "GUI/UIFactory.h"
 
 bool SelectScene::init() {
@@ -9,3 +10,5 @@ bool SelectScene::init() {
     if (auto* form = UIFactory::getInstance()->showSelectForm()) addChild(form);
     return true;
 }
+
+void SelectScene::onBackKey(Form&) { Chomper::getInstance()->onStatusChanged(SCENE_HOME); }

@@ -12,7 +12,7 @@ public:
     ~ConfigDataCenter() override;
 
     const rapidjson::Value* gather();
-    // Which sprite sheets each screen draws (see App/ScreenSheets.h).
+    // Which sprite sheets each screen draws (see GUI/ScreenSheets.h).
     const rapidjson::Value* sheets();
     // The first element of the root array: the object of message entries (null when there is none).
     const rapidjson::Value* messageBox();

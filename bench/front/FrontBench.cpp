@@ -43,6 +43,7 @@
 #include "eng/ui/Button.h"
 #include "headless/Harness.h"
 #include "support/GameReset.h"
+#include "support/NodeByName.h"
 
 namespace {
 
@@ -207,7 +208,8 @@ void BM_WheelFrame(benchmark::State& state) {
         [](runner::Harness&) {
             // Keep the wheel spinning: a new spin whenever the last one has stopped.
             auto* m = dynamic_cast<ModeSelectForm*>(UIManager::getInstance()->findForm(WINDOW_MODE_SELECT));
-            if (m && m->startButton && m->startButton->isTouchEnabled()) m->spinProcess();
+            auto* start = testsupport::nodeNamed<eng::ui::Button>(m, "Button_start");
+            if (start && start->isTouchEnabled()) m->spinProcess();
         },
         g_fig.wheelFrameMs, g_fig.wheelWallMs);
 }
@@ -224,7 +226,7 @@ struct Screen {
 };
 std::vector<Screen> g_screens;
 long g_peakKb = 0;
-double g_loadingWorstMs = 0;
+double g_loadingWorstMs = 0, g_launchMs = 0;
 
 // Frames of one entry, measured one by one; the request itself counts into the first.
 void enter(runner::Harness& h, Screen& s, ESceneID id) {
@@ -258,7 +260,7 @@ void measureMemory() {
     auto h = bootGame();
     g_fig.launchRssKb = statusKb("VmRSS");
     double w0 = nowSeconds();
-    g_loadingWorstMs = (w0 - t0) * 1000;  // the launch step (the loading screen's own sheet) is a frame too
+    g_launchMs = (w0 - t0) * 1000;
     while (!homeRunning()) {
         h->frames(1);
         const double w1 = nowSeconds();
@@ -307,7 +309,8 @@ void printFigures() {
     std::printf("start to interactive home: %.1f ms wall, %d frames; surface-only baseline %.1f ms; ratio %.2f; aim 350 ms\n",
                 g_fig.startWall * 1000, g_fig.startFrames, g_fig.baselineWall * 1000,
                 g_fig.baselineWall > 0 ? g_fig.startWall / g_fig.baselineWall : 0.0);
-    std::printf("worst loading frame (launch step included): %.1f ms; aim 50 ms\n", g_loadingWorstMs);
+    std::printf("launch step (surface, GL driver, the loading screen made with its own sheet): %.1f ms\n", g_launchMs);
+    std::printf("worst loading frame: %.1f ms (up to the home screen's first frame); aim 50 ms\n", g_loadingWorstMs);
     std::printf("after launch (surface and GL driver, the loading sheet): %.1f MB\n", mb(g_fig.launchRssKb));
     std::printf("%-24s %10s %14s %9s %16s %16s\n", "screen", "RSS MB", "texture MB", "textures", "entry CPU ms", "entry wall ms");
     for (const Screen& s : g_screens)

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "App/ScreenSheets.h"
+#include "GUI/ScreenSheets.h"
 #include "eng/Renderer.h"
 #include "front/FrontTestSupport.h"
 

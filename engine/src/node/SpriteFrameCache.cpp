@@ -119,20 +119,6 @@ bool parseReal(pugi::xml_node n, float& out) {
     return true;
 }
 
-// A page name may point below the plist's folder, never outside it or to an absolute path.
-bool safeRelativePath(const std::string& name) {
-    if (name.empty() || name[0] == '/' || name.find('\\') != std::string::npos) return false;
-    size_t start = 0;
-    while (start <= name.size()) {
-        size_t slash = name.find('/', start);
-        std::string part = name.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
-        if (part == ".." || part.empty()) return false;
-        if (slash == std::string::npos) break;
-        start = slash + 1;
-    }
-    return true;
-}
-
 std::string directoryOf(const std::string& path) {
     size_t slash = path.rfind('/');
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
@@ -214,7 +200,7 @@ void decodePages(DecodedSheet& out, const std::string& full) {
         DecodedSheet::Page& page = out.pages.emplace_back();
         page.name = name;
         page.format = format;
-        if (!safeRelativePath(name)) {
+        if (!FileUtils::isAssetName(name)) {  // below the plist's folder, never outside it
             page.error = "bad file name";
             continue;
         }

@@ -8,8 +8,9 @@
 // there, and the previous scene's sheets that it does not name are released when it takes over.
 // Every form with an entry gets its sheets while it lives with no code of its own (Form does it).
 // Sheets a screen draws but does not name are still loaded when first asked for; they stay resident.
-// An entry "ahead:SCENE" lists the screens that usually follow SCENE: their sheets are decoded on a
-// worker thread while SCENE runs (and held as pixels until entered), so entering them only uploads.
+// The object "ahead" lists, by scene, the screens that usually follow it: {"HomeScene": ["SelectScene"]};
+// their sheets are decoded on a worker thread while the scene runs (and held as pixels until
+// entered), so entering them only uploads.
 #pragma once
 #include <string>
 #include <vector>

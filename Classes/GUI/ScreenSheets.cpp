@@ -1,4 +1,4 @@
-#include "App/ScreenSheets.h"
+#include "GUI/ScreenSheets.h"
 
 #include "Entity/ConfigDataCenter.h"
 #include "eng/FileUtils.h"
@@ -10,7 +10,7 @@ namespace ScreenSheets {
 namespace {
 constexpr const char* kSceneLayer = "scene";
 constexpr const char* kList = "config/sheets.json";
-constexpr const char* kAheadKey = "ahead:";
+constexpr const char* kAhead = "ahead";
 
 std::vector<std::string> texts(const rapidjson::Value& list, const std::string& screen) {
     std::vector<std::string> out;
@@ -24,15 +24,25 @@ std::vector<std::string> texts(const rapidjson::Value& list, const std::string& 
     }
     return out;
 }
+
+// The list's entry `key` in `object` (the root when null), or null.
+const rapidjson::Value* entry(const std::string& key, const char* object = nullptr) {
+    // A tree without the list (a test's own assets) has no per-screen sheets: everything loads on demand.
+    if (!eng::FileUtils::getInstance()->isFileExist(kList)) return nullptr;
+    const rapidjson::Value* all = ConfigDataCenter::getInstance()->sheets();
+    if (all && all->IsObject() && object) {
+        auto o = all->FindMember(object);
+        all = o != all->MemberEnd() && o->value.IsObject() ? &o->value : nullptr;
+    }
+    if (!all || !all->IsObject()) return nullptr;
+    auto it = all->FindMember(rapidjson::StringRef(key.c_str(), key.size()));
+    return it == all->MemberEnd() ? nullptr : &it->value;
+}
 }  // namespace
 
 std::vector<std::string> sheetsOf(const std::string& screen) {
-    // A tree without the list (a test's own assets) has no per-screen sheets: everything loads on demand.
-    if (!eng::FileUtils::getInstance()->isFileExist(kList)) return {};
-    const rapidjson::Value* all = ConfigDataCenter::getInstance()->sheets();
-    if (!all || !all->IsObject()) return {};
-    auto it = all->FindMember(rapidjson::StringRef(screen.c_str(), screen.size()));
-    return it == all->MemberEnd() ? std::vector<std::string>{} : texts(it->value, screen);
+    const rapidjson::Value* list = entry(screen);
+    return list ? texts(*list, screen) : std::vector<std::string>{};
 }
 
 std::vector<std::string> sharedSheets() {
@@ -55,8 +65,9 @@ void enterScene(const std::string& scene) {
     // The screens that usually come next are decoded on the worker while this one runs, so entering
     // one only uploads.
     std::vector<std::string> ahead;
-    for (const std::string& next : sheetsOf(std::string(kAheadKey) + scene))
-        for (std::string& sheet : sheetsOf(next)) ahead.push_back(std::move(sheet));
+    const rapidjson::Value* next = entry(scene, kAhead);
+    for (const std::string& screen : next ? texts(*next, "ahead " + scene) : std::vector<std::string>{})
+        for (std::string& sheet : sheetsOf(screen)) ahead.push_back(std::move(sheet));
     if (!ahead.empty()) cache->preloadSheets(ahead);
 }
 

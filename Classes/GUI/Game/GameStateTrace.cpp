@@ -1,0 +1,3 @@
+#include "GUI/Game/GameStateTrace.h"
+
+void writeGameScreenState(rapidjson::Writer<rapidjson::StringBuffer>&) {}
