@@ -82,21 +82,20 @@ int main(int argc, char** argv) {
     auto* fu = eng::FileUtils::getInstance();
     fu->setAssetRoot(o.assetRoot);
     // Without a sheet list: the shared sheets and every screen's own.
-    const bool defaultSheets = o.sheets.empty();
-    if (defaultSheets && fu->isFileExist("config/gather.json")) {
-        const std::string text = fu->getStringFromFile("config/gather.json");
+    auto config = [fu](const char* path) {
         rapidjson::Document doc;
+        if (!fu->isFileExist(path)) return doc;
+        const std::string text = fu->getStringFromFile(path);
         doc.Parse(text.data(), text.size());
-        if (doc.IsArray())
-            for (const auto& e : doc.GetArray())
+        return doc;
+    };
+    if (o.sheets.empty()) {
+        const rapidjson::Document gather = config("config/gather.json"), screens = config("config/sheets.json");
+        if (gather.IsArray())
+            for (const auto& e : gather.GetArray())
                 if (e.IsObject() && e.HasMember("File") && e["File"].IsString()) o.sheets.push_back(e["File"].GetString());
-    }
-    if (defaultSheets && fu->isFileExist("config/sheets.json")) {
-        const std::string text = fu->getStringFromFile("config/sheets.json");
-        rapidjson::Document doc;
-        doc.Parse(text.data(), text.size());
-        if (doc.IsObject())
-            for (const auto& screen : doc.GetObject())
+        if (screens.IsObject())
+            for (const auto& screen : screens.GetObject())
                 if (screen.value.IsArray())
                     for (const auto& s : screen.value.GetArray())
                         if (s.IsString()) o.sheets.push_back(s.GetString());
