@@ -61,7 +61,8 @@ struct Color3B {
     constexpr bool operator==(const Color3B&) const = default;
     static const Color3B WHITE, BLACK, RED, GREEN, BLUE, YELLOW, ORANGE, GRAY;
 };
-// How a texture's pixels are stored: 4 bytes a pixel, or 2 (one native-endian 16-bit word).
+// How a texture's pixels are stored: 4 bytes a pixel, or 2 (one native-endian 16-bit word). Off-screen
+// targets are RGBA8888 or RGB565.
 enum class PixelFormat : uint8_t { RGBA8888, RGBA4444, RGB565 };
 
 struct Color4B {

@@ -152,7 +152,7 @@ TEST_F(GLTest, ReleasedTextureDrawsNothingAndLeavesTheBookkeeping) {
     EXPECT_EQ(r->getTextureMemory().bytes, 8u * 4u * 4u);
     frame();
     EXPECT_TRUE(near(at(11, 11), kRed));
-    r->releaseTexture(t.get());
+    r->releaseTexture(t->getUniqueId());
     EXPECT_EQ(r->getTextureMemory().textures, 0u);
     EXPECT_EQ(r->getTextureMemory().bytes, 0u);
     frame();
