@@ -195,12 +195,13 @@ def lamp_beam():
 
 
 def tray():
-    w, h = 640, 200
-    o = rrect(6, 30, 628, 166, 40, SKY_D, 8)
-    o += rrect(6, 22, 628, 162, 40, SKY, 8)
-    o += rrect(28, 40, 584, 126, 28, CREAM, 6)
-    o += f'<rect x="36" y="130" width="568" height="28" rx="14" fill="{CREAM_D}"/>'
-    o += f'<ellipse cx="70" cy="34" rx="30" ry="6" fill="{WHITE}" opacity="0.7"/>'
+    # wider than the layout, so the tray spans the screen also where the screen is wider (tablets)
+    w, h = 800, 200
+    o = rrect(6, 30, w - 12, 166, 40, SKY_D, 8)
+    o += rrect(6, 22, w - 12, 162, 40, SKY, 8)
+    o += rrect(28, 40, w - 56, 126, 28, CREAM, 6)
+    o += f'<rect x="36" y="130" width="{w - 72}" height="28" rx="14" fill="{CREAM_D}"/>'
+    o += f'<ellipse cx="150" cy="34" rx="30" ry="6" fill="{WHITE}" opacity="0.7"/>'
     pic("game_prop_bg.png", w, h, o, "The tool tray at the bottom of the screen: a cream tray in a sky-blue frame.")
 
 
@@ -958,7 +959,7 @@ def img(name, frame, x, y, **kw):
 
 
 def tool_img(name, frame, x, y, w=TW, h=TH):
-    return img(name, frame, x, y, touchEnabled=True, children=[img("Image_star", "item_star.png", w - 12, h - 12, visible=False)])
+    return img(name, frame, x, y, touchEnabled=True, children=[img("Image_star", "item_star.png", w - 24, h - 20, visible=False)])
 
 
 MODE_PANELS = [
@@ -1010,10 +1011,10 @@ def ui_game():
             {"type": "Panel", "name": "Panel_penqiang", "position": [640, 0], "size": [640, 210], "z": 5,
              "children": [
                  dict(tool_img("Image_penqiang_yanse", "ui_item_penqiang_yanse.png", 150, 100, GW, GH),
-                      children=[img("Image_yanse_set", "yanse_set.png", 102, 122), img("Image_star", "item_star.png", GW - 12, GH - 12, visible=False)]),
+                      children=[img("Image_yanse_set", "yanse_set.png", 102, 122), img("Image_star", "item_star.png", GW - 24, GH - 20, visible=False)]),
                  {"type": "Button", "name": "Button_yanse", "position": [262, 150], "normal": "btn_yanse.png", "pressed": "btn_yanse_pressed.png"},
                  dict(tool_img("Image_penqiang_tuan", "ui_item_penqiang_tuan.png", 420, 100, GW, GH),
-                      children=[img("Image_tuan_set", "tuan_01.png", 102, 126, scale=0.4), img("Image_star", "item_star.png", GW - 12, GH - 12, visible=False)]),
+                      children=[img("Image_tuan_set", "tuan_01.png", 102, 126, scale=0.4), img("Image_star", "item_star.png", GW - 24, GH - 20, visible=False)]),
                  {"type": "Button", "name": "Button_tuan", "position": [548, 150], "normal": "btn_tuan.png", "pressed": "btn_tuan_pressed.png"}]},
             img("Image_tips", "tips_yashua.png", 526, 770, z=6, visible=False),
             {"type": "Button", "name": "Button_forward", "position": [572, 268], "normal": "common_icon_forward.png",
