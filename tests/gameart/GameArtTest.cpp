@@ -222,7 +222,14 @@ TEST_F(GameArt, EveryToolHasItsRecordAndItsAnimationsPlay) {
             EXPECT_EQ(it->aniIds.size(), 4u) << "tool " << t;
             for (int id : it->aniIds) {
                 if (id == 0) continue;
-                EXPECT_TRUE(playRecord(id)) << "tool " << t;
+                Armature* a = playRecord(id);
+                ASSERT_TRUE(a) << "tool " << t;
+                // the tool in use stays where its picture is: its effects reach a little beyond it
+                const Rect box = a->getBoundingBoxOfDisplays();
+                EXPECT_TRUE(box.size.width > 0 && box.getMinX() > -240 && box.getMaxX() < 240 && box.getMinY() > -240 &&
+                            box.getMaxY() < 240)
+                    << "tool " << t << " animation " << id << " spans " << box.getMinX() << ".." << box.getMaxX() << " x "
+                    << box.getMinY() << ".." << box.getMaxY();
             }
         }
     }

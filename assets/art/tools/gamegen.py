@@ -703,6 +703,20 @@ def shake_parts():
 
 
 # --- armatures ------------------------------------------------------------------------------------
+def absolute_keys(arm):
+    """Key frames here give bone positions as they are shown, while the format adds a key's x and y to
+    the bone's rest place: a bone that moves keeps its rest place at the origin."""
+    moving = set()
+    for mv in arm["movements"]:
+        for name, keys in mv["bones"].items():
+            if any("x" in k or "y" in k for k in keys):
+                moving.add(name)
+    for b in arm["bones"]:
+        if b["name"] in moving:
+            b["x"], b["y"] = 0, 0
+    return arm
+
+
 def kf(frame, **kw):
     d = {"frame": frame}
     d.update(kw)
@@ -825,7 +839,7 @@ def item_armatures():
         "glow": [kf(0, display=-1)],
         "tooth": [kf(0, y=qy + 66, display=0, ease="sineInOut"), kf(20, y=qy + 72, display=0, ease="sineInOut"), kf(39, y=qy + 66, display=0)]}})
     arms.append(q)
-    doc = {"version": 1, "frameRate": 60, "sheets": ["picture/game.plist"], "armatures": arms}
+    doc = {"version": 1, "frameRate": 60, "sheets": ["picture/game.plist"], "armatures": [absolute_keys(a) for a in arms]}
     out("Ani/GameItem/GameItem.ExportJson", json.dumps(doc, indent=1) + "\n")
     return arms
 
@@ -887,7 +901,7 @@ def monster_armatures():
         {"name": "shuitan_fill", "duration": n, "loop": False, "bones": suck(True)},
         {"name": "shuitan_suck", "duration": n, "loop": False, "bones": suck(False)},
         {"name": "shuitan_idle", "duration": 80, "loop": True, "bones": pidle}]}
-    doc = {"version": 1, "frameRate": 60, "sheets": ["picture/game.plist"], "armatures": [jiang, puddle]}
+    doc = {"version": 1, "frameRate": 60, "sheets": ["picture/game.plist"], "armatures": [absolute_keys(jiang), absolute_keys(puddle)]}
     out("Ani/GameMonster/GameMonster.ExportJson", json.dumps(doc, indent=1) + "\n")
 
 
@@ -898,7 +912,7 @@ def shake_armature():
           "arcL": [kf(0, opacity=0, x=-90), kf(8, opacity=255, x=-104, ease="sineOut"), kf(20, opacity=0, x=-118), kf(47, opacity=0, x=-90)],
           "arcR": [kf(0, opacity=0, x=90), kf(16, opacity=0, x=90), kf(24, opacity=255, x=104, ease="sineOut"), kf(36, opacity=0, x=118), kf(47, opacity=0, x=90)]}
     doc = {"version": 1, "frameRate": 60, "sheets": ["picture/game.plist"],
-           "armatures": [{"name": "Shake", "bones": bones, "movements": [{"name": "shake", "duration": 48, "loop": True, "bones": mv}]}]}
+           "armatures": [absolute_keys({"name": "Shake", "bones": bones, "movements": [{"name": "shake", "duration": 48, "loop": True, "bones": mv}]})]}
     out("Ani/Shake/Shake.ExportJson", json.dumps(doc, indent=1) + "\n")
 
 
