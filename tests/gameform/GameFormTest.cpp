@@ -346,3 +346,27 @@ TEST_F(GameScreenTest, TheStateNamesTheScreenTheToolsTheTargetsAndTheMenu) {
 }
 
 }  // namespace
+
+namespace {
+
+// "IsCurTouch" stops the drag of the tool that just finished, not the drag of another tool the
+// finger has moved on to meanwhile.
+TEST_F(GameScreenTest, OnlyTheFinishedToolsDragStops) {
+    GameForm* f = enter();
+    ASSERT_NE(f, nullptr);
+    Player* player = EntityMgr::getInstance()->player;
+    h().down(toolAt(ITEM_PENWU));
+    player->setItemUse(ITEM_YASHUA, ITEM_USE_DONE);
+    post("IsCurTouch");
+    EXPECT_TRUE(f->curTouch);
+    player->setItemUse(ITEM_PENWU, ITEM_USE_DONE);
+    post("IsCurTouch");
+    EXPECT_FALSE(f->curTouch);
+    // The drag no longer follows the finger.
+    const eng::Vec2 at = f->items[ITEM_PENWU].getPicture()->getPosition();
+    h().move(toolAt(ITEM_PENWU) + eng::Vec2(0, 200));
+    EXPECT_EQ(f->items[ITEM_PENWU].getPicture()->getPosition(), at);
+    h().up(toolAt(ITEM_PENWU));
+}
+
+}  // namespace

@@ -1,0 +1,196 @@
+// The sandwich treatment played to the end of its page like a person with a script would: only the
+// runner's commands (wait, tap, down, move, up) and `dump`, with every decision taken from what the
+// dumped state shows (where each tool and each target is, whether the tool is working on it). The
+// commands are written down as they are sent; the same lines run again through the command line must
+// clear the page too, since a live run is as deterministic as its script.
+#include <rapidjson/document.h>
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "GameScreenSupport.h"
+#include "headless/Cli.h"
+
+namespace {
+
+constexpr uint64_t kSandwichSeed = 11;  // the wheel stops on the sandwich mode with this seed
+
+class Driver {
+public:
+    explicit Driver(runner::Harness& h) : h_(h) {}
+
+    void wait(double s) {
+        h_.seconds(s);
+        line("wait " + num(s));
+    }
+    void tap(eng::Vec2 p) {
+        h_.tap(p);
+        line("tap " + point(p));
+    }
+    void tap(const std::string& name) {
+        auto p = h_.findNode(name);
+        ASSERT_TRUE(p.has_value()) << name;
+        h_.tap(*p);
+        line("tap @" + name);
+    }
+    void down(eng::Vec2 p) {
+        h_.down(p);
+        line("down " + point(p));
+    }
+    void move(eng::Vec2 p) {
+        h_.move(p);
+        line("move " + point(p));
+    }
+    void up(eng::Vec2 p) {
+        h_.up(p);
+        line("up " + point(p));
+    }
+    // The state after a `dump`.
+    const rapidjson::Document& dump() {
+        h_.dump();
+        line("dump");
+        state_.Parse(h_.traceOf("state").back().c_str());
+        return state_;
+    }
+    const std::string& script() const { return script_; }
+
+private:
+    static std::string num(double v) {
+        char b[32];
+        std::snprintf(b, sizeof(b), "%.3f", v);
+        return b;
+    }
+    static std::string point(eng::Vec2 p) { return num(p.x) + "," + num(p.y); }
+    void line(const std::string& l) { script_ += l + "\n"; }
+
+    runner::Harness& h_;
+    rapidjson::Document state_;
+    std::string script_;
+};
+
+const rapidjson::Value* findTool(const rapidjson::Document& d, int type) {
+    for (const auto& t : d["game"]["tools"].GetArray()) {
+        if (t["type"].GetInt() == type) return &t;
+    }
+    return nullptr;
+}
+
+// The first target of page 0 still to treat; null when the page is clear.
+const rapidjson::Value* nextTarget(const rapidjson::Document& d) {
+    for (const auto& t : d["game"]["targets"].GetArray()) {
+        if (t["page"].GetInt() == 0 && t["valid"].GetBool() && t["remaining"].GetInt() > 0) return &t;
+    }
+    return nullptr;
+}
+
+// Whether the target is still on the mouth (it leaves 0.5 s after its last step has ended).
+bool targetPresent(const rapidjson::Document& d, int page, int id) {
+    for (const auto& t : d["game"]["targets"].GetArray()) {
+        if (t["page"].GetInt() == page && t["id"].GetInt() == id) return true;
+    }
+    return false;
+}
+
+int remainingOf(const rapidjson::Document& d, int page, int id) {
+    for (const auto& t : d["game"]["targets"].GetArray()) {
+        if (t["page"].GetInt() == page && t["id"].GetInt() == id) return t["remaining"].GetInt();
+    }
+    return 0;
+}
+
+class SandwichScenario : public gameform::GameScreenTest {};
+
+TEST_F(SandwichScenario, ThePageIsClearedWithScriptCommandsAlone) {
+    fronttest::Game& g = boot(kSandwichSeed);
+    Driver drive(g.h());
+    // Home, the first patient, the wheel, the game screen.
+    drive.wait(5);
+    drive.tap(eng::Vec2(320, 280));
+    drive.wait(0.5);
+    drive.tap(eng::Vec2(320, 280));
+    drive.wait(4);
+    drive.tap(eng::Vec2(320, 587));
+    drive.wait(3);
+    drive.tap("Button_start");
+    drive.wait(7.5);
+    drive.tap("Button_next");
+    drive.wait(2);
+    ASSERT_EQ(g.scene(), SCENE_GAME);
+    ASSERT_EQ(EntityMgr::getInstance()->player->curModeId, 0);
+    drive.tap("Image_light_off");
+    drive.wait(4);
+
+    // Probes around the target for the tool's working tip, nearest first.
+    const eng::Vec2 probes[] = {{0, 0},    {0, -40},  {0, -80},  {0, -120}, {-30, -80}, {30, -80},
+                                {0, -160}, {-30, -40}, {30, -40}, {-40, 0},  {40, 0},    {0, 40}};
+    int treated = 0;
+    for (int round = 0; round < 40; ++round) {
+        const rapidjson::Document& s = drive.dump();
+        if (s["game"]["completeCount"].GetInt() > 0) break;
+        const rapidjson::Value* target = nextTarget(s);
+        if (!target) {
+            drive.wait(1);  // the last target leaves 0.5 s after its last hit
+            continue;
+        }
+        const int type = (*target)["type"].GetInt();
+        const int page = (*target)["page"].GetInt();
+        const int id = (*target)["id"].GetInt();
+        const eng::Vec2 goal((*target)["x"].GetDouble(), (*target)["y"].GetDouble());
+        const rapidjson::Value* tool = findTool(s, type);
+        ASSERT_NE(tool, nullptr) << "no tool of type " << type;
+        const eng::Vec2 grab((*tool)["x"].GetDouble(), (*tool)["y"].GetDouble());
+
+        drive.down(grab);
+        // Carry the tool over in a few steps so it follows the finger.
+        for (int i = 1; i <= 6; ++i) drive.move(grab + (goal - grab) * (i / 6.0f));
+        // The tool is working when it is hitting or the target has taken a hit.
+        const int before = (*target)["remaining"].GetInt();
+        bool working = false;
+        eng::Vec2 at = goal;
+        for (const eng::Vec2& d : probes) {
+            at = goal + d;
+            drive.move(at);
+            drive.move(at);  // the trigger test looks where the tool was before this move
+            const rapidjson::Document& now = drive.dump();
+            const rapidjson::Value* t = findTool(now, type);
+            if ((t && (*t)["state"].GetInt() == ITEM_STATE_HIT) || remainingOf(now, page, id) < before) {
+                working = true;
+                break;
+            }
+        }
+        ASSERT_TRUE(working) << "tool " << type << " never reached target " << id;
+        // Hold the tool there until the target is done.
+        for (int k = 0; k < 40 && remainingOf(drive.dump(), page, id) > 0; ++k) drive.wait(0.25);
+        drive.up(at);
+        for (int k = 0; k < 20 && targetPresent(drive.dump(), page, id); ++k) drive.wait(0.25);
+        ++treated;
+    }
+    drive.wait(1);
+    EXPECT_GT(treated, 0);
+    EXPECT_GE(g.count("notify", {"\"name\":\"MonsterComplete\""}), 1u);
+    EXPECT_EQ(drive.dump()["game"]["completeCount"].GetInt(), 1);
+    EXPECT_TRUE(drive.dump()["game"]["lampOn"].GetBool());
+
+    // The same lines from a file, through the command line, clear the page again.
+    const std::string scriptPath = (data_ / "sandwich.txt").string();
+    const std::string tracePath = (data_ / "sandwich.jsonl").string();
+    std::ofstream(scriptPath) << drive.script();
+    run_.harness.reset();
+    fronttest::freshProcess();
+    const std::filesystem::path replayData = data_ / "replay";
+    std::filesystem::create_directories(replayData);
+    runner::CliEnv env;
+    env.makeApp = [] { return std::make_unique<fronttest::FrontApp>(); };
+    env.defaultAssets = fronttest::assetDir();
+    EXPECT_EQ(runner::runCli({"--headless", "--renderer", "null", "--seed", std::to_string(kSandwichSeed),
+                              "--data", replayData.string() + "/", "--script", scriptPath, "--trace", tracePath},
+                             env),
+              0);
+    std::ifstream in(tracePath);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_NE(text.str().find("\"name\":\"MonsterComplete\""), std::string::npos);
+}
+
+}  // namespace
