@@ -15,6 +15,7 @@ sys.path.insert(0, os.path.dirname(__file__))
 import svgkit
 from svgkit import *
 from patients import PATIENTS
+from gen import kf, plist, merge_ani_records, add_to_gather  # the front end's writers
 
 ASSETS = os.path.normpath(os.path.join(svgkit.ROOT, ".."))
 SHEET = "picture/game.sheet"
@@ -717,12 +718,6 @@ def absolute_keys(arm):
     return arm
 
 
-def kf(frame, **kw):
-    d = {"frame": frame}
-    d.update(kw)
-    return d
-
-
 def bone(name, frame=None, x=0, y=0, z=0, **kw):
     b = {"name": name, "x": x, "y": y, "z": z, "displays": [{"frame": frame}] if frame else []}
     b.update(kw)
@@ -917,21 +912,6 @@ def shake_armature():
 
 
 # --- particles -------------------------------------------------------------------------------------
-def plist(d):
-    lines = ['<?xml version="1.0" encoding="UTF-8"?>', '<plist version="1.0">', "<dict>"]
-    for k, v in d.items():
-        if isinstance(v, str):
-            lines.append(f"  <key>{k}</key><string>{v}</string>")
-        elif isinstance(v, (list, tuple)):
-            lines.append(f"  <key>{k}</key><array>" + "".join(f"<real>{x:g}</real>" for x in v) + "</array>")
-        elif isinstance(v, int) and k == "maxParticles":
-            lines.append(f"  <key>{k}</key><integer>{v}</integer>")
-        else:
-            lines.append(f"  <key>{k}</key><real>{v:g}</real>")
-    lines += ["</dict>", "</plist>"]
-    return "\n".join(lines) + "\n"
-
-
 def particles():
     # golden twinkles round a target that the held tool can treat
     out("Particles/effect_yindao.plist", plist(dict(
@@ -1194,20 +1174,9 @@ def colour_records():
 
 def ani_records(extra):
     recs = [{"ID": 57, "FilePath": "Ani/Shake/Shake.ExportJson", "FileName": "Shake", "AniName": "shake"}] + extra
-    path_ = os.path.join(ASSETS, "config/Ani.json")
-    have = json.load(open(path_)) if os.path.exists(path_) else []
-    ids = {r["ID"] for r in recs}
-    merged = sorted([r for r in have if r.get("ID") not in ids] + recs, key=lambda r: r.get("ID", 0))
-    out("config/Ani.json", "[\n" + ",\n".join("  " + json.dumps(r) for r in merged) + "\n]\n")
-    path_ = os.path.join(ASSETS, "config/gather.json")
-    gather = json.load(open(path_))
-    files = [e.get("File") for e in gather]
-    gather = [e for e in gather if e.get("File") != "picture/game_mouth.plist"]
-    files = [e.get("File") for e in gather]
-    for f in ["picture/game.plist"] + [d.replace(".sheet", ".plist") for d in MOUTH_SHEETS] + MODE_SHEET_FILES:
-        if f not in files:
-            gather.append({"File": f})
-    out("config/gather.json", "[\n" + ",\n".join("  " + json.dumps(e) for e in gather) + "\n]\n")
+    merge_ani_records(recs)
+    add_to_gather(["picture/game.plist"] + [d.replace(".sheet", ".plist") for d in MOUTH_SHEETS] + MODE_SHEET_FILES,
+                  drop=("picture/game_mouth.plist",))
 
 
 def pictures():
