@@ -131,10 +131,9 @@ def mouth(i):
     out_ = ""
     face = "M 8 215 C 8 40 150 4 300 4 C 450 4 592 40 592 215 C 592 390 450 426 300 426 C 150 426 8 390 8 215 Z"
     if p["kind"] == "lion":  # the mane peeks out at the corners
-        for k in range(9):
-            a = math.radians(200 + k * 17.5)
-            for sy in (1, -1):
-                out_ += circ(round(300 + 262 * math.cos(a), 1), round(215 - sy * 190 * math.sin(a), 1), 30, TANGERINE, 6)
+        for k in range(22):
+            a = math.radians(k * 360 / 22)
+            out_ += circ(round(300 + 266 * math.cos(a), 1), round(215 + 182 * math.sin(a), 1), 26, TANGERINE, 6)
         face = "M 28 215 C 28 50 160 20 300 20 C 440 20 572 50 572 215 C 572 380 440 410 300 410 C 160 410 28 380 28 215 Z"
     # the face around the mouth: a big soft patch of the patient's skin or fur
     out_ += path(face, skin, 8)
@@ -679,7 +678,45 @@ def tips():
         pic(name, 200, 164, bubble(inner + icon), "The hint bubble: what this tool cleans, and the tool.")
 
 
-_SVG_CACHE = {}
+# the other treatments' hints: the tool beside a tooth with the kind of spot it treats
+OTHER_TIPS = {
+    # tool: (hint frame, tool drawing, spot colour, spot dark, sheet)
+    0: ("tips_bingdai.png", "tool_bingdai", RED, RED_D, "huoguo"),
+    1: ("tips_chouzhi.png", "tool_chouzhi", SKY, SKY_D, "haixian"),
+    2: ("tips_chuifengji.png", "tool_chuifengji", SKY_PALE, SKY, "bingshan"),
+    3: ("tips_gouzi.png", "tool_gouzi", PINK, PINK_D, "tangguo"),
+    6: ("tips_jiazi.png", "tool_jiazi", GREY, GREY_D, "zuqiu"),
+    7: ("tips_lanyaogao.png", "ointment_blue", RED, RED_D, "bingshan"),
+    8: ("tips_luosizuan.png", "tool_luosizuan", ESPRESSO, COCOA, "tangguo"),
+    9: ("tips_niezi.png", "tool_niezi", COCOA, COCOA_D, "huoguo"),
+    10: ("tips_penguan.png", "tool_penguan", GRAPE, GRAPE_D, "tangguo"),
+    12: ("tips_qianzi.png", "tool_qianzi", None, None, ""),
+    13: ("tips_xishua2.png", "tool_xishua2", GREEN, GREEN_D, "haixian"),
+    14: ("tips_xuanzhuanshoubing.png", "tool_xuanzhuanshoubing", YELLOW, YELLOW_D, "tangguo"),
+    16: ("tips_yatao.png", "tool_yatao", None, None, "zuqiu"),
+    17: ("tips_zhentou.png", "tool_zhentou", WHITE, TOOTH_SHADE, "huoguo"),
+    26: ("tips_penguan2.png", "tool_penguan", TANGERINE, TANGERINE_D, "huoguo"),
+    28: ("tips_huangyaogao.png", "ointment_yellow", RED, RED_D, "huoguo"),
+}
+
+
+def other_tips():
+    draw = dict(globals())
+    draw["ointment_blue"] = lambda: ointment(SKY, SKY_D)
+    draw["ointment_yellow"] = lambda: ointment(YELLOW, YELLOW_D)
+    for t, (name, fn, col, dark, mode) in OTHER_TIPS.items():
+        w, h, tooth = tooth_svg("molar", False)
+        inner = g(tooth, "translate(56 30) scale(1.1)")
+        if t == 16:
+            inner += g(crown(), "translate(66 18) scale(0.62)")
+        elif col:
+            inner += path("M 74 70 C 72 60 84 56 90 60 C 98 56 106 64 102 72 C 104 80 94 86 88 82 C 80 86 70 80 74 70 Z", col, 4)
+            inner += f'<ellipse cx="84" cy="66" rx="4" ry="2.5" fill="{WHITE}" opacity="0.6"/>'
+        else:  # a wobbly tooth
+            inner = g(tooth, "translate(56 30) scale(1.1) rotate(12 29 32)") + line("M 48 40 Q 44 54 48 68 M 130 40 Q 134 54 130 68", INK, 4)
+        icon = g(draw[fn](), "translate(130 36) scale(0.5)")
+        pic(name, 200, 164, bubble(inner + icon), "The hint bubble: what this tool treats, and the tool.",
+            f"picture/game_{mode}.sheet" if mode else SHEET)
 
 
 def svg_named(frame):
@@ -1098,6 +1135,8 @@ def item_records():
     recs = []
     for t in range(29):
         tips, trig, rng, snd, arm, proc, role = ITEMS[t]
+        if t in OTHER_TIPS:
+            tips = OTHER_TIPS[t][0]
         r = {"ID": t, "TriggerTpye": 0, "MonsterTpye": 0, "Tips": tips, "TipsPos": "{0,0}", "Trigger": trig, "MoveRange": rng,
              "SoundID": "{" + ",".join(str(s) for s in snd) + "}"}
         if arm:
@@ -1206,6 +1245,7 @@ def pictures():
     tips()
     shake_parts()
     mode_tools()
+    other_tips()
     # the colour gun's paint, loaded as a picture file of its own and tinted by the game
     write("picture/ui_item_penqiang_yanse_02.png", 90, 90, path("M 45 90 L 4 10 C 20 0 70 0 86 10 Z", WHITE, 4),
           "The colour spray gun's paint spray, white so the chosen colour tints it.")
