@@ -116,11 +116,12 @@ def teeth():
         kind = tooth_kind(n)
         w, h, body = tooth_svg(kind, n <= 8)
         pic(f"ya_{n:02d}.png", w, h, body, f"Tooth {n}: a {kind}, {'upper' if n <= 8 else 'lower'} row.")
-    for kind in TOOTH_SIZE:
-        for upper in (True, False):
-            w, h, body = tooth_svg(kind, upper, True)
-            pic(f"ya_mian_{kind}_{'up' if upper else 'down'}.png", w, h, body,
-                "The enamel of a tooth, white so the spray gun's colour tints it.")
+    # the sockets the teeth stand in: they show where a tooth has been pulled
+    for upper in (True, False):
+        w, h = 50, 40
+        o = path("M 6 20 C 6 8 16 4 25 4 C 34 4 44 8 44 20 C 44 32 34 36 25 36 C 16 36 6 32 6 20 Z", PINK_D, 4)
+        o += f'<ellipse cx="25" cy="{16 if upper else 24}" rx="12" ry="7" fill="{PLUM}"/>'
+        pic(f"ya_kong_{'up' if upper else 'down'}.png", w, h, o, "The gum where a tooth stands; it shows when the tooth is out.")
 
 
 # --- the mouth close-up ------------------------------------------------------------------------
@@ -814,7 +815,7 @@ def item_armatures():
     arms = []
     nx, ny = top(82, 10)
     jet = [bone("jet", "fx_jet.png", nx, ny + 50, 2), bone("drop1", "fx_drop.png", nx - 10, ny + 20, 3), bone("drop2", "fx_drop.png", nx + 12, ny + 30, 3)]
-    jet_fx = {"jet": pulse(0, 12, nx, ny + 52, 0.85, 1.1, (255, 200)), "drop1": rise(nx - 10, ny + 10, 80, 0, 30), "drop2": rise(nx + 12, ny + 20, 90, 12, 30)}
+    jet_fx = {"jet": pulse(0, 12, nx, ny + 26, 0.45, 0.6, (255, 200)), "drop1": rise(nx - 12, ny + 4, -40, 0, 30), "drop2": rise(nx + 14, ny + 6, -46, 12, 30)}
     arms.append(tool_arm("Penshuiqi", "ui_item_penshuiqi.png", TW, TH, jet, jet_fx, jet_fx, touch_loop=True,
                          hit_body=[kf(0, rotation=-8, scaleX=1.12, scaleY=1.12, y=0, ease="sineInOut"), kf(15, rotation=-6, scaleX=1.12, scaleY=1.1, y=-3, ease="sineInOut"), kf(29, rotation=-8, scaleX=1.12, scaleY=1.12, y=0)]))
     sx, sy = top(52, 18)
@@ -1080,7 +1081,7 @@ def ui_ya():
     teeth_ = []
     for n in range(1, 17):
         x, y, rot = tooth_place(n)
-        teeth_.append(img(f"Image_ya{n}", f"ya_{n:02d}.png", x, y, rotation=rot))
+        teeth_.append(img(f"Image_ya{n}", f"ya_kong_{'up' if n <= 8 else 'down'}.png", x, y, rotation=rot))
     root = {"type": "Panel", "name": "Panel_ya", "size": [640, 960], "designSize": [640, 960], "version": 1,
             "children": [img("Image_kouqiang", "zui_01.png", 320, 426, children=teeth_)]}
     out("UI/UI_Ya.json", json.dumps(root, indent=1) + "\n")
@@ -1173,9 +1174,10 @@ def monster_records():
         recs.append({"SceneID": scene, "Type": typ, "ID": mid, "Picture": picture, "Pos": pos, "Visible": visible, "DoneNum": done,
                      "IsLoad": 1, "Rotation": int(round(rot)), "AniID": ani, "YaID": ya, "OriginalAniID": orig, "AppearMID": 0, "Valid": valid,
                      "Particle": particle})
-    # the tooth layer: the enamel of every tooth, for the spray guns (coloured and patterned, never cleared)
+    # the tooth layer: the teeth themselves, for the spray guns (coloured and patterned, never cleared);
+    # the pliers pull them, the crown straightens them, the clip puts a new one in
     for n in range(1, 17):
-        add(7, 20, 700 + n, f"ya_mian_{tooth_kind(n)}_{'up' if n <= 8 else 'down'}.png", ya=n, rot=tooth_place(n)[2], particle=0)
+        add(7, 20, 700 + n, f"ya_{n:02d}.png", ya=n, rot=tooth_place(n)[2], particle=0)
     # a little hole the endoscope looks into
     add(7, 22, 720, "mon_heidong.png", rel_tooth(15, 4, 4))
     # the sandwich page: sauce smears to brush, lettuce to scrub out, crumbs to spray off,
