@@ -297,7 +297,7 @@ TEST_F(GameScreenTest, TheSnapshotLeavesOutTheControlsAndPutsThemBack) {
     ASSERT_NE(shot, nullptr);
     EXPECT_EQ(shot->getPixelFormat(), eng::PixelFormat::RGB565);
     const eng::Size win = eng::Director::getInstance()->getWinSize();
-    EXPECT_EQ(shot->getDesignArea().size.width, static_cast<int>(win.width));
+    EXPECT_EQ(shot->getContentSize().width, static_cast<int>(win.width));
     EXPECT_TRUE(f->menu->isVisible());
     EXPECT_TRUE(f->forwardButton->isVisible());
     for (const char* name : {"Panel_first_page", "Panel_penqiang", "Panel_neikuijing", "Image_prop_bg"}) {
