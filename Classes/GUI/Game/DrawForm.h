@@ -34,6 +34,7 @@ public:
     ~DrawForm() override;
     bool init() override;
     eng::RenderTexture* getPictureRender() override;
+    eng::ui::Widget* getRootWidget() const { return rootWidget; }
 
     // Takes over the mouth picture of the game screen and shows it on the patient.
     void setKouqiangImgFromGame(eng::ui::ImageView* image);

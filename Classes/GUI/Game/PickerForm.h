@@ -24,6 +24,7 @@ public:
     void onCloseButtonClicked(eng::Ref* sender, eng::ui::Widget::TouchEventType type);
 
     std::vector<eng::ui::Button*> buttons;  // entry i at position i
+    eng::ui::Widget* getRootWidget() const { return rootWidget; }
 
 protected:
     struct Kind {
