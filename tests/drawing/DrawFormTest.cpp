@@ -81,6 +81,11 @@ TEST_F(DrawScreenTest, TheForwardButtonHandsTheMouthOverAndClearsTheScene) {
     EXPECT_NE(particle(DrawForm::kParticleTag1), nullptr);
     EXPECT_NE(particle(DrawForm::kParticleTag2), nullptr);
     EXPECT_TRUE(g().errors().empty()) << g().errors().front();
+    // Touches the screen's widgets leave go no further: the game screen below hears none.
+    const size_t soundsBefore = g().count("sound");
+    for (eng::Node* n : {static_cast<eng::Node*>(game_->lightOff), static_cast<eng::Node*>(game_->forwardButton)})
+        g().h().tap(centre(n));
+    EXPECT_EQ(g().count("sound"), soundsBefore);
     // A second drawing screen is refused.
     EXPECT_EQ(UIFactory::getInstance()->showDrawForm(), nullptr);
 }

@@ -94,3 +94,40 @@ protected:
 };
 
 }  // namespace drawing
+
+namespace drawing {
+
+// The game on an off-screen GL surface of a chosen window size.
+class GLScreenTest : public fronttest::FrontTest {
+protected:
+    bool bootSized(int w, int h) {
+        run_.harness.reset();
+        testsupport::freshProcess();
+        runner::Options o;
+        o.surface = runner::SurfaceKind::GL;
+        o.width = w;
+        o.height = h;
+        o.dataDir = data_.string() + "/";
+        o.assetDir = fronttest::assetDir();
+        run_.harness = std::make_unique<runner::Harness>(o);
+        std::string error;
+        if (!run_.harness->boot([] { return std::make_unique<fronttest::FrontApp>(); }, error)) {
+            run_.harness.reset();
+            return false;
+        }
+        return run_.until(SCENE_HOME);
+    }
+    // The last frame's pixel under a design point.
+    eng::Color4B pixel(eng::Vec2 p) {
+        std::vector<uint8_t> rgba;
+        int w = 0, h = 0;
+        EXPECT_TRUE(run_.h().surface()->readPixels(rgba, w, h));
+        const eng::Size win = eng::Director::getInstance()->getWinSize();
+        const int x = int(p.x / win.width * float(w)), y = h - 1 - int(p.y / win.height * float(h));
+        const size_t i = (size_t(y) * size_t(w) + size_t(x)) * 4;
+        if (x < 0 || y < 0 || i + 3 >= rgba.size()) return {};
+        return {rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
+    }
+};
+
+}  // namespace drawing

@@ -78,9 +78,12 @@ bool DrawForm::init() {
         ENG_ASSERT_LINE();
         return false;
     }
-    addChild(rootWidget);
     auto* director = eng::Director::getInstance();
     const eng::Size win = director->getWinSize();
+    // The root covers the window and takes every touch its widgets leave, so none reaches the game
+    // screen that stays below.
+    rootWidget->setContentSize(win);
+    addChild(rootWidget);
 
     // The strip that keeps the banner's area white.
     addChild(eng::LayerColor::create(eng::Color4B{255, 255, 255, 255}, win.width,

@@ -309,7 +309,9 @@ def main():
     frames["picker_frame.png"] = picker_frame()
 
     for i, (w, h, text, body, what) in stickers().items():
-        frames[f"zhuangshiwu_{i:02d}.png"] = text
+        # The crown's picture has room below it, so that at its place it sits on the hair, not the brows.
+        lift = 60 if i == 7 else 0
+        frames[f"zhuangshiwu_{i:02d}.png"] = svg(w, h + lift, "  " + body, f"Sticker: {what}.") if lift else text
         frames[f"picker_adorn_{i:02d}.png"] = cell(fit(body, w, h), f"Sticker picker entry: {what}.")
     for i, (text, body) in stamps().items():
         write(os.path.join(PICTURES, f"sign_tuan_{i:02d}.png.svg"), text)
