@@ -142,9 +142,15 @@ void report() {
     const size_t after = countNodes(scene);
     std::printf("nodes in the scene: %zu before 10,000 segments, %zu after (board children: %zu)\n", before, after,
                 g_board->getChildrenCount());
-    // One stroke of 10,000 segments passes the mark limit: the history holds the limit and the snapshot.
-    std::printf("undo history after one 10,000-segment stroke: %zu steps, %.2f MB\n", g_board->undoSteps(),
-                double(g_board->undoMemoryBytes()) / 1e6);
+    // The same stroke goes on to 20,000 segments, past the mark limit: the history holds at most the
+    // limit's marks and the snapshot.
+    for (long i = 10000; i < 20000; ++i) {
+        eng::Vec2 a, b;
+        segment(i, a, b);
+        g_board->BrushMoveByDrawnode(a, b);
+    }
+    std::printf("undo history after one 20,000-segment stroke (mark limit %zu): %zu steps, %.2f MB\n",
+                GraphicsBoard::kUndoMarks, g_board->undoSteps(), double(g_board->undoMemoryBytes()) / 1e6);
     for (size_t s = 0; s < GraphicsBoard::kUndoSteps + 2; ++s) {
         g_board->beginStroke();
         for (long i = 0; i < 100; ++i) {
@@ -155,10 +161,10 @@ void report() {
     }
     const eng::RenderTexture* layer = g_board->render_texture();
     const double layerMb = double(layer->getPixelsWide()) * layer->getPixelsHigh() * 4 / 1e6;
-    std::printf("undo history at its step limit (%zu strokes of 100 segments): %.2f MB; the layer itself: %.2f MB "
-                "(%dx%d pixels); mark limit %zu marks\n",
+    std::printf("undo history with %zu strokes kept (the last of 100 segments each): %.2f MB; the layer itself: %.2f MB "
+                "(%dx%d pixels)\n",
                 g_board->undoSteps(), double(g_board->undoMemoryBytes()) / 1e6, layerMb, layer->getPixelsWide(),
-                layer->getPixelsHigh(), GraphicsBoard::kUndoMarks);
+                layer->getPixelsHigh());
 }
 
 }  // namespace

@@ -105,15 +105,20 @@ TEST_F(GLBoardTest, UndoRestoresTheExactPixelsBeforeTheStroke) {
     ASSERT_TRUE(b->undo());
     EXPECT_EQ(read(b->render_texture()).rgba, before.rgba) << "undo must give back the very same pixels";
 
-    // Past the kept steps the oldest are merged into a snapshot; undo still gives exact pixels.
+    // Past the kept steps the oldest are merged into a snapshot; undo still gives exact pixels as far
+    // back as it keeps, and that is at least the promised number of strokes.
+    ASSERT_TRUE(b->undo());
+    ASSERT_TRUE(b->undo());
     std::vector<std::vector<uint8_t>> history;
-    for (size_t i = 0; i < GraphicsBoard::kUndoSteps + 5; ++i) {
+    for (size_t i = 0; i < 2 * GraphicsBoard::kUndoSteps + 3; ++i) {
         history.push_back(read(b->render_texture()).rgba);
         const eng::Color3B c = DrawForm::kBrushColors[i % 9];
-        stroke(20 + 9 * float(i), eng::Color4B{c.r, c.g, c.b, 255});
+        stroke(20 + 7 * float(i), eng::Color4B{c.r, c.g, c.b, 255});
     }
-    EXPECT_EQ(b->undoSteps(), GraphicsBoard::kUndoSteps);
-    for (size_t k = 0; k < GraphicsBoard::kUndoSteps; ++k) {
+    const size_t kept = b->undoSteps();
+    EXPECT_GE(kept, GraphicsBoard::kUndoSteps);
+    EXPECT_LE(kept, 2 * GraphicsBoard::kUndoSteps);
+    for (size_t k = 0; k < kept; ++k) {
         ASSERT_TRUE(b->undo());
         EXPECT_EQ(read(b->render_texture()).rgba, history[history.size() - 1 - k]) << "step " << k;
     }

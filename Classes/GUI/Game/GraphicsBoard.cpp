@@ -216,28 +216,36 @@ void GraphicsBoard::paint(Mark mark) {
 void GraphicsBoard::beginStroke() { strokeOpen_ = true; }
 
 void GraphicsBoard::trimHistory() {
-    while (steps_.size() > kUndoSteps) mergeOldest(steps_.front().size());
-    // One very long stroke alone may pass the mark limit: its oldest marks go into the snapshot.
-    while (marks_ > kUndoMarks) mergeOldest(std::min(steps_.front().size(), marks_ - kUndoMarks));
+    // Merging costs a pass into the snapshot, so it is done in bulk: past twice the kept steps (or
+    // past the mark limit, which one very long stroke may pass alone) the oldest marks go in at once.
+    if (steps_.size() > 2 * kUndoSteps) {
+        size_t count = 0;
+        for (size_t i = 0; i + kUndoSteps < steps_.size(); ++i) count += steps_[i].size();
+        mergeOldest(count);
+    }
+    if (marks_ > kUndoMarks) mergeOldest(marks_ - (kUndoMarks - kUndoMarks / 8));
 }
 
 void GraphicsBoard::mergeOldest(size_t count) {
-    if (steps_.empty() || count == 0) return;
-    std::vector<Mark>& oldest = steps_.front();
-    count = std::min(count, oldest.size());
-    if (!snapshot_ && render_texture_) {
+    count = std::min(count, marks_);
+    if (count == 0 || !render_texture_) return;
+    if (!snapshot_) {
         const eng::Size s = render_texture_->getContentSize();
         snapshot_ = eng::RenderTexture::create(int(s.width), int(s.height), eng::PixelFormat::RGBA8888);
         if (snapshot_) snapshot_->retain();
     }
-    if (snapshot_) {
-        snapshot_->begin();
-        for (size_t i = 0; i < count; ++i) draw(snapshot_, oldest[i]);
-        snapshot_->end();
+    if (snapshot_) snapshot_->begin();
+    while (count > 0 && !steps_.empty()) {
+        std::vector<Mark>& oldest = steps_.front();
+        const size_t n = std::min(count, oldest.size());
+        if (snapshot_)
+            for (size_t i = 0; i < n; ++i) draw(snapshot_, oldest[i]);
+        oldest.erase(oldest.begin(), oldest.begin() + long(n));
+        marks_ -= n;
+        count -= n;
+        if (oldest.empty()) steps_.pop_front();
     }
-    oldest.erase(oldest.begin(), oldest.begin() + long(count));
-    marks_ -= count;
-    if (oldest.empty()) steps_.pop_front();
+    if (snapshot_) snapshot_->end();
 }
 
 bool GraphicsBoard::undo() {

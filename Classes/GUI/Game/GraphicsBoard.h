@@ -26,7 +26,8 @@ enum EGraphicsBoardMode : int {
 
 class GraphicsBoard : public eng::Node {
 public:
-    // Undo keeps this many strokes; older ones are merged into a snapshot of the layer.
+    // Undo keeps at least this many strokes (up to twice as many); older ones are merged into a
+    // snapshot of the layer.
     static constexpr size_t kUndoSteps = 12;
     // At most this many recorded marks in all; beyond it the oldest are merged into the snapshot.
     static constexpr size_t kUndoMarks = 16384;
@@ -88,8 +89,9 @@ private:
     void paint(Mark mark);
     // Draws a mark into whichever target's pass is open.
     static void draw(eng::RenderTexture* target, const Mark& mark);
-    // Merges the oldest marks into the snapshot until the limits hold.
+    // Merges the oldest marks into the snapshot when a limit is passed.
     void trimHistory();
+    // Draws the oldest count marks into the snapshot in one pass and forgets them.
     void mergeOldest(size_t count);
 
     eng::Sprite* native_sprite_ = nullptr;     // child
