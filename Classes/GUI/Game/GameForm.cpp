@@ -698,13 +698,7 @@ void GameForm::onSetCurTouchFalse(eng::Ref*) {
 // --- tray pages and pickers ----------------------------------------------------------------------
 
 void GameForm::onNextButtonClicked(eng::Ref* sender, TouchType type) {
-    auto* button = dynamic_cast<eng::Node*>(sender);
-    if (type == TouchType::BEGAN) {
-        ButtonAction(button);
-        return;
-    }
-    if (type != TouchType::ENDED) return;
-    if (button) button->setScale(1.0f);
+    if (!pressFeedback(sender, type)) return;
     SoundManage::getInstance()->playSound(SOUND_BUTTON);
     auto* timelines = eng::ui::TimelineManager::getInstance();
     Player* p = player();
@@ -763,25 +757,15 @@ void GameForm::onNextButtonClicked(eng::Ref* sender, TouchType type) {
 }
 
 void GameForm::onYanSeButtonClicked(eng::Ref* sender, TouchType type) {
-    if (type == TouchType::BEGAN) {
-        ButtonAction(dynamic_cast<eng::Node*>(sender));
-        SoundManage::getInstance()->playSound(SOUND_BUTTON);
-    } else if (type == TouchType::ENDED) {
-        if (Form* picker = UIFactory::getInstance()->showYanseSelectForm()) {
-            if (getParent()) getParent()->addChild(picker);
-        }
-    }
+    if (pressFeedback(sender, type, true)) openPicker(UIFactory::getInstance()->showYanseSelectForm());
 }
 
 void GameForm::onTuAnButtonClicked(eng::Ref* sender, TouchType type) {
-    if (type == TouchType::BEGAN) {
-        ButtonAction(dynamic_cast<eng::Node*>(sender));
-        SoundManage::getInstance()->playSound(SOUND_BUTTON);
-    } else if (type == TouchType::ENDED) {
-        if (Form* picker = UIFactory::getInstance()->showTuanSelectForm()) {
-            if (getParent()) getParent()->addChild(picker);
-        }
-    }
+    if (pressFeedback(sender, type, true)) openPicker(UIFactory::getInstance()->showTuanSelectForm());
+}
+
+void GameForm::openPicker(Form* picker) {
+    if (picker && getParent()) getParent()->addChild(picker);
 }
 
 // --- the patient's eyes --------------------------------------------------------------------------
