@@ -275,6 +275,19 @@ TEST_F(DrawScreenTest, TheCameraFlashesOnceAndThePhotoLeavesTheControlsOut) {
     const eng::Size win = eng::Director::getInstance()->getWinSize();
     EXPECT_EQ(shot->getContentSize(), eng::Size(float(int(win.width)), float(int(win.height))));
     EXPECT_TRUE(f->drawButton->isVisible() && f->adornButton->isVisible() && f->cameraButton->isVisible());
+
+    // While a photo screen is open the button only disables and enables itself again.
+    struct PhotoStandIn : Form {
+        PhotoStandIn() : Form(WINDOW_PHOTO) {}
+    };
+    auto* photo = new PhotoStandIn();
+    ASSERT_TRUE(photo->init());
+    photo->autorelease();
+    Chomper::getInstance()->curScene->addChild(photo, -10);
+    press(f->cameraButton);
+    EXPECT_EQ(sounds(3), 1u);
+    EXPECT_EQ(f->getChildByTag(DrawForm::kFlashTag), nullptr);
+    EXPECT_TRUE(f->cameraButton->isEnabled());
 }
 
 }  // namespace

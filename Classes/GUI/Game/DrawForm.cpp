@@ -12,12 +12,10 @@
 #include "GUI/Game/MenuControl.h"
 #include "GUI/Game/PlayerControl.h"
 #include "GUI/UIFactory.h"
-#include "GUI/UIManager.h"
 #include "Orb/OrbJni.h"
 #include "Orb/Utils.h"
 #include "eng/Actions.h"
 #include "eng/Armature.h"
-#include "eng/ArmatureAnimation.h"
 #include "eng/Director.h"
 #include "eng/Layer.h"
 #include "eng/Log.h"
@@ -37,7 +35,6 @@ constexpr const char* kLayoutFile = "UI_Draw.json";
 constexpr const char* kBrushFrame = "pen_brush_1.png";
 constexpr const char* kEraserFrame = "clean_brush.png";
 constexpr int kDrawButtonAniId = 144;
-constexpr const char* kDrawButtonMovement = "Ani_draw_xuanzhuan";
 constexpr int kNextHintAniId = 149;
 constexpr float kSelectedScale = 1.4f;
 const eng::Vec2 kMouthOffset{0, -55};
@@ -99,12 +96,9 @@ bool DrawForm::init() {
     if (drawButton) {
         rescaleToScreen(drawButton);
         drawButton->addTouchEventListener([this](eng::Ref* s, TouchType t) { onDrawButtonClicked(s, t); });
-        if (eng::Armature* ring = player() ? player()->getAnimationArmature(kDrawButtonAniId) : nullptr) {
-            const eng::Size s = drawButton->getContentSize();
-            ring->setPosition(s.width / 2, s.height / 2 + 4);
-            drawButton->addChild(ring, -1);
-            ring->getAnimation()->play(kDrawButtonMovement, -1, 1);
-        }
+        // The turning ring sits a little above the button's centre.
+        if (eng::Armature* ring = playArmatureAt(drawButton, kDrawButtonAniId, -1))
+            ring->setPositionY(ring->getPositionY() + 4);
     }
     adornButton = seek<eng::ui::Button>(rootWidget, "Button_adron");
     if (adornButton) {
@@ -174,14 +168,7 @@ bool DrawForm::init() {
     if (menu) {
         addChild(menu, 3);
         menu->setNextBtnVisible(true);
-        if (menu->nextButton) {
-            if (eng::Armature* hint = player() ? player()->getAnimationArmature(kNextHintAniId) : nullptr) {
-                const eng::Size s = menu->nextButton->getContentSize();
-                hint->setPosition(s.width / 2, s.height / 2);
-                menu->nextButton->addChild(hint, 2);
-                hint->getAnimation()->play(player()->getAnimationName(kNextHintAniId), -1, 1);
-            }
-        }
+        playArmatureAt(menu->nextButton, kNextHintAniId, 2);
     }
 
     personPanel = seek<eng::ui::Widget>(rootWidget, "Panel_person");
@@ -266,19 +253,20 @@ void DrawForm::selectBtnEraser() {
 void DrawForm::onBrushesButtonClicked(eng::Ref*, TouchType type) {
     if (type != TouchType::ENDED) return;
     buttonSound();
-    if (Form* picker = UIFactory::getInstance()->showBrushForm()) {
-        if (auto* running = eng::Director::getInstance()->getRunningScene()) running->addChild(picker);
-    }
+    openPicker(UIFactory::getInstance()->showBrushForm());
     selectTool(brushesButton);
 }
 
 void DrawForm::onPictureButtonClicked(eng::Ref*, TouchType type) {
     if (type != TouchType::ENDED) return;
     buttonSound();
-    if (Form* picker = UIFactory::getInstance()->showPictureForm()) {
-        if (auto* running = eng::Director::getInstance()->getRunningScene()) running->addChild(picker);
-    }
+    openPicker(UIFactory::getInstance()->showPictureForm());
     selectTool(pictureButton);
+}
+
+void DrawForm::openPicker(Form* picker) {
+    if (!picker) return;
+    if (auto* running = eng::Director::getInstance()->getRunningScene()) running->addChild(picker);
 }
 
 void DrawForm::onUndoButtonClicked(eng::Ref* sender, TouchType type) {
@@ -363,28 +351,14 @@ void DrawForm::onAdornButtonClicked(eng::Ref* sender, TouchType type) {
     }
     if (type != TouchType::ENDED) return;
     if (auto* b = dynamic_cast<eng::Node*>(sender)) b->setScale(1.0f);
-    if (Form* picker = UIFactory::getInstance()->showAdornForm()) {
-        if (auto* running = eng::Director::getInstance()->getRunningScene()) running->addChild(picker);
-    }
+    openPicker(UIFactory::getInstance()->showAdornForm());
 }
 
 // --- camera ----------------------------------------------------------------------------------------
 
 void DrawForm::onCameraButtonClicked(eng::Ref*, TouchType type) {
     if (type != TouchType::ENDED || !cameraButton) return;
-    cameraButton->setEnabled(false);
-    if (UIManager::getInstance()->findForm(WINDOW_PHOTO)) {
-        cameraButton->setEnabled(true);
-        return;
-    }
-    SoundManage::getInstance()->playSound(SOUND_CAMERA);
-    const eng::Size win = eng::Director::getInstance()->getWinSize();
-    auto* flash = eng::LayerColor::create(eng::Color4B{255, 255, 255, 255}, win.width, win.height);
-    flash->setPosition(0, 0);
-    flash->setOpacity(255);
-    addChild(flash, 100, kFlashTag);
-    flash->runAction(eng::Sequence::create(eng::FadeOut::create(0.3f), eng::DelayTime::create(0.1f),
-                                           doneAction([this] { cameraCallback(); })));
+    gui::startCameraFlash(this, cameraButton, kFlashTag, [this] { cameraCallback(); });
 }
 
 void DrawForm::cameraCallback() {

@@ -80,6 +80,8 @@ public:
     PlayerControl* playerControl = nullptr;
 
 private:
+    // Adds a picker the factory made (if any) to the running scene.
+    static void openPicker(Form* picker);
     // Draws the selected tool button at 1.4 and the other two at 1.0.
     void selectTool(eng::ui::Button* selected);
 };
