@@ -207,30 +207,30 @@ void DrawForm::onDrawButtonClicked(eng::Ref* sender, TouchType type) {
     if (!pressFeedback(sender, type)) return;
     scaleTo(drawButton, 1.0f);
     buttonSound();
-    show(brushPanel, true);
-    drawEnabled = true;
-    if (drawPanel) drawPanel->setTouchEnabled(true);
-    for (eng::Node* n : {static_cast<eng::Node*>(cameraButton), static_cast<eng::Node*>(menu),
-                         static_cast<eng::Node*>(drawButton), static_cast<eng::Node*>(adornButton)}) {
-        show(n, false);
-    }
-    show(returnButton, true);
-    rootWidget->removeChildByTag(kParticleTag1, true);
-    rootWidget->removeChildByTag(kParticleTag2, true);
+    setDrawMode(true);
 }
 
 void DrawForm::onReturnButtonClicked(eng::Ref* sender, TouchType type) {
     if (!pressFeedback(sender, type)) return;
     buttonSound();
-    show(brushPanel, false);
-    drawEnabled = false;
-    if (drawPanel) drawPanel->setTouchEnabled(false);
+    setDrawMode(false);
+}
+
+void DrawForm::setDrawMode(bool on) {
+    show(brushPanel, on);
+    drawEnabled = on;
+    if (drawPanel) drawPanel->setTouchEnabled(on);
     for (eng::Node* n : {static_cast<eng::Node*>(cameraButton), static_cast<eng::Node*>(menu),
                          static_cast<eng::Node*>(drawButton), static_cast<eng::Node*>(adornButton)}) {
-        show(n, true);
+        show(n, !on);
     }
-    show(returnButton, false);
-    addParticle();
+    show(returnButton, on);
+    if (on) {
+        rootWidget->removeChildByTag(kParticleTag1, true);
+        rootWidget->removeChildByTag(kParticleTag2, true);
+    } else {
+        addParticle();
+    }
 }
 
 void DrawForm::selectTool(eng::ui::Button* selected) {

@@ -80,6 +80,9 @@ public:
     PlayerControl* playerControl = nullptr;
 
 private:
+    // Draw mode on: the tool panel and the return button, painting allowed, the sticker held still and
+    // the particles gone. Off: the other way round.
+    void setDrawMode(bool on);
     // Adds a picker the factory made (if any) to the running scene.
     static void openPicker(Form* picker);
     // Draws the selected tool button at 1.4 and the other two at 1.0.
