@@ -119,6 +119,12 @@ TEST_F(DrawScreenTest, DrawModeGatesPaintingAndTheSticker) {
     g().h().drag(on, on + eng::Vec2(80, 0), 0.3);
     EXPECT_EQ(f->adornImage->getPosition(), placed);
     EXPECT_EQ(f->board->undoSteps(), 1u);
+    // A driver reads the same from the trace.
+    g().h().dump();
+    const std::string state = g().h().traceOf("state").back();
+    EXPECT_NE(state.find(R"("draw":{"drawEnabled":true,"lineMode":true,"tool":"brushes","undoSteps":1,"sticker":true)"),
+              std::string::npos)
+        << state;
 
     // Leaving and coming back twice keeps one particle system of each tag; the painting survives.
     for (int i = 0; i < 2; ++i) {
