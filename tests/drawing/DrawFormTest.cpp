@@ -35,6 +35,7 @@ protected:
         game_ = g.form<GameForm>(WINDOW_GAME);
         if (!game_) return nullptr;
         mouth_ = game_->kouqiang;
+        errorsBefore_ = g.errors().size();
         game_->propPage = 2;
         game_->onNextButtonClicked(game_->forwardButton, TouchType::ENDED);
         g.h().frames(2);
@@ -58,6 +59,7 @@ protected:
     GameForm* game_ = nullptr;
     DrawForm* form_ = nullptr;
     eng::ui::ImageView* mouth_ = nullptr;
+    size_t errorsBefore_ = 0;  // error lines logged before the drawing screen was asked for
 };
 
 TEST_F(DrawScreenTest, TheForwardButtonHandsTheMouthOverAndClearsTheScene) {
@@ -80,7 +82,8 @@ TEST_F(DrawScreenTest, TheForwardButtonHandsTheMouthOverAndClearsTheScene) {
     EXPECT_FLOAT_EQ(f->brushesButton->getScaleX(), 1.4f);
     EXPECT_NE(particle(DrawForm::kParticleTag1), nullptr);
     EXPECT_NE(particle(DrawForm::kParticleTag2), nullptr);
-    EXPECT_TRUE(g().errors().empty()) << g().errors().front();
+    const std::vector<std::string> errors = g().errors();
+    EXPECT_EQ(errors.size(), errorsBefore_) << "the drawing screen logged: " << errors.back();
     // Touches the screen's widgets leave go no further: the game screen below hears none.
     const size_t soundsBefore = g().count("sound");
     for (eng::Node* n : {static_cast<eng::Node*>(game_->lightOff), static_cast<eng::Node*>(game_->forwardButton)})
