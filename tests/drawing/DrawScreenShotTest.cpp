@@ -46,7 +46,7 @@ void DecoratedPatient::decorate(int width, int height, const char* shot) {
         p->brushIndex = i * 2;
         post("SetBrushColor");
         const float y = 0.30f * win.height + 26.0f * float(i);
-        run_.h().drag(eng::Vec2(60, y), eng::Vec2(win.width - 60, y + 40), 0.5);
+        run_.h().drag(eng::Vec2(60, y), eng::Vec2(win.width - 60, y + 40), 0.2);
     }
     const eng::Vec2 stamps[] = {{win.width / 2 - 150, 0.76f * win.height}, {win.width - 110, 0.80f * win.height},
                                 {win.width / 2 + 170, 0.70f * win.height}};

@@ -7,6 +7,8 @@ import os
 HERE = os.path.dirname(os.path.abspath(__file__))
 ART = os.path.dirname(HERE)
 SHEET = os.path.join(ART, "picture", "draw.sheet")
+# The pickers' frame and cells: resident only while a picker is open.
+PICKER_SHEET = os.path.join(ART, "picture", "draw_picker.sheet")
 PICTURES = os.path.join(ART, "picture")
 
 INK = "#4A3B5C"
@@ -321,12 +323,14 @@ def main():
 
     frames["draw_ring.png"] = ring()
 
-    os.makedirs(SHEET, exist_ok=True)
-    for old in os.listdir(SHEET):
-        if old.endswith(".svg"):
-            os.remove(os.path.join(SHEET, old))
+    for sheet in (SHEET, PICKER_SHEET):
+        os.makedirs(sheet, exist_ok=True)
+        for old in os.listdir(sheet):
+            if old.endswith(".svg"):
+                os.remove(os.path.join(sheet, old))
     for name, text in frames.items():
-        write(os.path.join(SHEET, name + ".svg"), text)
+        sheet = PICKER_SHEET if name.startswith("picker_") else SHEET
+        write(os.path.join(sheet, name + ".svg"), text)
 
 
     armature()
