@@ -50,6 +50,8 @@ bool PhotoForm::init() {
         return false;
     }
     addChild(rootWidget, 1);
+    // The dimmed backdrop covers the whole window, whatever its shape.
+    rootWidget->setContentSize(eng::Director::getInstance()->getWinSize());
 
     frameImage = seek<eng::ui::ImageView>(rootWidget, "Image_camera_bg");
     if (frameImage) {

@@ -1,6 +1,6 @@
 #include "GUI/Game/WellDoneForm.h"
 
-#include <cstdio>
+#include <string>
 
 #include "Entity/EntityMgr.h"
 #include "Entity/MonsterList.h"
@@ -12,6 +12,8 @@
 #include "GUI/UIManager.h"
 #include "Orb/OrbJni.h"
 #include "eng/Actions.h"
+#include "eng/Armature.h"
+#include "eng/Bone.h"
 #include "eng/Director.h"
 #include "eng/Log.h"
 #include "eng/Scene.h"
@@ -26,6 +28,10 @@ using TouchType = eng::ui::Widget::TouchEventType;
 constexpr float kGlowTurnSeconds = 5.0f;
 constexpr float kButtonsDelay = 0.3f;
 constexpr float kAdDelay = 0.6f;
+// The patients' animation records: seven a patient, the laugh fifth.
+constexpr int kRoleAniPerPatient = 7;
+constexpr int kRoleLaughAni = 5;
+constexpr float kRoleScale = 0.42f;
 
 Player* player() { return EntityMgr::getInstance()->player; }
 }  // namespace
@@ -45,6 +51,8 @@ bool WellDoneForm::init() {
         return false;
     }
     addChild(rootWidget);
+    // The dimmed backdrop covers the whole window, whatever its shape.
+    rootWidget->setContentSize(eng::Director::getInstance()->getWinSize());
 
     bgImage = seek<eng::ui::ImageView>(rootWidget, "Image_bg");
     glowImage = seek<eng::ui::ImageView>(bgImage, "Image_Guang");
@@ -61,12 +69,15 @@ bool WellDoneForm::init() {
     eng::ui::Widget* adPanel = seekWidget(rootWidget, "Panel_3");
     if (adPanel) adPanel->setVisible(false);
 
-    // The patient of this visit cheers on the panel.
-    if (auto* role = dynamic_cast<eng::ui::ImageView*>(bgImage ? bgImage->getChildByName("Image_role") : nullptr)) {
-        if (Player* p = player()) {
-            char frame[40];
-            std::snprintf(frame, sizeof frame, "role_select_%d_btn_1.png", p->curRoleId + 1);
-            role->loadTexture(frame, eng::ui::TextureResType::PLIST);
+    // The patient of this visit laughs on the card, out of the dental chair.
+    if (Player* p = player()) {
+        eng::Node* holder = bgImage ? bgImage->getChildByName("Node_role") : nullptr;
+        if (eng::Armature* role = playArmatureAt(holder, kRoleAniPerPatient * p->curRoleId + kRoleLaughAni)) {
+            role->setScale(kRoleScale);
+            for (eng::Bone* bone : role->getBones()) {
+                const std::string& name = bone->getBoneName();
+                if (name == "chair" || name.rfind("armrest", 0) == 0) bone->setVisible(false);
+            }
         }
     }
 
