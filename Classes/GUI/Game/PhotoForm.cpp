@@ -24,18 +24,6 @@ constexpr float kRefreshDelay = 1.0f;
 constexpr float kCloseSeconds = 0.5f;
 constexpr float kCloseScale = 0.2f;
 
-// A render texture of the window's size at its centre, or null (with the assertion line).
-eng::RenderTexture* windowTexture() {
-    const eng::Size win = eng::Director::getInstance()->getWinSize();
-    auto* texture = eng::RenderTexture::create(static_cast<int>(win.width), static_cast<int>(win.height),
-                                               eng::PixelFormat::RGB565);
-    if (!texture) {
-        ENG_ASSERT_LINE();
-        return nullptr;
-    }
-    texture->setPosition(win.width / 2, win.height / 2);
-    return texture;
-}
 }  // namespace
 
 PhotoForm::PhotoForm(Form* source) : Form(WINDOW_PHOTO), sourceForm(source) {}
@@ -72,7 +60,7 @@ bool PhotoForm::init() {
             h->setScale(1.0f, SCALE_W / SCALE_H);
     }
 
-    captureTexture = windowTexture();
+    captureTexture = gui::windowRenderTexture();
     addPictureImg();
     // The source is not kept: it may go before this screen does.
     sourceForm = nullptr;
@@ -117,7 +105,7 @@ void PhotoForm::addPictureImg() {
 }
 
 bool PhotoForm::saveCapturePicture() {
-    eng::RefPtr<eng::RenderTexture> photo(windowTexture());
+    eng::RefPtr<eng::RenderTexture> photo(gui::windowRenderTexture());
     if (photo && photoSprite) {
         photoSprite->setVisible(true);
         photo->begin();
