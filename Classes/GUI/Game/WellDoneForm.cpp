@@ -1,5 +1,6 @@
 #include "GUI/Game/WellDoneForm.h"
 
+#include <cstdio>
 #include <string>
 
 #include "Entity/EntityMgr.h"
@@ -8,6 +9,7 @@
 #include "Entity/SoundManage.h"
 #include "App/Chomper.h"
 #include "GUI/DesignSize.h"
+#include "GUI/ScreenSheets.h"
 #include "GUI/UIFactory.h"
 #include "GUI/UIManager.h"
 #include "Orb/OrbJni.h"
@@ -39,6 +41,7 @@ Player* player() { return EntityMgr::getInstance()->player; }
 WellDoneForm::WellDoneForm() : Form(WINDOW_WELL_DONE) {}
 
 WellDoneForm::~WellDoneForm() {
+    if (!roleSheets_.empty()) ScreenSheets::close(roleSheets_);
     OrbJni::getInstance()->HideNativeAd();
     if (Player* p = player()) p->backKeyEnabled = true;
 }
@@ -69,8 +72,16 @@ bool WellDoneForm::init() {
     eng::ui::Widget* adPanel = seekWidget(rootWidget, "Panel_3");
     if (adPanel) adPanel->setVisible(false);
 
-    // The patient of this visit laughs on the card, out of the dental chair.
+    // The patient of this visit laughs on the card, out of the dental chair. Its sheets stay
+    // resident while the card shows, whatever screen it opened over.
     if (Player* p = player()) {
+        char screen[32], layer[64];
+        std::snprintf(screen, sizeof screen, "PlayerControl%02d", p->curRoleId + 1);
+        if (!ScreenSheets::sheetsOf(screen).empty()) {
+            std::snprintf(layer, sizeof layer, "welldone:%s@%p", screen, static_cast<void*>(this));
+            roleSheets_ = layer;
+            ScreenSheets::open(roleSheets_, screen);
+        }
         eng::Node* holder = bgImage ? bgImage->getChildByName("Node_role") : nullptr;
         if (eng::Armature* role = playArmatureAt(holder, kRoleAniPerPatient * p->curRoleId + kRoleLaughAni)) {
             role->setScale(kRoleScale);

@@ -1,6 +1,8 @@
 // The well-done screen that ends a visit: the patient cheers under a glowing title, and two buttons
 // treat the same patient again or go on to the patient selection. The back key rests meanwhile.
 #pragma once
+#include <string>
+
 #include "GUI/Form.h"
 
 namespace eng::ui {
@@ -35,5 +37,6 @@ private:
     void showGlow();
     void celebrate();
     eng::ui::Widget* title_ = nullptr;  // "Image_title"
-    bool leaving_ = false;  // a button has led away: the other one does nothing more
+    bool leaving_ = false;
+    std::string roleSheets_;  // the residency layer of the patient's sheets, if any  // a button has led away: the other one does nothing more
 };
