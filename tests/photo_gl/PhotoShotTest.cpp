@@ -32,21 +32,7 @@ class PhotoShotTest : public phototest::PhotoTest {
 protected:
     // The game screen on the build's own assets, on a GL surface of that size; false without GL.
     bool enterGL(int width, int height) {
-        run_.harness.reset();
-        fronttest::FrontTest::TearDown();
-        fronttest::FrontTest::SetUp();
-        runner::Options o;
-        o.surface = runner::SurfaceKind::GL;
-        o.width = width;
-        o.height = height;
-        o.dataDir = data_.string() + "/";
-        o.assetDir = fronttest::assetDir();
-        run_.harness = std::make_unique<runner::Harness>(o);
-        std::string error;
-        if (!run_.harness->boot([] { return std::make_unique<fronttest::FrontApp>(); }, error)) {
-            run_.harness.reset();
-            return false;
-        }
+        if (!bootGL(1, width, height).harness) return false;
         EXPECT_TRUE(run_.until(SCENE_HOME));
         EntityMgr::getInstance()->player->curModeId = 0;
         Chomper::getInstance()->onStatusChanged(SCENE_GAME);
