@@ -7,6 +7,9 @@ if(MOLAROO_FUZZ)
   add_custom_target(molaroo_fuzzers)
 endif()
 
+# Source paths in assertion lines are relative to the repository, not the build machine's.
+add_compile_options(-fmacro-prefix-map=${PROJECT_SOURCE_DIR}/=)
+
 if(MOLAROO_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)

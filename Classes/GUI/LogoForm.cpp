@@ -1,7 +1,7 @@
 #include "GUI/LogoForm.h"
 
 #include "App/Chomper.h"
-#include "App/DesignSize.h"
+#include "GUI/DesignSize.h"
 #include "Entity/ConfigDataCenter.h"
 #include "Entity/EntityMgr.h"
 #include "eng/Armature.h"

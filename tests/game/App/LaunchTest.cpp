@@ -2,7 +2,7 @@
 
 #include "App/AppDelegate.h"
 #include "App/Chomper.h"
-#include "App/DesignSize.h"
+#include "GUI/DesignSize.h"
 #include "App/GameScene.h"
 #include "App/GameTrace.h"
 #include "App/HomeScene.h"
