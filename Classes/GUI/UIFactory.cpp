@@ -3,6 +3,10 @@
 #include "GUI/Dialog_Yes.h"
 #include "GUI/Dialog_YesNo.h"
 #include "GUI/Game/GameForm.h"
+#include "GUI/Game/InsideForm.h"
+#include "GUI/Game/TuAnSelectForm.h"
+#include "GUI/Game/YaSelectForm.h"
+#include "GUI/Game/YanseSelectForm.h"
 #include "GUI/HomeForm.h"
 #include "GUI/LogoForm.h"
 #include "GUI/ModeSelectForm.h"
@@ -23,10 +27,10 @@ Form* UIFactory::showModeSelectForm() { return makeForm<ModeSelectForm>(WINDOW_M
 Form* UIFactory::showGameForm() { return makeForm<GameForm>(WINDOW_GAME); }
 Form* UIFactory::showDrawForm() { return notBuilt(WINDOW_DRAW); }
 Form* UIFactory::showPhotoForm(Form* /*source*/) { return notBuilt(WINDOW_PHOTO); }
-Form* UIFactory::showInsideForm() { return notBuilt(WINDOW_INSIDE); }
-Form* UIFactory::showTuanSelectForm() { return notBuilt(WINDOW_TUAN_SELECT); }
-Form* UIFactory::showYanseSelectForm() { return notBuilt(WINDOW_YANSE_SELECT); }
-Form* UIFactory::showYaSelectForm(int /*index*/) { return notBuilt(WINDOW_YA_SELECT); }
+Form* UIFactory::showInsideForm() { return makeForm<InsideForm>(WINDOW_INSIDE); }
+Form* UIFactory::showTuanSelectForm() { return makeForm<TuAnSelectForm>(WINDOW_TUAN_SELECT); }
+Form* UIFactory::showYanseSelectForm() { return makeForm<YanseSelectForm>(WINDOW_YANSE_SELECT); }
+Form* UIFactory::showYaSelectForm(int index) { return makeForm<YaSelectForm>(WINDOW_YA_SELECT, index); }
 Form* UIFactory::showAdornForm() { return notBuilt(WINDOW_ADORN); }
 Form* UIFactory::showBrushForm() { return notBuilt(WINDOW_BRUSH); }
 Form* UIFactory::showPictureForm() { return notBuilt(WINDOW_PICTURE); }
