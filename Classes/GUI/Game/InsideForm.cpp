@@ -129,7 +129,9 @@ bool InsideForm::init() {
     const eng::Vec2 o = background_->convertToNodeSpace(background_->getPosition());
     Player* p = player();
     MonsterGroup* group = (p && p->monsterList) ? p->monsterList->getMonsterType(kInnerPage) : nullptr;
-    if (!group) {
+    // A page without targets (cleared before, or none in the file) has nothing to treat: the view
+    // can be left at once.
+    if (!group || group->empty()) {
         if (backButton) backButton->setVisible(true);
     } else {
         for (auto& [type, list] : *group) {
