@@ -80,7 +80,8 @@ endfunction()
 # A fuzz target. Under the fuzz preset it is a libFuzzer binary with a short bounded run as a test;
 # elsewhere it is linked with a replay main that feeds every corpus file once (a regression test).
 function(molaroo_add_fuzzer name)
-  cmake_parse_arguments(ARG "" "CORPUS" "SOURCES;LIBS" ${ARGN})
+  # CORPUS takes several folders: every one seeds the fuzzer and is replayed by the dev tests.
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;CORPUS" ${ARGN})
   if(MOLAROO_FUZZ)
     add_executable(${name} ${ARG_SOURCES})
     target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)

@@ -10,6 +10,25 @@ bool checkObject(const rapidjson::Value& obj, const char* file) {
     return false;
 }
 
+bool checkRecords(const rapidjson::Value* root, const char* file) {
+    if (!root) return false;
+    if (!root->IsArray()) {
+        ENG_LOGE("config", "%s: the top level is not an array of records; none read", file);
+        return false;
+    }
+    if (root->Empty()) {
+        ENG_LOGE("config", "%s: the list of records is empty", file);
+        return true;
+    }
+    rapidjson::SizeType index = 0;
+    for (const auto& record : root->GetArray()) {
+        if (record.IsObject() && !record.HasMember("ID"))
+            ENG_LOGE("config", "%s: record %u has no \"ID\"", file, unsigned(index));
+        ++index;
+    }
+    return true;
+}
+
 int getInt(const rapidjson::Value& obj, const char* key, const char* file) {
     if (!obj.IsObject()) return 0;
     auto it = obj.FindMember(key);

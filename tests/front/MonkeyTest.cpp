@@ -2,12 +2,15 @@
 // patients), drags, back keys and shakes. After every frame the window registry must hold exactly the
 // forms of the running scene (and of the scene about to replace it); no error line may appear that a
 // scripted tour of the same screens does not also give (missing pictures while the art is incomplete);
-// the run must end in a known scene. The sanitizers of the dev build catch the rest.
+// the run must end in a known scene. On the game screen it plays with the lamp, the tools and the menu
+// and leaves now and then. The sanitizers of the dev build catch the rest.
 #include <cinttypes>
 #include <random>
 
 #include "FrontTestSupport.h"
+#include "GUI/Game/GameForm.h"
 #include "GUI/HomeForm.h"
+#include "eng/ui/ImageView.h"
 #include "eng/Skeleton.h"
 
 namespace {
@@ -19,6 +22,14 @@ const char* const kTargets[] = {
     "Button_share",  "Button_rate",    "Button_parents", "Button_music_on", "Button_music_off", "Button_back",
     "Button_left",   "Button_right",   "Image_current",  "Image_left",      "Image_right",      "Image_UnlockBack",
     "Button_start",  "Button_next",    "Image_zhuanpan", "Button_yes",      "Button_no",        "Image_1",
+    // The game screen: the lamp, the tools of every mode, the tray and the menu.
+    "Image_light_off", "Button_deng_on", "Image_penshuiqi", "Image_xishuiqi", "Image_neikuijing",
+    "Image_penqiang_yanse", "Image_penqiang_tuan", "Button_yanse", "Button_tuan", "Button_forward",
+    "Image_penwu", "Image_yashua", "Image_xishua", "Image_yashua2", "Image_chouzhi", "Image_xishua2",
+    "Image_gouzi", "Image_xuanzhuanshoubing", "Image_penguan", "Image_luosizuan", "Image_qianzi",
+    "Image_lanyaogao", "Image_chuifengji", "Image_luosizuan2", "Image_niezi", "Image_huangyaogao",
+    "Image_zhentou", "Image_bingdai", "Image_jiazi", "Image_yatao", "Image_kouqiang",
+    "Button_open", "Button_close", "Button_home", "Button_music", "Button_camera", "Button_more",
 };
 
 void collectForms(eng::Node* node, std::set<Form*>& out) {
@@ -104,6 +115,28 @@ protected:
         g.h().seconds(6.0);
         g.h().backKey();
         tapIf("Button_no");
+        // Every mode's game screen: the lamp, each bound tool dragged onto the mouth, the menu.
+        for (int mode = 0; mode < 6; ++mode) {
+            EntityMgr::getInstance()->player->curModeId = mode;
+            Chomper::getInstance()->onStatusChanged(SCENE_GAME);
+            g.until(SCENE_GAME, 60);
+            g.h().seconds(1.0);
+            tapIf("Image_light_off");
+            g.h().seconds(3.0);
+            auto* game = dynamic_cast<GameForm*>(UIManager::getInstance()->findForm(WINDOW_GAME));
+            for (int t = 0; game && t < ITEM_TYPE_COUNT; ++t) {
+                eng::ui::ImageView* picture = game->items[t].getPicture();
+                if (!picture || !game->kouqiang) continue;
+                const eng::Size size = picture->getContentSize();
+                const eng::Vec2 from = picture->convertToWorldSpace(eng::Vec2(size.width / 2, size.height / 2));
+                g.h().drag(from, game->kouqiang->convertToWorldSpace(game->kouqiang->getAnchorPointInPoints()), 1.5);
+                g.h().seconds(0.8);
+            }
+            for (const char* b : {"Button_open", "Button_camera", "Button_music", "Button_music_off", "Button_close"}) {
+                tapIf(b);
+                g.h().seconds(0.5);
+            }
+        }
         g.h().backKey();
         g.h().seconds(0.8);
         tapIf("Button_yes");
@@ -145,9 +178,11 @@ TEST_P(MonkeyTest, RandomInputKeepsTheFrontEndSound) {
     };
 
     int frame = 0;
+    int gameFrames = 0;
     bool failed = false;
     auto check = [&]() {
         ++frame;
+        gameFrames += g.scene() == SCENE_GAME;
         if (failed) return;
         std::string mismatch = registryMismatch();
         if (!mismatch.empty()) {
@@ -158,7 +193,7 @@ TEST_P(MonkeyTest, RandomInputKeepsTheFrontEndSound) {
 
     for (int e = 0; e < events && !failed && !g.h().ended(); ++e) {
         const double kind = uniform(0, 1);
-        if (g.scene() == SCENE_GAME && chance(0.04)) {
+        if (g.scene() == SCENE_GAME && chance(0.008)) {
             // Leave the game screen the way a player does, so the monkey keeps to the front end.
             g.h().backKey();
             check();
@@ -216,8 +251,8 @@ TEST_P(MonkeyTest, RandomInputKeepsTheFrontEndSound) {
     g.h().frames(2);
     EXPECT_EQ(eng::Director::getInstance()->getRunningScene(), Chomper::getInstance()->curScene);
     for (const auto& e : errorSet(g)) EXPECT_TRUE(allowed.count(e)) << "unexpected error line " << e;
-    std::printf("monkey seed %" PRIu64 ": %d frames, %zu scene changes, ends in scene %d\n", seed, frame,
-                g.h().traceOf("scene").size(), g.scene());
+    std::printf("monkey seed %" PRIu64 ": %d frames (%d on the game screen), %zu scene changes, ends in scene %d\n",
+                seed, frame, gameFrames, g.h().traceOf("scene").size(), g.scene());
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, MonkeyTest, ::testing::Values(11, 22, 33, 44, 55, 66, 77, 88));

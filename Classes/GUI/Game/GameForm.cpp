@@ -88,16 +88,6 @@ Player* player() { return EntityMgr::getInstance()->player; }
 
 bool validTooth(int n) { return n >= 1 && n <= GameForm::kToothCount; }
 
-// Looks a widget up below root; a missing one is a broken installation and gets one assertion line.
-template <class T>
-T* seek(eng::ui::Widget* root, const char* name) {
-    auto* w = dynamic_cast<T*>(root ? eng::ui::Helper::seekWidgetByName(root, name) : nullptr);
-    if (!w) {
-        eng::logMessage(eng::LogPriority::Error, "GameForm", "%s: no widget \"%s\"", kLayoutFile, name);
-    }
-    return w;
-}
-
 void rescale(eng::Node* node) {
     if (node) node->setPosition(node->getPositionX() * SCALE_W, node->getPositionY() * SCALE_H);
 }
@@ -196,14 +186,7 @@ bool GameForm::init() {
     if (forwardButton) {
         forwardButton->addTouchEventListener([this](eng::Ref* s, TouchType t) { onNextButtonClicked(s, t); });
         forwardButton->setVisible(false);
-        if (Player* p = player()) {
-            if (eng::Armature* arrow = p->getAnimationArmature(kForwardAniId)) {
-                const eng::Size s = forwardButton->getContentSize();
-                arrow->setPosition(s.width / 2, s.height / 2);
-                forwardButton->addChild(arrow, 2);
-                arrow->getAnimation()->play(p->getAnimationName(kForwardAniId));
-            }
-        }
+        playArmatureAt(forwardButton, kForwardAniId, 2);
     }
     show(backButton, false);
 

@@ -194,10 +194,6 @@ def targets():
     for x, y in ((22, 18), (98, 18)):
         o += line(f"M {x} {y} l 6 6 M {x + 6} {y} l -6 6", YELLOW_D, 4)
     pic(INNER, "mon_in_shenjing.png", 120, 120, o, "The tooth's nerve, red and a little sore, waiting for soothing ointment.")
-    # the ointment dab the ointment tools leave on what they treat
-    o = path("M 10 30 C 6 14 22 6 34 10 C 46 2 62 12 58 24 C 66 36 54 48 40 44 C 28 52 10 46 10 30 Z", MINT, 4)
-    o += f'<ellipse cx="26" cy="20" rx="7" ry="4" transform="rotate(-25 26 20)" fill="{WHITE}" opacity="0.7"/>'
-    pic(INNER, "ani_item_yaogao.png", 68, 54, o, "A cool mint dab of ointment.")
     pic(INNER, "fx_in_zap.png", 60, 60, twinkle(30, 30, 26, WHITE, 4) + twinkle(30, 30, 12, YELLOW, 3), "A bright zap where the light or the laser hits.")
     pic(INNER, "fx_in_ring.png", 80, 80, f'<circle cx="40" cy="40" r="32" fill="none" stroke="{YELLOW}" stroke-width="8" opacity="0.9"/>', "A ring of light that grows round the lens to show it can be dragged.")
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace eng {
@@ -23,6 +24,12 @@ public:
     // Full path of the first match, or "" when none. An absolute path is returned when it exists.
     std::string fullPathForFilename(const std::string& filename) const;
     bool isFileExist(const std::string& filename) const;
+    // The rule for file names read from data (layouts, sheets, configs, atlases): relative, no ".."
+    // or empty parts, no backslash or NUL, so the name resolves inside the asset tree only.
+    static bool isAssetName(std::string_view name);
+    // fullPathForFilename for a name read from data: "" with one error line (naming `from`, the file
+    // that gave the name) when the name would leave the asset tree.
+    std::string fullPathForAssetName(const std::string& name, const std::string& from) const;
     // Whole file, refused (nullopt with an error line) when missing, unreadable or larger than maxSize.
     std::optional<std::vector<uint8_t>> getDataFromFile(const std::string& filename,
                                                         size_t maxSize = kDefaultMaxFileSize) const;

@@ -109,20 +109,6 @@ bool parseReal(pugi::xml_node n, float& out) {
     return true;
 }
 
-// A page name may point below the plist's folder, never outside it or to an absolute path.
-bool safeRelativePath(const std::string& name) {
-    if (name.empty() || name[0] == '/' || name.find('\\') != std::string::npos) return false;
-    size_t start = 0;
-    while (start <= name.size()) {
-        size_t slash = name.find('/', start);
-        std::string part = name.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
-        if (part == ".." || part.empty()) return false;
-        if (slash == std::string::npos) break;
-        start = slash + 1;
-    }
-    return true;
-}
-
 std::string directoryOf(const std::string& path) {
     size_t slash = path.rfind('/');
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
@@ -216,7 +202,7 @@ bool SpriteFrameCache::addSpriteFramesWithData(const void* bytes, size_t size, c
         std::string name = std::strcmp(p.name(), "string") == 0 ? p.child_value() : "";
         Texture2D* tex = nullptr;
         std::string pageFull;
-        if (!safeRelativePath(name)) {
+        if (!FileUtils::isAssetName(name)) {  // below the plist's folder, never outside it
             ENG_LOGE(kTag, "%s: page %zu: bad file name \"%s\"", plist.c_str(), pages.size(), name.c_str());
         } else if ((pageFull = fu->fullPathForFilename(dir + name)).empty()) {
             ENG_LOGE(kTag, "%s: page %zu: %s not found", plist.c_str(), pages.size(), name.c_str());

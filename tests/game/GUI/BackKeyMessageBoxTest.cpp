@@ -57,7 +57,7 @@ protected:
     }
     size_t hostCalls(const std::string& method) const {
         size_t n = 0;
-        for (const auto& e : events("host")) n += e.find("\"call\":\"" + method + "\"") != std::string::npos;
+        for (const auto& e : events("host")) n += method == gametest::parsed(e)["call"].GetString();
         return n;
     }
 };
