@@ -5,7 +5,9 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "Entity/Monster.h"
 #include "GUI/Game/InsideForm.h"
+#include "GUI/Game/MonsterWidget.h"
 #include "GUI/Game/YanseSelectForm.h"
 #include "eng/ui/ImageView.h"
 #include "front/FrontTestSupport.h"
@@ -77,7 +79,11 @@ TEST_P(InnerViewShot, TheLensShowsTheInsideAndThePickerSitsOverTheScreen) {
     ASSERT_NE(lens, nullptr);
     const eng::Vec2 at = lens->convertToWorldSpace(lens->getAnchorPointInPoints());
     // Drag the lens over the germ family, then compare the hole with the cover beside the lens.
-    const eng::Vec2 to = at + eng::Vec2(-60, 40);
+    MonsterWidget* germ = nullptr;
+    for (MonsterWidget* m : inside->getTargets())
+        if (m->getRecord() && m->getRecord()->id == 57) germ = m;
+    ASSERT_NE(germ, nullptr);
+    const eng::Vec2 to = germ->getParent()->convertToWorldSpace(germ->getPosition()) + eng::Vec2(-40, -10);
     r.h().drag(at, to, 0.5);
     r.h().seconds(0.3);
     const eng::Vec2 hole = lens->convertToWorldSpace(lens->getAnchorPointInPoints());

@@ -233,9 +233,11 @@ def armatures():
                     kf(n - 1, scaleX=2.2, scaleY=2.2, opacity=0, rotation=90, display=0)],
             "spark1": rise(-30, 10, 40, 0, n), "spark2": rise(30, 0, 46, 8, n, 0.8)}}
     for name, lo, sway in (("InnerGerm", "germ", 8), ("InnerDecay", "decay", 0)):
-        bones = [bone("zap", "fx_in_zap.png", 0, 0, 2), bone("spark1", "fx_star.png", -30, 10, 3), bone("spark2", "fx_star.png", 30, 0, 3)]
+        bones = [bone("zap", "fx_in_zap.png", 0, 0, 2), bone("spark1", "fx_star.png", -30, 10, 3),
+                 bone("spark2", "fx_star.png" if sway else "fx_bubble.png", 30, 0, 3)]
+        # germs give off a little twinkle now and then, decay a slow brown bubble
         idle = {"zap": [kf(0, display=-1)], "spark1": rise(-34, 20, 24, 10, 90, 0.6) if sway else [kf(0, display=-1)],
-                "spark2": [kf(0, display=-1)]}
+                "spark2": [kf(0, display=-1)] if sway else rise(20, 10, 20, 30, 90, 0.5)}
         arms.append({"name": name, "bones": bones, "movements": [
             {"name": f"{lo}_idle", "duration": 90, "loop": True, "bones": idle}, zapped(lo)]})
     # the crumbs the suction drinks up (forward) or that come back (backward)
