@@ -88,6 +88,8 @@ def backgrounds():
     o += f'<ellipse cx="130" cy="150" rx="14" ry="24" fill="{WHITE}"/>'
     for x, y, r in ((250, 200, 16), (470, 760, 14), (180, 820, 12), (420, 330, 10)):
         o += twinkle(x, y, r, YELLOW, 3)
+    # the tooth's own friendly face, high up where the lens seldom goes
+    o += g(face(320, 150, 2.4, "happy"), None)
     pic(INNER_BG, "hole_in_stencil.png", 640, 960, o, "The shiny enamel of the tooth that covers the inside; the x-ray lens looks through it.")
 
 
@@ -170,8 +172,8 @@ def germ(w, h, body, dark, mood, horns=True):
 def targets():
     # the germ family the light gun chases: papa, mama with a bow, baby
     pic(INNER, "mon_in_xijun_01.png", 96, 96, germ(96, 96, GREEN, GREEN_D, "cheeky"), "Papa germ: a green, cheeky, bumpy blob.")
-    o = germ(86, 86, PINK, PINK_D, "happy") + path("M 30 8 L 43 16 L 30 24 Z M 56 8 L 43 16 L 56 24 Z", YELLOW, 3) + circ(43, 16, 4, YELLOW, 3)
-    pic(INNER, "mon_in_xijun_02.png", 86, 86, o, "Mama germ: a pink blob with a yellow bow.")
+    o = germ(86, 86, TANGERINE, TANGERINE_D, "happy") + path("M 30 8 L 43 16 L 30 24 Z M 56 8 L 43 16 L 56 24 Z", PINK, 3) + circ(43, 16, 4, PINK, 3)
+    pic(INNER, "mon_in_xijun_02.png", 86, 86, o, "Mama germ: a tangerine blob with a pink bow.")
     pic(INNER, "mon_in_xijun_03.png", 64, 64, germ(64, 64, GRAPE, GRAPE_D, "happy"), "Baby germ: a small grape blob.")
     # decay on the walls: brown sticky patches for the laser
     for k, (w, h) in enumerate([(92, 76), (80, 70)]):
