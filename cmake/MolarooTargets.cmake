@@ -40,10 +40,10 @@ function(molaroo_warnings target)
   endif()
 endfunction()
 
-# One GoogleTest executable per sub-directory of DIR (and one for the .cpp files directly in DIR).
-# Adding a test file to a directory needs no CMake edit.
+# One GoogleTest executable per sub-directory of DIR (and one for the .cpp files directly in DIR),
+# except the sub-directories named in EXCLUDE. Adding a test file to a directory needs no CMake edit.
 function(molaroo_add_test_dirs prefix dir)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LIBS;EXCLUDE" ${ARGN})
   file(GLOB top_sources CONFIGURE_DEPENDS ${dir}/*.cpp)
   set(groups "")
   if(top_sources)
@@ -51,7 +51,8 @@ function(molaroo_add_test_dirs prefix dir)
   endif()
   file(GLOB children LIST_DIRECTORIES true ${dir}/*)
   foreach(child ${children})
-    if(IS_DIRECTORY ${child})
+    get_filename_component(child_name ${child} NAME)
+    if(IS_DIRECTORY ${child} AND NOT child_name IN_LIST ARG_EXCLUDE)
       file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${child}/*.cpp)
       if(sources)
         get_filename_component(name ${child} NAME)

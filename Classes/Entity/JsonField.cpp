@@ -1,5 +1,6 @@
 #include "Entity/JsonField.h"
 
+#include "eng/JsonValue.h"
 #include "eng/Log.h"
 
 namespace jsonfield {
@@ -30,25 +31,21 @@ bool checkRecords(const rapidjson::Value* root, const char* file) {
 }
 
 int getInt(const rapidjson::Value& obj, const char* key, const char* file) {
-    if (!obj.IsObject()) return 0;
-    auto it = obj.FindMember(key);
-    if (it == obj.MemberEnd()) return 0;
-    if (!it->value.IsInt()) {
+    int v = 0;
+    if (eng::json::integer(eng::json::member(obj, key), v) == eng::json::Read::WrongType) {
         ENG_LOGE("config", "%s: \"%s\" is not a 32-bit integer; read as 0", file, key);
         return 0;
     }
-    return it->value.GetInt();
+    return v;
 }
 
 std::string getString(const rapidjson::Value& obj, const char* key, const char* file) {
-    if (!obj.IsObject()) return {};
-    auto it = obj.FindMember(key);
-    if (it == obj.MemberEnd()) return {};
-    if (!it->value.IsString()) {
+    std::string s;
+    if (eng::json::string(eng::json::member(obj, key), s) == eng::json::Read::WrongType) {
         ENG_LOGE("config", "%s: \"%s\" is not a string; read as empty", file, key);
         return {};
     }
-    return std::string(it->value.GetString(), it->value.GetStringLength());
+    return s;
 }
 
 }  // namespace jsonfield

@@ -88,6 +88,7 @@ bool Harness::boot(const AppFactory& factory, std::string& error) {
     eng::FileUtils* files = eng::FileUtils::getInstance();
     if (!options_.assetDir.empty()) files->setAssetRoot(options_.assetDir);
     files->setSearchPaths({""});
+    files->setDataFolderName("molaroo");
     if (!options_.dataDir.empty()) files->setWritablePath(options_.dataDir);
     eng::UserDefault::destroyInstance();  // read the settings of this run's data directory
     eng::random().seed(options_.seed);
@@ -343,20 +344,11 @@ std::optional<eng::Vec2> Harness::findNode(const std::string& name) const {
     eng::Node* root = director->getRunningScene();
     if (!root) root = director->getNextScene();
     if (!root || name.empty()) return std::nullopt;
-    // Walk in draw order (children below zero, the node, the rest); the last match is drawn on top.
+    // In draw order the last match is the one drawn on top.
     const eng::Node* found = nullptr;
-    std::function<void(const eng::Node*)> walk = [&](const eng::Node* node) {
-        if (!node->isVisible()) return;
-        std::vector<eng::Node*> children = node->getChildren();
-        std::stable_sort(children.begin(), children.end(), [](const eng::Node* a, const eng::Node* b) {
-            return a->getLocalZOrder() < b->getLocalZOrder();
-        });
-        size_t i = 0;
-        for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) walk(children[i]);
+    root->walkDrawOrder([&](const eng::Node* node) {
         if (node->getName() == name) found = node;
-        for (; i < children.size(); ++i) walk(children[i]);
-    };
-    walk(root);
+    });
     if (!found) return std::nullopt;
     const eng::Size size = found->getContentSize();
     return found->convertToWorldSpace(eng::Vec2(size.width / 2, size.height / 2));

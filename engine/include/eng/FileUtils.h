@@ -36,9 +36,11 @@ public:
     std::string getStringFromFile(const std::string& filename, size_t maxSize = kDefaultMaxFileSize) const;
 
     // Directory for saved settings and photos, ending in '/'; created on first use.
-    // Default: $XDG_DATA_HOME/molaroo/ (or ~/.local/share/molaroo/).
+    // Default: $XDG_DATA_HOME/<data folder>/ (or ~/.local/share/<data folder>/).
     std::string getWritablePath() const;
     void setWritablePath(const std::string& dir);
+    // The folder name the default writable directory uses; the host names its application here.
+    void setDataFolderName(const std::string& name) { dataFolder_ = name.empty() ? "eng-app" : name; }
     // Atomic write: temp file in the same directory, fsync, rename, fsync the directory.
     bool writeDataToFile(const void* data, size_t size, const std::string& fullPath) const;
     bool writeStringToFile(const std::string& text, const std::string& fullPath) const;
@@ -48,6 +50,7 @@ private:
     std::string root_;
     std::vector<std::string> searchPaths_{""};
     mutable std::string writable_;
+    std::string dataFolder_ = "eng-app";
 };
 
 }  // namespace eng

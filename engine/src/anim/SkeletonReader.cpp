@@ -142,7 +142,7 @@ SkeletonCurve readCurve(const JsonFields& f, const rapidjson::Value& key, const 
     SkeletonCurve c;
     std::string name = f.string(key, "curve", "linear", path);
     if (name == "stepped") c.stepped = true;
-    else if (!anim::easeFromName(name, c.ease)) f.error(path + ".curve", "unknown curve, linear used");
+    else if (!tween::easeFromName(name, c.ease)) f.error(path + ".curve", "unknown curve, linear used");
     return c;
 }
 

@@ -215,13 +215,13 @@ std::string FileUtils::getWritablePath() const {
         const char* home = std::getenv("HOME");
         // The XDG rules ignore a relative XDG_DATA_HOME.
         if (xdg && xdg[0] == '/') {
-            writable_ = withSlash(xdg) + "molaroo/";
+            writable_ = withSlash(xdg) + dataFolder_ + "/";
         } else {
             std::string h = (home && home[0] == '/') ? home : "";
             if (h.empty())
                 if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) h = pw->pw_dir;
             if (h.empty()) h = "/tmp";
-            writable_ = withSlash(h) + ".local/share/molaroo/";
+            writable_ = withSlash(h) + ".local/share/" + dataFolder_ + "/";
         }
     }
     struct stat st;

@@ -389,8 +389,9 @@ TEST_F(FileUtilsTest, WritablePathFollowsXdgAndIsCreated) {
         std::string want;
     };
     ::setenv("HOME", dir_.str("home").c_str(), 1);
-    for (const Case& c : {Case{"XDG", dir_.str("XDG/molaroo/")}, Case{nullptr, dir_.str("home/.local/share/molaroo/")},
-                          Case{"relative/ignored", dir_.str("home/.local/share/molaroo/")}}) {
+    fu_->setDataFolderName("app");  // the host's name for its folder
+    for (const Case& c : {Case{"XDG", dir_.str("XDG/app/")}, Case{nullptr, dir_.str("home/.local/share/app/")},
+                          Case{"relative/ignored", dir_.str("home/.local/share/app/")}}) {
         if (!c.xdg) ::unsetenv("XDG_DATA_HOME");
         else if (c.xdg[0] == 'r') ::setenv("XDG_DATA_HOME", c.xdg, 1);
         else ::setenv("XDG_DATA_HOME", dir_.str(c.xdg).c_str(), 1);
@@ -404,6 +405,7 @@ TEST_F(FileUtilsTest, WritablePathFollowsXdgAndIsCreated) {
     if (oldXdg) ::setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
     else ::unsetenv("XDG_DATA_HOME");
     ::setenv("HOME", savedHome.c_str(), 1);
+    fu_->setDataFolderName("");
     fu_->setWritablePath("");
 }
 

@@ -1,4 +1,4 @@
-#include "TestApp.h"
+#include "runner/TestApp.h"
 
 #include <string>
 
