@@ -138,14 +138,8 @@ def tool_guangneng():
 
 
 def tool_inner_xishui():
-    o = line("M 50 178 C 80 176 86 160 74 150 C 62 140 40 150 50 166", INK, 14) + line("M 50 178 C 80 176 86 160 74 150 C 62 140 40 150 50 166", MINT_D, 7)
-    o += rrect(36, 60, 28, 112, 14, MINT)
-    o += f'<rect x="52" y="68" width="8" height="96" rx="4" fill="{MINT_D}"/>'
-    o += path("M 40 62 L 44 20 L 60 20 L 64 62 Z", TOOTH_SHADE, 5)
-    o += ell(52, 18, 14, 8, WHITE, 5) + ell(52, 18, 7, 3.5, INK, 0)
-    o += rrect(32, 110, 36, 22, 11, PINK, 5)
-    o += shine(42, 80, 4, 9, -5)
-    return o
+    """The game screen's suction in mint with a pink grip, so the two suctions tell apart."""
+    return gamegen.tool_xishuiqi().replace(GRAPE_D, MINT_D).replace(GRAPE, MINT).replace(YELLOW, PINK)
 
 
 INNER_TOOLS = [
