@@ -691,13 +691,7 @@ void GameForm::onSetCurTouchFalse(eng::Ref*) {
 // --- tray pages and pickers ----------------------------------------------------------------------
 
 void GameForm::onNextButtonClicked(eng::Ref* sender, TouchType type) {
-    auto* button = dynamic_cast<eng::Node*>(sender);
-    if (type == TouchType::BEGAN) {
-        ButtonAction(button);
-        return;
-    }
-    if (type != TouchType::ENDED) return;
-    if (button) button->setScale(1.0f);
+    if (!pressFeedback(sender, type)) return;
     SoundManage::getInstance()->playSound(SOUND_BUTTON);
     auto* timelines = eng::ui::TimelineManager::getInstance();
     Player* p = player();
@@ -733,10 +727,12 @@ void GameForm::onNextButtonClicked(eng::Ref* sender, TouchType type) {
         }
         case 2: {
             Form* draw = UIFactory::getInstance()->showDrawForm();
-            if (!draw) break;
-            // Hand-over of the mouth picture to the drawing screen comes with that screen.
             eng::Scene* running = eng::Director::getInstance()->getRunningScene();
-            if (running) running->addChild(draw, 0);
+            if (!draw || !running) break;
+            // The drawing screen replaces everything but the game screen (the scene's first child).
+            const std::vector<eng::Node*> children = running->getChildren();
+            for (size_t i = 1; i < children.size(); ++i) running->removeChild(children[i], true);
+            running->addChild(draw, 0);
             break;
         }
         default:
@@ -745,25 +741,15 @@ void GameForm::onNextButtonClicked(eng::Ref* sender, TouchType type) {
 }
 
 void GameForm::onYanSeButtonClicked(eng::Ref* sender, TouchType type) {
-    if (type == TouchType::BEGAN) {
-        ButtonAction(dynamic_cast<eng::Node*>(sender));
-        SoundManage::getInstance()->playSound(SOUND_BUTTON);
-    } else if (type == TouchType::ENDED) {
-        if (Form* picker = UIFactory::getInstance()->showYanseSelectForm()) {
-            if (getParent()) getParent()->addChild(picker);
-        }
-    }
+    if (pressFeedback(sender, type, true)) openPicker(UIFactory::getInstance()->showYanseSelectForm());
 }
 
 void GameForm::onTuAnButtonClicked(eng::Ref* sender, TouchType type) {
-    if (type == TouchType::BEGAN) {
-        ButtonAction(dynamic_cast<eng::Node*>(sender));
-        SoundManage::getInstance()->playSound(SOUND_BUTTON);
-    } else if (type == TouchType::ENDED) {
-        if (Form* picker = UIFactory::getInstance()->showTuanSelectForm()) {
-            if (getParent()) getParent()->addChild(picker);
-        }
-    }
+    if (pressFeedback(sender, type, true)) openPicker(UIFactory::getInstance()->showTuanSelectForm());
+}
+
+void GameForm::openPicker(Form* picker) {
+    if (picker && getParent()) getParent()->addChild(picker);
 }
 
 // --- the patient's eyes --------------------------------------------------------------------------

@@ -150,6 +150,8 @@ private:
     // The blinking of the pliers or the clip.
     void blinkTool(int type, bool on);
     void buildTargets();
+    // Adds a picker made by the factory (null when refused) beside this screen.
+    void openPicker(Form* picker);
 
     eng::ui::Widget* panelTouch_ = nullptr;
     eng::ui::Widget* propBg_ = nullptr;
