@@ -77,6 +77,7 @@ TEST_P(InnerViewShot, TheLensShowsTheInsideAndThePickerSitsOverTheScreen) {
     ASSERT_NE(inside, nullptr);
     eng::ui::ImageView* lens = inside->getLens();
     ASSERT_NE(lens, nullptr);
+    save(std::string("inner_open_") + size.name + ".png");
     const eng::Vec2 at = lens->convertToWorldSpace(lens->getAnchorPointInPoints());
     // Drag the lens over the germ family, then compare the hole with the cover beside the lens.
     MonsterWidget* germ = nullptr;

@@ -252,8 +252,9 @@ def armatures():
         {"name": "crumbs_back", "duration": n, "loop": False, "bones": suck(True)}]})
     # the lens hint: a ring of light and a finger that drags the lens to and fro
     hint = {"ring": [kf(0, scaleX=2.0, scaleY=2.0, opacity=0, ease="sineOut"), kf(20, scaleX=2.6, scaleY=2.6, opacity=200, ease="sineIn"), kf(59, scaleX=3.0, scaleY=3.0, opacity=0)],
-            "finger": [kf(0, x=40, y=-120, ease="sineInOut"), kf(30, x=-20, y=-120, ease="sineInOut"), kf(59, x=40, y=-120)]}
-    arms.append({"name": "LensHint", "bones": [bone("ring", "fx_in_ring.png", 0, 0, 0), bone("finger", "tips_finger.png", 40, -120, 1)],
+            # key frames add to the rest pose: the fingertip rests on the ring's lower edge and slides
+            "finger": [kf(0, x=0, y=0, ease="sineInOut"), kf(30, x=-60, y=0, ease="sineInOut"), kf(59, x=0, y=0)]}
+    arms.append({"name": "LensHint", "bones": [bone("ring", "fx_in_ring.png", 0, 0, 0), bone("finger", "tips_finger.png", 30, -170, 1)],
                  "movements": [{"name": "lens_hint", "duration": 60, "loop": True, "bones": hint}]})
     doc = {"version": 1, "frameRate": 60, "sheets": ["picture/game.plist", "picture/common.plist", "picture/game_inner.plist"], "armatures": arms}
     out("Ani/GameInner/GameInner.ExportJson", json.dumps(doc, indent=1) + "\n")
