@@ -3,7 +3,7 @@
 under assets/art/), armatures, the layouts "UI_Game_Inner.json" and "UI_Yanse_Tuan_Select.json",
 the replacement-tooth pictures, and their records in "config/Monster.json" (the inner page),
 "config/Item.json" (the view's four tools), "config/Tuan.json", "config/Ani.json" and
-"config/gather.json".
+"config/sheets.json".
 It edits files that gamegen.py writes, so run it after that one:
     python3 assets/art/tools/gamegen.py && python3 assets/art/tools/innergen.py
 The outputs are committed; the build only rasterises and packs them."""
@@ -24,6 +24,7 @@ INNER = "picture/game_inner.sheet"          # the view's tools, lens and targets
 INNER_BG = "picture/game_inner_bg.sheet"    # the two full-screen pictures, soft art at 1.5 px a unit
 PICKER = "picture/game_picker.sheet"        # the pickers' frame, cells, bottles and extra patterns
 TEETH = "picture/ya_styles.sheet"           # the replacement teeth, 16 teeth in 9 styles
+PATTERNS = "picture/game_tuan.sheet"        # more spray patterns, drawn on the game screen too
 PLUM, PLUM_D = "#8C2F55", "#6E1F42"         # the inside of the mouth (ART.md: Mouth Plum)
 PULP, PULP_D = "#FF9EC4", "#E5689A"
 DENTINE, DENTINE_D = "#FFF7E3", "#F6E6C3"
@@ -374,16 +375,16 @@ def picker_pictures():
     o = ""
     for k, c in enumerate((RED, YELLOW, MINT, SKY)):
         o += rrect(10, 14 + 19 * k, 80, 14, 7, c, 4)
-    pic(PICKER, "tuan_07.png", 100, 100, o, "A pattern of bright stripes.")
+    pic(PATTERNS, "tuan_07.png", 100, 100, o, "A pattern of bright stripes.")
     o = "".join(circ(x, y, 11, c, 4) for x, y, c in ((26, 26, PINK), (74, 26, SKY), (50, 50, YELLOW), (26, 74, MINT), (74, 74, GRAPE)))
-    pic(PICKER, "tuan_08.png", 100, 100, o, "A pattern of polka dots.")
+    pic(PATTERNS, "tuan_08.png", 100, 100, o, "A pattern of polka dots.")
     o = ""
     for k, c in enumerate((RED, TANGERINE, YELLOW, GREEN, SKY)):
         r = 42 - 7 * k
         o += f'<path d="M {50 - r} 76 A {r} {r} 0 0 1 {50 + r} 76" fill="none" stroke="{INK}" stroke-width="11" stroke-linecap="round"/>'
         o += f'<path d="M {50 - r} 76 A {r} {r} 0 0 1 {50 + r} 76" fill="none" stroke="{c}" stroke-width="5" stroke-linecap="round"/>'
     o += cloud(4, 90, 0.3) + cloud(64, 90, 0.3)
-    pic(PICKER, "tuan_09.png", 100, 100, o, "A pattern of a little rainbow between two clouds.")
+    pic(PATTERNS, "tuan_09.png", 100, 100, o, "A pattern of a little rainbow between two clouds.")
 
 
 def pattern_records():
@@ -452,14 +453,24 @@ def replacement_teeth():
             pic(TEETH, f"ya_{n:02d}_{style}.png", w, h, body, f"Tooth {n} made new, style {style}.")
 
 
-def gather():
-    p = os.path.join(ASSETS, "config/gather.json")
-    entries = json.load(open(p))
-    files = [e.get("File") for e in entries]
-    for f in ("picture/game_inner_bg.plist", "picture/game_inner.plist", "picture/game_picker.plist", "picture/ya_styles.plist"):
-        if f not in files:
-            entries.append({"File": f})
-    out("config/gather.json", "[\n" + ",\n".join("  " + json.dumps(e) for e in entries) + "\n]\n")
+def screen_sheets():
+    """Names each screen's own sheets in config/sheets.json, so they are resident while it is open.
+    The pictures a choice leaves on the game screen (replacement teeth, patterns) are on sheets no
+    popup names: they load when first shown and stay with the game screen after the popup has gone."""
+    p = os.path.join(ASSETS, "config/sheets.json")
+    sheets = json.load(open(p))
+    own = {"InsideForm": ["picture/game_inner_bg.plist", "picture/game_inner.plist"],
+           "YanseSelectForm": ["picture/game_picker.plist"],
+           "TuAnSelectForm": ["picture/game_picker.plist"],
+           "YaSelectForm": ["picture/game_picker.plist"]}
+    ahead = sheets.pop("ahead", None)
+    sheets.update(own)
+    if ahead is not None:
+        sheets["ahead"] = ahead
+    lines = [f"  {json.dumps(k)}: {json.dumps(v)}" for k, v in sheets.items() if k != "ahead"]
+    if ahead is not None:
+        lines.append('  "ahead": {\n' + ",\n".join(f"    {json.dumps(k)}: {json.dumps(v)}" for k, v in ahead.items()) + "\n  }")
+    out("config/sheets.json", "{\n" + ",\n".join(lines) + "\n}\n")
 
 
 def scale_files():
@@ -472,7 +483,7 @@ def scale_files():
 
 
 if __name__ == "__main__":
-    for sheet in (INNER, INNER_BG, PICKER, TEETH):
+    for sheet in (INNER, INNER_BG, PICKER, TEETH, PATTERNS):
         clear(sheet)
     backgrounds()
     lens()
@@ -488,4 +499,4 @@ if __name__ == "__main__":
     pattern_records()
     layout_inner()
     layout_picker()
-    gather()
+    screen_sheets()
