@@ -88,10 +88,6 @@ Player* player() { return EntityMgr::getInstance()->player; }
 
 bool validTooth(int n) { return n >= 1 && n <= GameForm::kToothCount; }
 
-void rescale(eng::Node* node) {
-    if (node) node->setPosition(node->getPositionX() * SCALE_W, node->getPositionY() * SCALE_H);
-}
-
 void show(eng::Node* node, bool visible) {
     if (node) node->setVisible(visible);
 }
@@ -162,7 +158,7 @@ bool GameForm::init() {
                          static_cast<eng::Node*>(dengOnButton), static_cast<eng::Node*>(tipsImage),
                          static_cast<eng::Node*>(forwardButton), static_cast<eng::Node*>(backButton),
                          static_cast<eng::Node*>(panelNeikuijing_), static_cast<eng::Node*>(panelPenqiang_)}) {
-        rescale(n);
+        rescaleToScreen(n);
     }
 
     // Lamp.
@@ -294,7 +290,7 @@ void GameForm::bindTool(eng::ui::Widget* picture, int type) {
 
 void GameForm::ModeResourceLoad() {
     panelFirstPage_ = seek<eng::ui::Widget>(rootWidget, "Panel_first_page");
-    rescale(panelFirstPage_);
+    rescaleToScreen(panelFirstPage_);
     bindTool(seek<eng::ui::ImageView>(panelFirstPage_, "Image_penshuiqi"), ITEM_PENSHUIQI);
     bindTool(seek<eng::ui::ImageView>(panelFirstPage_, "Image_xishuiqi"), ITEM_XISHUIQI);
     IsTipsZhushuiqi(true);

@@ -465,6 +465,10 @@ def screen_sheets():
            "YaSelectForm": ["picture/game_picker.plist"]}
     ahead = sheets.pop("ahead", None)
     sheets.update(own)
+    game = sheets.setdefault("GameScene", [])
+    for f in ("picture/ya_styles.plist", "picture/game_tuan.plist"):
+        if f not in game:
+            game.append(f)
     if ahead is not None:
         sheets["ahead"] = ahead
     lines = [f"  {json.dumps(k)}: {json.dumps(v)}" for k, v in sheets.items() if k != "ahead"]
