@@ -91,7 +91,7 @@ protected:
 };
 
 TEST_F(PatientArt, EveryPatientInEveryExpression) {
-    ASSERT_TRUE(eng::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("picture/select.plist"));
+    ASSERT_TRUE(eng::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("picture/room.plist"));
     auto out = std::filesystem::current_path() / "patient-preview";
     std::filesystem::create_directories(out);
     // Where the pupils sit, relative to the patient: above the top of the mouth close-up.

@@ -21,6 +21,7 @@
 #include "GUI/Game/MonsterWidget.h"
 #include "GUI/Game/PlayerControl.h"
 #include "GUI/Game/YaSelectForm.h"
+#include "GUI/ScreenSheets.h"
 #include "GUI/UIFactory.h"
 #include "Orb/OrbJni.h"
 #include "eng/ActionEase.h"
@@ -47,6 +48,9 @@ using TouchType = eng::ui::Widget::TouchEventType;
 constexpr const char* kLayoutFile = "UI_Game.json";
 constexpr const char* kCheckHitKey = "GameForm::checkHitMonster";
 constexpr float kMouthDrop = 54.0f;
+// Numbers the screens' sheet layers: a new game screen opens its layer before the one it replaces
+// has closed its own.
+unsigned s_sheetLayerSerial = 0;
 
 // The tool pictures of each mode's panel on the first tray page.
 struct PanelTool {
@@ -118,6 +122,7 @@ GameForm::GameForm() : Form(WINDOW_GAME) {
 }
 
 GameForm::~GameForm() {
+    if (!sheetLayer_.empty()) ScreenSheets::close(sheetLayer_);
     eng::NotificationCenter::getInstance()->removeAllObservers(this);
     unschedule(kCheckHitKey);
     if (accListener) {
@@ -130,6 +135,12 @@ GameForm::~GameForm() {
 bool GameForm::init() {
     if (!Form::init()) return false;
     const eng::Size win = eng::Director::getInstance()->getWinSize();
+    // Of the six mouths only the current patient's is made resident (the layout's own, the first
+    // patient's, is the scene's).
+    if (Player* p = player()) {
+        sheetLayer_ = "GameForm#" + std::to_string(++s_sheetLayerSerial);
+        ScreenSheets::open(sheetLayer_, "GameRole" + std::to_string(p->curRoleId + 1));
+    }
 
     // Background and layout.
     auto* bg = eng::ui::ImageView::create("room_out_bg.jpg", eng::ui::TextureResType::PLIST);
