@@ -477,7 +477,19 @@ def screen_sheets():
     out("config/sheets.json", "{\n" + ",\n".join(lines) + "\n}\n")
 
 
+FORMATS = {
+    # both full-screen pictures are opaque: pages of their own in 16-bit colour
+    INNER_BG: "rgba8888\nhole_in_bg.png rgb565\nhole_in_stencil.png rgb565\n",
+    # the lens, the germs and the picker card have wide flat areas that show 16-bit dither as grain;
+    # the small teeth and patterns do not
+    INNER: "rgba8888\n", PICKER: "rgba8888\n", TEETH: "rgba4444\n", PATTERNS: "rgba4444\n",
+}
+
+
 def scale_files():
+    for sheet, text in FORMATS.items():
+        with open(os.path.join(svgkit.ROOT, sheet, "format"), "w") as f:
+            f.write("# pixel formats of this sheet's pages (assets/FORMAT-sheets.md)\n" + text)
     for sheet in (INNER_BG, TEETH):
         with open(os.path.join(svgkit.ROOT, sheet, "scale"), "w") as f:
             f.write("1.5\n")
