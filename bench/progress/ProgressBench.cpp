@@ -5,8 +5,6 @@
 //  - main-thread CPU per frame of the colour and the pattern picker with every entry while the grid
 //    scrolls up and down every frame (the slider following).
 #include <benchmark/benchmark.h>
-#include <time.h>
-
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -14,12 +12,11 @@
 #include <memory>
 #include <string>
 
-#include "App/AppDelegate.h"
 #include "App/Chomper.h"
 #include "Entity/EntityMgr.h"
+#include "Entity/Monster.h"
 #include "Entity/Player.h"
 #include "GUI/Game/GameForm.h"
-#include "Entity/Monster.h"
 #include "GUI/Game/InsideForm.h"
 #include "GUI/Game/MonsterWidget.h"
 #include "GUI/Game/ScrollViewSelectForm.h"
@@ -30,35 +27,15 @@
 #include "eng/NotificationCenter.h"
 #include "eng/Renderer.h"
 #include "eng/Scene.h"
-#include "eng/TextureCache.h"
 #include "eng/ui/ImageView.h"
 #include "headless/Harness.h"
-#include "support/GameReset.h"
+
+#include "../BenchSupport.h"
 
 namespace {
 
 constexpr double kBudgetMs = 1000.0 / 60.0;
 constexpr int kWidth = 720, kHeight = 1280;
-
-std::string assets() {
-    if (const char* s = std::getenv("MOLAROO_ASSETS"); s && *s) return s;
-    return MOLAROO_BENCH_ASSETS;
-}
-
-std::string dataDir() {
-    static std::string dir = [] {
-        auto d = std::filesystem::temp_directory_path() / ("molaroo_bench_progress_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(d);
-        return d.string() + "/";
-    }();
-    return dir;
-}
-
-double threadCpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
 
 eng::Vec2 centreOf(eng::Node* n) {
     const eng::Size s = n->getContentSize();
@@ -67,21 +44,7 @@ eng::Vec2 centreOf(eng::Node* n) {
 
 // The lit game screen of the sandwich mode, past the ad overlay's first seconds.
 std::unique_ptr<runner::Harness> bootLitGame() {
-    testsupport::freshProcess();
-    eng::TextureCache::getInstance()->removeAllTextures();
-    runner::Options o;
-    o.surface = std::getenv("MOLAROO_BENCH_NULL_RENDERER") ? runner::SurfaceKind::Null : runner::SurfaceKind::GL;
-    o.width = kWidth;
-    o.height = kHeight;
-    o.assetDir = assets();
-    o.dataDir = dataDir();
-    o.keepTrace = false;
-    auto h = std::make_unique<runner::Harness>(o);
-    std::string error;
-    if (!h->boot([] { return std::make_unique<AppDelegate>(); }, error)) {
-        std::fprintf(stderr, "boot failed: %s\n", error.c_str());
-        std::exit(1);
-    }
+    auto h = benchsupport::bootGame(kWidth, kHeight, benchsupport::dataDir("progress"));
     while (!(Chomper::getInstance()->curSceneId == SCENE_HOME &&
              eng::Director::getInstance()->getRunningScene() == Chomper::getInstance()->curScene)) {
         h->frames(1);
@@ -123,9 +86,9 @@ double measure(benchmark::State& state, runner::Harness& h, F&& before) {
     long n = 0;
     for (auto _ : state) {
         before(n);
-        const double c0 = threadCpuSeconds();
+        const double c0 = benchsupport::threadCpuSeconds();
         h.frames(1);
-        cpu += threadCpuSeconds() - c0;
+        cpu += benchsupport::threadCpuSeconds() - c0;
         ++n;
     }
     const double ms = cpu * 1000.0 / double(n);
@@ -234,6 +197,6 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     printFigures();
-    std::filesystem::remove_all(dataDir());
+    std::filesystem::remove_all(benchsupport::dataDir("progress"));
     return 0;
 }

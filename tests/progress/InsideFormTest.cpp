@@ -100,6 +100,7 @@ TEST_F(InsideFormTest, ClearingThePageShowsTheBackButtonWhichClosesTheViewAndKee
     InsideForm* v = openView();
     ASSERT_NE(v, nullptr);
     GameForm* game = form_;
+    EXPECT_FALSE(game->isVisible()) << "the game screen under the view is drawn for nothing";
     const int before = game->completeCount;
     const size_t sound = sounds(SOUND_MENU_COMPLETE);
     MonsterList* list = EntityMgr::getInstance()->player->monsterList;
@@ -119,6 +120,7 @@ TEST_F(InsideFormTest, ClearingThePageShowsTheBackButtonWhichClosesTheViewAndKee
     EXPECT_TRUE(v->getBackButton()->isVisible());
     h().tap(gameform::centre(v->getBackButton()));
     EXPECT_EQ(run_.form<InsideForm>(WINDOW_INSIDE), nullptr);
+    EXPECT_TRUE(game->isVisible());
 
     // Opened again on a cleared page, the view can be left at once.
     post("InsideFormOpen");

@@ -11,6 +11,7 @@
 #include "Entity/SoundManage.h"
 #include "GUI/DesignSize.h"
 #include "GUI/Game/MonsterWidget.h"
+#include "GUI/UIManager.h"
 #include "Orb/OrbJni.h"
 #include "eng/Actions.h"
 #include "eng/Armature.h"
@@ -178,6 +179,16 @@ bool InsideForm::init() {
 
     schedule([this](float dt) { checkHitMonster(dt); }, kCheckHitKey);
     return true;
+}
+
+void InsideForm::onEnter() {
+    Form::onEnter();
+    if (Form* game = UIManager::getInstance()->findForm(WINDOW_GAME)) game->setVisible(false);
+}
+
+void InsideForm::onExit() {
+    if (Form* game = UIManager::getInstance()->findForm(WINDOW_GAME)) game->setVisible(true);
+    Form::onExit();
 }
 
 MonsterWidget* InsideForm::placeTarget(Monster* record, const eng::Vec2& o, int line) {

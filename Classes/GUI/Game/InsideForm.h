@@ -41,6 +41,9 @@ public:
     ~InsideForm() override;
 
     bool init() override;
+    // The view covers the whole window: the game screen below is not drawn while it is open.
+    void onEnter() override;
+    void onExit() override;
 
     void onReturnButtonClicked(eng::Ref* sender, eng::ui::Widget::TouchEventType type);
     void onToushijingTouchListener(eng::Ref* sender, eng::ui::Widget::TouchEventType type);
