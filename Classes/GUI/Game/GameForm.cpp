@@ -594,16 +594,20 @@ void GameForm::openInsideForm(eng::Ref*) {
     hintReset();
 }
 
-void GameForm::playCompleteAction(eng::Ref*) {
-    completeCount += 1;
+void GameForm::playPageClearedEffect(eng::Node* form) {
     SoundManage::getInstance()->playSound(SOUND_MENU_COMPLETE);
     if (auto* burst = eng::ParticleSystem::create("Particles/yizu2.plist")) {
         burst->setAutoRemoveOnFinish(true);
         burst->setPosition(DEFAULT_W * 0.5f, 50);
-        addChild(burst, 11);
+        form->addChild(burst, 11);
     } else {
         ENG_ASSERT_LINE();
     }
+}
+
+void GameForm::playCompleteAction(eng::Ref*) {
+    completeCount += 1;
+    playPageClearedEffect(this);
     if (completeCount == 2) {
         Player* p = player();
         SaveManage* save = SaveManage::getInstance();

@@ -10,6 +10,7 @@
 #include "Entity/Player.h"
 #include "Entity/SoundManage.h"
 #include "GUI/DesignSize.h"
+#include "GUI/Game/GameForm.h"
 #include "GUI/Game/MonsterWidget.h"
 #include "GUI/UIManager.h"
 #include "Orb/OrbJni.h"
@@ -22,7 +23,6 @@
 #include "eng/Layer.h"
 #include "eng/Log.h"
 #include "eng/NotificationCenter.h"
-#include "eng/ParticleSystem.h"
 #include "eng/ui/Button.h"
 #include "eng/ui/ImageView.h"
 #include "eng/ui/LayoutReader.h"
@@ -332,14 +332,7 @@ void InsideForm::checkHitMonster(float dt) {
 // --- completion and closing --------------------------------------------------------------------------
 
 void InsideForm::playCompleteAction(eng::Ref*) {
-    SoundManage::getInstance()->playSound(SOUND_MENU_COMPLETE);
-    if (auto* burst = eng::ParticleSystem::create("Particles/yizu2.plist")) {
-        burst->setAutoRemoveOnFinish(true);
-        burst->setPosition(DEFAULT_W * 0.5f, 50);
-        addChild(burst, 11);
-    } else {
-        ENG_ASSERT_LINE();
-    }
+    GameForm::playPageClearedEffect(this);
     if (backButton) backButton->setVisible(true);
 }
 
