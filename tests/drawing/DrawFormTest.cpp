@@ -68,6 +68,10 @@ TEST_F(DrawScreenTest, TheForwardButtonHandsTheMouthOverAndClearsTheScene) {
     ASSERT_NE(mouth_, nullptr);
     EXPECT_EQ(mouth_->getParent(), f->personPanel);
     EXPECT_EQ(mouth_->getPosition(), eng::Vec2(0, -55));
+    // The game screen keeps no pointer into the mouth it gave away, nor a tool working on it.
+    EXPECT_EQ(game_->kouqiang, nullptr);
+    EXPECT_TRUE(game_->yaMonsters.empty());
+    EXPECT_EQ(game_->curItem, nullptr);
     eng::Scene* scene = Chomper::getInstance()->curScene;
     ASSERT_EQ(scene->getChildrenCount(), 2u);
     EXPECT_THAT(scene->getChildren(), ::testing::UnorderedElementsAre(game_, f));

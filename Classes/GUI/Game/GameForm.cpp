@@ -745,6 +745,7 @@ void GameForm::onNextButtonClicked(eng::Ref* sender, TouchType type) {
                 eng::RefPtr<eng::ui::ImageView> mouth(kouqiang);
                 kouqiang->removeFromParentAndCleanup(false);
                 draw->setKouqiangImgFromGame(kouqiang);
+                releaseMouth();
             }
             eng::Scene* running = eng::Director::getInstance()->getRunningScene();
             if (!running) break;
@@ -759,6 +760,20 @@ void GameForm::onNextButtonClicked(eng::Ref* sender, TouchType type) {
         default:
             break;
     }
+}
+
+void GameForm::releaseMouth() {
+    // The teeth and targets live on in the mouth picture, which may go before this screen does.
+    unschedule(kCheckHitKey);
+    curItem = nullptr;
+    for (ItemWidget& tool : items) {
+        const std::vector<MonsterWidget*> held = tool.getTargets();
+        for (MonsterWidget* m : held) tool.removeMonsterFromList(m);
+        tool.target = nullptr;
+    }
+    yaMonsters.clear();
+    teeth.clear();
+    kouqiang = nullptr;
 }
 
 void GameForm::onYanSeButtonClicked(eng::Ref* sender, TouchType type) {
