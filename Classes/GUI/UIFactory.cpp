@@ -4,9 +4,13 @@
 #include "GUI/Dialog_YesNo.h"
 #include "GUI/Game/DrawForm.h"
 #include "GUI/Game/GameForm.h"
+#include "GUI/Game/InsideForm.h"
 #include "GUI/Game/PhotoForm.h"
 #include "GUI/Game/PickerForm.h"
+#include "GUI/Game/TuAnSelectForm.h"
 #include "GUI/Game/WellDoneForm.h"
+#include "GUI/Game/YaSelectForm.h"
+#include "GUI/Game/YanseSelectForm.h"
 #include "GUI/HomeForm.h"
 #include "GUI/LogoForm.h"
 #include "GUI/ModeSelectForm.h"
@@ -27,10 +31,10 @@ Form* UIFactory::showModeSelectForm() { return makeForm<ModeSelectForm>(WINDOW_M
 Form* UIFactory::showGameForm() { return makeForm<GameForm>(WINDOW_GAME); }
 Form* UIFactory::showDrawForm() { return makeForm<DrawForm>(WINDOW_DRAW); }
 Form* UIFactory::showPhotoForm(Form* source) { return makeForm<PhotoForm>(WINDOW_PHOTO, source); }
-Form* UIFactory::showInsideForm() { return notBuilt(WINDOW_INSIDE); }
-Form* UIFactory::showTuanSelectForm() { return notBuilt(WINDOW_TUAN_SELECT); }
-Form* UIFactory::showYanseSelectForm() { return notBuilt(WINDOW_YANSE_SELECT); }
-Form* UIFactory::showYaSelectForm(int /*index*/) { return notBuilt(WINDOW_YA_SELECT); }
+Form* UIFactory::showInsideForm() { return makeForm<InsideForm>(WINDOW_INSIDE); }
+Form* UIFactory::showTuanSelectForm() { return makeForm<TuAnSelectForm>(WINDOW_TUAN_SELECT); }
+Form* UIFactory::showYanseSelectForm() { return makeForm<YanseSelectForm>(WINDOW_YANSE_SELECT); }
+Form* UIFactory::showYaSelectForm(int index) { return makeForm<YaSelectForm>(WINDOW_YA_SELECT, index); }
 Form* UIFactory::showAdornForm() { return makeForm<AdornForm>(WINDOW_ADORN); }
 Form* UIFactory::showBrushForm() { return makeForm<BrushForm>(WINDOW_BRUSH); }
 Form* UIFactory::showPictureForm() { return makeForm<PictureForm>(WINDOW_PICTURE); }

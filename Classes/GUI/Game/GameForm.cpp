@@ -21,6 +21,7 @@
 #include "GUI/Game/MenuControl.h"
 #include "GUI/Game/MonsterWidget.h"
 #include "GUI/Game/PlayerControl.h"
+#include "GUI/Game/YaSelectForm.h"
 #include "GUI/ScreenSheets.h"
 #include "GUI/UIFactory.h"
 #include "Orb/OrbJni.h"
@@ -87,11 +88,6 @@ constexpr int kModeCount = static_cast<int>(sizeof(kModePanels) / sizeof(kModePa
 constexpr int kHotpotMode = 4;
 constexpr int kIcebergMode = 3;
 constexpr int kFootballMode = 5;
-
-const char* const kToothStyleSuffix[] = {
-    "_baiya.png",     "_jinya.png",   "_hudieya.png",  "_xingxing.png",  "_meiguo.png",
-    "_qianlan.png",   "_lvbaoshi.png", "_zibaoshi.png", "_hongbaoshi.png",
-};
 
 Player* player() { return EntityMgr::getInstance()->player; }
 
@@ -599,16 +595,20 @@ void GameForm::openInsideForm(eng::Ref*) {
     hintReset();
 }
 
-void GameForm::playCompleteAction(eng::Ref*) {
-    completeCount += 1;
+void GameForm::playPageClearedEffect(eng::Node* form) {
     SoundManage::getInstance()->playSound(SOUND_MENU_COMPLETE);
     if (auto* burst = eng::ParticleSystem::create("Particles/yizu2.plist")) {
         burst->setAutoRemoveOnFinish(true);
         burst->setPosition(DEFAULT_W * 0.5f, 50);
-        addChild(burst, 11);
+        form->addChild(burst, 11);
     } else {
         ENG_ASSERT_LINE();
     }
+}
+
+void GameForm::playCompleteAction(eng::Ref*) {
+    completeCount += 1;
+    playPageClearedEffect(this);
     if (completeCount == 2) {
         Player* p = player();
         SaveManage* save = SaveManage::getInstance();
@@ -684,10 +684,8 @@ void GameForm::onKongyaSelected(eng::Ref*) {
     if (curItem && curItem->getType() == ITEM_JIAZI && curItem->getTarget() && p) {
         const int n = curItem->getTarget()->getRecord()->yaId;
         MonsterWidget* tooth = getYaMonster(n);
-        const int style = p->yaIndex;
-        if (tooth && tooth->getPicture() && style >= 0 && style < 9) {
-            char frame[48];
-            std::snprintf(frame, sizeof(frame), "ya_%02d%s", n, kToothStyleSuffix[style]);
+        const std::string frame = YaSelectForm::toothFrame(n, p->yaIndex);
+        if (tooth && tooth->getPicture() && !frame.empty()) {
             tooth->getPicture()->loadTexture(frame, eng::ui::TextureResType::PLIST);
         }
     }

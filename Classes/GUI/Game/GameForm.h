@@ -70,6 +70,9 @@ public:
     void runItemJiaziAction(bool on);
     // Slides the small tray of the hotpot mode in or out.
     void onXiaotuopanAction(bool in);
+    // The cleared page's sound and confetti from the bottom of the window, on form (the inner tooth
+    // view plays them too).
+    static void playPageClearedEffect(eng::Node* form);
     // Shows (and on first use makes) the shake-the-device animation.
     void showShakeAni();
     // Shows or hides the screen's controls around a snapshot.

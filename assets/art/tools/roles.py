@@ -488,13 +488,20 @@ def armature(sh, p):
         f.write(json.dumps(doc, indent=1) + "\n")
 
 
+# Record ids that other screens name for their own animations, and the id the patient's record
+# takes instead (34 is the inner tooth view's lens hint).
+MOVED_IDS = {34: 43}
+
+
 def records():
-    """Patient i's expressions are the records 7i+1 .. 7i+7 (config/Role.json names them)."""
+    """Patient i's expressions are the records 7i+1 .. 7i+7, except the ids in MOVED_IDS
+    (config/Role.json names them)."""
     ani = []
     for i in range(6):
         n = f"Role{i + 1:02d}"
         for e, m in enumerate(EXPRESSIONS):
-            ani.append({"ID": 7 * i + e + 1, "FilePath": f"Ani/{n}/{n}.ExportJson", "FileName": n, "AniName": m})
+            rid = 7 * i + e + 1
+            ani.append({"ID": MOVED_IDS.get(rid, rid), "FilePath": f"Ani/{n}/{n}.ExportJson", "FileName": n, "AniName": m})
     path = os.path.join(ASSETS, "config/Ani.json")
     have = json.load(open(path)) if os.path.exists(path) else []
     ids = {r["ID"] for r in ani}

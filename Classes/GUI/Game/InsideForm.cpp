@@ -1,0 +1,344 @@
+#include "GUI/Game/InsideForm.h"
+
+#include <cmath>
+
+#include "Entity/EntityMgr.h"
+#include "Entity/Item.h"
+#include "Entity/ItemList.h"
+#include "Entity/Monster.h"
+#include "Entity/MonsterList.h"
+#include "Entity/Player.h"
+#include "Entity/SoundManage.h"
+#include "GUI/DesignSize.h"
+#include "GUI/Game/GameForm.h"
+#include "GUI/Game/MonsterWidget.h"
+#include "GUI/UIManager.h"
+#include "Orb/OrbJni.h"
+#include "eng/Actions.h"
+#include "eng/Armature.h"
+#include "eng/ArmatureAnimation.h"
+#include "eng/ClippingNode.h"
+#include "eng/Director.h"
+#include "eng/DrawNode.h"
+#include "eng/Layer.h"
+#include "eng/Log.h"
+#include "eng/NotificationCenter.h"
+#include "eng/ui/Button.h"
+#include "eng/ui/ImageView.h"
+#include "eng/ui/LayoutReader.h"
+
+namespace {
+using TouchType = eng::ui::Widget::TouchEventType;
+
+constexpr const char* kSource = "Classes/GUI/Game/InsideForm";
+constexpr const char* kLayoutFile = "UI_Game_Inner.json";
+constexpr const char* kCheckHitKey = "InsideForm::checkHitMonster";
+constexpr int kInnerPage = 6;
+
+// The view's tools: picture name and tool type.
+struct InnerTool {
+    const char* picture;
+    int type;
+};
+constexpr InnerTool kTools[] = {
+    {"Image_jiguang", ITEM_JIGUANG},
+    {"Image_huangyaogao", ITEM_INNER_YAOGAO},
+    {"Image_guannengqiang", ITEM_GUANNENGQIANG},
+    {"Image_xishuiqi", ITEM_INNER_XISHUIQI},
+};
+
+// The loops of the light-gun targets by record id: three legs, each kLoopLegTime.
+struct Loop {
+    int id;
+    eng::Vec2 legs[3];
+};
+const Loop kLoops[] = {
+    {56, {{50, 0}, {0, 40}, {-50, -40}}},
+    {57, {{40, 0}, {0, 30}, {-40, -30}}},
+    {58, {{0, 40}, {-50, -40}, {50, 0}}},
+};
+
+Player* player() { return EntityMgr::getInstance()->player; }
+}  // namespace
+
+InsideForm::InsideForm() : Form(WINDOW_INSIDE) {
+    setKeyboardEnabled(false);
+    eng::NotificationCenter::getInstance()->addObserver(this, &InsideForm::playCompleteAction, "MonsterComplete");
+}
+
+InsideForm::~InsideForm() {
+    eng::NotificationCenter::getInstance()->removeAllObservers(this);
+    unschedule(kCheckHitKey);
+    // The tool widgets are members and let go of their pictures with the form.
+}
+
+bool InsideForm::init() {
+    if (!Form::init()) return false;
+    const eng::Size win = eng::Director::getInstance()->getWinSize();
+    const eng::Vec2 centre(win.width / 2, win.height / 2);
+
+    background_ = eng::ui::ImageView::create("hole_in_bg.png", eng::ui::TextureResType::PLIST);
+    background_->setPosition(centre);
+    background_->setScale(SCALE_W, SCALE_H);
+    addChild(background_, -1);
+
+    rootWidget = eng::ui::LayoutReader::getInstance()->widgetFromJsonFile(kLayoutFile);
+    if (!rootWidget) {
+        ENG_ASSERT_LINE();
+        return false;
+    }
+    rootWidget->setContentSize(win);
+    addChild(rootWidget, 1);
+
+    addChild(eng::LayerColor::create(eng::Color4B(255, 255, 255, 255), win.width,
+                                     static_cast<float>(OrbJni::getInstance()->GetBannerHeight())),
+             10);
+
+    backButton = seek<eng::ui::Button>(rootWidget, "Button_back");
+    if (backButton) {
+        backButton->addTouchEventListener([this](eng::Ref* s, TouchType t) { onReturnButtonClicked(s, t); });
+        backButton->setPositionY(backButton->getPositionY() * SCALE_H);
+        backButton->setVisible(false);
+        playArmatureAt(backButton, kBackAniId, 2);
+    }
+    tipsImage = seek<eng::ui::ImageView>(rootWidget, "Image_tips");
+    if (tipsImage) {
+        tipsImage->setVisible(false);
+        tipsImage->setPositionY(tipsImage->getPositionY() * SCALE_H);
+    }
+    lens = seek<eng::ui::ImageView>(rootWidget, "Image_toushijing");
+    if (lens) {
+        lens->setTag(kLensTag);
+        lens->setTouchEnabled(true);
+        lens->addTouchEventListener([this](eng::Ref* s, TouchType t) { onToushijingTouchListener(s, t); });
+    }
+
+    auto* cover = eng::ui::ImageView::create("hole_in_stencil.png", eng::ui::TextureResType::PLIST);
+    cover->setPosition(centre);
+    cover->setScale(SCALE_W, SCALE_H);
+
+    for (const InnerTool& tool : kTools) {
+        auto* picture = seek<eng::ui::ImageView>(rootWidget, tool.picture);
+        if (!picture) continue;
+        picture->setTag(tool.type);
+        picture->setTouchEnabled(true);
+        picture->addTouchEventListener([this](eng::Ref* s, TouchType t) { onItemTouchListener(s, t); });
+        items[tool.type].init(picture, static_cast<EGameItemType>(tool.type));
+    }
+
+    // Targets: on the inside of the tooth, placed from the background's centre.
+    const eng::Vec2 o = background_->convertToNodeSpace(background_->getPosition());
+    Player* p = player();
+    MonsterGroup* group = (p && p->monsterList) ? p->monsterList->getMonsterType(kInnerPage) : nullptr;
+    // A page without targets (cleared before, or none in the file) has nothing to treat: the view
+    // can be left at once.
+    if (!group || group->empty()) {
+        if (backButton) backButton->setVisible(true);
+    } else {
+        for (auto& [type, list] : *group) {
+            if (!list) continue;
+            for (Monster* record : *list) {
+                if (!record->isLoad) continue;
+                MonsterWidget* w = placeTarget(record, o, 110);
+                if (!w) continue;
+                if (record->appearMid == -1) {
+                    if (type == ITEM_GUANNENGQIANG) runLoop(w);
+                    continue;
+                }
+                Monster* next = p->monsterList->getMonsterByID(record->appearMid);
+                if (!next) continue;
+                next->valid = false;
+                MonsterWidget* hidden = placeTarget(next, o, 123);
+                if (!hidden) continue;
+                hidden->setVisible(false);
+                w->setAppearTarget(hidden);
+            }
+        }
+    }
+
+    // The lens cuts an elliptical hole into the cover: the cover is drawn only outside the stencil.
+    buildLensStencil();
+    coverClip = eng::ClippingNode::create();
+    coverClip->setContentSize(win);
+    coverClip->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
+    coverClip->setPosition(centre);
+    coverClip->setInverted(true);
+    coverClip->addChild(cover);
+    coverClip->setStencil(lensStencil);
+    if (auto* panel = seek<eng::ui::Widget>(rootWidget, "Panel_geceng")) panel->addChild(coverClip);
+    if (lens) lensStencil->setPosition(coverClip->convertToNodeSpace(lens->convertToWorldSpace(lens->getAnchorPointInPoints())));
+
+    lensHint = p ? p->getAnimationArmature(kLensHintAniId) : nullptr;
+    if (!lensHint) {
+        eng::logAssert(kSource, "init", 177);
+    } else {
+        if (lens) lensHint->setPosition(lens->getPosition());
+        addChild(lensHint, 2);
+        lensHint->getAnimation()->play(p->getAnimationName(kLensHintAniId));
+    }
+
+    schedule([this](float dt) { checkHitMonster(dt); }, kCheckHitKey);
+    return true;
+}
+
+void InsideForm::onEnter() {
+    Form::onEnter();
+    if (Form* game = UIManager::getInstance()->findForm(WINDOW_GAME)) game->setVisible(false);
+}
+
+void InsideForm::onExit() {
+    if (Form* game = UIManager::getInstance()->findForm(WINDOW_GAME)) game->setVisible(true);
+    Form::onExit();
+}
+
+MonsterWidget* InsideForm::placeTarget(Monster* record, const eng::Vec2& o, int line) {
+    MonsterWidget* w = MonsterWidget::create(record);
+    if (!w) {
+        eng::logAssert(kSource, "init", line);
+        return nullptr;
+    }
+    background_->addChild(w);
+    w->setPosition(record->pos.x * SCALE_W + o.x, record->pos.y * SCALE_H + o.y);
+    if (record->type >= 0 && record->type < ITEM_TYPE_COUNT) items[record->type].addMonsterWidget(w);
+    return w;
+}
+
+void InsideForm::runLoop(MonsterWidget* target) {
+    for (const Loop& loop : kLoops) {
+        if (loop.id != target->getRecord()->id) continue;
+        target->runAction(eng::RepeatForever::create(eng::Sequence::create(
+            eng::MoveBy::create(kLoopLegTime, loop.legs[0]), eng::MoveBy::create(kLoopLegTime, loop.legs[1]),
+            eng::MoveBy::create(kLoopLegTime, loop.legs[2]))));
+        return;
+    }
+}
+
+void InsideForm::buildLensStencil() {
+    lensStencil = eng::DrawNode::create();
+    lensStencil->setLineWidth(2.0f);
+    lensStencil->setAnchorPoint(eng::Vec2(0, 0));
+    const eng::Size size = lens ? lens->getContentSize() : eng::Size(0, 0);
+    const float a = 0.5f * kLensWidthShare * size.width;
+    const float b = 0.5f * kLensHeightShare * size.height;
+    eng::Vec2 points[kLensPoints];
+    for (int k = 0; k < kLensPoints; ++k) {
+        const float theta = static_cast<float>(k) * kLensAngleStep;
+        points[k] = eng::Vec2(a * std::cos(theta), b * std::sin(theta));
+    }
+    const eng::Color4F yellow(1, 1, 0, 1);
+    lensStencil->drawPolygon(points, kLensPoints, yellow, 0, yellow);
+    const float sx = lens ? std::fabs(lens->getScaleX()) : 1.0f;
+    const float sy = lens ? std::fabs(lens->getScaleY()) : 1.0f;
+    lensRadii_ = eng::Vec2(a * sx, b * sy);
+}
+
+bool InsideForm::isUnderLens(const eng::Vec2& world) const {
+    if (!lens || !lensStencil || lensRadii_.x <= 0 || lensRadii_.y <= 0) return false;
+    const eng::Vec2 c = coverClip ? coverClip->convertToWorldSpace(lensStencil->getPosition())
+                                  : lens->convertToWorldSpace(lens->getAnchorPointInPoints());
+    const float dx = (world.x - c.x) / lensRadii_.x;
+    const float dy = (world.y - c.y) / lensRadii_.y;
+    return dx * dx + dy * dy <= 1.0f;
+}
+
+std::vector<MonsterWidget*> InsideForm::getTargets() const {
+    std::vector<MonsterWidget*> all;
+    for (const InnerTool& tool : kTools) {
+        const auto& list = items[tool.type].getTargets();
+        all.insert(all.end(), list.begin(), list.end());
+    }
+    return all;
+}
+
+template <class F>
+void InsideForm::withCoverMask(F&& call) {
+    masked_.clear();
+    for (const InnerTool& tool : kTools) {
+        for (MonsterWidget* m : items[tool.type].getTargets()) {
+            Monster* r = m->getRecord();
+            if (!r || !r->valid || !m->getParent()) continue;
+            if (isUnderLens(m->getParent()->convertToWorldSpace(m->getPosition()))) continue;
+            r->valid = false;
+            masked_.push_back(m);
+        }
+    }
+    call();
+    // A target can only leave its tool's list in a later frame (after its completion delay), so the
+    // masked widgets are all still alive; one that completed meanwhile keeps its new state.
+    for (MonsterWidget* m : masked_) {
+        if (m->getRecord() && m->getRemaining() > 0) m->getRecord()->valid = true;
+    }
+    masked_.clear();
+}
+
+// --- touches ---------------------------------------------------------------------------------------
+
+void InsideForm::onToushijingTouchListener(eng::Ref* sender, TouchType type) {
+    auto* picture = dynamic_cast<eng::ui::Widget*>(sender);
+    if (!picture || picture->getTag() != kLensTag) return;
+    if (type == TouchType::BEGAN) {
+        lensStart = picture->getPosition();
+        if (lensHint) {
+            lensHint->removeFromParentAndCleanup(true);
+            lensHint = nullptr;
+        }
+        SoundManage::getInstance()->playSound(SOUND_TOUSHIJING_MOVE, true, true);
+    } else if (type == TouchType::MOVED) {
+        const eng::Vec2 p = lensStart + (picture->getTouchMovePosition() - picture->getTouchBeganPosition());
+        picture->setPosition(p);
+        if (lensStencil && coverClip && picture->getParent()) {
+            lensStencil->setPosition(coverClip->convertToNodeSpace(picture->getParent()->convertToWorldSpace(p)));
+        }
+    } else {
+        SoundManage::getInstance()->stopSound(SOUND_TOUSHIJING_MOVE);
+    }
+}
+
+void InsideForm::onItemTouchListener(eng::Ref* sender, TouchType type) {
+    auto* picture = dynamic_cast<eng::Node*>(sender);
+    const int t = picture ? picture->getTag() : -1;
+    if (t < 0 || t >= ITEM_TYPE_COUNT || !items[t].isBound()) return;
+    if (curItem) curItem->setZOrder(-10);
+    curItem = &items[t];
+    curItem->setZOrder(10);
+
+    if (type == TouchType::BEGAN) {
+        if (lensHint) lensHint->setVisible(false);
+        if (tipsImage) {
+            Item* record = curItem->getRecord();
+            if (record && !record->tips.empty()) tipsImage->loadTexture(record->tips, eng::ui::TextureResType::PLIST);
+            tipsImage->stopAllActions();
+            tipsImage->setVisible(true);
+            tipsImage->runAction(eng::RepeatForever::create(
+                eng::Sequence::create(eng::RotateTo::create(0.1f, 3.0f), eng::RotateTo::create(0.1f, -3.0f))));
+        }
+        withCoverMask([this] { curItem->TouchBegin(); });
+    } else if (type == TouchType::MOVED) {
+        withCoverMask([this] { curItem->TouchMove(); });
+    } else {
+        if (lensHint) lensHint->setVisible(true);
+        if (tipsImage) {
+            tipsImage->setVisible(false);
+            tipsImage->stopAllActions();
+        }
+        withCoverMask([this] { curItem->TouchEnd(); });
+    }
+}
+
+void InsideForm::checkHitMonster(float dt) {
+    if (curItem) withCoverMask([this, dt] { curItem->checkHitMonster(dt); });
+}
+
+// --- completion and closing --------------------------------------------------------------------------
+
+void InsideForm::playCompleteAction(eng::Ref*) {
+    GameForm::playPageClearedEffect(this);
+    if (backButton) backButton->setVisible(true);
+}
+
+void InsideForm::onReturnButtonClicked(eng::Ref*, TouchType type) {
+    if (type != TouchType::ENDED) return;
+    SoundManage::getInstance()->playSound(SOUND_BUTTON);
+    eng::RefPtr<InsideForm> self(this);
+    if (getParent()) removeFromParentAndCleanup(true);
+}

@@ -1,0 +1,91 @@
+// The view inside a tooth, opened above the game screen by the endoscope. The targets of the inner
+// page lie on the inside of the tooth under a cover; the x-ray lens the player drags cuts an
+// elliptical hole into the cover, and only what lies under that hole can be seen and treated. Four
+// tools of the view's own (laser, ointment, light gun, suction) treat the targets; some targets
+// move on a loop and a finished target may reveal the next one. Once the page is cleared a back
+// button closes the view.
+#pragma once
+#include <vector>
+
+#include "Entity/GameDefine.h"
+#include "GUI/Form.h"
+#include "GUI/Game/ItemWidget.h"
+
+namespace eng {
+class Armature;
+class ClippingNode;
+class DrawNode;
+namespace ui {
+class Button;
+class ImageView;
+}  // namespace ui
+}  // namespace eng
+
+class Monster;
+class MonsterWidget;
+
+class InsideForm : public Form {
+public:
+    static constexpr int kLensTag = 24;
+    static constexpr int kLensHintAniId = 34;
+    static constexpr int kBackAniId = 149;
+    static constexpr int kLensPoints = 200;
+    static constexpr float kLensAngleStep = 0.03141593f;
+    static constexpr float kLensWidthShare = 0.93f;
+    static constexpr float kLensHeightShare = 0.92f;
+    static constexpr float kLoopLegTime = 1.5f;
+
+    // Switches keyboard input off (the back key does not act on the view) and listens for
+    // "MonsterComplete".
+    InsideForm();
+    ~InsideForm() override;
+
+    bool init() override;
+    // The view covers the whole window: the game screen below is not drawn while it is open.
+    void onEnter() override;
+    void onExit() override;
+
+    void onReturnButtonClicked(eng::Ref* sender, eng::ui::Widget::TouchEventType type);
+    void onToushijingTouchListener(eng::Ref* sender, eng::ui::Widget::TouchEventType type);
+    void onItemTouchListener(eng::Ref* sender, eng::ui::Widget::TouchEventType type);
+    // Every frame: the current tool's hit loop.
+    void checkHitMonster(float dt);
+    void playCompleteAction(eng::Ref* object);
+
+    // Whether a world point lies inside the hole the lens cuts into the cover.
+    bool isUnderLens(const eng::Vec2& world) const;
+    // The targets the view's tools still have to treat (what the tools' lists hold).
+    std::vector<MonsterWidget*> getTargets() const;
+    eng::ui::ImageView* getLens() const { return lens; }
+    eng::DrawNode* getLensStencil() const { return lensStencil; }
+    eng::ClippingNode* getCoverClip() const { return coverClip; }
+    eng::ui::ImageView* getBackground() const { return background_; }
+    eng::Armature* getLensHint() const { return lensHint; }
+    eng::ui::Button* getBackButton() const { return backButton; }
+    eng::ui::ImageView* getTipsImage() const { return tipsImage; }
+
+    ItemWidget items[ITEM_TYPE_COUNT];
+    ItemWidget* curItem = nullptr;  // into items
+
+private:
+    // A target widget for a record, added to the background and placed from the record's position;
+    // null (with the assertion line for `line`) when it cannot be made.
+    MonsterWidget* placeTarget(Monster* record, const eng::Vec2& origin, int line);
+    void runLoop(MonsterWidget* target);
+    void buildLensStencil();
+    // Runs call with every treatable target outside the lens marked as not treatable, then puts
+    // their marks back, so the current tool only finds what the player can see.
+    template <class F>
+    void withCoverMask(F&& call);
+
+    eng::DrawNode* lensStencil = nullptr;     // retained by the clipping node
+    eng::ClippingNode* coverClip = nullptr;   // child of "Panel_geceng"
+    eng::ui::ImageView* lens = nullptr;
+    eng::Vec2 lensStart;
+    eng::Armature* lensHint = nullptr;        // child of the form until the first lens touch
+    eng::ui::Button* backButton = nullptr;
+    eng::ui::ImageView* tipsImage = nullptr;
+    eng::ui::ImageView* background_ = nullptr;
+    eng::Vec2 lensRadii_;                     // half-axes of the hole, in world units
+    std::vector<MonsterWidget*> masked_;      // reused by withCoverMask
+};

@@ -1,0 +1,11 @@
+// The spray pattern picker: the picture of each pattern of the player's pattern list.
+#pragma once
+#include "GUI/Game/ScrollViewSelectForm.h"
+
+class TuAnSelectForm : public ScrollViewSelectForm {
+public:
+    TuAnSelectForm();
+    bool init() override;
+    // Stores the pattern index, posts "YanseTuanChange" and closes.
+    void onNodeTouch(int index) override;
+};

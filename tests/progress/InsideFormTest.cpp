@@ -1,0 +1,150 @@
+// The inner tooth view on the shipped inner page: its targets, the chained one, the loops, the lens
+// that decides what the tools can reach, the hint, completion and closing.
+#include <gtest/gtest.h>
+
+#include "Entity/Item.h"
+#include "Entity/Monster.h"
+#include "Entity/MonsterList.h"
+#include "GUI/Game/InsideForm.h"
+#include "eng/Armature.h"
+#include "eng/ClippingNode.h"
+#include "eng/DrawNode.h"
+#include "gameform/GameScreenSupport.h"
+
+namespace {
+
+using gameform::GameScreenTest;
+
+class InsideFormTest : public GameScreenTest {
+protected:
+    InsideForm* openView() {
+        if (!enter(0, "")) return nullptr;
+        post("InsideFormOpen");
+        h().frames(2);
+        return run_.form<InsideForm>(WINDOW_INSIDE);
+    }
+    MonsterWidget* target(InsideForm* v, int id) {
+        for (MonsterWidget* m : v->getTargets())
+            if (m->getRecord() && m->getRecord()->id == id) return m;
+        return nullptr;
+    }
+    static eng::Vec2 world(eng::Node* n) { return n->getParent()->convertToWorldSpace(n->getPosition()); }
+    void moveLensTo(InsideForm* v, eng::Vec2 to) {
+        eng::ui::ImageView* lens = v->getLens();
+        h().drag(lens->convertToWorldSpace(lens->getAnchorPointInPoints()), to, 0.3);
+    }
+    // Drags tool type's picture so its working end lies on p, holds it there, lets go.
+    void treat(InsideForm* v, int type, eng::Vec2 p, double hold) {
+        eng::ui::ImageView* pic = v->items[type].getPicture();
+        const eng::Vec2 grab = gameform::centre(pic);
+        const eng::Rect zone = v->items[type].getRecord()->trigger;
+        const eng::Vec2 tip = pic->convertToWorldSpace(eng::Vec2(zone.getMidX(), zone.getMidY()));
+        const eng::Vec2 finger = p - (tip - grab);
+        h().down(grab);
+        for (int i = 1; i <= 20; ++i) h().move(grab + (finger - grab) * (i / 20.0f));
+        for (int i = 0; i < int(hold * 60); ++i) h().move(finger + eng::Vec2(i % 2, 0));
+        h().up(finger);
+    }
+};
+
+TEST_F(InsideFormTest, TheViewShowsItsPageWithTheChainedTargetHiddenAndTheGermsOnTheirLoops) {
+    InsideForm* v = openView();
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->getTargets().size(), 7u);
+    MonsterWidget* decay = target(v, 59);
+    MonsterWidget* crumbs = target(v, 61);
+    ASSERT_TRUE(decay && crumbs);
+    EXPECT_EQ(decay->getAppearTarget(), crumbs);
+    EXPECT_FALSE(crumbs->isVisible());
+    EXPECT_FALSE(crumbs->getRecord()->valid);
+    EXPECT_FALSE(v->getBackButton()->isVisible());
+    EXPECT_TRUE(v->getCoverClip()->isInverted());
+    EXPECT_EQ(v->getCoverClip()->getStencil(), v->getLensStencil());
+    ASSERT_NE(v->getLensHint(), nullptr);
+
+    // Germ 57: (40, 0), (0, 30), (-40, -30), 1.5 s a leg, back at its start every 4.5 s.
+    MonsterWidget* germ = target(v, 57);
+    ASSERT_NE(germ, nullptr);
+    const eng::Vec2 start = germ->getPosition();
+    const eng::Vec2 legs[] = {{40, 0}, {40, 30}, {0, 0}, {40, 0}};
+    for (const eng::Vec2& at : legs) {
+        h().seconds(1.5);
+        EXPECT_NEAR(germ->getPositionX(), start.x + at.x, 1.0f);
+        EXPECT_NEAR(germ->getPositionY(), start.y + at.y, 1.0f);
+    }
+    EXPECT_EQ(run_.errors(), std::vector<std::string>{});
+}
+
+TEST_F(InsideFormTest, OnlyWhatLiesUnderTheLensCanBeTreated) {
+    InsideForm* v = openView();
+    ASSERT_NE(v, nullptr);
+    MonsterWidget* decay = target(v, 60);
+    ASSERT_NE(decay, nullptr);
+    const eng::Vec2 spot = world(decay);
+    ASSERT_FALSE(v->isUnderLens(spot));
+    const int full = decay->getRemaining();
+    treat(v, ITEM_JIGUANG, spot, 0.4);
+    EXPECT_EQ(decay->getRemaining(), full) << "the laser reached decay under the cover";
+    EXPECT_TRUE(decay->getRecord()->valid) << "the cover's mask is lifted after each call";
+
+    moveLensTo(v, spot);
+    EXPECT_TRUE(v->isUnderLens(spot));
+    EXPECT_EQ(v->getLensHint(), nullptr) << "the hint goes at the first lens touch";
+    treat(v, ITEM_JIGUANG, spot, 0.4);
+    EXPECT_LT(decay->getRemaining(), full);
+    // The lens's looping sound stops when the finger leaves the lens.
+    EXPECT_GE(sounds(SOUND_TOUSHIJING_MOVE), 1u);
+}
+
+TEST_F(InsideFormTest, ClearingThePageShowsTheBackButtonWhichClosesTheViewAndKeepsWhatIsLeft) {
+    InsideForm* v = openView();
+    ASSERT_NE(v, nullptr);
+    GameForm* game = form_;
+    EXPECT_FALSE(game->isVisible()) << "the game screen under the view is drawn for nothing";
+    const int before = game->completeCount;
+    const size_t sound = sounds(SOUND_MENU_COMPLETE);
+    MonsterList* list = EntityMgr::getInstance()->player->monsterList;
+    for (int type : {ITEM_GUANNENGQIANG, ITEM_INNER_YAOGAO, ITEM_JIGUANG, ITEM_INNER_XISHUIQI}) {
+        MonsterVec* records = list->getMonsters(6, type);
+        while (records && !records->empty()) {
+            const int id = records->front()->id;
+            // The widgets let go of their records first, as a finished target does.
+            for (MonsterWidget* m : v->getTargets())
+                if (m->getRecord() && m->getRecord()->id == id) m->forgetRecord();
+            list->removeMonster(6, type, id);
+            records = list->getMonsters(6, type);
+        }
+    }
+    EXPECT_EQ(sounds(SOUND_MENU_COMPLETE), sound + 2) << "the view and the game screen both play";
+    EXPECT_EQ(game->completeCount, before + 1);
+    EXPECT_TRUE(v->getBackButton()->isVisible());
+    h().tap(gameform::centre(v->getBackButton()));
+    EXPECT_EQ(run_.form<InsideForm>(WINDOW_INSIDE), nullptr);
+    EXPECT_TRUE(game->isVisible());
+
+    // Opened again on a cleared page, the view can be left at once.
+    post("InsideFormOpen");
+    h().frames(1);
+    auto* again = run_.form<InsideForm>(WINDOW_INSIDE);
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(again->getBackButton()->isVisible());
+    EXPECT_TRUE(again->getTargets().empty());
+}
+
+TEST_F(InsideFormTest, ToolTouchesHideTheLensHintWhileHeldAndTheBackKeyLeavesTheViewAlone) {
+    InsideForm* v = openView();
+    ASSERT_NE(v, nullptr);
+    eng::Armature* hint = v->getLensHint();
+    ASSERT_NE(hint, nullptr);
+    const eng::Vec2 tool = gameform::centre(v->items[ITEM_INNER_YAOGAO].getPicture());
+    h().down(tool);
+    EXPECT_FALSE(hint->isVisible());
+    EXPECT_TRUE(v->getTipsImage()->isVisible());
+    EXPECT_EQ(v->curItem, &v->items[ITEM_INNER_YAOGAO]);
+    h().up(tool);
+    EXPECT_TRUE(hint->isVisible());
+    EXPECT_FALSE(v->getTipsImage()->isVisible());
+    EXPECT_FALSE(v->isKeyboardEnabled());
+}
+
+}  // namespace
