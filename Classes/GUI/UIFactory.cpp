@@ -19,11 +19,6 @@
 #include "eng/Director.h"
 #include "eng/Scene.h"
 
-namespace {
-// The screens that are not part of the game yet make nothing.
-Form* notBuilt(WINDOW_ID) { return nullptr; }
-}  // namespace
-
 Form* UIFactory::showLogoForm() { return makeForm<LogoForm>(WINDOW_LOGO); }
 Form* UIFactory::showHomeForm() { return makeForm<HomeForm>(WINDOW_HOME); }
 Form* UIFactory::showSelectForm() { return makeForm<SelectForm>(WINDOW_SELECT); }
