@@ -155,18 +155,19 @@ TEST_F(GameArt, LayoutsHoldEveryWidgetTheScreenLooksUp) {
         for (const auto& pic : pictures) EXPECT_TRUE(ui::Helper::seekWidgetByName(p, pic)) << panel << "/" << pic;
     }
     // tool pictures are touch targets of at least 88 units and carry the hidden finished star
-    for (const char* name : {"Image_penshuiqi", "Image_xishuiqi", "Image_penwu", "Image_yashua", "Image_xishua",
-                             "Image_neikuijing", "Image_penqiang_yanse", "Image_penqiang_tuan", "Image_chouzhi",
-                             "Image_qianzi", "Image_yatao"}) {
-        ui::Widget* w = ui::Helper::seekWidgetByName(game.get(), name);
+    std::vector<std::pair<std::string, std::string>> tools = {
+        {"Panel_first_page", "Image_penshuiqi"}, {"Panel_first_page", "Image_xishuiqi"}, {"Panel_neikuijing", "Image_neikuijing"},
+        {"Panel_penqiang", "Image_penqiang_yanse"}, {"Panel_penqiang", "Image_penqiang_tuan"}};
+    for (const auto& [panel, pictures] : panels)
+        for (const auto& pic : pictures)
+            if (pic != "Image_tuopan") tools.push_back({panel, pic});
+    for (const auto& [panel, name] : tools) {
+        ui::Widget* w = ui::Helper::seekWidgetByName(ui::Helper::seekWidgetByName(game.get(), panel), name);
         ASSERT_TRUE(w) << name;
         EXPECT_GE(w->getContentSize().width, 88) << name;
         EXPECT_GE(w->getContentSize().height, 88) << name;
-    }
-    for (const char* name : {"Image_penshuiqi", "Image_xishuiqi", "Image_penwu", "Image_yashua", "Image_xishua",
-                             "Image_neikuijing", "Image_penqiang_yanse", "Image_penqiang_tuan"}) {
-        ui::Widget* star = ui::Helper::seekWidgetByName(ui::Helper::seekWidgetByName(game.get(), name), "Image_star");
-        ASSERT_TRUE(star) << name;
+        ui::Widget* star = ui::Helper::seekWidgetByName(w, "Image_star");
+        ASSERT_TRUE(star) << panel << "/" << name;
         EXPECT_FALSE(star->isVisible()) << name;
     }
     // the tray panels and hints lie above the mouth layout, which the screen adds to the root later
@@ -190,7 +191,10 @@ TEST_F(GameArt, LayoutsHoldEveryWidgetTheScreenLooksUp) {
 
 TEST_F(GameArt, SheetsHoldEveryFrameTheRecordsAndTheScreenName) {
     auto* cache = SpriteFrameCache::getInstance();
-    std::vector<std::string> frames = {"room_out_bg.jpg", "tips_finger.png", "common_icon_forward.png"};
+    std::vector<std::string> frames = {"room_out_bg.jpg", "tips_finger.png", "common_icon_forward.png",
+                                       // pictures the tools and targets switch to while they work
+                                       "ui_item_yatao.png", "ui_item_yatao_02.png", "ani_item_yatao.png", "ani_item_yaogao.png",
+                                       "ani_item_yaogao01.png", "ani_item_yaogao02.png", "zhijia.png", "chuangketie_01.png"};
     for (int r = 1; r <= 6; ++r) frames.push_back("zui_0" + std::to_string(r) + ".png");
     for (int t = 0; t <= 28; ++t)
         if (Item* i = items_->getItemByID(t); i && !i->tips.empty()) frames.push_back(i->tips);
@@ -236,7 +240,7 @@ TEST_F(GameArt, EveryToolHasItsRecordAndItsAnimationsPlay) {
     EXPECT_TRUE(yanse->getBone("Layer_penqiang_yanse2"));
     EXPECT_TRUE(tuan->getBone("Layer_penqiang_tuan2"));
     // the shake animation and the forward button's decoration
-    for (int id : {57, 149}) {
+    for (int id : {57, 149, 152, 153}) {
         Armature* a = playRecord(id);
         ASSERT_TRUE(a) << id;
         EXPECT_GT(a->getBoundingBoxOfDisplays().size.width, 0) << id << " shows nothing";
@@ -318,6 +322,7 @@ TEST_F(GameArt, EverySandwichTargetIsInReachOfItsTool) {
         // the mouth's centre at the window's centre less 54, for a phone, a tall phone and a tablet
         for (Size design : {Size(640, 960), Size(640, 1138), Size(640, 1387), Size(720, 960)}) {
             Vec2 centre(design.width / 2, design.height / 2 - 54);
+            // a tool meets a target on the rectangle from the target's place up and to the right
             Rect hit(centre.x - ms.width / 2 + local.x, centre.y - ms.height / 2 + local.y, f->getOriginalSize().width,
                      f->getOriginalSize().height);
             EXPECT_TRUE(reachable(*it, pic, hit)) << "target " << m->id << " at " << design.width << "x" << design.height;

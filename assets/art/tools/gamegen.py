@@ -18,7 +18,10 @@ from patients import PATIENTS
 
 ASSETS = os.path.normpath(os.path.join(svgkit.ROOT, ".."))
 SHEET = "picture/game.sheet"
-MOUTH_SHEET = "picture/game_mouth.sheet"
+# one sheet per patient's mouth, so a screen keeps only the one it shows; soft shapes, so 1.5 pixels
+# per unit are enough and each fits a 1024 by 1024 page
+MOUTH_SHEETS = [f"picture/game_zui0{i + 1}.sheet" for i in range(6)]
+MOUTH_SCALE = "1.5"
 PLUM = "#8C2F55"          # the inside of the mouth (ART.md: Mouth Plum)
 WATER, WATER_D = SKY, SKY_D
 
@@ -155,7 +158,9 @@ def mouth(i):
     out_ += path("M 68 196 C 90 100 196 62 300 62 C 404 62 510 100 532 196 C 480 152 396 100 300 100 C 204 100 120 152 68 196 Z", PINK, 5)
     out_ += path("M 68 234 C 120 278 204 330 300 330 C 396 330 480 278 532 234 C 510 330 404 368 300 368 C 196 368 90 330 68 234 Z", PINK, 5)
     out_ += f'<ellipse cx="210" cy="80" rx="26" ry="6" transform="rotate(-10 210 80)" fill="{WHITE}" opacity="0.5"/>'
-    pic(f"zui_0{i + 1}.png", W, H, out_, f"The mouth close-up of patient {i} ({p['kind']}): lips, gums and tongue; the teeth are their own pictures.", MOUTH_SHEET)
+    pic(f"zui_0{i + 1}.png", W, H, out_, f"The mouth close-up of patient {i} ({p['kind']}): lips, gums and tongue; the teeth are their own pictures.", MOUTH_SHEETS[i])
+    with open(os.path.join(svgkit.ROOT, MOUTH_SHEETS[i], "scale"), "w") as f:
+        f.write(MOUTH_SCALE + "\n")
 
 
 # --- room parts: lamp, tray, buttons -------------------------------------------------------------
@@ -181,11 +186,12 @@ def lamp(on):
 
 
 def lamp_beam():
-    w, h = 460, 460
+    # drawn at half size: the layout shows it twice as big (a soft gradient loses nothing)
+    w, h = 230, 230
     o = ('<defs><linearGradient id="b" x1="0" y1="0" x2="0" y2="1">'
          f'<stop offset="0" stop-color="{YELLOW}" stop-opacity="0.55"/><stop offset="1" stop-color="{YELLOW}" stop-opacity="0"/></linearGradient></defs>'
-         f'<path d="M 160 0 L 300 0 L 460 460 L 0 460 Z" fill="url(#b)"/>')
-    pic("game_light_beam.png", w, h, o, "The soft light of the lamp falling on the patient.")
+         f'<path d="M 80 0 L 150 0 L 230 230 L 0 230 Z" fill="url(#b)"/>')
+    pic("game_light_beam.png", w, h, o, "The soft light of the lamp falling on the patient (shown at twice this size).")
 
 
 def tray():
@@ -342,6 +348,222 @@ def tools():
         pic(name, w, h, f(), note)
     pic("yanse_set.png", 36, 32, path("M 4 16 C 4 4 32 4 32 16 C 32 28 4 28 4 16 Z", WHITE, 0),
         "The colour preview: white paint that the chosen colour tints.")
+
+
+# --- the tools of the other treatments --------------------------------------------------------------
+def handle(col, dark, y0=92, y1=186, x0=36, w=28):
+    o = rrect(x0, y0, w, y1 - y0, w / 2, col)
+    o += f'<rect x="{x0 + w - 11}" y="{y0 + 8}" width="7" height="{y1 - y0 - 16}" rx="3.5" fill="{dark}"/>'
+    o += shine(x0 + 7, y0 + 18, 4, 9, -5)
+    return o
+
+
+def neck(y0, y1, x=50):
+    return line(f"M {x} {y1} L {x} {y0}", INK, 12) + line(f"M {x} {y1} L {x} {y0}", TOOTH_SHADE, 6)
+
+
+def tool_yashua2():
+    return tool_yashua().replace(PINK_D, SKY_D).replace(PINK, SKY)
+
+
+def tool_chouzhi():
+    o = rrect(14, 96, 72, 88, 18, SKY)
+    o += f'<rect x="64" y="104" width="16" height="72" rx="8" fill="{SKY_D}"/>'
+    o += rrect(30, 100, 40, 12, 6, SKY_D, 4)
+    o += path("M 30 106 C 20 70 30 40 50 20 C 62 44 80 60 70 106 Z", WHITE, 5)
+    o += line("M 42 92 C 40 70 46 52 52 38", TOOTH_SHADE, 4)
+    o += circ(38, 150, 7, WHITE, 3) + circ(62, 146, 5, WHITE, 3)
+    return o
+
+
+def tool_xishua2():
+    o = handle(GREEN, GREEN_D) + neck(60, 92)
+    o += rrect(26, 14, 48, 50, 20, WHITE, 5)
+    for k in range(4):
+        o += line(f"M {32 + k * 12} 22 L {32 + k * 12} 56", SKY, 5)
+    return o
+
+
+def tool_gouzi():
+    o = handle(GRAPE, GRAPE_D, 90) + neck(40, 90)
+    o += line("M 50 42 C 50 20 66 12 72 24 C 76 32 68 38 62 34", INK, 10) + line("M 50 42 C 50 20 66 12 72 24 C 76 32 68 38 62 34", TOOTH_SHADE, 4)
+    return o
+
+
+def tool_xuanzhuanshoubing():
+    o = handle(MINT, MINT_D, 70)
+    o += rrect(28, 26, 44, 50, 18, TOOTH_SHADE, 5)
+    o += line("M 34 36 L 66 46 M 34 52 L 66 62", GREY_D, 4)
+    o += rrect(40, 6, 20, 24, 8, YELLOW, 4)
+    o += circ(50, 150, 8, YELLOW, 4)
+    return o
+
+
+def tool_penguan():
+    o = rrect(30, 80, 40, 106, 18, TANGERINE)
+    o += f'<rect x="58" y="88" width="8" height="90" rx="4" fill="{TANGERINE_D}"/>'
+    o += rrect(36, 60, 28, 24, 8, WHITE, 5)
+    o += path("M 44 62 L 40 16 C 40 8 60 8 60 16 L 56 62 Z", SKY_PALE, 5)
+    o += circ(50, 10, 6, SKY, 3)
+    o += shine(38, 100, 5, 10, -5)
+    return o
+
+
+def tool_luosizuan(col=YELLOW, dark=YELLOW_D):
+    o = handle(col, dark, 96) + rrect(32, 74, 36, 26, 10, GREY, 5)
+    o += path("M 44 76 L 44 30 L 50 10 L 56 30 L 56 76 Z", TOOTH_SHADE, 5)
+    for y in (36, 48, 60):
+        o += line(f"M 44 {y + 6} L 56 {y}", GREY_D, 3)
+    return o
+
+
+def tool_qianzi():
+    o = path("M 34 186 C 26 150 34 110 46 90 L 54 96 C 44 116 40 150 46 186 Z", RED, 5)
+    o += path("M 66 186 C 74 150 66 110 54 90 L 46 96 C 56 116 60 150 54 186 Z", RED, 5)
+    o += circ(50, 92, 9, GREY, 4)
+    o += path("M 44 90 C 36 60 38 30 46 14 L 52 16 C 48 36 48 62 52 88 Z", TOOTH_SHADE, 4)
+    o += path("M 56 90 C 64 60 62 30 54 14 L 48 16 C 52 36 52 62 48 88 Z", TOOTH_SHADE, 4)
+    return o
+
+
+def ointment(col, dark):
+    o = path("M 26 70 L 74 70 L 70 178 C 70 184 30 184 30 178 Z", col, 6)
+    o += f'<path d="M 58 78 L 66 78 L 63 172 L 56 172 Z" fill="{dark}"/>'
+    o += rrect(34, 110, 32, 36, 10, WHITE, 4) + rounded_star(50, 128, 11, 5, col, 3)
+    o += rrect(38, 44, 24, 28, 6, WHITE, 5) + path("M 44 44 L 46 20 L 54 20 L 56 44 Z", WHITE, 4)
+    o += path("M 46 20 C 44 6 56 6 54 20 Z", col, 3)
+    o += shine(36, 90, 5, 10, -5)
+    return o
+
+
+def tool_chuifengji():
+    o = rrect(40, 100, 28, 86, 14, PINK)
+    o += f'<rect x="56" y="108" width="8" height="70" rx="4" fill="{PINK_D}"/>'
+    o += rrect(16, 34, 70, 70, 35, PINK)
+    o += circ(50, 68, 22, WHITE, 5) + circ(50, 68, 8, PINK_D, 3)
+    o += rrect(34, 8, 32, 30, 10, GREY, 5)
+    o += line("M 40 2 L 40 -6 M 50 2 L 50 -8 M 60 2 L 60 -6", SKY, 4)
+    o += shine(30, 50, 8, 5)
+    return g(o, "translate(0 8)")
+
+
+def tool_niezi():
+    o = path("M 44 186 L 36 30 C 36 20 46 18 48 28 L 52 186 Z", TOOTH_SHADE, 5)
+    o += path("M 56 186 L 64 30 C 64 20 54 18 52 28 L 48 186 Z", TOOTH_SHADE, 5)
+    o += rrect(34, 120, 32, 40, 12, GRAPE, 4)
+    o += line("M 40 20 L 44 8 M 60 20 L 56 8", INK, 5)
+    return o
+
+
+def tool_zhentou():
+    o = handle(SKY, SKY_D, 96, 176, 30, 40)
+    o += rrect(26, 170, 48, 14, 7, SKY_D, 4)
+    o += rrect(34, 84, 32, 16, 6, WHITE, 4)
+    o += line("M 50 84 L 50 14", INK, 7) + line("M 50 84 L 50 14", TOOTH_SHADE, 3)
+    o += line("M 38 120 L 54 120 M 38 140 L 54 140", WHITE, 3)
+    return o
+
+
+def bandaid(w=90, h=40, rot=0):
+    o = rrect(4, 6, w - 8, h - 12, (h - 12) / 2, "#F8C7A0", 4)
+    o += rrect(w / 2 - 16, 8, 32, h - 16, 6, CREAM, 3)
+    for x in (12, 22, w - 22, w - 12):
+        o += f'<circle cx="{x}" cy="{h / 2}" r="2" fill="{SKIN_D}"/>'
+    return o
+
+
+def tool_bingdai():
+    o = rrect(18, 70, 64, 112, 16, RED)
+    o += f'<rect x="64" y="78" width="12" height="96" rx="6" fill="{RED_D}"/>'
+    o += rrect(30, 104, 40, 40, 10, WHITE, 4) + path("M 44 112 L 56 112 L 56 120 L 64 120 L 64 132 L 56 132 L 56 140 L 44 140 L 44 132 L 36 132 L 36 120 L 44 120 Z", RED, 3)
+    o += g(bandaid(), "translate(6 60) rotate(-30 45 20)")
+    o += shine(28, 86, 5, 9, -5)
+    return o
+
+
+def tool_jiazi():
+    o = handle(TANGERINE, TANGERINE_D, 96) + neck(60, 96)
+    o += path("M 50 62 C 30 56 26 30 34 14 C 40 22 44 34 50 40 C 56 34 60 22 66 14 C 74 30 70 56 50 62 Z", TOOTH_SHADE, 5)
+    return o
+
+
+def crown(fill=YELLOW, dark=YELLOW_D, w=80):
+    s = w / 80
+    o = path("M 6 58 L 10 16 L 26 34 L 40 8 L 54 34 L 70 16 L 74 58 Z", fill, 5)
+    o += f'<path d="M 56 36 L 68 24 L 70 56 L 58 56 Z" fill="{dark}"/>'
+    o += rrect(4, 54, 72, 16, 8, fill, 5) + circ(40, 62, 5, RED, 3) + circ(20, 62, 4, SKY, 3) + circ(60, 62, 4, GREEN, 3)
+    return g(o, f"scale({s})")
+
+
+def tool_yatao(held=False):
+    o = rrect(14, 100, 72, 80, 22, SKY if not held else GREY, 6)
+    o += rrect(24, 110, 52, 10, 5, WHITE, 0, ' opacity="0.5"')
+    o += g(crown(), "translate(10 40)")
+    if held:
+        o = g(crown(), "translate(10 40)") + rrect(14, 100, 72, 80, 22, GREY, 6, ' opacity="0.6"')
+    return o
+
+
+def tool_tuopan():
+    o = rrect(6, 20, 148, 84, 30, GREY_D, 6) + rrect(6, 12, 148, 84, 30, GREY, 6)
+    o += rrect(20, 24, 120, 60, 22, WHITE, 4)
+    o += shine(34, 30, 12, 5)
+    return o
+
+
+MODE_TOOLS = {
+    "haixian": {"ui_item_yashua2.png": (tool_yashua2, "The seafood treatment's toothbrush: a sky-blue handle."),
+                "ui_item_chouzhi.png": (tool_chouzhi, "The tissue: a white tissue out of a sky-blue box."),
+                "ui_item_xishua2.png": (tool_xishua2, "The seafood treatment's scrub brush: a green handle with a round white brush.")},
+    "tangguo": {"ui_item_gouzi.png": (tool_gouzi, "The hook: a grape handle with a little curved pick."),
+                "ui_item_xuanzhuanshoubing.png": (tool_xuanzhuanshoubing, "The rotating handle: a mint polisher with a yellow cup."),
+                "ui_item_luosizuan.png": (tool_luosizuan, "The screw drill: a yellow handle with a silver bit.")},
+    "bingshan": {"ui_item_lanyaogao.png": (lambda: ointment(SKY, SKY_D), "The blue ointment: a sky-blue tube."),
+                 "ui_item_chuifengji.png": (tool_chuifengji, "The hair dryer: a pink dryer blowing warm air up."),
+                 "ui_item_luosizuan2.png": (lambda: tool_luosizuan(SKY, SKY_D), "The iceberg treatment's drill: an icy-blue handle.")},
+    "huoguo": {"ui_item_niezi.png": (tool_niezi, "The tweezers: long silver tweezers with a grape grip."),
+               "ui_item_huangyaogao.png": (lambda: ointment(YELLOW, YELLOW_D), "The yellow ointment: a sunny tube."),
+               "ui_item_zhentou.png": (tool_zhentou, "The needle: a sky-blue syringe with a short silver needle."),
+               "ui_item_bingdai.png": (tool_bingdai, "The band-aid box: a red box with a cross and a band-aid."),
+               "chuangketie_01.png": (None, "A band-aid flying onto a sore spot.")},
+    "zuqiu": {"ui_item_jiazi.png": (tool_jiazi, "The clip: a tangerine handle with soft silver jaws."),
+              "ui_item_yatao.png": (tool_yatao, "The tooth crown in its box, waiting."),
+              "ui_item_yatao_02.png": (lambda: tool_yatao(True), "The tooth crown lifted out of its box."),
+              "ani_item_yatao.png": (None, "The crown set on a tooth.")},
+}
+# tools and pictures shared by several treatments: on the game sheet itself
+SHARED_TOOLS = {
+    "ui_item_qianzi.png": (tool_qianzi, "The pliers: red grips and silver jaws."),
+    "ui_item_penguan.png": (tool_penguan, "The spray tube: a tangerine bottle with a clear nozzle."),
+}
+
+
+def mode_tools():
+    for mode, frames in MODE_TOOLS.items():
+        sheet = f"picture/game_{mode}.sheet"
+        full = os.path.join(svgkit.ROOT, sheet)
+        if os.path.isdir(full):
+            for f in os.listdir(full):
+                if f.endswith(".svg"):
+                    os.remove(os.path.join(full, f))
+        for name, (fn, note) in frames.items():
+            if name == "chuangketie_01.png":
+                pic(name, 90, 40, bandaid(), note, sheet)
+            elif name == "ani_item_yatao.png":
+                pic(name, 80, 72, crown(), note, sheet)
+            else:
+                pic(name, TW, TH, fn(), note, sheet)
+    for name, (fn, note) in SHARED_TOOLS.items():
+        pic(name, TW, TH, fn(), note)
+    pic("ui_item_tuopan.png", 160, 110, tool_tuopan(), "The small tray the tweezers put the pieces on.")
+    # what the targets of the other treatments show when they are treated
+    for name, col in (("ani_item_yaogao.png", YELLOW), ("ani_item_yaogao01.png", SKY), ("ani_item_yaogao02.png", SKY_PALE)):
+        pic(name, 50, 40, path("M 6 26 C 4 12 18 6 26 10 C 34 4 46 10 44 22 C 48 32 36 38 26 34 C 16 38 4 34 6 26 Z", col, 4)
+            + f'<ellipse cx="18" cy="16" rx="5" ry="3" fill="{WHITE}" opacity="0.7"/>', "A dab of ointment on a sore spot.")
+    pic("zhijia.png", 40, 30, path("M 4 20 C 4 6 36 6 36 20 C 30 26 10 26 4 20 Z", "#FFF0E4", 4), "A bit of fingernail falling off a tooth.")
+
+
+MODE_SHEET_FILES = [f"picture/game_{m}.plist" for m in MODE_TOOLS]
 
 
 # --- effects of the tools in use -----------------------------------------------------------------
@@ -584,6 +806,24 @@ def item_armatures():
     tb_ = [bone("Layer_penqiang_tuan2", "fx_stamp.png", gx, gy + 10, 2)]
     tf = {"Layer_penqiang_tuan2": pulse(0, 20, gx, gy + 14, 0.85, 1.1, (255, 255))}
     arms.append(tool_arm("PenqiangTuan", "ui_item_penqiang_tuan.png", GW, GH, tb_, {}, tf))
+    # the pliers: they grip (trigger), pull a tooth out ("qianzi2") and hold it up ("qianzi3")
+    qx, qy = top(50, 16)
+    grip = [bone("tooth", "ya_12.png", qx, qy + 6, 2)]
+    q = tool_arm("Qianzi", "ui_item_qianzi.png", TW, TH, grip, {}, {})
+    wiggle = [kf(0, rotation=-8, scaleX=1.12, scaleY=1.12, ease="sineInOut"), kf(6, rotation=-14, scaleX=1.12, scaleY=1.12, ease="sineInOut"),
+              kf(12, rotation=-2, scaleX=1.12, scaleY=1.12, ease="sineInOut"), kf(18, rotation=-14, scaleX=1.12, scaleY=1.12, ease="sineInOut"),
+              kf(24, rotation=-8, scaleX=1.12, scaleY=1.12)]
+    q["movements"].append({"name": "qianzi_trigger", "duration": 25, "loop": False,
+                           "bones": {"body": wiggle, "glow": [kf(0, opacity=200, scaleX=1.1, scaleY=1.1)], "tooth": [kf(0, display=-1)]}})
+    q["movements"].append({"name": "qianzi2", "duration": 60, "loop": False, "bones": {
+        "body": wiggle + [kf(30, y=0, rotation=-8, scaleX=1.12, scaleY=1.12, ease="backIn"), kf(59, y=60, rotation=-8, scaleX=1.12, scaleY=1.12)],
+        "glow": [kf(0, opacity=200, scaleX=1.1, scaleY=1.1), kf(59, y=60, opacity=0, scaleX=1.1, scaleY=1.1)],
+        "tooth": [kf(0, display=-1), kf(30, y=qy + 6, display=0, ease="backIn"), kf(59, y=qy + 66, display=0)]}})
+    q["movements"].append({"name": "qianzi3", "duration": 40, "loop": True, "bones": {
+        "body": [kf(0, y=60, rotation=-8, scaleX=1.12, scaleY=1.12, ease="sineInOut"), kf(20, y=66, rotation=-4, scaleX=1.12, scaleY=1.12, ease="sineInOut"), kf(39, y=60, rotation=-8, scaleX=1.12, scaleY=1.12)],
+        "glow": [kf(0, display=-1)],
+        "tooth": [kf(0, y=qy + 66, display=0, ease="sineInOut"), kf(20, y=qy + 72, display=0, ease="sineInOut"), kf(39, y=qy + 66, display=0)]}})
+    arms.append(q)
     doc = {"version": 1, "frameRate": 60, "sheets": ["picture/game.plist"], "armatures": arms}
     out("Ani/GameItem/GameItem.ExportJson", json.dumps(doc, indent=1) + "\n")
     return arms
@@ -723,11 +963,14 @@ def tool_img(name, frame, x, y, w=TW, h=TH):
 
 MODE_PANELS = [
     ("Panel_mode_sanmingzhi", [("Image_penwu", "ui_item_penwu.png"), ("Image_yashua", "ui_item_yashua.png"), ("Image_xishua", "ui_item_xishua.png")]),
-    ("Panel_mode_haixian", [("Image_yashua2", None), ("Image_chouzhi", None), ("Image_xishua2", None)]),
-    ("Panel_mode_tangguo", [("Image_gouzi", None), ("Image_xuanzhuanshoubing", None), ("Image_penguan", None), ("Image_luosizuan", None)]),
-    ("Panel_mode_bingshan", [("Image_qianzi", None), ("Image_lanyaogao", None), ("Image_yashua", None), ("Image_chuifengji", None), ("Image_luosizuan2", None)]),
-    ("Panel_mode_huoguo", [("Image_niezi", None), ("Image_huangyaogao", None), ("Image_penguan", None), ("Image_zhentou", None), ("Image_bingdai", None)]),
-    ("Panel_mode_zuqiu", [("Image_qianzi", None), ("Image_jiazi", None), ("Image_yatao", None)]),
+    ("Panel_mode_haixian", [("Image_yashua2", "ui_item_yashua2.png"), ("Image_chouzhi", "ui_item_chouzhi.png"), ("Image_xishua2", "ui_item_xishua2.png")]),
+    ("Panel_mode_tangguo", [("Image_gouzi", "ui_item_gouzi.png"), ("Image_xuanzhuanshoubing", "ui_item_xuanzhuanshoubing.png"),
+                            ("Image_penguan", "ui_item_penguan.png"), ("Image_luosizuan", "ui_item_luosizuan.png")]),
+    ("Panel_mode_bingshan", [("Image_qianzi", "ui_item_qianzi.png"), ("Image_lanyaogao", "ui_item_lanyaogao.png"), ("Image_yashua", "ui_item_yashua.png"),
+                             ("Image_chuifengji", "ui_item_chuifengji.png"), ("Image_luosizuan2", "ui_item_luosizuan2.png")]),
+    ("Panel_mode_huoguo", [("Image_niezi", "ui_item_niezi.png"), ("Image_huangyaogao", "ui_item_huangyaogao.png"), ("Image_penguan", "ui_item_penguan.png"),
+                           ("Image_zhentou", "ui_item_zhentou.png"), ("Image_bingdai", "ui_item_bingdai.png")]),
+    ("Panel_mode_zuqiu", [("Image_qianzi", "ui_item_qianzi.png"), ("Image_jiazi", "ui_item_jiazi.png"), ("Image_yatao", "ui_item_yatao.png")]),
 ]
 TRAY_Y = 106
 
@@ -737,7 +980,8 @@ def ui_game():
     for pname, toolset in MODE_PANELS:
         kids = []
         n = len(toolset)
-        x0, step = (300, 110) if n <= 3 else (262, 380 / (n - 1))
+        # the mode's tools share the tray right of the water sprayer and the suction
+        x0, step = 262, 320 / (n - 1)
         for k, (wname, frame) in enumerate(toolset):
             x = round(x0 + k * step, 1)
             if frame:
@@ -746,7 +990,7 @@ def ui_game():
                 # tools of the later treatments: the touch area is laid out, the pictures come with their art
                 kids.append({"type": "ImageView", "name": wname, "position": [x, TRAY_Y], "ignoreSize": False, "size": [88, TH], "touchEnabled": True})
         if pname == "Panel_mode_huoguo":
-            kids.append({"type": "ImageView", "name": "Image_tuopan", "position": [-200, 300], "ignoreSize": False, "size": [160, 110]})
+            kids.append(img("Image_tuopan", "ui_item_tuopan.png", -200, 300))
         panels.append({"type": "Panel", "name": pname, "position": [0, 0], "size": [640, 210], "visible": False, "children": kids})
     root = {
         "type": "Panel", "name": "Panel_game", "size": [640, 960], "designSize": [640, 960], "version": 1,
@@ -754,13 +998,13 @@ def ui_game():
             {"type": "Panel", "name": "Panel_touch", "position": [0, 0], "size": [640, 960], "z": 0},
             img("Image_light_off", "game_light_off.png", 320, 868, z=1, touchEnabled=True),
             img("Image_light_on", "game_light_on.png", 320, 868, z=1, visible=False,
-                children=[img("Image_light_beam", "game_light_beam.png", 110, 26, anchor=[0.5, 1], opacity=150, z=-1)]),
+                children=[img("Image_light_beam", "game_light_beam.png", 110, 26, anchor=[0.5, 1], opacity=150, scale=2, z=-1)]),
             {"type": "Button", "name": "Button_deng_on", "position": [320, 868], "normal": "game_touch.png", "scale9": True,
              "size": [220, 200], "opacity": 1, "touchEnabled": False, "z": 2},
             img("Image_prop_bg", "game_prop_bg.png", 320, 100, z=4),
             {"type": "Panel", "name": "Panel_first_page", "position": [0, 0], "size": [640, 210], "z": 5,
-             "children": [tool_img("Image_penshuiqi", "ui_item_penshuiqi.png", 78, TRAY_Y),
-                          tool_img("Image_xishuiqi", "ui_item_xishuiqi.png", 184, TRAY_Y)] + panels},
+             "children": [tool_img("Image_penshuiqi", "ui_item_penshuiqi.png", 64, TRAY_Y),
+                          tool_img("Image_xishuiqi", "ui_item_xishuiqi.png", 160, TRAY_Y)] + panels},
             {"type": "Panel", "name": "Panel_neikuijing", "position": [640, 0], "size": [640, 210], "z": 5,
              "children": [tool_img("Image_neikuijing", "ui_item_neikuijing.png", 320, TRAY_Y)]},
             {"type": "Panel", "name": "Panel_penqiang", "position": [640, 0], "size": [640, 210], "z": 5,
@@ -784,7 +1028,7 @@ def ui_game():
                 {"widget": "Image_light_beam", "property": "opacity", "keys": [
                     {"time": 0, "value": 0}, {"time": 0.26, "value": 0, "ease": "sineOut"}, {"time": 0.7, "value": 150}]},
                 {"widget": "Image_light_beam", "property": "scale", "keys": [
-                    {"time": 0, "value": 0.5}, {"time": 0.26, "value": 0.5, "ease": "backOut"}, {"time": 0.7, "value": 1}]}]},
+                    {"time": 0, "value": 1}, {"time": 0.26, "value": 1, "ease": "backOut"}, {"time": 0.7, "value": 2}]}]},
             {"name": "action_prop_first_second", "loop": False, "tracks": [
                 {"widget": "Panel_first_page", "property": "position", "relative": True, "keys": [
                     {"time": 0, "value": [0, 0], "ease": "backIn"}, {"time": 0.5, "value": [-640, 0]}]},
@@ -832,7 +1076,7 @@ ITEMS = {
     9: ("", HEAD, FULL_RANGE, (5, 12, -1, -1), None, 0, 4),
     10: ("", HEAD, FULL_RANGE, (5, 38, -1, -1), None, 3, 1),
     11: ("tips_penwu.png", "{4,120,60,66}", FULL_RANGE, (5, 26, -1, -1), "Penwu", 6, 1),
-    12: ("", HEAD, FULL_RANGE, (5, 27, -1, -1), None, 6, 4),
+    12: ("", "{26,150,48,40}", FULL_RANGE, (5, 27, 27, -1), "Qianzi", 6, 4),
     13: ("", HEAD, FULL_RANGE, (5, 1, -1, -1), None, 1, 2),
     14: ("", HEAD, FULL_RANGE, (9, -1, -1, -1), None, 1, 3),
     15: ("tips_yashua.png", "{6,118,62,74}", FULL_RANGE, (5, 10, -1, -1), "Yashua", 3, 2),
@@ -850,8 +1094,9 @@ ITEMS = {
     27: ("tips_xishua.png", "{24,130,52,56}", FULL_RANGE, (5, 1, -1, -1), "Xishua", 1, 2),
     28: ("", HEAD, FULL_RANGE, (5, 31, -1, -1), None, 4, 5),
 }
+TRIGGER_TOOLS = {12}
 # where a docking tool's picture centre sits relative to its target (its working end on the target)
-CONFIG_POS = {22: "{-10,-70}"}
+CONFIG_POS = {22: "{-10,-70}", 12: "{0,-70}"}
 
 
 def item_records():
@@ -861,8 +1106,8 @@ def item_records():
         r = {"ID": t, "TriggerTpye": 0, "MonsterTpye": 0, "Tips": tips, "TipsPos": "{0,0}", "Trigger": trig, "MoveRange": rng,
              "SoundID": "{" + ",".join(str(s) for s in snd) + "}"}
         if arm:
-            # touch, trigger (no trigger phase for these tools), hit, release
-            r["AniID"] = "{%d,0,%d,%d}" % (ani_id(t, 0), ani_id(t, 2), ani_id(t, 3))
+            # touch, trigger (only the tools that dock on a target have one), hit, release
+            r["AniID"] = "{%d,%d,%d,%d}" % (ani_id(t, 0), ani_id(t, 1) if t in TRIGGER_TOOLS else 0, ani_id(t, 2), ani_id(t, 3))
         r["ConfigPos"] = CONFIG_POS.get(t, "{0,0}")
         r["ProcessId"] = proc
         r["RoleAniType"] = role
@@ -872,8 +1117,13 @@ def item_records():
     for t, (tips, trig, rng, snd, arm, proc, role) in ITEMS.items():
         if arm:
             lo = arm.lower()
-            for slot, mv in ((0, "touch"), (2, "hit"), (3, "release")):
+            for slot, mv in ((0, "touch"), (1, "trigger"), (2, "hit"), (3, "release")):
+                if slot == 1 and t not in TRIGGER_TOOLS:
+                    continue
                 anis.append({"ID": ani_id(t, slot), "FilePath": "Ani/GameItem/GameItem.ExportJson", "FileName": arm, "AniName": f"{lo}_{mv}"})
+    # the pliers pulling a tooth of the lower row, and holding it up
+    anis.append({"ID": 152, "FilePath": "Ani/GameItem/GameItem.ExportJson", "FileName": "Qianzi", "AniName": "qianzi2"})
+    anis.append({"ID": 153, "FilePath": "Ani/GameItem/GameItem.ExportJson", "FileName": "Qianzi", "AniName": "qianzi3"})
     return anis
 
 
@@ -937,14 +1187,16 @@ def ani_records(extra):
     path_ = os.path.join(ASSETS, "config/gather.json")
     gather = json.load(open(path_))
     files = [e.get("File") for e in gather]
-    for f in ("picture/game.plist", "picture/game_mouth.plist"):
+    gather = [e for e in gather if e.get("File") != "picture/game_mouth.plist"]
+    files = [e.get("File") for e in gather]
+    for f in ["picture/game.plist"] + [d.replace(".sheet", ".plist") for d in MOUTH_SHEETS] + MODE_SHEET_FILES:
         if f not in files:
             gather.append({"File": f})
     out("config/gather.json", "[\n" + ",\n".join("  " + json.dumps(e) for e in gather) + "\n]\n")
 
 
 def pictures():
-    for d in (SHEET, MOUTH_SHEET):
+    for d in [SHEET] + MOUTH_SHEETS:
         full = os.path.join(svgkit.ROOT, d)
         if os.path.isdir(full):
             for f in os.listdir(full):
@@ -969,6 +1221,7 @@ def pictures():
     patterns()
     tips()
     shake_parts()
+    mode_tools()
     # the colour gun's paint, loaded as a picture file of its own and tinted by the game
     write("picture/ui_item_penqiang_yanse_02.png", 90, 90, path("M 45 90 L 4 10 C 20 0 70 0 86 10 Z", WHITE, 4),
           "The colour spray gun's paint spray, white so the chosen colour tints it.")
