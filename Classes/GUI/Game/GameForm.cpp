@@ -379,11 +379,13 @@ void GameForm::buildTargets() {
     const int mode = p->curModeId;
     MonsterGroup* group = (mode >= 0 && mode < kModeCount) ? p->monsterList->getMonsterType(mode) : nullptr;
     if (!group) return;
+    std::vector<MonsterWidget*> page;
     for (auto& [type, list] : *group) {
         if (!list) continue;
         for (Monster* record : *list) {
             MonsterWidget* w = makeWidget(record);
             if (!w) continue;
+            page.push_back(w);
             const int n = record->yaId;
             if (n != -1 && !validTooth(n)) ENG_ASSERT_LINE();
             if (!validTooth(n)) {
@@ -411,6 +413,23 @@ void GameForm::buildTargets() {
                 items[ITEM_PENQIANG_YANSE].addMonsterWidget(w);
             }
             if (ItemWidget* tool = getItem(type)) tool->addMonsterWidget(w);
+        }
+    }
+    linkChainedTargets(page);
+}
+
+// A target whose record names another one of the page ("AppearMID") reveals it when it is done; until
+// then the one underneath is out of sight and out of play, as in the inner tooth view.
+void GameForm::linkChainedTargets(const std::vector<MonsterWidget*>& page) {
+    for (MonsterWidget* w : page) {
+        const int next = w->getRecord() ? w->getRecord()->appearMid : 0;
+        if (next <= 0) continue;
+        for (MonsterWidget* under : page) {
+            if (under == w || !under->getRecord() || under->getRecord()->id != next) continue;
+            under->setVisible(false);
+            under->getRecord()->valid = false;
+            w->setAppearTarget(under);
+            break;
         }
     }
 }

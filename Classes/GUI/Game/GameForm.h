@@ -150,6 +150,7 @@ private:
     // The blinking of the pliers or the clip.
     void blinkTool(int type, bool on);
     void buildTargets();
+    void linkChainedTargets(const std::vector<MonsterWidget*>& page);
 
     eng::ui::Widget* panelTouch_ = nullptr;
     eng::ui::Widget* propBg_ = nullptr;
