@@ -10,71 +10,17 @@
 #include <sstream>
 
 #include "GameScreenSupport.h"
+#include "ScriptDriver.h"
 #include "headless/Cli.h"
 
 namespace {
 
 constexpr uint64_t kSandwichSeed = 11;  // the wheel stops on the sandwich mode with this seed
 
-class Driver {
-public:
-    explicit Driver(runner::Harness& h) : h_(h) {}
-
-    void wait(double s) {
-        h_.seconds(s);
-        line("wait " + num(s));
-    }
-    void tap(eng::Vec2 p) {
-        h_.tap(p);
-        line("tap " + point(p));
-    }
-    void tap(const std::string& name) {
-        auto p = h_.findNode(name);
-        ASSERT_TRUE(p.has_value()) << name;
-        h_.tap(*p);
-        line("tap @" + name);
-    }
-    void down(eng::Vec2 p) {
-        h_.down(p);
-        line("down " + point(p));
-    }
-    void move(eng::Vec2 p) {
-        h_.move(p);
-        line("move " + point(p));
-    }
-    void up(eng::Vec2 p) {
-        h_.up(p);
-        line("up " + point(p));
-    }
-    // The state after a `dump`.
-    const rapidjson::Document& dump() {
-        h_.dump();
-        line("dump");
-        state_.Parse(h_.traceOf("state").back().c_str());
-        return state_;
-    }
-    const std::string& script() const { return script_; }
-
-private:
-    static std::string num(double v) {
-        char b[32];
-        std::snprintf(b, sizeof(b), "%.3f", v);
-        return b;
-    }
-    static std::string point(eng::Vec2 p) { return num(p.x) + "," + num(p.y); }
-    void line(const std::string& l) { script_ += l + "\n"; }
-
-    runner::Harness& h_;
-    rapidjson::Document state_;
-    std::string script_;
-};
-
-const rapidjson::Value* findTool(const rapidjson::Document& d, int type) {
-    for (const auto& t : d["game"]["tools"].GetArray()) {
-        if (t["type"].GetInt() == type) return &t;
-    }
-    return nullptr;
-}
+using gameform::findTool;
+using gameform::remainingOf;
+using gameform::targetPresent;
+using Driver = gameform::ScriptDriver;
 
 // The first target of page 0 still to treat; null when the page is clear.
 const rapidjson::Value* nextTarget(const rapidjson::Document& d) {
@@ -84,41 +30,16 @@ const rapidjson::Value* nextTarget(const rapidjson::Document& d) {
     return nullptr;
 }
 
-// Whether the target is still on the mouth (it leaves 0.5 s after its last step has ended).
-bool targetPresent(const rapidjson::Document& d, int page, int id) {
-    for (const auto& t : d["game"]["targets"].GetArray()) {
-        if (t["page"].GetInt() == page && t["id"].GetInt() == id) return true;
-    }
-    return false;
-}
-
-int remainingOf(const rapidjson::Document& d, int page, int id) {
-    for (const auto& t : d["game"]["targets"].GetArray()) {
-        if (t["page"].GetInt() == page && t["id"].GetInt() == id) return t["remaining"].GetInt();
-    }
-    return 0;
-}
-
 class SandwichScenario : public gameform::GameScreenTest {};
 
 TEST_F(SandwichScenario, ThePageIsClearedWithScriptCommandsAlone) {
     fronttest::Game& g = boot(kSandwichSeed);
     Driver drive(g.h());
     // Home, the first patient, the wheel, the game screen.
-    drive.wait(5);
-    drive.tap(eng::Vec2(320, 280));
-    drive.wait(0.5);
-    drive.tap(eng::Vec2(320, 280));
-    drive.wait(4);
-    drive.tap(eng::Vec2(320, 587));
-    drive.wait(3);
-    drive.tap("Button_start");
-    drive.wait(7.5);
-    drive.tap("Button_next");
-    drive.wait(2);
+    drive.enterGame();
     ASSERT_EQ(g.scene(), SCENE_GAME);
     ASSERT_EQ(EntityMgr::getInstance()->player->curModeId, 0);
-    drive.tap("Image_light_off");
+    drive.tap(std::string("Image_light_off"));
     drive.wait(4);
 
     // Probes around the target for the tool's working tip, nearest first.

@@ -349,7 +349,7 @@ def monster_records():
 
     # Football: a cracked tooth to pull and a new one to clip in (twice), a chipped tooth to crown
     # last, and muddy turf to suck up.
-    for k, n in enumerate((5, 12)):
+    for k, n in enumerate((2, 15)):
         add(5, 12, 501 + k, "mon_duanya.png", ya=n, r=rot(n), appear=511 + k)
         add(5, 6, 511 + k, "mon_kongya.png", ya=n, r=rot(n), hidden=True)
     add(5, 16, 521, "mon_quesun.png", ya=10, r=rot(10))
