@@ -291,7 +291,10 @@ private:
             }
         }
         checkToothLayer(monsters, pages[kToothPage]);
-        for (int mode = 0; mode < kModeCount; ++mode) checkModePage(monsters, mode, pages[mode], chainedTo);
+        // A treatment without a page of its own (a trimmed-down tree) is not checked for tool work.
+        for (int mode = 0; mode < kModeCount; ++mode) {
+            if (!pages[mode].empty()) checkModePage(monsters, mode, pages[mode], chainedTo);
+        }
     }
 
     // One tooth-bound target per tooth, and in ascending tool type then file order they come in tooth
