@@ -3,7 +3,7 @@
 # When clang is present it also builds the fuzz targets and gives each a short bounded run.
 set -euo pipefail
 cd "$(dirname "$0")"
-scripts/deps.sh
+scripts/deps.sh test
 jobs=$(nproc)
 cmake --preset dev
 cmake --build --preset dev -j "$jobs"

@@ -7,6 +7,9 @@ if(MOLAROO_FUZZ)
   add_custom_target(molaroo_fuzzers)
 endif()
 
+# Source paths in assertion lines are relative to the repository, not the build machine's.
+add_compile_options(-fmacro-prefix-map=${PROJECT_SOURCE_DIR}/=)
+
 if(MOLAROO_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
@@ -37,10 +40,10 @@ function(molaroo_warnings target)
   endif()
 endfunction()
 
-# One GoogleTest executable per sub-directory of DIR (and one for the .cpp files directly in DIR).
-# Adding a test file to a directory needs no CMake edit.
+# One GoogleTest executable per sub-directory of DIR (and one for the .cpp files directly in DIR),
+# except the sub-directories named in EXCLUDE. Adding a test file to a directory needs no CMake edit.
 function(molaroo_add_test_dirs prefix dir)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LIBS;EXCLUDE" ${ARGN})
   file(GLOB top_sources CONFIGURE_DEPENDS ${dir}/*.cpp)
   set(groups "")
   if(top_sources)
@@ -48,7 +51,8 @@ function(molaroo_add_test_dirs prefix dir)
   endif()
   file(GLOB children LIST_DIRECTORIES true ${dir}/*)
   foreach(child ${children})
-    if(IS_DIRECTORY ${child})
+    get_filename_component(child_name ${child} NAME)
+    if(IS_DIRECTORY ${child} AND NOT child_name IN_LIST ARG_EXCLUDE)
       file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${child}/*.cpp)
       if(sources)
         get_filename_component(name ${child} NAME)
@@ -77,7 +81,8 @@ endfunction()
 # A fuzz target. Under the fuzz preset it is a libFuzzer binary with a short bounded run as a test;
 # elsewhere it is linked with a replay main that feeds every corpus file once (a regression test).
 function(molaroo_add_fuzzer name)
-  cmake_parse_arguments(ARG "" "CORPUS" "SOURCES;LIBS" ${ARGN})
+  # CORPUS takes several folders: every one seeds the fuzzer and is replayed by the dev tests.
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;CORPUS" ${ARGN})
   if(MOLAROO_FUZZ)
     add_executable(${name} ${ARG_SOURCES})
     target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)

@@ -1,21 +1,35 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs, and only those that are missing.
+#   scripts/deps.sh play   what ./play.sh needs: the toolchain, the engine's libraries, the asset pipeline
+#   scripts/deps.sh test   that and what the tests and benchmarks add (./test.sh; the default)
 # Safe to run again and again: when everything is present it prints one quiet line.
 set -euo pipefail
 
+what=${1:-test}
+case "$what" in
+  play|test) ;;
+  *) echo "usage: scripts/deps.sh [play|test]" >&2; exit 2 ;;
+esac
+
 PACKAGES=(
   # toolchain
-  build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
-  # tests and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev libsfml-dev xvfb xauth
+  build-essential cmake ninja-build pkg-config
   # engine libraries
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libegl-dev libgles-dev
   libgl1-mesa-dri libegl-mesa0 rapidjson-dev libpugixml-dev libstb-dev
   # asset pipeline
   librsvg2-bin sox libsox-fmt-all fonts-sil-andika openclipart-svg
-  # host bridge tests (JNI against a real JVM)
-  openjdk-17-jdk-headless
 )
+if [ "$what" = test ]; then
+  PACKAGES+=(
+    # tests, benchmarks and the fuzz preset
+    libgtest-dev libgmock-dev libbenchmark-dev libsfml-dev clang libclang-rt-14-dev
+    # the window test under a virtual display
+    xvfb xauth
+    # host bridge tests (JNI against a real JVM)
+    openjdk-17-jdk-headless
+  )
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do
@@ -25,7 +39,7 @@ for p in "${PACKAGES[@]}"; do
 done
 
 if [ ${#missing[@]} -eq 0 ]; then
-  echo "deps: all ${#PACKAGES[@]} packages present"
+  echo "deps: all ${#PACKAGES[@]} packages for '$what' present"
   exit 0
 fi
 

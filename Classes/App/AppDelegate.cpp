@@ -1,7 +1,7 @@
 #include "App/AppDelegate.h"
 
 #include "App/Chomper.h"
-#include "App/DesignSize.h"
+#include "GUI/DesignSize.h"
 #include "App/GameTrace.h"
 #include "eng/Director.h"
 #include "eng/GLView.h"

@@ -3,7 +3,10 @@
 #include "Entity/EntityMgr.h"
 #include "Entity/MonsterList.h"
 #include "Entity/Player.h"
+#include "App/Chomper.h"
+#include "GUI/MessageText.h"
 #include "GUI/UIFactory.h"
+#include "eng/Director.h"
 
 namespace {
 // Which game scene loaded the live targets: a scene replaced by a newer game scene must not free
@@ -30,4 +33,22 @@ bool GameScene::init() {
     if (auto* ad = factory->showNativeAdForm()) addChild(ad, 100);
     if (auto* game = factory->showGameForm()) addChild(game);
     return true;
+}
+
+void GameScene::onBackKey(Form&) {
+    Player* player = EntityMgr::getInstance()->player;
+    if (player && !player->backKeyEnabled) return;
+    if (Form* box = UIManager::getInstance()->findForm(WINDOW_MESSAGE_BOX)) {
+        if (auto* running = eng::Director::getInstance()->getRunningScene()) running->removeChild(box, true);
+        return;
+    }
+    // The scene holds every box it shows, so it outlives the question it asks.
+    AlertHandler handler;
+    handler.target = this;
+    handler.memberCallback = msgbox_selector(&GameScene::onHomeBtnCallBack);
+    showMessageBoxID("Item2", handler, MT_YES_NO);
+}
+
+void GameScene::onHomeBtnCallBack(MBCLICK_TYPE result, void*) {
+    if (result == MBCLICK_YES) Chomper::getInstance()->onStatusChanged(SCENE_HOME);
 }

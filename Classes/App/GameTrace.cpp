@@ -1,5 +1,8 @@
 #include "App/GameTrace.h"
 
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
 #include "App/Chomper.h"
 #include "Entity/EntityMgr.h"
 #include "Entity/MonsterList.h"
@@ -9,38 +12,44 @@
 #include "eng/Trace.h"
 
 std::string gameTraceState() {
-    std::string out = "\"scene\":" + std::to_string(Chomper::hasInstance() ? Chomper::getInstance()->curSceneId : 0);
+    rapidjson::StringBuffer buf;
+    rapidjson::Writer<rapidjson::StringBuffer> w(buf);
+    w.StartObject();
+    w.Key("scene");
+    w.Int(Chomper::hasInstance() ? Chomper::getInstance()->curSceneId : 0);
 
-    std::vector<std::string> names;
+    w.Key("forms");
+    w.StartArray();
     if (UIManager::hasInstance()) {
-        for (const std::string& n : UIManager::getInstance()->formNames()) names.push_back(eng::trace::quote(n));
+        for (const std::string& n : UIManager::getInstance()->formNames())
+            w.String(n.data(), rapidjson::SizeType(n.size()));
     }
-    out += ",\"forms\":" + eng::trace::array(names);
+    w.EndArray();
 
     Player* player = EntityMgr::hasInstance() ? EntityMgr::getInstance()->player : nullptr;
-    out += ",\"player\":";
-    out += player ? "{" + player->toTraceJson() + "}" : std::string("null");
+    w.Key("player");
+    if (player) {
+        w.StartObject();
+        player->writeTrace(w);
+        w.EndObject();
+    } else {
+        w.Null();
+    }
 
-    out += ",\"targets\":{";
+    w.Key("targets");
+    w.StartObject();
     if (player && player->monsterList) {
-        bool first = true;
         for (const auto& [page, count] : player->monsterList->countByPage()) {
-            if (!first) out += ',';
-            first = false;
-            out += "\"" + std::to_string(page) + "\":" + std::to_string(count);
+            std::string key = std::to_string(page);
+            w.Key(key.data(), rapidjson::SizeType(key.size()));
+            w.Int(int(count));
         }
     }
-    out += "}";
+    w.EndObject();
 
-    // The game screen's members, while it exists.
-    rapidjson::StringBuffer buffer;
-    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
-    writer.StartObject();
-    writeGameScreenState(writer);
-    writer.EndObject();
-    std::string game(buffer.GetString(), buffer.GetSize());
-    if (game.size() > 2) out += "," + game.substr(1, game.size() - 2);
-    return out;
+    writeGameScreenState(w);
+    w.EndObject();
+    return std::string(buf.GetString(), buf.GetSize());
 }
 
 void installGameTraceState() { eng::trace::setStateProvider(gameTraceState); }

@@ -1,8 +1,9 @@
-// The game's part of the trace's `state` event: scene, registered forms, player and targets.
+// The game's part of the trace's `state` event: scene, registered forms, player, targets and what the
+// game screen adds.
 #pragma once
 #include <string>
 
-// The members text: "scene":N,"forms":[...],"player":{...}|null,"targets":{"page":count,...}.
+// The object text: {"scene":N,"forms":[...],"player":{...}|null,"targets":{"page":count,...},...}.
 std::string gameTraceState();
 // Registers gameTraceState as the trace's state provider.
 void installGameTraceState();

@@ -1,11 +1,13 @@
 // The scene that shows the HomeForm.
 #pragma once
 #include "eng/Ref.h"
-#include "eng/Scene.h"
+#include "GUI/BaseScene.h"
 
-class HomeScene : public eng::Scene {
+class HomeScene : public BaseScene {
 public:
     // Null when the scene base cannot be set up; a form the factory refuses is not added.
     ENG_CREATE_FUNC(HomeScene)
     bool init() override;
+    // The back key asks the host to run its exit flow.
+    void onBackKey(Form& from) override;
 };

@@ -1,5 +1,6 @@
 #include "App/SelectScene.h"
 
+#include "App/Chomper.h"
 #include "GUI/UIFactory.h"
 
 bool SelectScene::init() {
@@ -7,3 +8,5 @@ bool SelectScene::init() {
     if (auto* form = UIFactory::getInstance()->showSelectForm()) addChild(form);
     return true;
 }
+
+void SelectScene::onBackKey(Form&) { Chomper::getInstance()->onStatusChanged(SCENE_HOME); }

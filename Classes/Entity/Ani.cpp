@@ -2,10 +2,6 @@
 
 #include "Entity/JsonField.h"
 
-namespace {
-constexpr const char* kFile = "config/Ani.json";
-}
-
 Ani::Ani(const rapidjson::Value& obj) {
     using namespace jsonfield;
     if (!checkObject(obj, kFile)) return;

@@ -6,6 +6,7 @@
 
 class Ani {
 public:
+    static constexpr const char* kFile = "config/Ani.json";
     explicit Ani(const rapidjson::Value& obj);
     virtual ~Ani() = default;
 

@@ -4,10 +4,6 @@
 #include "Orb/Utils.h"
 #include "eng/Log.h"
 
-namespace {
-constexpr const char* kFile = "config/Item.json";
-}
-
 Item::Item(const rapidjson::Value& obj) {
     using namespace jsonfield;
     if (!checkObject(obj, kFile)) return;

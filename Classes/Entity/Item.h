@@ -10,6 +10,7 @@
 
 class Item {
 public:
+    static constexpr const char* kFile = "config/Item.json";
     explicit Item(const rapidjson::Value& obj);
     virtual ~Item() = default;
 

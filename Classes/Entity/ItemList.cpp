@@ -1,12 +1,14 @@
 #include "Entity/ItemList.h"
 
+#include "Entity/JsonField.h"
+
 ItemList::ItemList(const rapidjson::Value* root) { initItemList(root); }
 
 ItemList::~ItemList() { releaseItemList(); }
 
 void ItemList::initItemList(const rapidjson::Value* root) {
     releaseItemList();
-    if (!root || !root->IsArray()) return;
+    if (!jsonfield::checkRecords(root, Item::kFile)) return;
     for (const auto& element : root->GetArray()) {
         auto* item = new Item(element);
         if (!items_.emplace(item->id, item).second) delete item;

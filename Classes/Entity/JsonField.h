@@ -15,4 +15,9 @@ std::string getString(const rapidjson::Value& obj, const char* key, const char* 
 // True when obj is an object; otherwise logs one line (the record then takes every default).
 bool checkObject(const rapidjson::Value& obj, const char* file);
 
+// True when root is an array of records. Otherwise, and for each record that is an object without
+// an "ID", logs one line naming the file (and the record's position). A null root (a missing file or
+// broken JSON) was reported where it was read and is not reported again.
+bool checkRecords(const rapidjson::Value* root, const char* file);
+
 }  // namespace jsonfield

@@ -6,6 +6,7 @@
 
 class Mode {
 public:
+    static constexpr const char* kFile = "config/Mode.json";
     explicit Mode(const rapidjson::Value& obj);
     virtual ~Mode() = default;
 

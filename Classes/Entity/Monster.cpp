@@ -3,10 +3,6 @@
 #include "Entity/JsonField.h"
 #include "Orb/Utils.h"
 
-namespace {
-constexpr const char* kFile = "config/Monster.json";
-}
-
 Monster::Monster(const rapidjson::Value& obj) {
     using namespace jsonfield;
     if (!checkObject(obj, kFile)) return;

@@ -8,6 +8,7 @@
 
 class Monster {
 public:
+    static constexpr const char* kFile = "config/Monster.json";
     explicit Monster(const rapidjson::Value& obj);
     virtual ~Monster() = default;
 

@@ -2,6 +2,7 @@
 
 #include "Entity/ConfigDataCenter.h"
 #include "Entity/EntityMgr.h"
+#include "Entity/JsonField.h"
 #include "Entity/Player.h"
 #include "eng/Log.h"
 #include "eng/NotificationCenter.h"
@@ -28,7 +29,7 @@ void MonsterList::initMonsterList(const rapidjson::Value* root) {
     for (int page = 0; page < MONSTER_SCENE_COUNT; ++page) {
         if (!pages_.count(page)) pages_[page] = new MonsterGroup();
     }
-    if (!root || !root->IsArray()) return;
+    if (!jsonfield::checkRecords(root, Monster::kFile)) return;
     for (const auto& element : root->GetArray()) {
         auto* m = new Monster(element);
         auto it = pages_.find(m->sceneId);

@@ -132,40 +132,50 @@ bool Player::isShake(const eng::Acceleration& reading) const {
 
 void Player::stopAcc() { accBaselineTime = -1.0; }
 
-std::string Player::toTraceJson() const {
-    std::string out;
-    char buf[256];
-    auto add = [&](const char* key, const std::string& value) {
-        if (!out.empty()) out += ',';
-        out += '"';
-        out += key;
-        out += "\":";
-        out += value;
-    };
+void Player::writeTrace(rapidjson::Writer<rapidjson::StringBuffer>& w) const {
+    // Numbers keep the text they always had ("%.17g"), so traces stay comparable across versions.
     auto num = [&](double v) {
-        std::snprintf(buf, sizeof buf, "%.17g", std::isfinite(v) ? v : 0.0);
-        return std::string(buf);
+        char buf[64];
+        int n = std::snprintf(buf, sizeof buf, "%.17g", std::isfinite(v) ? v : 0.0);
+        w.RawValue(buf, size_t(n), rapidjson::kNumberType);
     };
-    auto b = [](bool v) { return std::string(v ? "true" : "false"); };
-    add("bandAidIndex", std::to_string(bandAidIndex));
-    add("curRoleId", std::to_string(curRoleId));
-    add("newRoleUnlocked", b(newRoleUnlocked));
-    add("curModeId", std::to_string(curModeId));
-    add("penColor", "[" + num(penColor.r) + "," + num(penColor.g) + "," + num(penColor.b) + "," +
-                        num(penColor.a) + "]");
-    add("tuAnIndex", std::to_string(tuAnIndex));
-    add("yanseIndex", std::to_string(yanseIndex));
-    add("adornIndex", std::to_string(adornIndex));
-    add("pictureIndex", std::to_string(pictureIndex));
-    add("brushIndex", std::to_string(brushIndex));
-    add("yaIndex", std::to_string(yaIndex));
-    add("backKeyEnabled", b(backKeyEnabled));
-    add("accBaselineTime", num(accBaselineTime));
-    std::string use = "[";
-    for (int i = 0; i < ITEM_TYPE_COUNT; ++i) {
-        if (i) use += ',';
-        use += std::to_string(itemUse[i]);
-    }
-    add("itemUse", use + "]");
-    return out;
+    auto integer = [&](const char* key, int v) {
+        w.Key(key);
+        w.Int(v);
+    };
+    auto boolean = [&](const char* key, bool v) {
+        w.Key(key);
+        w.Bool(v);
+    };
+    integer("bandAidIndex", bandAidIndex);
+    integer("curRoleId", curRoleId);
+    boolean("newRoleUnlocked", newRoleUnlocked);
+    integer("curModeId", curModeId);
+    w.Key("penColor");
+    w.StartArray();
+    for (double c : {penColor.r, penColor.g, penColor.b, penColor.a}) num(c);
+    w.EndArray();
+    integer("tuAnIndex", tuAnIndex);
+    integer("yanseIndex", yanseIndex);
+    integer("adornIndex", adornIndex);
+    integer("pictureIndex", pictureIndex);
+    integer("brushIndex", brushIndex);
+    integer("yaIndex", yaIndex);
+    boolean("backKeyEnabled", backKeyEnabled);
+    w.Key("accBaselineTime");
+    num(accBaselineTime);
+    w.Key("itemUse");
+    w.StartArray();
+    for (int i = 0; i < ITEM_TYPE_COUNT; ++i) w.Int(itemUse[i]);
+    w.EndArray();
+}
+
+std::string Player::toTraceJson() const {
+    rapidjson::StringBuffer buf;
+    rapidjson::Writer<rapidjson::StringBuffer> w(buf);
+    w.StartObject();
+    writeTrace(w);
+    w.EndObject();
+    std::string out(buf.GetString(), buf.GetSize());
+    return out.substr(1, out.size() - 2);
 }

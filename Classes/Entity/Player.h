@@ -3,6 +3,9 @@
 #pragma once
 #include <string>
 
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
 #include "Entity/GameDefine.h"
 #include "eng/Event.h"
 #include "eng/Ref.h"
@@ -56,7 +59,9 @@ public:
     bool isShake(const eng::Acceleration& reading) const;
     void stopAcc();
 
-    // The state's scalar fields as JSON object members (the trace's "player" object).
+    // The state's scalar fields as members of the open object (the trace's "player" object).
+    void writeTrace(rapidjson::Writer<rapidjson::StringBuffer>& w) const;
+    // The same members as JSON text, without the braces.
     std::string toTraceJson() const;
 
     ItemList* itemList = nullptr;

@@ -5,6 +5,8 @@
 
 #include <rapidjson/document.h>
 
+#include "Entity/JsonField.h"
+
 template <class T>
 class RecordMap {
 public:
@@ -15,7 +17,7 @@ public:
 
     void build(const rapidjson::Value* root) {
         clear();
-        if (!root || !root->IsArray()) return;
+        if (!jsonfield::checkRecords(root, T::kFile)) return;
         for (const auto& element : root->GetArray()) {
             T* record = new T(element);
             if (!records_.emplace(record->id, record).second) delete record;

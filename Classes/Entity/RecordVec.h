@@ -4,6 +4,8 @@
 
 #include <rapidjson/document.h>
 
+#include "Entity/JsonField.h"
+
 template <class T>
 class RecordVec {
 public:
@@ -14,7 +16,7 @@ public:
 
     void build(const rapidjson::Value* root) {
         clear();
-        if (!root || !root->IsArray()) return;
+        if (!jsonfield::checkRecords(root, T::kFile)) return;
         for (const auto& element : root->GetArray()) records_.push_back(new T(element));
     }
     T* at(int index) const {

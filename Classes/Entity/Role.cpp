@@ -5,10 +5,6 @@
 #include "Orb/Utils.h"
 #include "eng/Log.h"
 
-namespace {
-constexpr const char* kFile = "config/Role.json";
-}
-
 Role::Role(const rapidjson::Value& obj) {
     using namespace jsonfield;
     if (!checkObject(obj, kFile)) return;

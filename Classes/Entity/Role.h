@@ -7,6 +7,7 @@
 
 class Role {
 public:
+    static constexpr const char* kFile = "config/Role.json";
     explicit Role(const rapidjson::Value& obj);
     virtual ~Role() = default;
 

@@ -11,7 +11,7 @@ enum SAVE_ID {
     IS_BOY_LOCK = 2,
     IS_GIRL_LOCK = 3,
     IS_MAN_LOCK = 4,
-    IS_NEGRO_LOCK = 5,
+    IS_ROLE3_LOCK = 5,  // patient 3; its stored key text is kept as saved files have it
     IS_WARITER_LOCK = 6,
     IS_WOMAN_LOCK = 7,
     CURR_ROLE = 8,

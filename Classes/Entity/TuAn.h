@@ -6,6 +6,7 @@
 
 class TuAn {
 public:
+    static constexpr const char* kFile = "config/Tuan.json";
     explicit TuAn(const rapidjson::Value& obj);
     virtual ~TuAn() = default;
 

@@ -5,7 +5,6 @@
 #include "Entity/JsonField.h"
 
 namespace {
-constexpr const char* kFile = "config/Yanse.json";
 uint8_t channel(int v) { return static_cast<uint8_t>(std::clamp(v, 0, 255)); }
 }  // namespace
 

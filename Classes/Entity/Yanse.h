@@ -6,6 +6,7 @@
 
 class Yanse {
 public:
+    static constexpr const char* kFile = "config/Yanse.json";
     explicit Yanse(const rapidjson::Value& obj);
     virtual ~Yanse() = default;
 

@@ -9,7 +9,12 @@
 #include "eng/ui/Text.h"
 
 DialogBase::DialogBase(std::string& text_, const AlertHandler& handler_)
-    : Form(WINDOW_MESSAGE_BOX), text(text_), handler(handler_) {}
+    : Form(WINDOW_MESSAGE_BOX), text(text_), handler(handler_) {
+    if (const auto* watched = dynamic_cast<const Watchable*>(handler.target)) {
+        targetLife = watched->lifeToken();
+        targetWatched = true;
+    }
+}
 
 DialogBase::~DialogBase() { OrbJni::getInstance()->HideNativeAd(); }
 
@@ -23,15 +28,10 @@ bool DialogBase::init() {
     // The root covers the whole window, so the box is modal on any screen height.
     messageRoot->setContentSize(eng::Director::getInstance()->getWinSize());
     addChild(messageRoot);
-    if (auto* label = dynamic_cast<eng::ui::Text*>(seek("Label_text"))) label->setString(text);
+    if (auto* label = seek<eng::ui::Text>(messageRoot, "Label_text")) label->setString(text);
     return true;
 }
 
-eng::ui::Widget* DialogBase::seek(const char* name) const {
-    eng::ui::Widget* w = eng::ui::Helper::seekWidgetByName(messageRoot, name);
-    if (!w) ENG_ASSERT_LINE();
-    return w;
-}
 
 void DialogBase::addBannerStrip() {
     float width = eng::Director::getInstance()->getWinSize().width;
@@ -39,10 +39,14 @@ void DialogBase::addBannerStrip() {
     addChild(eng::LayerColor::create(eng::Color4B{255, 255, 255, 255}, width, height), 10);
 }
 
-void DialogBase::targetDestroyed(const eng::Ref* target) {
-    if (!target || handler.target != target) return;
-    const bool homeQuestion = handler.memberCallback == msgbox_selector(&Form::onHomeBtnCallBack);
-    handler.target = homeQuestion ? this : nullptr;
+void DialogBase::tell(MBCLICK_TYPE answer) const {
+    if (targetWatched && targetLife.expired()) {
+        AlertHandler untargeted = handler;
+        untargeted.target = nullptr;
+        untargeted.notify(answer);
+        return;
+    }
+    handler.notify(answer);
 }
 
 void DialogBase::closeDialog() {

@@ -1,6 +1,7 @@
 // The message box: a form registered as WINDOW_MESSAGE_BOX showing "UI_MessageBox.json" with a text,
 // popping in with a bulge and shrinking away when answered.
 #pragma once
+#include <memory>
 #include <string>
 
 #include "GUI/Form.h"
@@ -19,25 +20,30 @@ public:
     // Loads the layout and sets "Label_text"; fails when the layout cannot be read.
     bool init() override;
 
-    // The handler's target is going away: the box must not call it any more. The back key's question
-    // (onHomeBtnCallBack, which needs nothing of its form) is then answered by the box itself.
-    void targetDestroyed(const eng::Ref* target);
+    // The handler's target is going away: the box forgets it. Forms and controls need not call this
+    // (the box sees them go); it is for other targets that can die while a box is open.
+    void targetDestroyed(const eng::Ref* target) {
+        if (target && handler.target == target) handler.target = nullptr;
+    }
 
     const std::string& getText() const { return text; }
     eng::ui::Widget* getMessageRoot() const { return messageRoot; }
     eng::ui::ImageView* getMessageBox() const { return messageBox; }
 
 protected:
-    // A widget of the layout by name; null with an assertion line when it is missing.
-    eng::ui::Widget* seek(const char* name) const;
     // The white strip under the host's banner, at z-order 10.
     void addBannerStrip();
     // Removes the dialog (with clean-up) from the scene it was added to.
     void closeDialog();
+    // Tells the handler the answer; a target that is a form or a control is left out once it is gone.
+    void tell(MBCLICK_TYPE answer) const;
 
     std::string text;
     eng::ui::Widget* messageRoot = nullptr;   // child of the dialog
     AlertHandler handler;
+    // Expires with the handler's target when that target is a form or a control.
+    std::weak_ptr<const void> targetLife;
+    bool targetWatched = false;
     eng::ui::ImageView* messageBox = nullptr;  // "Image_massage_box", the card
     // Set by the first answer: later taps during the closing motion are ignored.
     bool answered = false;

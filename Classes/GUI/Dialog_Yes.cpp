@@ -8,14 +8,14 @@ bool Dialog_Yes::init() {
     if (!DialogBase::init()) return false;
     eng::Size visible = eng::Director::getInstance()->getVisibleSize();
     addBannerStrip();
-    messageBox = dynamic_cast<eng::ui::ImageView*>(seek("Image_massage_box"));
+    messageBox = seek<eng::ui::ImageView>(messageRoot, "Image_massage_box");
     if (messageBox) messageBox->setPosition(visible.width * 0.5f, visible.height * 0.5f);
-    if (auto* yes = seek("Button_yes")) {
+    if (auto* yes = seek(messageRoot, "Button_yes")) {
         if (messageBox) yes->setPositionX(messageBox->getContentSize().width * 0.5f);
         yes->addTouchEventListener([this](eng::Ref* s, eng::ui::Widget::TouchEventType t) { onYesButtonClicked(s, t); });
     }
-    if (auto* no = seek("Button_no")) no->setVisible(false);
-    if (auto* panel = seek("Panel_2")) panel->setVisible(false);
+    if (auto* no = seek(messageRoot, "Button_no")) no->setVisible(false);
+    if (auto* panel = seek(messageRoot, "Panel_2")) panel->setVisible(false);
     BulgeNode(messageBox, 0.0f, 1.0f);
     return true;
 }
@@ -23,10 +23,10 @@ bool Dialog_Yes::init() {
 void Dialog_Yes::onYesButtonClicked(eng::Ref*, eng::ui::Widget::TouchEventType type) {
     if (type != eng::ui::Widget::TouchEventType::ENDED || answered) return;
     answered = true;
-    handler.notify(MBCLICK_YES);
+    tell(MBCLICK_YES);
     SoundManage::getInstance()->playSound(SOUND_BUTTON);
     if (messageBox) {
-        BulgeNodeReverse(messageBox, 0.0f, 1.0f, form_selector(&Dialog_Yes::HideMsgComplete));
+        BulgeNodeReverse(messageBox, 0.0f, 1.0f, [this] { HideMsgComplete(); });
     } else {
         HideMsgComplete();
     }

@@ -1,6 +1,6 @@
 #include "GUI/Dialog_YesNo.h"
 
-#include "App/DesignSize.h"
+#include "GUI/DesignSize.h"
 #include "Entity/SoundManage.h"
 #include "Orb/OrbJni.h"
 #include "eng/Director.h"
@@ -11,15 +11,15 @@ Dialog_YesNo::~Dialog_YesNo() { OrbJni::getInstance()->HideNativeAd(); }
 bool Dialog_YesNo::init() {
     if (!DialogBase::init()) return false;
     eng::Size win = eng::Director::getInstance()->getWinSize();
-    messageBox = dynamic_cast<eng::ui::ImageView*>(seek("Image_massage_box"));
+    messageBox = seek<eng::ui::ImageView>(messageRoot, "Image_massage_box");
     if (messageBox) messageBox->setPosition(win.width * 0.5f, win.height * 0.5f);
-    eng::ui::Widget* yes = seek("Button_yes");
-    eng::ui::Widget* no = seek("Button_no");
+    eng::ui::Widget* yes = seek(messageRoot, "Button_yes");
+    eng::ui::Widget* no = seek(messageRoot, "Button_no");
     if (yes) yes->addTouchEventListener([this](eng::Ref* s, eng::ui::Widget::TouchEventType t) { onYesButtonClicked(s, t); });
     if (no) no->addTouchEventListener([this](eng::Ref* s, eng::ui::Widget::TouchEventType t) { onNoButtonClicked(s, t); });
     BulgeNode(messageBox, 0.0f, 1.0f);
 
-    eng::ui::Widget* panel = seek("Panel_2");
+    eng::ui::Widget* panel = seek(messageRoot, "Panel_2");
     if (panel) panel->setVisible(false);
     auto* host = OrbJni::getInstance();
     host->hideBannerAD();
@@ -46,7 +46,7 @@ void Dialog_YesNo::onYesButtonClicked(eng::Ref*, eng::ui::Widget::TouchEventType
     answered = true;
     SoundManage::getInstance()->playSound(SOUND_BUTTON);
     if (messageBox) {
-        BulgeNodeReverse(messageBox, 0.0f, 1.0f, form_selector(&Dialog_YesNo::yesButtonCallback));
+        BulgeNodeReverse(messageBox, 0.0f, 1.0f, [this] { yesButtonCallback(); });
     } else {
         yesButtonCallback();
     }
@@ -56,16 +56,16 @@ void Dialog_YesNo::onNoButtonClicked(eng::Ref*, eng::ui::Widget::TouchEventType 
     if (type != eng::ui::Widget::TouchEventType::ENDED || answered) return;
     answered = true;
     SoundManage::getInstance()->playSound(SOUND_BUTTON);
-    handler.notify(MBCLICK_NO);
+    tell(MBCLICK_NO);
     if (messageBox) {
-        BulgeNodeReverse(messageBox, 0.0f, 1.0f, form_selector(&Dialog_YesNo::noButtonCallback));
+        BulgeNodeReverse(messageBox, 0.0f, 1.0f, [this] { noButtonCallback(); });
     } else {
         noButtonCallback();
     }
 }
 
 void Dialog_YesNo::yesButtonCallback() {
-    handler.notify(MBCLICK_YES);
+    tell(MBCLICK_YES);
     closeDialog();
 }
 

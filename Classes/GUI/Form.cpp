@@ -1,16 +1,9 @@
 #include "GUI/Form.h"
 
-#include <cxxabi.h>
-
-#include <cstdlib>
 #include <typeinfo>
 
-#include "App/Chomper.h"
-#include "App/DesignSize.h"
-#include "Entity/EntityMgr.h"
-#include "Entity/Player.h"
-#include "GUI/DialogBase.h"
-#include "GUI/MessageText.h"
+#include "GUI/BaseScene.h"
+#include "GUI/DesignSize.h"
 #include "GUI/UIManager.h"
 #include "Orb/OrbJni.h"
 #include "eng/ActionEase.h"
@@ -26,17 +19,6 @@
 
 namespace {
 constexpr float kTipsLegPerUnit = 0.002f;
-
-std::string demangledClassName(const std::type_info& type) {
-    int status = 0;
-    char* name = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
-    std::string out = (status == 0 && name) ? name : type.name();
-    std::free(name);
-    // Only the class's own name: no namespace or enclosing scope.
-    size_t colon = out.rfind("::");
-    if (colon != std::string::npos) out = out.substr(colon + 2);
-    return out;
-}
 }  // namespace
 
 Form::Form(WINDOW_ID id) : windowId(id) {
@@ -45,10 +27,6 @@ Form::Form(WINDOW_ID id) : windowId(id) {
 }
 
 Form::~Form() {
-    // An open message box may still hold this form as the one to tell its answer.
-    if (auto* box = dynamic_cast<DialogBase*>(UIManager::getInstance()->findForm(WINDOW_MESSAGE_BOX))) {
-        if (box != this) box->targetDestroyed(this);
-    }
     UIManager::getInstance()->releaseForm(windowId);
     setKeyboardEnabled(false);
     if (openTraced_) {
@@ -62,14 +40,14 @@ bool Form::init() {
     // type names the real form.
     if (!openTraced_) {
         openTraced_ = true;
-        formName_ = demangledClassName(typeid(*this));
+        formName_ = gui::className(typeid(*this));
         eng::trace::emit("form", {{"op", "open"}, {"id", static_cast<int>(windowId)}, {"name", formName_}});
     }
     return true;
 }
 
 std::string Form::getFormName() const {
-    if (formName_.empty()) formName_ = demangledClassName(typeid(*this));
+    if (formName_.empty()) formName_ = gui::className(typeid(*this));
     return formName_;
 }
 
@@ -83,36 +61,11 @@ void Form::onKeyReleased(eng::EventKeyboard::KeyCode code, eng::Event* event) {
     // One press is handled once: every form with keys on hears it, and without this the top form
     // would open the question and the next one close it again (or two boxes would open).
     if (event) event->stopPropagation();
-    switch (Chomper::getInstance()->curSceneId) {
-        case SCENE_LOGO:
-        case SCENE_HOME:
-            OrbJni::getInstance()->ExitAD();
-            break;
-        case SCENE_SELECT:
-            Chomper::getInstance()->onStatusChanged(SCENE_HOME);
-            break;
-        case SCENE_GAME: {
-            Player* player = EntityMgr::getInstance()->player;
-            if (player && !player->backKeyEnabled) break;
-            if (Form* box = UIManager::getInstance()->findForm(WINDOW_MESSAGE_BOX)) {
-                if (auto* running = eng::Director::getInstance()->getRunningScene()) {
-                    running->removeChild(box, true);
-                }
-            } else {
-                AlertHandler handler;
-                handler.target = this;
-                handler.memberCallback = msgbox_selector(&Form::onHomeBtnCallBack);
-                showMessageBoxID("Item2", handler, MT_YES_NO);
-            }
-            break;
-        }
-        default:
-            break;
-    }
+    onBackKey();
 }
 
-void Form::onHomeBtnCallBack(MBCLICK_TYPE result, void*) {
-    if (result == MBCLICK_YES) Chomper::getInstance()->onStatusChanged(SCENE_HOME);
+void Form::onBackKey() {
+    if (auto* scene = dynamic_cast<BaseScene*>(getScene())) scene->onBackKey(*this);
 }
 
 eng::Node* Form::ShowShouTips(ETipsType type, int distance) {
@@ -143,33 +96,33 @@ eng::Node* Form::ShowShouTips(ETipsType type, int distance) {
     return finger;
 }
 
-eng::FiniteTimeAction* Form::selectorAction(SEL_FormCallFunc sel) {
-    if (!sel) return nullptr;
+eng::FiniteTimeAction* Form::doneAction(const FormCallback& done) {
+    if (!done) return nullptr;
     eng::RefPtr<Form> self(this);
-    return eng::CallFunc::create([self, sel]() { ((*self).*sel)(); });
+    return eng::CallFunc::create([self, done]() { done(); });
 }
 
 // --- motions ------------------------------------------------------------------------------------
 
-void Form::BulgeNode(eng::Node* node, const eng::Vec2& from, const eng::Vec2& to, SEL_FormCallFunc sel) {
+void Form::BulgeNode(eng::Node* node, const eng::Vec2& from, const eng::Vec2& to, const FormCallback& done) {
     if (!node) return;
     node->stopAllActions();
     node->setScale(from.x, from.y);
     node->runAction(eng::Sequence::create(
         {eng::EaseBackOut::create(eng::ScaleTo::create(0.3f, to.x, to.y)),
-         selectorAction(sel)}));
+         doneAction(done)}));
 }
 
-void Form::BulgeNode(eng::Node* node, float from, float to, SEL_FormCallFunc sel) {
-    BulgeNode(node, eng::Vec2(from, from), eng::Vec2(to, to), sel);
+void Form::BulgeNode(eng::Node* node, float from, float to, const FormCallback& done) {
+    BulgeNode(node, eng::Vec2(from, from), eng::Vec2(to, to), done);
 }
 
-void Form::BulgeNodeReverse(eng::Node* node, float to, float from, SEL_FormCallFunc sel) {
+void Form::BulgeNodeReverse(eng::Node* node, float to, float from, const FormCallback& done) {
     if (!node) return;
     node->stopAllActions();
     node->setScale(from);
     node->runAction(eng::Sequence::create({eng::EaseBackIn::create(eng::ScaleTo::create(0.4f, to)),
-                                           selectorAction(sel)}));
+                                           doneAction(done)}));
 }
 
 void Form::JeteNode3(eng::Node* node, float height, float duration, bool repeat, float delay) {
@@ -200,11 +153,11 @@ void Form::FadeInNode(eng::Node* node, bool fromTransparent, float duration) {
     node->runAction(eng::FadeIn::create(duration));
 }
 
-void Form::FadeOutNode(eng::Node* node, float duration, SEL_FormCallFunc sel) {
+void Form::FadeOutNode(eng::Node* node, float duration, const FormCallback& done) {
     if (!node) return;
     node->stopAllActions();
     node->runAction(eng::Sequence::create(
-        {eng::FadeOut::create(duration), selectorAction(sel)}));
+        {eng::FadeOut::create(duration), doneAction(done)}));
 }
 
 void Form::MoveTo(eng::Node* node, const eng::Vec2& target, float delay) {
@@ -240,21 +193,18 @@ void Form::NodeOut(eng::Node* node, const eng::Vec2& target) {
     node->runAction(eng::EaseExponentialIn::create(eng::MoveTo::create(0.5f, target)));
 }
 
-void Form::ButtonAction(eng::Node* node, SEL_FormCallFunc sel) {
-    if (!node) return;
-    node->runAction(eng::Sequence::create(
-        {eng::ScaleTo::create(0.1f, 1.3f, 0.7f), eng::ScaleTo::create(0.1f, 0.7f, 1.3f),
-         eng::ScaleTo::create(0.1f, 1.0f, 1.0f), selectorAction(sel)}));
+void Form::ButtonAction(eng::Node* node, const FormCallback& done) {
+    if (node) gui::runPressMotion(node, doneAction(done));
 }
 
-void Form::RotateScaleIn(eng::Node* node, const std::function<void()>& func) {
+void Form::RotateScaleIn(eng::Node* node, const FormCallback& done) {
     if (!node) return;
     node->stopAllActions();
     node->setRotation(0);
     node->setScale(0);
     node->runAction(eng::Sequence::create(
         {eng::Spawn::create(eng::RotateBy::create(0.5f, -360.0f), eng::ScaleTo::create(0.5f, 1.0f)),
-         func ? static_cast<eng::FiniteTimeAction*>(eng::CallFunc::create(func)) : nullptr}));
+         doneAction(done)}));
 }
 
 void Form::PulseNode(eng::Node* node, float scaleA, float scaleB, float duration, bool repeat, bool stopFirst) {
@@ -266,17 +216,17 @@ void Form::PulseNode(eng::Node* node, float scaleA, float scaleB, float duration
     node->runAction(repeat ? static_cast<eng::Action*>(eng::RepeatForever::create(pulse)) : pulse);
 }
 
-void Form::NodeElasticAppear(eng::Node* node, const std::function<void()>& func, float delay) {
+void Form::NodeElasticAppear(eng::Node* node, const FormCallback& done, float delay) {
     if (!node) return;
     node->stopAllActions();
     node->setVisible(true);
     node->setScale(0);
     node->runAction(eng::Sequence::create(
         {delay > 0 ? static_cast<eng::FiniteTimeAction*>(eng::DelayTime::create(delay)) : nullptr,
-         genBounceShowAction(), func ? static_cast<eng::FiniteTimeAction*>(eng::CallFunc::create(func)) : nullptr}));
+         genBounceShowAction(), doneAction(done)}));
 }
 
-void Form::NodeElasticDisAppear(eng::Node* node, const std::function<void()>& func, float delay) {
+void Form::NodeElasticDisAppear(eng::Node* node, const FormCallback& done, float delay) {
     if (!node) return;
     node->stopAllActions();
     node->setVisible(true);
@@ -284,7 +234,7 @@ void Form::NodeElasticDisAppear(eng::Node* node, const std::function<void()>& fu
     node->runAction(eng::Sequence::create(
         {delay > 0 ? static_cast<eng::FiniteTimeAction*>(eng::DelayTime::create(delay)) : nullptr,
          genBounceDisappearAction(),
-         func ? static_cast<eng::FiniteTimeAction*>(eng::CallFunc::create(func)) : nullptr}));
+         doneAction(done)}));
 }
 
 eng::ActionInterval* Form::genBounceShowAction() {
@@ -327,23 +277,6 @@ bool Form::loadScreen(const char* backgroundFrame, const char* layoutFile) {
     return true;
 }
 
-eng::ui::Widget* Form::seekWidget(eng::ui::Widget* root, const char* name) {
-    eng::ui::Widget* w = root ? eng::ui::Helper::seekWidgetByName(root, name) : nullptr;
-    if (!w) ENG_ASSERT_LINE();
-    return w;
-}
-
 void Form::rescaleToScreen(eng::Node* node) {
     if (node) node->setPosition(node->getPositionX() * SCALE_W, node->getPositionY() * SCALE_H);
-}
-
-bool Form::pressFeedback(eng::Ref* sender, eng::ui::Widget::TouchEventType type) {
-    auto* button = dynamic_cast<eng::Node*>(sender);
-    if (type == eng::ui::Widget::TouchEventType::BEGAN) {
-        ButtonAction(button);
-    } else if (type == eng::ui::Widget::TouchEventType::ENDED) {
-        if (button) button->setScale(1.0f);
-        return true;
-    }
-    return false;
 }

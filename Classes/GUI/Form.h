@@ -1,10 +1,22 @@
 // The base of every screen and popup: a layer registered in UIManager under its WINDOW_ID for its
-// whole life, with the back-key rules, the shared motions and the finger hint.
+// whole life, with the back key, the shared motions and the finger hint.
+//
+// Writing a form:
+// - callbacks are callables: a motion's `done` is a FormCallback (a lambda such as
+//   [this] { onShown(); }); the action keeps the form alive until it has run. A form_selector
+//   still works and is turned into such a callable.
+// - layout widgets: `auto* b = seek<eng::ui::Button>(rootWidget, "Button_start");` null when it is
+//   missing or of another kind, and the log names the screen and the widget.
+// - buttons: `if (!pressFeedback(sender, type)) return;` then act on the ended touch.
+// - effects: playArmatureAt(node, aniId) / playParticlesAt(node, file) at the node's centre.
+// - the back key: override onBackKey(); the base passes it to the form's scene (BaseScene).
+// - a message box's handler that is a form or a control is not called once its target is gone.
 #pragma once
 #include <functional>
 #include <string>
 
-#include "GUI/MessageBoxDefine.h"
+#include "GUI/Watchable.h"
+#include "GUI/WidgetKit.h"
 #include "GUI/WindowId.h"
 #include "eng/Layer.h"
 #include "eng/Types.h"
@@ -22,7 +34,10 @@ class ImageView;
 }  // namespace eng
 
 class Form;
-// A parameterless member operation of the form, run on the form when a motion ends.
+// Run when a motion has finished.
+using FormCallback = std::function<void()>;
+// A parameterless member operation of the form, run on the form when a motion ends (turned into a
+// FormCallback bound to the form).
 using SEL_FormCallFunc = void (Form::*)();
 // Turns a derived form's member operation into a motion callback.
 template <class T>
@@ -38,7 +53,7 @@ enum ETipsType : int {
     TIPS_CLICK = 3,
 };
 
-class Form : public eng::Layer {
+class Form : public eng::Layer, public Watchable, protected gui::Kit {
 public:
     // Registers the form under id and switches keyboard input on.
     explicit Form(WINDOW_ID id);
@@ -49,9 +64,10 @@ public:
     void onEnter() override;
     void onExit() override;
     void onKeyPressed(eng::EventKeyboard::KeyCode code, eng::Event* event) override;
-    // The back key: exit flow on the loading and home scenes, home from the patient selection, the
-    // "Item2" question (or closing an open message box) in the game scene.
+    // The back key (handled once per press, whichever form hears it first) goes to onBackKey.
     void onKeyReleased(eng::EventKeyboard::KeyCode code, eng::Event* event) override;
+    // What the back key does on this form: the base leaves it to the scene the form is shown in.
+    virtual void onBackKey();
 
     // A snapshot of the form, or null (the base has none).
     virtual eng::RenderTexture* getPictureRender() { return nullptr; }
@@ -62,48 +78,67 @@ public:
     // The form's class name ("HomeForm"), used by the trace.
     std::string getFormName() const;
 
-    // --- motions: each does nothing for a null node ---------------------------------------------
-    void BulgeNode(eng::Node* node, const eng::Vec2& from, const eng::Vec2& to, SEL_FormCallFunc sel = nullptr);
-    void BulgeNode(eng::Node* node, float from, float to, SEL_FormCallFunc sel = nullptr);
-    void BulgeNodeReverse(eng::Node* node, float to, float from, SEL_FormCallFunc sel = nullptr);
+    // --- motions: each does nothing for a null node; `done` runs when the motion has finished ----
+    void BulgeNode(eng::Node* node, const eng::Vec2& from, const eng::Vec2& to, const FormCallback& done = {});
+    void BulgeNode(eng::Node* node, float from, float to, const FormCallback& done = {});
+    void BulgeNodeReverse(eng::Node* node, float to, float from, const FormCallback& done = {});
     void JeteNode3(eng::Node* node, float height, float duration, bool repeat, float delay);
     void JeteNode3Scale(eng::Node* node, float base, float peak, float duration, bool repeat, float delay);
     void FadeInNode(eng::Node* node, bool fromTransparent, float duration);
-    void FadeOutNode(eng::Node* node, float duration, SEL_FormCallFunc sel = nullptr);
+    void FadeOutNode(eng::Node* node, float duration, const FormCallback& done = {});
     void MoveTo(eng::Node* node, const eng::Vec2& target, float delay);
     void MoveTo2(eng::Node* node, const eng::Vec2& target, float delay);
     void MoveTo3(eng::Node* node, const eng::Vec2& target, float delay);
     void NodeIn(eng::Node* node, const eng::Vec2& start, const eng::Vec2& end, float delay);
     void NodeOut(eng::Node* node, const eng::Vec2& target);
-    void ButtonAction(eng::Node* node, SEL_FormCallFunc sel = nullptr);
-    void RotateScaleIn(eng::Node* node, const std::function<void()>& func = {});
+    void ButtonAction(eng::Node* node, const FormCallback& done = {});
+    void RotateScaleIn(eng::Node* node, const FormCallback& done = {});
     void PulseNode(eng::Node* node, float scaleA, float scaleB, float duration, bool repeat, bool stopFirst);
-    void NodeElasticAppear(eng::Node* node, const std::function<void()>& func = {}, float delay = 0);
-    void NodeElasticDisAppear(eng::Node* node, const std::function<void()>& func = {}, float delay = 0);
+    void NodeElasticAppear(eng::Node* node, const FormCallback& done = {}, float delay = 0);
+    void NodeElasticDisAppear(eng::Node* node, const FormCallback& done = {}, float delay = 0);
     // New elastic pop-in (0.70 s) and pop-out (0.38 s) actions.
     static eng::ActionInterval* genBounceShowAction();
     static eng::ActionInterval* genBounceDisappearAction();
 
-    // Message-box answer of the back key's question: yes goes back to the home scene.
-    void onHomeBtnCallBack(MBCLICK_TYPE result, void* data);
+    // The same motions with a member selector of the form as their callback.
+    void BulgeNode(eng::Node* node, const eng::Vec2& from, const eng::Vec2& to, SEL_FormCallFunc sel) {
+        BulgeNode(node, from, to, bind(sel));
+    }
+    void BulgeNode(eng::Node* node, float from, float to, SEL_FormCallFunc sel) { BulgeNode(node, from, to, bind(sel)); }
+    void BulgeNodeReverse(eng::Node* node, float to, float from, SEL_FormCallFunc sel) {
+        BulgeNodeReverse(node, to, from, bind(sel));
+    }
+    void FadeOutNode(eng::Node* node, float duration, SEL_FormCallFunc sel) { FadeOutNode(node, duration, bind(sel)); }
+    void ButtonAction(eng::Node* node, SEL_FormCallFunc sel) { ButtonAction(node, bind(sel)); }
 
 protected:
-    // A call-back action running sel on this form; null when sel is null. The action keeps the form
-    // alive until it has run or been dropped.
-    eng::FiniteTimeAction* selectorAction(SEL_FormCallFunc sel);
+    // A call-back action running done; null when done is empty. The action keeps the form alive
+    // until it has run or been dropped.
+    eng::FiniteTimeAction* doneAction(const FormCallback& done);
+    eng::FiniteTimeAction* selectorAction(SEL_FormCallFunc sel) { return doneAction(bind(sel)); }
+    // sel as a callable on this form; empty for a null selector.
+    FormCallback bind(SEL_FormCallFunc sel) {
+        if (!sel) return {};
+        return [this, sel] { (this->*sel)(); };
+    }
 
     // A full screen's base: the background frame centred and stretched over the window (z 0), the
     // layout file as rootWidget (z 1) and the white strip behind the banner (z 10). False, with the
     // assertion line logged, when the layout does not load.
     bool loadScreen(const char* backgroundFrame, const char* layoutFile);
-    // A layout widget by name below root; a missing one (or a null root) logs the assertion line and
-    // gives null, so the screen goes on without it.
-    static eng::ui::Widget* seekWidget(eng::ui::Widget* root, const char* name);
+    // The layout widget called name below root as a T. Missing, or of another kind: null, with the
+    // assertion line for the caller and a line naming this screen and the widget.
+    template <class T = eng::ui::Widget>
+    T* seek(eng::ui::Widget* root, const char* name,
+            const gui::CallSite& where = {}) const {
+        return gui::seekAs<T>(getFormName(), root, name, where);
+    }
+    eng::ui::Widget* seekWidget(eng::ui::Widget* root, const char* name,
+                                const gui::CallSite& where = {}) const {
+        return seek<eng::ui::Widget>(root, name, where);
+    }
     // Layout positions are made for the design size: scales a node's position to the screen's.
     static void rescaleToScreen(eng::Node* node);
-    // A button's press feedback: the press motion when the touch begins, its normal size back when
-    // it ends. True when the touch ended, the moment the caller acts on the press.
-    bool pressFeedback(eng::Ref* sender, eng::ui::Widget::TouchEventType type);
 
     WINDOW_ID windowId;
     eng::ui::Widget* rootWidget = nullptr;  // not owned: a child of the form

@@ -1,7 +1,7 @@
 #include "GUI/HomeForm.h"
 
 #include "App/Chomper.h"
-#include "App/DesignSize.h"
+#include "GUI/DesignSize.h"
 #include "Entity/EntityMgr.h"
 #include "Entity/SoundManage.h"
 #include "Orb/OrbJni.h"
@@ -37,7 +37,7 @@ bool HomeForm::init() {
     if (!loadScreen("home_bg.png", "UI_Home.json")) return false;
     host->showBannerAD();
 
-    startButton = dynamic_cast<eng::ui::Button*>(seekWidget(rootWidget, "Button_start"));
+    startButton = seek<eng::ui::Button>(rootWidget, "Button_start");
     if (startButton) {
         startButton->setVisible(false);
         rescaleToScreen(startButton);
@@ -79,16 +79,16 @@ bool HomeForm::init() {
     };
     bind(seekWidget(rootWidget, "Button_share"), &HomeForm::onShareButtonClicked);
     const bool soundOn = SoundManage::getInstance()->isSoundOn();
-    musicOnButton = dynamic_cast<eng::ui::Button*>(seekWidget(rootWidget, "Button_music_on"));
+    musicOnButton = seek<eng::ui::Button>(rootWidget, "Button_music_on");
     bind(musicOnButton, &HomeForm::onMusicOnButtonClicked);
     if (musicOnButton) musicOnButton->setVisible(soundOn);
-    musicOffButton = dynamic_cast<eng::ui::Button*>(seekWidget(rootWidget, "Button_music_off"));
+    musicOffButton = seek<eng::ui::Button>(rootWidget, "Button_music_off");
     bind(musicOffButton, &HomeForm::onMusicOffButtonClicked);
     if (musicOffButton) musicOffButton->setVisible(!soundOn);
     bind(seekWidget(rootWidget, "Button_parents"), &HomeForm::onParentsButtonClicked);
     bind(seekWidget(rootWidget, "Button_rate"), &HomeForm::onRateButtonClicked);
 
-    adIconImage = dynamic_cast<eng::ui::ImageView*>(seekWidget(rootWidget, "Image_4"));
+    adIconImage = seek<eng::ui::ImageView>(rootWidget, "Image_4");
     if (adIconImage) {
         rescaleToScreen(adIconImage);
         adIconImage->setVisible(false);
@@ -116,12 +116,9 @@ void HomeForm::onShareButtonClicked(eng::Ref* sender, TouchType type) {
 }
 
 void HomeForm::onRateButtonClicked(eng::Ref* sender, TouchType type) {
-    if (type == TouchType::BEGAN) {
-        ButtonAction(dynamic_cast<eng::Node*>(sender));
-    } else if (type == TouchType::ENDED) {
-        SoundManage::getInstance()->playSound(SOUND_BUTTON);
-        schedule([this](float dt) { onRateButtonCallback(dt); }, 0.3f, "onRateButtonCallback");
-    }
+    if (!pressFeedback(sender, type)) return;
+    SoundManage::getInstance()->playSound(SOUND_BUTTON);
+    schedule([this](float dt) { onRateButtonCallback(dt); }, 0.3f, "onRateButtonCallback");
 }
 
 void HomeForm::onMusicOnButtonClicked(eng::Ref* sender, TouchType type) {

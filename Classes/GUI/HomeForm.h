@@ -39,14 +39,17 @@ public:
     // Every touch that begins on the screen; always accepted, never swallowed.
     bool onTouchBeginListener(eng::Touch* touch, eng::Event* event);
 
-    eng::ui::Button* musicOnButton = nullptr;
-    eng::ui::Button* musicOffButton = nullptr;
-    eng::ui::Button* startButton = nullptr;
-    eng::ui::ImageView* adIconImage = nullptr;
     eng::Skeleton* startSkeleton = nullptr;
     // Taken once from the first posed frame of the sign; dropped at the first accepted tap.
     std::unique_ptr<eng::SkeletonBounds> startBounds;
     // Empty when the sign has no "collision" box: then nothing can be tapped.
     std::vector<eng::Vec2> startPolygon;
     bool started = false;
+
+private:
+    // Layout widgets (children of the form); tests reach them by name.
+    eng::ui::Button* musicOnButton = nullptr;
+    eng::ui::Button* musicOffButton = nullptr;
+    eng::ui::Button* startButton = nullptr;
+    eng::ui::ImageView* adIconImage = nullptr;
 };

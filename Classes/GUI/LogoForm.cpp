@@ -1,12 +1,13 @@
 #include "GUI/LogoForm.h"
 
 #include "App/Chomper.h"
-#include "App/DesignSize.h"
+#include "GUI/DesignSize.h"
 #include "Entity/ConfigDataCenter.h"
 #include "Entity/EntityMgr.h"
 #include "eng/Armature.h"
 #include "eng/ArmatureDataManager.h"
 #include "eng/Director.h"
+#include "eng/FileUtils.h"
 #include "eng/Log.h"
 #include "eng/SpriteFrameCache.h"
 #include "eng/ui/ImageView.h"
@@ -25,7 +26,12 @@ LogoForm::LogoForm() : Form(WINDOW_LOGO) {
         if (!entry.IsObject()) continue;
         auto file = entry.FindMember("File");
         if (file == entry.MemberEnd() || !file->value.IsString()) continue;
-        plistFiles.emplace_back(file->value.GetString(), file->value.GetStringLength());
+        std::string name(file->value.GetString(), file->value.GetStringLength());
+        if (!eng::FileUtils::isAssetName(name)) {
+            ENG_LOGE("config", "config/gather.json: sheet \"%.80s\" is not inside the asset tree; skipped", name.c_str());
+            continue;
+        }
+        plistFiles.push_back(std::move(name));
     }
 }
 

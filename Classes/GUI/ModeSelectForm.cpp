@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "App/Chomper.h"
-#include "App/DesignSize.h"
+#include "GUI/DesignSize.h"
 #include "Entity/EntityMgr.h"
 #include "Entity/Player.h"
 #include "Entity/Role.h"
@@ -39,31 +39,6 @@ void moveBy(eng::Node* node, const eng::Vec2& delta) {
 // A platform random integer (31 bits) times 2^-31: uniform in [0, 1).
 float uniform01() { return static_cast<float>(eng::random().next() >> 1) * (1.0f / 2147483648.0f); }
 
-// The armature of an animation record at the centre of a node, playing its movement.
-eng::Armature* decorate(eng::Node* node, int aniId, int z, int tag) {
-    Player* player = EntityMgr::getInstance()->player;
-    if (!node || !player) return nullptr;
-    eng::Armature* armature = player->getAnimationArmature(aniId);
-    if (!armature) return nullptr;
-    const eng::Size& s = node->getContentSize();
-    armature->setPosition(s.width / 2, s.height / 2);
-    node->addChild(armature, z, tag);
-    armature->getAnimation()->play(player->getAnimationName(aniId));
-    return armature;
-}
-
-eng::ParticleSystem* burst(eng::Node* node, const char* file, int tag) {
-    auto* particles = eng::ParticleSystem::create(file);
-    if (!particles) {
-        ENG_ASSERT_LINE();
-        return nullptr;
-    }
-    particles->setAutoRemoveOnFinish(true);
-    const eng::Size& s = node->getContentSize();
-    particles->setPosition(s.width / 2, s.height / 2);
-    node->addChild(particles, 0, tag);
-    return particles;
-}
 }  // namespace
 
 ModeSelectForm::ModeSelectForm() : Form(WINDOW_MODE_SELECT) { setKeyboardEnabled(false); }
@@ -86,23 +61,23 @@ bool ModeSelectForm::init() {
         rescaleToScreen(back);
     }
 
-    nextButton = dynamic_cast<eng::ui::Button*>(seekWidget(rootWidget, "Button_next"));
+    nextButton = seek<eng::ui::Button>(rootWidget, "Button_next");
     if (nextButton) {
         nextButton->addTouchEventListener([this](eng::Ref* s, TouchType t) { onNextButtonClicked(s, t); });
         rescaleToScreen(nextButton);
         nextButton->setVisible(false);
-        decorate(nextButton, kNextDecorationAnimation, 2, -1);
+        playArmatureAt(nextButton, kNextDecorationAnimation, 2, -1);
     }
 
     eng::Vec2 delta;
-    wheel = dynamic_cast<eng::ui::ImageView*>(seekWidget(rootWidget, "Image_zhuanpan"));
+    wheel = seek<eng::ui::ImageView>(rootWidget, "Image_zhuanpan");
     if (wheel) {
         const eng::Vec2 p0 = wheel->getPosition();
         rescaleToScreen(wheel);
         delta = wheel->getPosition() - p0;
     }
 
-    startButton = dynamic_cast<eng::ui::Button*>(seekWidget(rootWidget, "Button_start"));
+    startButton = seek<eng::ui::Button>(rootWidget, "Button_start");
     if (startButton) {
         moveBy(startButton, delta);
         startButton->addTouchEventListener([this](eng::Ref* s, TouchType t) { onStartButtonClicked(s, t); });
@@ -113,12 +88,12 @@ bool ModeSelectForm::init() {
     }
 
     for (int m = 0; m < kModeCount; ++m) {
-        modeImages[m] = dynamic_cast<eng::ui::ImageView*>(seekWidget(wheel, kModeImageNames[m]));
+        modeImages[m] = seek<eng::ui::ImageView>(wheel, kModeImageNames[m]);
     }
 
     eng::ui::Widget* frame = seekWidget(rootWidget, "Image_select");
     moveBy(frame, delta);
-    if (auto* roleImage = dynamic_cast<eng::ui::ImageView*>(seekWidget(frame, "Image_role"))) {
+    if (auto* roleImage = seek<eng::ui::ImageView>(frame, "Image_role")) {
         Player* player = EntityMgr::getInstance()->player;
         Role* role = player ? player->getCurrRole() : nullptr;
         if (role) {
@@ -139,16 +114,11 @@ void ModeSelectForm::decorateStartButton() {
     // A spin that began during the pop-in takes the decoration off; it comes back when the wheel stops.
     if (!startButton || !startButton->isTouchEnabled()) return;
     startButton->removeChildByTag(kStartDecorationTag);
-    decorate(startButton, kStartDecorationAnimation, 1, kStartDecorationTag);
+    playArmatureAt(startButton, kStartDecorationAnimation, 1, kStartDecorationTag);
 }
 
 void ModeSelectForm::onBackButtonClicked(eng::Ref* sender, TouchType type) {
-    if (type == TouchType::BEGAN) {
-        ButtonAction(dynamic_cast<eng::Node*>(sender));
-        SoundManage::getInstance()->playSound(SOUND_BUTTON);
-    } else if (type == TouchType::ENDED) {
-        Chomper::getInstance()->onStatusChanged(SCENE_SELECT);
-    }
+    if (pressFeedback(sender, type, true)) Chomper::getInstance()->onStatusChanged(SCENE_SELECT);
 }
 
 void ModeSelectForm::onStartButtonClicked(eng::Ref*, TouchType type) {
@@ -160,19 +130,15 @@ void ModeSelectForm::onStartButtonClicked(eng::Ref*, TouchType type) {
 }
 
 void ModeSelectForm::onNextButtonClicked(eng::Ref* sender, TouchType type) {
-    if (type == TouchType::BEGAN) {
-        ButtonAction(dynamic_cast<eng::Node*>(sender));
-        SoundManage::getInstance()->playSound(SOUND_BUTTON);
-    } else if (type == TouchType::ENDED) {
-        if (nextButton) nextButton->setTouchEnabled(false);
-        Chomper::getInstance()->onStatusChanged(SCENE_GAME);
-    }
+    if (!pressFeedback(sender, type, true)) return;
+    if (nextButton) nextButton->setTouchEnabled(false);
+    Chomper::getInstance()->onStatusChanged(SCENE_GAME);
 }
 
 void ModeSelectForm::spinProcess() {
     if (startButton) {
         startButton->removeChildByTag(kStartDecorationTag);
-        burst(startButton, "Particles/effect_start_chufa.plist", -1);
+        playParticlesAt(startButton, "Particles/effect_start_chufa.plist");
         startButton->setTouchEnabled(false);
     }
     const float u1 = uniform01();
@@ -187,8 +153,8 @@ void ModeSelectForm::spinProcess() {
         wheel->runAction(eng::Sequence::create(
             {eng::RotateBy::create(spin.seconds, spin.degrees),
              eng::EaseOut::create(eng::RotateBy::create(1.7f, 360.0f), 1.2f),
-             selectorAction(form_selector(&ModeSelectForm::MoveSelectedImg)), eng::DelayTime::create(0.5f),
-             selectorAction(form_selector(&ModeSelectForm::gotoGameScene))}));
+             doneAction([this] { MoveSelectedImg(); }), eng::DelayTime::create(0.5f),
+             doneAction([this] { gotoGameScene(); })}));
     } else {
         // Without the wheel there is nothing to watch: the result is shown at once.
         MoveSelectedImg();
@@ -204,7 +170,7 @@ void ModeSelectForm::MoveSelectedImg() {
                                             eng::DelayTime::create(0.3f), eng::ScaleTo::create(0.3f, 0.8f),
                                             eng::ScaleTo::create(0.3f, 0.7f)}));
         m->removeChildByTag(kSelectedParticlesTag);
-        burst(m, "Particles/effect_xuanzhong.plist", kSelectedParticlesTag);
+        playParticlesAt(m, "Particles/effect_xuanzhong.plist", 0, kSelectedParticlesTag);
     }
     SoundManage::getInstance()->stopSound(SOUND_ZHUANPAN);
 }

@@ -35,12 +35,14 @@ public:
     };
     static Spin spinFor(float u1, float u2);
 
+    int selectedMode = 0;
+
+private:
+    // Layout widgets (children of the form); tests reach them by name.
     eng::ui::ImageView* wheel = nullptr;
     eng::ui::ImageView* modeImages[kModeCount] = {nullptr};
     eng::ui::Button* nextButton = nullptr;
     eng::ui::Button* startButton = nullptr;
-    int selectedMode = 0;
 
-private:
     void decorateStartButton();
 };

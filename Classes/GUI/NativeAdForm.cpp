@@ -1,6 +1,6 @@
 #include "GUI/NativeAdForm.h"
 
-#include "App/DesignSize.h"
+#include "GUI/DesignSize.h"
 #include "Orb/OrbJni.h"
 #include "eng/Actions.h"
 #include "eng/Armature.h"
@@ -37,8 +37,7 @@ bool NativeAdForm::init() {
     auto* host = OrbJni::getInstance();
     host->hideBannerAD();
 
-    eng::ui::Widget* image = rootWidget ? eng::ui::Helper::seekWidgetByName(rootWidget, "Image_1") : nullptr;
-    if (!image) ENG_ASSERT_LINE();
+    eng::ui::Widget* image = seek(rootWidget, "Image_1");
     if (host->HaveNativeAd()) {
         if (image) image->setPositionY((image->getPositionY() - 210.0f) * SCALE_H);
         runAction(eng::Sequence::create(eng::DelayTime::create(0.2f), eng::CallFunc::create([]() {

@@ -1,7 +1,7 @@
 #include "GUI/SelectForm.h"
 
 #include "App/Chomper.h"
-#include "App/DesignSize.h"
+#include "GUI/DesignSize.h"
 #include "Entity/EntityMgr.h"
 #include "Entity/Player.h"
 #include "Entity/Role.h"
@@ -68,15 +68,15 @@ bool SelectForm::init() {
     // The shadow panel follows the slots so the shadow stays under the patient on every screen shape.
     eng::ui::Widget* shadePanel = seekWidget(rootWidget, "Panel_shade");
     rescaleToScreen(shadePanel);
-    shadeImage = dynamic_cast<eng::ui::ImageView*>(seekWidget(shadePanel, "Image_shade"));
+    shadeImage = seek<eng::ui::ImageView>(shadePanel, "Image_shade");
 
-    rolesPanel = dynamic_cast<eng::ui::Layout*>(seekWidget(rootWidget, "Panel_roles"));
+    rolesPanel = seek<eng::ui::Layout>(rootWidget, "Panel_roles");
     static constexpr const char* kSlotNames[3] = {"Image_left", "Image_current", "Image_right"};
     eng::ui::ImageView* slots[3] = {nullptr, nullptr, nullptr};
     for (int i = 0; i < 3; ++i) {
-        slots[i] = dynamic_cast<eng::ui::ImageView*>(seekWidget(rolesPanel, kSlotNames[i]));
+        slots[i] = seek<eng::ui::ImageView>(rolesPanel, kSlotNames[i]);
         rescaleToScreen(slots[i]);
-        lockImages[i] = dynamic_cast<eng::ui::ImageView*>(seekWidget(slots[i], "Image_lock"));
+        lockImages[i] = seek<eng::ui::ImageView>(slots[i], "Image_lock");
     }
 
     if (isRoleLocked(1) && slots[ROLE_INDEX_CURRENT]) {
@@ -86,12 +86,12 @@ bool SelectForm::init() {
         slots[ROLE_INDEX_CURRENT]->addChild(tips, 10, kTipsTag);
     }
 
-    leftButton = dynamic_cast<eng::ui::Button*>(seekWidget(rolesPanel, "Button_left"));
+    leftButton = seek<eng::ui::Button>(rolesPanel, "Button_left");
     if (leftButton) {
         leftButton->addTouchEventListener([this](eng::Ref* s, TouchType t) { onLeftBtnClick(s, t); });
         rescaleToScreen(leftButton);
     }
-    rightButton = dynamic_cast<eng::ui::Button*>(seekWidget(rolesPanel, "Button_right"));
+    rightButton = seek<eng::ui::Button>(rolesPanel, "Button_right");
     if (rightButton) {
         rightButton->addTouchEventListener([this](eng::Ref* s, TouchType t) { onRightBtnClick(s, t); });
         rescaleToScreen(rightButton);
@@ -116,12 +116,17 @@ bool SelectForm::init() {
 }
 
 void SelectForm::RefreshData() {
-    auto* listener = eng::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(false);
-    listener->onTouchBegan = [this](eng::Touch* t, eng::Event* e) { return onTouchBeginListener(t, e); };
-    listener->onTouchMoved = [this](eng::Touch* t, eng::Event* e) { onTouchMoveListener(t, e); };
-    listener->onTouchEnded = [this](eng::Touch* t, eng::Event* e) { onTouchEndListener(t, e); };
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, rolesPanel ? static_cast<eng::Node*>(rolesPanel) : this);
+    // One swipe listener for the form's life: refreshing again must not make each swipe count twice.
+    if (!swipeListenerAdded) {
+        swipeListenerAdded = true;
+        auto* listener = eng::EventListenerTouchOneByOne::create();
+        listener->setSwallowTouches(false);
+        listener->onTouchBegan = [this](eng::Touch* t, eng::Event* e) { return onTouchBeginListener(t, e); };
+        listener->onTouchMoved = [this](eng::Touch* t, eng::Event* e) { onTouchMoveListener(t, e); };
+        listener->onTouchEnded = [this](eng::Touch* t, eng::Event* e) { onTouchEndListener(t, e); };
+        getEventDispatcher()->addEventListenerWithSceneGraphPriority(
+            listener, rolesPanel ? static_cast<eng::Node*>(rolesPanel) : this);
+    }
 
     Player* player = EntityMgr::getInstance()->player;
     curRole = player ? player->curRoleId : 0;
@@ -226,17 +231,10 @@ void SelectForm::onRoleSelectBtnClick(eng::Ref* sender, TouchType type) {
             image->setScale(1.2f);
             image->runAction(eng::Sequence::create(
                 {eng::DelayTime::create(0.3f), eng::EaseBounceOut::create(eng::ScaleTo::create(0.7f, 1.0f)),
-                 selectorAction(form_selector(&SelectForm::RoleSelectComplete))}));
+                 doneAction([this] { RoleSelectComplete(); })}));
             image->setEnabled(false);
             image->removeChildByTag(kSelectParticlesTag);
-            if (auto* particles = eng::ParticleSystem::create("Particles/select.plist")) {
-                particles->setAutoRemoveOnFinish(true);
-                const eng::Size& s = image->getContentSize();
-                particles->setPosition(s.width / 2, s.height / 2);
-                image->addChild(particles, 0, kSelectParticlesTag);
-            } else {
-                ENG_ASSERT_LINE();
-            }
+            playParticlesAt(image, "Particles/select.plist", 0, kSelectParticlesTag);
             break;
         }
     }
@@ -304,7 +302,7 @@ void SelectForm::WidgetTurnEffect(int index, bool toLeft, bool focused) {
     image->runAction(eng::Sequence::create(
         {eng::Spawn::create(eng::MoveBy::create(0.5f, delta), eng::ScaleTo::create(0.5f, focused ? 1.0f : 0.7f),
                             eng::TintTo::create(0.1f, c, c, c)),
-         selectorAction(form_selector(&SelectForm::RefreshRoles))}));
+         doneAction([this] { RefreshRoles(); })}));
 }
 
 void SelectForm::RoleSelectComplete() {

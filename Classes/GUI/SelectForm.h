@@ -58,18 +58,21 @@ public:
     // The saved lock of role r (role 0 is stored open on every visit).
     static bool isRoleLocked(int r);
 
-    eng::ui::Button* leftButton = nullptr;
-    eng::ui::Button* rightButton = nullptr;
     int curRole = 0;
-    eng::ui::ImageView* shadeImage = nullptr;
-    eng::ui::Layout* rolesPanel = nullptr;
     eng::Vec2 rolesPanelPos;
     RoleWidget roleWidgets[3];
-    eng::ui::ImageView* lockImages[3] = {nullptr, nullptr, nullptr};
     bool turning = false;
     eng::Vec2 touchStart;
 
 private:
+    // Layout widgets (children of the form); tests reach them by name.
+    eng::ui::Button* leftButton = nullptr;
+    eng::ui::Button* rightButton = nullptr;
+    eng::ui::ImageView* shadeImage = nullptr;
+    eng::ui::Layout* rolesPanel = nullptr;
+    eng::ui::ImageView* lockImages[3] = {nullptr, nullptr, nullptr};
+
+    bool swipeListenerAdded = false;
     // Whether the middle slot's lock is showing.
     bool middleLocked() const;
     // Shows role r in a slot: picture, lock, colour, scale, home position.

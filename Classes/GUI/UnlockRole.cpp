@@ -1,6 +1,6 @@
 #include "GUI/UnlockRole.h"
 
-#include "App/DesignSize.h"
+#include "GUI/DesignSize.h"
 #include "Entity/EntityMgr.h"
 #include "Entity/Player.h"
 #include "Entity/SoundManage.h"
@@ -16,12 +16,6 @@ constexpr const char* kRolePictures[6] = {
     "role_select_1_btn_1.png", "role_select_2_btn_1.png", "role_select_3_btn_1.png",
     "role_select_4_btn_1.png", "role_select_5_btn_1.png", "role_select_6_btn_1.png",
 };
-
-eng::ui::ImageView* seekImage(eng::ui::Widget* root, const char* name) {
-    auto* w = root ? dynamic_cast<eng::ui::ImageView*>(eng::ui::Helper::seekWidgetByName(root, name)) : nullptr;
-    if (!w) ENG_ASSERT_LINE();
-    return w;
-}
 }  // namespace
 
 UnlockRole::UnlockRole(int index) : Form(WINDOW_UNLOCK_ROLE), roleIndex(index) {}
@@ -52,10 +46,10 @@ bool UnlockRole::init() {
     rootWidget->setContentSize(eng::Director::getInstance()->getWinSize());
     addChild(rootWidget, 1);
 
-    backImage = seekImage(rootWidget, "Image_UnlockBack");
+    backImage = seek<eng::ui::ImageView>(rootWidget, "Image_UnlockBack");
     if (backImage) backImage->setPositionX(backImage->getPositionX() * SCALE_W);
-    glowImage = seekImage(backImage, "Image_Guang");
-    roleImage = seekImage(backImage, "Image_Role");
+    glowImage = seek<eng::ui::ImageView>(backImage, "Image_Guang");
+    roleImage = seek<eng::ui::ImageView>(backImage, "Image_Role");
     if (roleImage) roleImage->loadTexture(kRolePictures[roleIndex], eng::ui::TextureResType::PLIST);
     if (glowImage) glowImage->runAction(eng::RepeatForever::create(eng::RotateBy::create(5.0f, 360.0f)));
     if (backImage) {

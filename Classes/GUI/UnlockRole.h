@@ -17,12 +17,14 @@ public:
     // Closes the popup on the end of a touch on the card.
     void onBackImageTouched(eng::Ref* sender, eng::ui::Widget::TouchEventType type);
 
-    eng::ui::ImageView* backImage = nullptr;
-    eng::ui::ImageView* glowImage = nullptr;
-    eng::ui::ImageView* roleImage = nullptr;
     int roleIndex = 0;
 
 private:
+    // Layout widgets (children of the popup); tests reach them by name.
+    eng::ui::ImageView* backImage = nullptr;
+    eng::ui::ImageView* glowImage = nullptr;
+    eng::ui::ImageView* roleImage = nullptr;
+
     explicit UnlockRole(int index);
     bool closed_ = false;
 };

@@ -154,14 +154,25 @@ std::optional<std::string> OrbJniDesktop::callString(const char* method, const c
     std::error_code ec;
     std::filesystem::path path;
     auto it = options_.answers.find(std::string_view(method));
+    auto writable = [] { return eng::FileUtils::getInstance()->getWritablePath(); };
     if (it != options_.answers.end()) {
-        path = std::get<std::string>(it->second);
-        // A relative answer lies under the writable directory, whatever the working directory.
-        if (path.is_relative()) path = eng::FileUtils::getInstance()->getWritablePath() / path;
+        const std::string& answer = std::get<std::string>(it->second);
+        path = answer;
+        // A relative answer lies under the writable directory, whatever the working directory, and
+        // may not climb out of it.
+        if (path.is_relative()) {
+            if (eng::FileUtils::isAssetName(answer)) {
+                path = writable() / path;
+            } else {
+                ENG_LOGE(kTag, "getCaptureImgPath: \"%.80s\" leaves the data folder; the photo goes to photos/",
+                         answer.c_str());
+                path = nextPhotoPath(std::filesystem::path(writable()) / "photos");
+            }
+        }
     } else if (options_.interactive) {
         path = nextPhotoPath(std::filesystem::path(picturesDirectory()) / "Molaroo");
     } else {
-        path = nextPhotoPath(std::filesystem::path(eng::FileUtils::getInstance()->getWritablePath()) / "photos");
+        path = nextPhotoPath(std::filesystem::path(writable()) / "photos");
     }
     if (path.has_parent_path()) {
         std::filesystem::create_directories(path.parent_path(), ec);

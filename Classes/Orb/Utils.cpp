@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "eng/BraceText.h"
 #include "eng/SpriteFrameCache.h"
 
 namespace {
@@ -50,16 +51,17 @@ std::vector<int> Utils::SplitStringToInt(const std::string& text, const std::str
     return values;
 }
 
+// Missing trailing numbers stay 0, as records written by hand may leave them out.
 eng::Vec2 Utils::PointFromString(const std::string& text) {
-    float x = 0, y = 0;
-    std::sscanf(text.c_str(), "{%g,%g}", &x, &y);
-    return {x, y};
+    float v[2] = {0, 0};
+    eng::BraceText(text.c_str()).leadingList(v, 2);
+    return {v[0], v[1]};
 }
 
 eng::Rect Utils::RectFromString(const std::string& text) {
-    float x = 0, y = 0, w = 0, h = 0;
-    std::sscanf(text.c_str(), "{%g,%g,%g,%g}", &x, &y, &w, &h);
-    return {x, y, w, h};
+    float v[4] = {0, 0, 0, 0};
+    eng::BraceText(text.c_str()).leadingList(v, 4);
+    return {v[0], v[1], v[2], v[3]};
 }
 
 eng::SpriteFrame* Utils::getSpriteFrame(const std::string& name) {

@@ -40,6 +40,7 @@
 #include "eng/ui/Button.h"
 #include "headless/Harness.h"
 #include "support/GameReset.h"
+#include "support/NodeByName.h"
 
 namespace {
 
@@ -203,7 +204,8 @@ void BM_WheelFrame(benchmark::State& state) {
         [](runner::Harness&) {
             // Keep the wheel spinning: a new spin whenever the last one has stopped.
             auto* m = dynamic_cast<ModeSelectForm*>(UIManager::getInstance()->findForm(WINDOW_MODE_SELECT));
-            if (m && m->startButton && m->startButton->isTouchEnabled()) m->spinProcess();
+            auto* start = testsupport::nodeNamed<eng::ui::Button>(m, "Button_start");
+            if (start && start->isTouchEnabled()) m->spinProcess();
         },
         g_fig.wheelFrameMs, g_fig.wheelWallMs);
 }

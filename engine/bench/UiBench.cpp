@@ -2,6 +2,8 @@
 //  - BM_ParseOnly / BM_LoadLayout: a generated 300-widget layout file (panels, pictures, buttons; the
 //    labels variant adds 20 text labels) read and parsed by RapidJSON alone, and loaded by the layout
 //    reader, which reads, parses, builds and registers the tree. The ratio is the reader's overhead.
+//  - BM_TouchBeganOrderKept / BM_TouchBeganOrderRebuilt: one unclaimed touch-began asked of every
+//    widget, with the listener order kept, and rebuilt before each touch as it was on every event.
 //  - BM_TouchThroughTree: one tap (began + ended) dispatched into the same tree of 300 touch-enabled
 //    widgets, against BM_HitTestLoop, a plain loop asking every widget's hitTest once.
 #include <benchmark/benchmark.h>
@@ -171,6 +173,31 @@ void BM_TouchThroughTree(benchmark::State& state) {
     state.counters["widgets"] = double(st.widgets.size());
 }
 BENCHMARK(BM_TouchThroughTree)->Unit(benchmark::kMicrosecond);
+
+// One touch-began that no widget claims, so all of them are asked. The "Rebuilt" variant changes the
+// scene graph before every touch (a hidden empty node flips visibility), so the dispatcher orders
+// its listeners afresh each time, as it did on every event before the order was kept: the ratio of
+// the two is what keeping the order saves.
+void touchBegan(benchmark::State& state, bool rebuild) {
+    Stage& st = stage();
+    auto* dispatcher = eng::Director::getInstance()->getEventDispatcher();
+    static eng::Node* flip = [&] {
+        eng::Node* n = eng::Node::create();
+        st.scene->addChild(n);
+        return n;
+    }();
+    const eng::Vec2 miss{700, 1250};
+    for (auto _ : state) {
+        if (rebuild) flip->setVisible(!flip->isVisible());
+        dispatcher->queueTouch(eng::EventTouch::EventCode::BEGAN, 0, miss);
+        dispatcher->dispatchQueued();
+    }
+    state.counters["widgets"] = double(st.widgets.size());
+}
+void BM_TouchBeganOrderKept(benchmark::State& state) { touchBegan(state, false); }
+void BM_TouchBeganOrderRebuilt(benchmark::State& state) { touchBegan(state, true); }
+BENCHMARK(BM_TouchBeganOrderKept)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TouchBeganOrderRebuilt)->Unit(benchmark::kMicrosecond);
 
 void BM_HitTestLoop(benchmark::State& state) {
     Stage& st = stage();

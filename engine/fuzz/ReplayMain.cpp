@@ -19,12 +19,16 @@ int main(int argc, char** argv) {
     int count = 0;
     for (int i = 1; i < argc; ++i) {
         std::filesystem::path p(argv[i]);
+        int here = 0;
         if (std::filesystem::is_directory(p)) {
             for (auto& e : std::filesystem::recursive_directory_iterator(p))
-                if (e.is_regular_file()) { runFile(e.path()); ++count; }
+                if (e.is_regular_file()) { runFile(e.path()); ++here; }
         } else if (std::filesystem::exists(p)) {
-            runFile(p); ++count;
+            runFile(p); ++here;
         }
+        // One line per argument, so a test can check that every seed folder was replayed.
+        std::printf("%s: %d inputs\n", argv[i], here);
+        count += here;
     }
     std::printf("replayed %d inputs\n", count);
     return 0;

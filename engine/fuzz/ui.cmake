@@ -4,3 +4,9 @@ molaroo_add_fuzzer(eng_fuzz_ui_layout
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/UiLayoutFuzz.cpp
   LIBS eng
   CORPUS "${CMAKE_CURRENT_LIST_DIR}/corpus/ui;${PROJECT_SOURCE_DIR}/assets/UI")
+if(TARGET eng_fuzz_ui_layout AND NOT MOLAROO_FUZZ)
+  # The real layouts must be among the replayed seeds, not only the small error cases.
+  set_tests_properties(eng_fuzz_ui_layout_replay PROPERTIES
+    PASS_REGULAR_EXPRESSION "assets/UI: [1-9][0-9]* inputs"
+    FAIL_REGULAR_EXPRESSION "ERROR: AddressSanitizer;runtime error:")
+endif()

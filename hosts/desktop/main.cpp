@@ -10,12 +10,7 @@
 #include "QuitBox.h"
 #include "headless/Cli.h"
 
-// MOLAROO_HAVE_GAME comes from CMake, so adding the game's entry rebuilds this file.
-#ifdef MOLAROO_HAVE_GAME
 #include "App/AppDelegate.h"
-#else
-#include "headless/TestApp.h"
-#endif
 
 // In sanitizer builds: Mesa's llvmpipe leaves a few allocations behind once its driver is unloaded, with
 // no module to tell them from ours, so the executable does not check leaks; the in-process runner tests
@@ -40,10 +35,6 @@ int main(int argc, char** argv) {
     runner::CliEnv env;
     env.defaultAssets = assetsNextToExecutable();
     env.confirmQuit = desktop::askQuit;
-#ifdef MOLAROO_HAVE_GAME
     env.makeApp = [] { return std::unique_ptr<eng::Application>(new AppDelegate()); };
-#else
-    env.makeApp = [] { return std::unique_ptr<eng::Application>(new runner::TestApp()); };
-#endif
     return runner::runCli(std::vector<std::string>(argv + 1, argv + argc), env);
 }

@@ -152,7 +152,8 @@ int runCli(const std::vector<std::string>& args, const CliEnv& env) {
         if (!errors.empty()) return 2;
     }
     std::vector<Command> commands;
-    if (!cli->script.empty()) {
+    const bool live = cli->script == "-";
+    if (!cli->script.empty() && !live) {
         auto text = readSmallFile(cli->script, kMaxInputFile, error);
         if (!text) {
             std::fprintf(stderr, "script: %s\n", error.c_str());
@@ -175,7 +176,17 @@ int runCli(const std::vector<std::string>& args, const CliEnv& env) {
     };
     options.dataDir = absolute(cli->data);
     options.assetDir = absolute(cli->assets.empty() ? env.defaultAssets : cli->assets);
+    // Without its assets the game would run blank and say little about why.
+    if (!options.assetDir.empty()) {
+        std::error_code ec;
+        if (!std::filesystem::is_directory(options.assetDir, ec) ||
+            std::filesystem::directory_iterator(options.assetDir, ec) == std::filesystem::directory_iterator()) {
+            std::fprintf(stderr, "molaroo: the asset tree %s is missing or empty\n", options.assetDir.c_str());
+            return 1;
+        }
+    }
     options.traceFile = cli->trace;
+    if (live) options.stateOut = stdout;
     options.keepTrace = false;
     options.maxFrames = cli->frames;
     if (cli->headless) {
@@ -194,12 +205,18 @@ int runCli(const std::vector<std::string>& args, const CliEnv& env) {
         harness.finish(1);
         return 1;
     }
-    if (!commands.empty()) {
+    // A trace that could not be written whole is a failed run, whatever else went well.
+    auto end = [&](int code) {
+        harness.finish(code);
+        if (harness.traceError().empty()) return code;
+        std::fprintf(stderr, "molaroo: %s\n", harness.traceError().c_str());
+        return code == 0 ? 1 : code;
+    };
+    if (live || !commands.empty()) {
         ScriptError se;
-        if (!runScript(harness, commands, se)) {
+        if (!(live ? runLiveScript(harness, stdin, se) : runScript(harness, commands, se))) {
             std::fprintf(stderr, "%s\n", se.text().c_str());
-            harness.finish(2);
-            return 2;
+            return end(2);
         }
     }
     // Headless runs end with their script; without one they run to --frames or the game's end.
@@ -207,8 +224,7 @@ int runCli(const std::vector<std::string>& args, const CliEnv& env) {
     if (!cli->headless || cli->script.empty()) {
         while (!harness.ended()) harness.frames(600);
     }
-    harness.finish(0);
-    return 0;
+    return end(0);
 }
 
 }  // namespace runner

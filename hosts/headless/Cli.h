@@ -1,7 +1,8 @@
 // The molaroo command line:
 //   molaroo [--headless] [--renderer gl|null] [--size WxH] [--script FILE] [--trace FILE]
 //           [--data DIR] [--host FILE] [--seed N] [--frames N] [--assets DIR]
-// Exit codes: 0 the run ended normally, 1 the program could not start, 2 bad arguments, a bad --host
+// Exit codes: 0 the run ended normally, 1 the program could not start (or the asset tree is missing or
+// empty, or the trace could not be written whole), 2 bad arguments, a bad --host
 // file or a bad script (with "script:LINE: message" on stderr).
 #pragma once
 #include <cstdint>

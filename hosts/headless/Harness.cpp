@@ -1,8 +1,13 @@
 #include "Harness.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
+
+#include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
 
 #include "Orb/OrbJni.h"
 #include "eng/Director.h"
@@ -83,6 +88,7 @@ bool Harness::boot(const AppFactory& factory, std::string& error) {
     eng::FileUtils* files = eng::FileUtils::getInstance();
     if (!options_.assetDir.empty()) files->setAssetRoot(options_.assetDir);
     files->setSearchPaths({""});
+    files->setDataFolderName("molaroo");
     if (!options_.dataDir.empty()) files->setWritablePath(options_.dataDir);
     eng::UserDefault::destroyInstance();  // read the settings of this run's data directory
     eng::random().seed(options_.seed);
@@ -152,20 +158,22 @@ void Harness::removeHooks() {
 
 void Harness::onTraceLine(std::string_view line) {
     std::string text(line);
-    if (!pendingState_.empty()) {
-        // The game's state members go right after "ev", before the render statistics.
-        static constexpr std::string_view kState = "\"ev\":\"state\"";
-        size_t at = text.find(kState);
-        if (at != std::string::npos) {
-            text.insert(at + kState.size(), "," + pendingState_);
-            pendingState_.clear();
-        }
+    // After a failed write the file is cut; later lines are not written after the gap.
+    if (file_ && traceError_.empty()) {
+        if (std::fwrite(text.data(), 1, text.size(), file_) != text.size() || std::fputc('\n', file_) == EOF)
+            traceFailed("write");
     }
-    if (file_) {
-        std::fwrite(text.data(), 1, text.size(), file_);
-        std::fputc('\n', file_);
+    if (dumping_ && options_.stateOut) {
+        std::fwrite(text.data(), 1, text.size(), options_.stateOut);
+        std::fputc('\n', options_.stateOut);
+        std::fflush(options_.stateOut);
     }
     if (options_.keepTrace) lines_.push_back(std::move(text));
+}
+
+void Harness::traceFailed(const char* what) {
+    if (traceError_.empty())
+        traceError_ = std::string("cannot ") + what + " the trace file " + options_.traceFile + ": " + std::strerror(errno);
 }
 
 bool Harness::ended() const {
@@ -316,12 +324,19 @@ bool Harness::shot(const std::string& path, std::string& error) {
 void Harness::dump() {
     eng::Renderer* renderer = eng::Director::getInstance()->getRenderer();
     eng::RenderStats stats = renderer ? renderer->getStats() : eng::RenderStats{};
-    pendingState_ = eng::trace::collectState();
-    std::string render = "{\"draws\":" + std::to_string(stats.drawCalls) +
-                         ",\"quads\":" + std::to_string(stats.quads) + "}";
-    eng::trace::emit("state", {{"render", eng::trace::Raw{render}}});
-    pendingState_.clear();
-    if (file_) std::fflush(file_);
+    rapidjson::StringBuffer render;
+    rapidjson::Writer<rapidjson::StringBuffer> w(render);
+    w.StartObject();
+    w.Key("draws");
+    w.Uint64(stats.drawCalls);
+    w.Key("quads");
+    w.Uint64(stats.quads);
+    w.EndObject();
+    dumping_ = true;
+    // The game's state members go right after "ev", before the render statistics.
+    eng::trace::emit("state", eng::trace::collectState(), {{"render", eng::trace::Raw{render.GetString()}}});
+    dumping_ = false;
+    if (file_ && traceError_.empty() && std::fflush(file_) != 0) traceFailed("write");
 }
 
 std::optional<eng::Vec2> Harness::findNode(const std::string& name) const {
@@ -329,20 +344,11 @@ std::optional<eng::Vec2> Harness::findNode(const std::string& name) const {
     eng::Node* root = director->getRunningScene();
     if (!root) root = director->getNextScene();
     if (!root || name.empty()) return std::nullopt;
-    // Walk in draw order (children below zero, the node, the rest); the last match is drawn on top.
+    // In draw order the last match is the one drawn on top.
     const eng::Node* found = nullptr;
-    std::function<void(const eng::Node*)> walk = [&](const eng::Node* node) {
-        if (!node->isVisible()) return;
-        std::vector<eng::Node*> children = node->getChildren();
-        std::stable_sort(children.begin(), children.end(), [](const eng::Node* a, const eng::Node* b) {
-            return a->getLocalZOrder() < b->getLocalZOrder();
-        });
-        size_t i = 0;
-        for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) walk(children[i]);
+    root->walkDrawOrder([&](const eng::Node* node) {
         if (node->getName() == name) found = node;
-        for (; i < children.size(); ++i) walk(children[i]);
-    };
-    walk(root);
+    });
     if (!found) return std::nullopt;
     const eng::Size size = found->getContentSize();
     return found->convertToWorldSpace(eng::Vec2(size.width / 2, size.height / 2));
@@ -354,16 +360,21 @@ void Harness::finish(int code) {
     eng::trace::emit("exit", {{"code", code}});
     removeHooks();
     if (file_) {
-        std::fclose(file_);
+        if (std::fflush(file_) != 0 && traceError_.empty()) traceFailed("write");
+        if (std::fclose(file_) != 0 && traceError_.empty()) traceFailed("close");
         file_ = nullptr;
     }
 }
 
 std::vector<std::string> Harness::traceOf(std::string_view ev) const {
-    std::string needle = "\"ev\":" + eng::trace::quote(ev);
     std::vector<std::string> out;
-    for (const std::string& l : lines_)
-        if (l.find(needle) != std::string::npos) out.push_back(l);
+    for (const std::string& l : lines_) {
+        rapidjson::Document d;
+        d.Parse(l.data(), l.size());
+        if (d.HasParseError() || !d.IsObject()) continue;
+        if (!d.HasMember("ev") || !d["ev"].IsString()) continue;
+        if (std::string_view(d["ev"].GetString(), d["ev"].GetStringLength()) == ev) out.push_back(l);
+    }
     return out;
 }
 

@@ -34,6 +34,7 @@ struct Options {
     std::string traceFile;      // JSON Lines; empty: no file
     bool keepTrace = true;      // keep every event line in memory
     int64_t maxFrames = -1;     // the run ends after this many frames (negative: no limit)
+    std::FILE* stateOut = nullptr;  // each `state` line is also written here, flushed (live drivers)
     // With SurfaceKind::Window: makes the window instead of the platform (tests feed it host events).
     std::function<std::unique_ptr<eng::platform::Surface>(int width, int height)> makeWindow;
 };
@@ -84,6 +85,9 @@ public:
     // Emits `exit` with the code and stops the trace; later calls do nothing.
     void finish(int code);
 
+    // Empty while every trace write (and the close) succeeded; otherwise why the first one failed.
+    const std::string& traceError() const { return traceError_; }
+
     const std::vector<std::string>& trace() const { return lines_; }
     // Lines of one event kind ("ev" value), in order.
     std::vector<std::string> traceOf(std::string_view ev) const;
@@ -95,6 +99,7 @@ private:
     void installHooks();
     void removeHooks();
     void onTraceLine(std::string_view line);
+    void traceFailed(const char* what);
     void step();  // one frame
     void pumpWindowEvents();
     void queueShake();
@@ -105,7 +110,8 @@ private:
     std::vector<std::string> lines_;
     std::FILE* file_ = nullptr;
     std::deque<eng::Acceleration> pendingAccel_;  // one sample a frame
-    std::string pendingState_;                    // spliced into the next `state` line
+    std::string traceError_;
+    bool dumping_ = false;
     bool booted_ = false;
     bool finished_ = false;
     bool quit_ = false;

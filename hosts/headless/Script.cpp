@@ -181,7 +181,9 @@ bool runScript(Harness& h, const std::vector<Command>& commands, ScriptError& er
         auto p = h.findNode(t.name);
         if (!p) {
             error.line = c.line;
-            error.message = "no visible node named \"" + t.name + "\"";
+            // The name comes from the script: cut and made printable, a long one does not flood stderr.
+            std::string shown = show(t.name);
+            error.message = "no visible node named \"" + shown.substr(1, shown.size() - 2) + "\"";
             return false;
         }
         out = *p;
@@ -218,6 +220,40 @@ bool runScript(Harness& h, const std::vector<Command>& commands, ScriptError& er
             }
             case K::Dump: h.dump(); break;
         }
+    }
+    return true;
+}
+
+bool runLiveScript(Harness& h, std::FILE* in, ScriptError& error) {
+    std::string line;
+    int lineNo = 0;
+    char buf[4096];
+    bool more = true;
+    while (more && !h.ended()) {
+        line.clear();
+        bool complete = false;
+        while (!complete) {
+            if (!std::fgets(buf, sizeof buf, in)) {
+                more = false;
+                break;
+            }
+            line += buf;
+            complete = !line.empty() && line.back() == '\n';
+            if (line.size() > kMaxLiveLine) {
+                error.line = lineNo + 1;
+                error.message = "line longer than " + std::to_string(kMaxLiveLine) + " bytes";
+                return false;
+            }
+        }
+        if (line.empty()) break;
+        ++lineNo;
+        auto commands = parseScript(line, error);
+        if (!commands) {
+            error.line = lineNo;
+            return false;
+        }
+        for (Command& c : *commands) c.line = lineNo;
+        if (!runScript(h, *commands, error)) return false;
     }
     return true;
 }

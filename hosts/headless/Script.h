@@ -4,6 +4,7 @@
 // A target T is "X,Y" in design units or "@Name", the centre of the top-most visible node of that name.
 #pragma once
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -49,5 +50,13 @@ std::optional<std::vector<Command>> parseScript(std::string_view text, ScriptErr
 // that is not on screen) stops the run: returns false with `error`. A shot that cannot be taken is
 // logged and the run goes on.
 bool runScript(Harness& harness, const std::vector<Command>& commands, ScriptError& error);
+
+// Longest line a live script may send.
+constexpr size_t kMaxLiveLine = 64u << 10;
+
+// Reads commands from `in` one line at a time as they arrive and runs each before reading the next, so
+// the game waits (does not advance) while the driver decides. End of input ends the run as the end of a
+// script file does. A bad line or a failed command stops it: false with `error`.
+bool runLiveScript(Harness& harness, std::FILE* in, ScriptError& error);
 
 }  // namespace runner

@@ -7,8 +7,11 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
+
+#include "Entity/SoundManage.h"
 
 #define STB_VORBIS_HEADER_ONLY
 #include <stb_vorbis.h>
@@ -17,61 +20,56 @@ namespace {
 
 enum class Kind { Music, Short, Held, Long };
 
-struct Expect {
-  const char* path;
-  Kind kind;
-};
-
-// Ids 0 to 47 in order; ids 40 and 41 share one file.
-const Expect kSounds[] = {
-    {"Sound/android/bg.ogg", Kind::Music},
-    {"Sound/android/brush.ogg", Kind::Held},
-    {"Sound/android/button.ogg", Kind::Short},
-    {"Sound/android/camera.ogg", Kind::Short},
-    {"Sound/android/effect_tanchukuang.ogg", Kind::Short},
-    {"Sound/android/effect_daoju.ogg", Kind::Short},
-    {"Sound/android/effect_xuepao.ogg", Kind::Short},
-    {"Sound/android/effect_xijun_2.ogg", Kind::Short},
-    {"Sound/android/effect_flashlight.ogg", Kind::Short},
-    {"Sound/android/item_buyaqi.ogg", Kind::Held},
-    {"Sound/android/item_yashua.ogg", Kind::Held},
-    {"Sound/android/item_dianzhuizi.ogg", Kind::Held},
-    {"Sound/android/effect_niezi.ogg", Kind::Short},
-    {"Sound/android/effect_penqiang.ogg", Kind::Held},
-    {"Sound/android/effect_yatao.ogg", Kind::Short},
-    {"Sound/android/select_role.ogg", Kind::Short},
-    {"Sound/android/item_complete.ogg", Kind::Short},
-    {"Sound/android/menu_complete.ogg", Kind::Long},
-    {"Sound/android/effect-bingkuai_hit.ogg", Kind::Short},
-    {"Sound/android/effect-bingkuai_touch.ogg", Kind::Short},
-    {"Sound/android/effect-chouzhi.ogg", Kind::Short},
-    {"Sound/android/effect-clock.ogg", Kind::Long},
-    {"Sound/android/effect-jishui.ogg", Kind::Short},
-    {"Sound/android/effect-kouqi.ogg", Kind::Short},
-    {"Sound/android/effect-nangzhong.ogg", Kind::Short},
-    {"Sound/android/effect-neiguijing.ogg", Kind::Held},
-    {"Sound/android/effect-penwu.ogg", Kind::Short},
-    {"Sound/android/effect-qianzi.ogg", Kind::Short},
-    {"Sound/android/effect-rolescene_enter.ogg", Kind::Short},
-    {"Sound/android/effect-toushijing-move.ogg", Kind::Held},
-    {"Sound/android/effect-xishuiqi.ogg", Kind::Held},
-    {"Sound/android/effect-yaogao.ogg", Kind::Short},
-    {"Sound/android/effect-zhentong.ogg", Kind::Short},
-    {"Sound/android/item-chuifeng-begin.ogg", Kind::Short},
-    {"Sound/android/item-chuifeng-end.ogg", Kind::Short},
-    {"Sound/android/effect_guangnengqiang.ogg", Kind::Short},
-    {"Sound/android/item-huasa-begin.ogg", Kind::Short},
-    {"Sound/android/item-huasa-end.ogg", Kind::Short},
-    {"Sound/android/item_penhu.ogg", Kind::Held},
-    {"Sound/android/laser.ogg", Kind::Held},
-    {"Sound/android/effect_zhuanpan.ogg", Kind::Long},
-    {"Sound/android/effect_zhuanpan.ogg", Kind::Long},
-    {"Sound/android/dianmodao.ogg", Kind::Held},
-    {"Sound/android/wannengxi.ogg", Kind::Held},
-    {"Sound/android/siwang.ogg", Kind::Short},
-    {"Sound/android/huanhu.ogg", Kind::Long},
-    {"Sound/android/buysuccess.ogg", Kind::Long},
-    {"Sound/android/unlockkeshi.ogg", Kind::Short},
+// What each sound file is for, which bounds its length. The files come from the game's own sound
+// table (g_arrSounds), so a sound added there without a kind here fails.
+const std::map<std::string, Kind> kKinds = {
+    {"bg.ogg", Kind::Music},
+    {"brush.ogg", Kind::Held},
+    {"button.ogg", Kind::Short},
+    {"camera.ogg", Kind::Short},
+    {"effect_tanchukuang.ogg", Kind::Short},
+    {"effect_daoju.ogg", Kind::Short},
+    {"effect_xuepao.ogg", Kind::Short},
+    {"effect_xijun_2.ogg", Kind::Short},
+    {"effect_flashlight.ogg", Kind::Short},
+    {"item_buyaqi.ogg", Kind::Held},
+    {"item_yashua.ogg", Kind::Held},
+    {"item_dianzhuizi.ogg", Kind::Held},
+    {"effect_niezi.ogg", Kind::Short},
+    {"effect_penqiang.ogg", Kind::Held},
+    {"effect_yatao.ogg", Kind::Short},
+    {"select_role.ogg", Kind::Short},
+    {"item_complete.ogg", Kind::Short},
+    {"menu_complete.ogg", Kind::Long},
+    {"effect-bingkuai_hit.ogg", Kind::Short},
+    {"effect-bingkuai_touch.ogg", Kind::Short},
+    {"effect-chouzhi.ogg", Kind::Short},
+    {"effect-clock.ogg", Kind::Long},
+    {"effect-jishui.ogg", Kind::Short},
+    {"effect-kouqi.ogg", Kind::Short},
+    {"effect-nangzhong.ogg", Kind::Short},
+    {"effect-neiguijing.ogg", Kind::Held},
+    {"effect-penwu.ogg", Kind::Short},
+    {"effect-qianzi.ogg", Kind::Short},
+    {"effect-rolescene_enter.ogg", Kind::Short},
+    {"effect-toushijing-move.ogg", Kind::Held},
+    {"effect-xishuiqi.ogg", Kind::Held},
+    {"effect-yaogao.ogg", Kind::Short},
+    {"effect-zhentong.ogg", Kind::Short},
+    {"item-chuifeng-begin.ogg", Kind::Short},
+    {"item-chuifeng-end.ogg", Kind::Short},
+    {"effect_guangnengqiang.ogg", Kind::Short},
+    {"item-huasa-begin.ogg", Kind::Short},
+    {"item-huasa-end.ogg", Kind::Short},
+    {"item_penhu.ogg", Kind::Held},
+    {"laser.ogg", Kind::Held},
+    {"effect_zhuanpan.ogg", Kind::Long},
+    {"dianmodao.ogg", Kind::Held},
+    {"wannengxi.ogg", Kind::Held},
+    {"siwang.ogg", Kind::Short},
+    {"huanhu.ogg", Kind::Long},
+    {"buysuccess.ogg", Kind::Long},
+    {"unlockkeshi.ogg", Kind::Short},
 };
 
 struct Range {
@@ -94,12 +92,14 @@ std::string assetRoot() {
 
 class SoundFile : public ::testing::TestWithParam<int> {};
 
-TEST(Sounds, TableHasEveryId) { EXPECT_EQ(std::size(kSounds), 48u); }
-
 TEST_P(SoundFile, DecodesAndIsSoftAndClean) {
-  const Expect& e = kSounds[GetParam()];
+  const std::string file = g_arrSounds[GetParam()];
+  const std::string prefix = "Sound/android/";
+  ASSERT_EQ(file.rfind(prefix, 0), 0u) << file;
+  auto kind = kKinds.find(file.substr(prefix.size()));
+  ASSERT_NE(kind, kKinds.end()) << file << " has no kind";
   ASSERT_FALSE(assetRoot().empty()) << "MOLAROO_ASSETS is not set";
-  const std::string path = assetRoot() + "/" + e.path;
+  const std::string path = assetRoot() + "/" + file;
   int channels = 0, rate = 0;
   short* pcm = nullptr;
   int frames = stb_vorbis_decode_filename(path.c_str(), &channels, &rate, &pcm);
@@ -111,7 +111,7 @@ TEST_P(SoundFile, DecodesAndIsSoftAndClean) {
   EXPECT_EQ(channels, 1) << path;
   EXPECT_EQ(rate, 44100) << path;
   const double seconds = double(frames) / rate;
-  const Range r = rangeOf(e.kind);
+  const Range r = rangeOf(kind->second);
   EXPECT_GE(seconds, r.minSeconds) << path;
   EXPECT_LE(seconds, r.maxSeconds) << path;
 
@@ -127,7 +127,7 @@ TEST_P(SoundFile, DecodesAndIsSoftAndClean) {
   EXPECT_GT(peakDb, -30.0) << path << " is nearly silent";
   EXPECT_LT(rmsDb, -10.0) << path << " is too loud for a soft effect";
 
-  if (e.kind == Kind::Music) {
+  if (kind->second == Kind::Music) {
     // The loop's end runs into its start: no jump bigger than the music's own steps.
     EXPECT_LT(std::fabs(s.back() - s.front()), 0.02f) << path;
     EXPECT_LT(std::fabs(s.front()), 0.05f) << path;
@@ -147,8 +147,8 @@ TEST_P(SoundFile, DecodesAndIsSoftAndClean) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(AllIds, SoundFile, ::testing::Range(0, 48), [](const auto& info) {
-  std::string n = "id" + std::to_string(info.param) + "_" + std::string(kSounds[info.param].path + 14);
+INSTANTIATE_TEST_SUITE_P(AllIds, SoundFile, ::testing::Range(0, static_cast<int>(SOUND_COUNT)), [](const auto& info) {
+  std::string n = "id" + std::to_string(info.param) + "_" + std::string(g_arrSounds[info.param]).substr(14);
   for (char& c : n)
     if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
   return n;

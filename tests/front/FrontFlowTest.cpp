@@ -2,7 +2,7 @@
 #include <cmath>
 
 #include "FrontTestSupport.h"
-#include "App/DesignSize.h"
+#include "GUI/DesignSize.h"
 #include "Entity/Role.h"
 #include "Entity/RoleList.h"
 #include "GUI/HomeForm.h"
@@ -14,8 +14,15 @@
 #include "eng/Skeleton.h"
 #include "eng/ui/Button.h"
 #include "eng/ui/ImageView.h"
+#include "support/NodeByName.h"
 
 namespace {
+
+// A widget of a screen by its layout name (or "Parent/Child" path).
+template <class T = eng::ui::Widget>
+T* named(eng::Node* form, const char* path) {
+    return testsupport::nodeNamed<T>(form, path);
+}
 
 using fronttest::FrontTest;
 using fronttest::Game;
@@ -125,13 +132,13 @@ TEST_F(FrontTest, HomeSoundSwitchAndHostButtons) {
     EXPECT_EQ(r.count("host", {"\"call\":\"showOptAD\""}), 1u);
     auto* home = r.form<HomeForm>(WINDOW_HOME);
     ASSERT_NE(home, nullptr);
-    ASSERT_TRUE(home->musicOnButton && home->musicOffButton);
-    EXPECT_TRUE(home->musicOnButton->isVisible());
-    EXPECT_FALSE(home->musicOffButton->isVisible());
+    ASSERT_TRUE(named<eng::ui::Button>(home, "Button_music_on") && named<eng::ui::Button>(home, "Button_music_off"));
+    EXPECT_TRUE(named<eng::ui::Button>(home, "Button_music_on")->isVisible());
+    EXPECT_FALSE(named<eng::ui::Button>(home, "Button_music_off")->isVisible());
 
     r.h().tap(at(r, "Button_music_on"));
     EXPECT_FALSE(SoundManage::getInstance()->isSoundOn());
-    EXPECT_TRUE(home->musicOffButton->isVisible());
+    EXPECT_TRUE(named<eng::ui::Button>(home, "Button_music_off")->isVisible());
     EXPECT_EQ(r.count("save", {"IS_SOUND_ON", "false"}), 1u);
 
     const long tapped = r.h().frameNumber();
@@ -151,11 +158,11 @@ TEST_F(FrontTest, HomeSoundSwitchAndHostButtons) {
     Game& again = bootHome();
     home = again.form<HomeForm>(WINDOW_HOME);
     ASSERT_NE(home, nullptr);
-    EXPECT_FALSE(home->musicOnButton->isVisible());
-    EXPECT_TRUE(home->musicOffButton->isVisible());
+    EXPECT_FALSE(named<eng::ui::Button>(home, "Button_music_on")->isVisible());
+    EXPECT_TRUE(named<eng::ui::Button>(home, "Button_music_off")->isVisible());
     again.h().tap(at(again, "Button_music_off"));
     EXPECT_TRUE(SoundManage::getInstance()->isSoundOn());
-    EXPECT_TRUE(home->musicOnButton->isVisible());
+    EXPECT_TRUE(named<eng::ui::Button>(home, "Button_music_on")->isVisible());
 }
 
 // --- patient selection -------------------------------------------------------------------------
@@ -241,16 +248,16 @@ TEST_F(FrontTest, LockedPatientsCannotBeChosenAndTheChoiceOpensTheWheel) {
     SelectForm* s = openSelect(r, 0);
     ASSERT_NE(s, nullptr);
     // A fresh installation: patient 0 open, the others locked, the finger hint on the middle one.
-    EXPECT_FALSE(s->lockImages[1]->isVisible());
-    EXPECT_TRUE(s->lockImages[2]->isVisible());
-    EXPECT_TRUE(s->lockImages[0]->isVisible());
+    EXPECT_FALSE(named(s, "Image_current/Image_lock")->isVisible());
+    EXPECT_TRUE(named(s, "Image_right/Image_lock")->isVisible());
+    EXPECT_TRUE(named(s, "Image_left/Image_lock")->isVisible());
     EXPECT_NE(s->roleWidgets[1].widget()->getChildByTag(9999), nullptr);
 
     r.h().tap(at(r, "Button_right"));
     r.h().seconds(0.7);
     EXPECT_EQ(s->roleWidgets[1].widget()->getChildByTag(9999), nullptr);  // gone at the first turn
     ASSERT_EQ(s->curRole, 1);
-    EXPECT_TRUE(s->lockImages[1]->isVisible());
+    EXPECT_TRUE(named(s, "Image_current/Image_lock")->isVisible());
     r.h().tap(centreOf(s->roleWidgets[1].widget()));
     r.h().seconds(2.0);
     EXPECT_EQ(r.scene(), SCENE_SELECT);
@@ -284,7 +291,7 @@ TEST_F(FrontTest, SelectionAndLocksSurviveARestart) {
         r.h().tap(at(r, "Button_right"));
         r.h().seconds(0.7);
         ASSERT_EQ(s->curRole, 1);
-        EXPECT_FALSE(s->lockImages[1]->isVisible());
+        EXPECT_FALSE(named(s, "Image_current/Image_lock")->isVisible());
         r.h().tap(centreOf(s->roleWidgets[1].widget()));
         ASSERT_TRUE(r.until(SCENE_MODE_SELECT, 120));
     }
@@ -295,9 +302,9 @@ TEST_F(FrontTest, SelectionAndLocksSurviveARestart) {
     auto* s = r.form<SelectForm>(WINDOW_SELECT);
     ASSERT_NE(s, nullptr);
     expectCarousel(s, 1, "after restart");
-    EXPECT_FALSE(s->lockImages[1]->isVisible());
-    EXPECT_FALSE(s->lockImages[0]->isVisible());
-    EXPECT_TRUE(s->lockImages[2]->isVisible());
+    EXPECT_FALSE(named(s, "Image_current/Image_lock")->isVisible());
+    EXPECT_FALSE(named(s, "Image_left/Image_lock")->isVisible());
+    EXPECT_TRUE(named(s, "Image_right/Image_lock")->isVisible());
     EXPECT_FALSE(SaveManage::getInstance()->getBoolSave(IS_BOY_LOCK, true));
 }
 
@@ -311,8 +318,8 @@ TEST_F(FrontTest, UnlockPopupShowsOnceAndBreaksTheLock) {
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->roleIndex, 1);
     EXPECT_EQ(popup->getParent(), s);
-    expectPicture(popup->roleImage, "role_select_2_btn_1.png", "popup");
-    EXPECT_TRUE(s->lockImages[1]->isVisible());  // shown until the popup is closed
+    expectPicture(named<eng::ui::ImageView>(popup, "Image_Role"), "role_select_2_btn_1.png", "popup");
+    EXPECT_TRUE(named(s, "Image_current/Image_lock")->isVisible());  // shown until the popup is closed
     EXPECT_EQ(r.count("sound", {"\"id\":46"}), 1u);
 
     // The popup covers the carousel: the arrows do not turn it.
@@ -325,7 +332,7 @@ TEST_F(FrontTest, UnlockPopupShowsOnceAndBreaksTheLock) {
     EXPECT_EQ(UIManager::getInstance()->findForm(WINDOW_UNLOCK_ROLE), nullptr);
     EXPECT_FALSE(EntityMgr::getInstance()->player->newRoleUnlocked);
     EXPECT_EQ(r.count("notify", {"ShowNewRoleUnlock"}), 1u);
-    EXPECT_FALSE(s->lockImages[1]->isVisible());
+    EXPECT_FALSE(named(s, "Image_current/Image_lock")->isVisible());
     EXPECT_EQ(r.count("sound", {"\"id\":47"}), 1u);
 
     // A later visit shows no popup.
@@ -366,17 +373,17 @@ int spinOnce(const std::function<Game&()>& boot) {
     auto* m = run.form<ModeSelectForm>(WINDOW_MODE_SELECT);
     if (!m) return -1;
     run.h().seconds(1.0);
-    EXPECT_FALSE(m->nextButton->isVisible());
+    EXPECT_FALSE(named(m, "Button_next")->isVisible());
     run.h().tap(at(run, "Button_start"));
     // The mode is the player's from the start of the spin.
     EXPECT_EQ(EntityMgr::getInstance()->player->curModeId, m->selectedMode);
-    EXPECT_FALSE(m->startButton->isTouchEnabled());
+    EXPECT_FALSE(named(m, "Button_start")->isTouchEnabled());
     run.h().seconds(3.5);
-    EXPECT_FALSE(m->nextButton->isVisible());  // hidden until the wheel has stopped
+    EXPECT_FALSE(named(m, "Button_next")->isVisible());  // hidden until the wheel has stopped
     run.h().seconds(3.6);
-    EXPECT_TRUE(m->nextButton->isVisible());
-    EXPECT_TRUE(m->startButton->isTouchEnabled());
-    const float rest = std::fmod(m->wheel->getRotation(), 360.0f);
+    EXPECT_TRUE(named(m, "Button_next")->isVisible());
+    EXPECT_TRUE(named(m, "Button_start")->isTouchEnabled());
+    const float rest = std::fmod(named(m, "Image_zhuanpan")->getRotation(), 360.0f);
     EXPECT_NEAR(rest, float(((6 - m->selectedMode) % 6) * 60), 0.01f);
     return m->selectedMode;
 }
@@ -408,8 +415,10 @@ TEST_F(FrontTest, WheelSpinsAgainAndGoesOnOrBack) {
     const int first = m->selectedMode;
     r.h().tap(at(r, "Button_start"));
     // The previous result's sparkles go before the new spin.
-    if (m->modeImages[first]) {
-        EXPECT_EQ(m->modeImages[first]->getChildByTag(100015), nullptr);
+    const char* const modeImages[] = {"Image_hanbao", "Image_haixian", "Image_tangguo",
+                                      "Image_bingshan", "Image_huoguo", "Image_zuqiu"};
+    if (eng::Node* image = named(m, modeImages[first])) {
+        EXPECT_EQ(image->getChildByTag(100015), nullptr);
     }
     EXPECT_EQ(r.count("sound", {"\"id\":40"}), 2u);
     r.h().seconds(7.2);

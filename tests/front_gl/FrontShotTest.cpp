@@ -2,7 +2,7 @@
 #include <array>
 #include <cstdlib>
 
-#include "App/DesignSize.h"
+#include "GUI/DesignSize.h"
 #include "front/FrontTestSupport.h"
 
 // Mesa's llvmpipe allocations outlive the unloaded driver and have no module name to suppress.

@@ -3,6 +3,7 @@
 // log lines and trace events of the test in memory.
 #pragma once
 #include <gtest/gtest.h>
+#include <rapidjson/document.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -39,6 +40,13 @@ inline std::string fixtureRoot(const std::string& tree = "") {
 }
 
 using testsupport::resetGameSingletons;
+
+// A trace line parsed, so tests compare fields by value rather than by searching the text.
+inline rapidjson::Document parsed(const std::string& line) {
+    rapidjson::Document d;
+    d.Parse(line.data(), line.size());
+    return d;
+}
 
 class GameTest : public ::testing::Test {
 protected:
@@ -83,9 +91,10 @@ protected:
     // Trace events whose "ev" is ev.
     std::vector<std::string> events(const std::string& ev) const {
         std::vector<std::string> out;
-        const std::string key = "\"ev\":\"" + ev + "\"";
         for (const auto& e : events_) {
-            if (e.find(key) != std::string::npos) out.push_back(e);
+            rapidjson::Document d;
+            d.Parse(e.data(), e.size());
+            if (d.IsObject() && d.HasMember("ev") && d["ev"].IsString() && ev == d["ev"].GetString()) out.push_back(e);
         }
         return out;
     }

@@ -8,6 +8,7 @@
 #include "GameScreenSupport.h"
 #include "eng/EventDispatcher.h"
 #include "eng/RenderTexture.h"
+#include "eng/Sprite.h"
 #include "eng/Texture2D.h"
 #include "eng/ui/Timeline.h"
 
@@ -297,7 +298,8 @@ TEST_F(GameScreenTest, TheSnapshotLeavesOutTheControlsAndPutsThemBack) {
     ASSERT_NE(shot, nullptr);
     EXPECT_EQ(shot->getPixelFormat(), eng::PixelFormat::RGB565);
     const eng::Size win = eng::Director::getInstance()->getWinSize();
-    EXPECT_EQ(shot->getDesignArea().size.width, static_cast<int>(win.width));
+    ASSERT_NE(shot->getSprite(), nullptr);
+    EXPECT_EQ(shot->getSprite()->getContentSize().width, static_cast<float>(static_cast<int>(win.width)));
     EXPECT_TRUE(f->menu->isVisible());
     EXPECT_TRUE(f->forwardButton->isVisible());
     for (const char* name : {"Panel_first_page", "Panel_penqiang", "Panel_neikuijing", "Image_prop_bg"}) {

@@ -2,6 +2,7 @@
 // pliers, the crown and the tweezers, the finished state, and bad records.
 #include "Entity/SaveManage.h"
 #include "Entity/SoundManage.h"
+#include "eng/Bone.h"
 #include "gametools/ToolTestSupport.h"
 
 using tooltest::Rec;
@@ -271,6 +272,7 @@ TEST_F(ItemWidgetTest, ATargetCompletedByOneToolLeavesEveryToolThatListedIt) {
     sprayer.addMonsterWidget(water);
     suction.addMonsterWidget(water);
     form_->items[ITEM_PENQIANG_YANSE].addMonsterWidget(water);
+    form_->yaMonsters = {water};
     down({100, 100});
     slide({100, 100}, {380, 380}, 10);
     ASSERT_EQ(sprayer.getTarget(), water);
@@ -281,6 +283,7 @@ TEST_F(ItemWidgetTest, ATargetCompletedByOneToolLeavesEveryToolThatListedIt) {
     EXPECT_TRUE(sprayer.getTargets().empty());
     EXPECT_EQ(sprayer.getTarget(), nullptr);
     EXPECT_TRUE(form_->items[ITEM_PENQIANG_YANSE].getTargets().empty());
+    EXPECT_EQ(form_->getYaMonster(1), nullptr) << "the screen's tooth entry lets go too";
     EXPECT_EQ(player_->getItemUse(ITEM_XISHUIQI), ITEM_USE_DONE);
     down({100, 100});  // the sprayer works on without the freed target
     slide({100, 100}, {380, 380}, 10);
@@ -314,4 +317,87 @@ TEST_F(ItemWidgetTest, BadRecordsLogOneLineAndTheToolStillWorks) {
     EXPECT_EQ(stain->getRemaining(), 0);
     up({380, 400});
     EXPECT_EQ(assertLines("Classes/GUI/Game/ItemWidget"), 1u);
+}
+
+TEST_F(ItemWidgetTest, EachToolTypeReactsToItsTargetInItsOwnWay) {
+    struct Case {
+        EGameItemType type;
+        int state;           // right after the trigger
+        const char* posted;  // "" for none
+        bool follows;        // the tool keeps following the finger
+    } const cases[] = {
+        {ITEM_YASHUA, ITEM_STATE_HIT, "", true},
+        {ITEM_ZHENTOU, ITEM_STATE_DOCKED, "ItemTargetTrigger", false},
+        {ITEM_NEIKUIJING, ITEM_STATE_IDLE, "InsideFormOpen", false},
+        {ITEM_JIAZI, ITEM_STATE_IDLE, "", false},  // opens the tooth picker (not built yet: refused)
+    };
+    int id = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        posts_.clear();
+        form_->targetState = TARGET_NORMAL;
+        ItemWidget& tool = addTool(c.type);
+        MonsterWidget* m = addTarget({.page = 3, .type = c.type, .id = id++, .doneNum = 2, .yaId = 6});
+        tool.addMonsterWidget(m);
+        down({100, 100});
+        slide({100, 100}, {380, 380}, 10);
+        EXPECT_EQ(tool.getState(), c.state);
+        EXPECT_EQ(tool.getTarget(), m);
+        if (*c.posted) {
+            EXPECT_EQ(notified(c.posted), 1u);
+        }
+        move({200, 200});
+        if (c.follows) {
+            expectNear(tool.getPicture()->getPosition(), {200, 200});
+        } else {
+            // It glides to the target (and, for some, home again) but no longer follows the finger.
+            EXPECT_GT(tool.getPicture()->getPosition().distance(eng::Vec2(200, 200)), 50.0f);
+        }
+        up({200, 200});
+        seconds(0.6f);
+    }
+}
+
+TEST_F(ItemWidgetTest, TheNeedleWorksItsTargetInTheTargetPhaseThenGoesHome) {
+    ItemWidget& needle = addTool(ITEM_ZHENTOU);
+    MonsterWidget* m = addTarget({.page = 3, .type = ITEM_ZHENTOU, .doneNum = 1, .yaId = 6});
+    needle.addMonsterWidget(m);
+    down({100, 100});
+    slide({100, 100}, {380, 380}, 10);
+    up({380, 380});
+    ASSERT_EQ(needle.getState(), ITEM_STATE_DOCKED);
+    seconds(0.6f);
+    needle.TargetBegin();  // the screen's next touch in its target state
+    EXPECT_EQ(needle.getState(), ITEM_STATE_TARGET);
+    EXPECT_EQ(m->getRemaining(), 0);
+    EXPECT_EQ(notified("ItemTargetNormal"), 1u);
+    hold(needle, 25);  // until the 20-frame hit animation ends
+    EXPECT_EQ(needle.getState(), ITEM_STATE_IDLE);
+    seconds(0.6f);
+    expectNear(needle.getPicture()->getPosition(), {100, 100});
+}
+
+TEST_F(ItemWidgetTest, TheSprayGunWearsTheChosenColourAndPattern) {
+    ItemWidget& gun = addTool(ITEM_PENQIANG_YANSE);
+    logs_.clear();
+    gun.setPenqiangYanse({200, 40, 90});
+    eng::Bone* colour = gun.getAnimation()->getBone("Layer_penqiang_yanse2");
+    EXPECT_EQ(colour->getDisplayIndex(), 1);
+    EXPECT_EQ(colour->getDisplay(1)->getColor(), (eng::Color3B{200, 40, 90}));
+    // The fixture has no such picture file: the line, and an empty sprite takes its place.
+    EXPECT_EQ(logCount("Classes/GUI/Game/ItemWidget function:setPenqiangYanse line:1028"), 1u);
+
+    gun.setPenqiangTuan("tuan_star.png");
+    eng::Bone* pattern = gun.getAnimation()->getBone("Layer_penqiang_tuan2");
+    ASSERT_EQ(pattern->getDisplayCount(), 1);
+    eng::Node* shown = pattern->getDisplayRenderNode();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_FLOAT_EQ(shown->getScaleX(), 0.6f);
+    EXPECT_EQ(shown->getPosition(), eng::Vec2(0, 88));
+
+    ItemWidget& tissue = addTool(ITEM_CHOUZHI);  // no armature, so no bones
+    tissue.setPenqiangYanse({1, 2, 3});
+    tissue.setPenqiangTuan("tuan_star.png");
+    EXPECT_EQ(logCount("function:setPenqiangYanse line:1027"), 1u);
+    EXPECT_EQ(logCount("function:setPenqiangTuan line:1013"), 1u);
 }

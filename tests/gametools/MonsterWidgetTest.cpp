@@ -184,6 +184,20 @@ TEST_F(MonsterWidgetTest, ScrubbedAnimationContinuesInStepsOfTenAndReversesFromT
     EXPECT_EQ(w->getRemaining(), 0);
 }
 
+TEST_F(MonsterWidgetTest, TheSuctionEmptiesAnUntouchedPuddleFromItsStart) {
+    ItemWidget& suction = addTool(ITEM_XISHUIQI);
+    MonsterWidget* w = addTarget({.type = ITEM_XISHUIQI, .doneNum = 1, .aniId = 20, .originalAniId = 10});
+    Monster* record = w->getRecord();
+    suction.addMonsterWidget(w);
+    w->setAniAdd(false);
+    w->onHitStart(&suction, HIT_ANIMATION, false);
+    eng::ArmatureAnimation* anim = w->getHitAnimation()->getAnimation();
+    EXPECT_EQ(anim->getCurrentMovementID(), "drain");
+    EXPECT_EQ(anim->getCurrentFrameIndex(), 0);
+    seconds(0.6f);
+    EXPECT_TRUE(record->valid) << "the puddle drains over the whole animation";
+}
+
 TEST_F(MonsterWidgetTest, ColourAndPatternDressTheToothAndNeverCompleteIt) {
     ItemWidget& gun = addTool(ITEM_PENQIANG_YANSE);
     MonsterWidget* w = addTarget({.type = ITEM_PENQIANG_YANSE, .doneNum = 1, .yaId = 3});

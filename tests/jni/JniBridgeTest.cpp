@@ -14,7 +14,7 @@
 #include "Main.h"
 #include "Orb/OrbJni.h"
 #include "Orb/OrbJniDesktop.h"
-#include "Orb/OrbJniJava.h"
+#include "OrbJniJava.h"
 #include "eng/Application.h"
 #include "eng/Director.h"
 #include "eng/GLView.h"

@@ -112,4 +112,19 @@ TEST_F(PatientArt, EveryPatientInEveryExpression) {
     EXPECT_EQ(logs_.size(), 0u) << (logs_.empty() ? "" : logs_.front());
 }
 
+TEST_F(PatientArt, APatientCostsTwoDrawCalls) {
+    // The chair's sheet, then the patient's own: every expression keeps to those two.
+    for (int role = 0; role < 6; ++role) {
+        PlayerControl* p = patient(role);
+        ASSERT_TRUE(p && p->getArmature());
+        p->setPosition(320, 480);
+        for (int e = 0; e < ROLE_EXPRESSION_COUNT; ++e) {
+            p->runRoleAnimation(ERoleExpression(e));
+            frames(20);
+            EXPECT_EQ(surface_->renderer()->getStats().drawCalls, 2u) << "patient " << role << " expression " << e;
+        }
+        p->removeFromParent();
+    }
+}
+
 }  // namespace

@@ -2,6 +2,11 @@
 // a deterministic scripted run.
 #include <gmock/gmock.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -113,6 +118,7 @@ TEST_F(CliTest, RelativeDataDirectoryIsTheWorkingDirectorys) {
     std::filesystem::current_path(dir_);
     std::string script = write("s.txt", "tap @Button_play\n");
     std::filesystem::create_directories(dir_ + "/assets");  // files are searched there, not in the cwd
+    std::ofstream(dir_ + "/assets/placeholder.txt") << "not empty";
     runner::CliEnv env;
     env.makeApp = testutil::makeTestApp;
     ::testing::internal::CaptureStderr();
@@ -126,6 +132,79 @@ TEST_F(CliTest, RelativeDataDirectoryIsTheWorkingDirectorys) {
     EXPECT_THAT(stderr_, ::testing::Not(HasSubstr("damaged")));
     EXPECT_TRUE(std::filesystem::exists(dir_ + "/rel/UserDefault.json"));
     EXPECT_FALSE(std::filesystem::exists(dir_ + "/rel/UserDefault.json.broken"));
+}
+
+// Bad surroundings end the run with a non-zero code and one short line: a trace that cannot be
+// written, an asset tree that is missing or empty, an unknown @Name of any length.
+TEST_F(CliTest, BadSurroundingsFailWithOneShortLine) {
+    std::string script = write("s.txt", "tap @Button_play\nwait 0.5\ndump\n");
+    EXPECT_EQ(run({"--script", script, "--trace", "/dev/full"}), 1);
+    EXPECT_THAT(stderr_, HasSubstr("molaroo: cannot write the trace file /dev/full: No space left on device"));
+
+    std::filesystem::create_directories(dir_ + "/empty");
+    for (const std::string& tree : {dir_ + "/empty", dir_ + "/missing"}) {
+        EXPECT_EQ(run({"--script", script, "--assets", tree}), 1) << tree;
+        EXPECT_EQ(stderr_, "molaroo: the asset tree " + tree + " is missing or empty\n");
+    }
+
+    std::string longName = write("long.txt", "tap @" + std::string(1 << 20, 'N') + "\n");
+    EXPECT_EQ(run({"--script", longName}), 2);
+    EXPECT_LT(stderr_.size(), 200u);
+    EXPECT_THAT(stderr_, HasSubstr("script:1: no visible node named \"NNNN"));
+}
+
+// `--script -` in a child process fed one line at a time: each dump's state line comes back on
+// standard output before the next line is sent, and the trace equals that of the same lines from a file.
+TEST_F(CliTest, LiveScriptFromStandardInputIsAsDeterministicAsAFile) {
+    const std::vector<std::string> lines = {"wait 0.25", "tap @Button_play", "dump", "drag 200,150 400,350 0.2",
+                                            "dump", "frames 3", "dump"};
+    std::string fromFile = dir_ + "/file.jsonl", live = dir_ + "/live.jsonl";
+    std::string all;
+    for (const std::string& l : lines) all += l + "\n";
+    ASSERT_EQ(run({"--script", write("s.txt", all), "--trace", fromFile, "--seed", "3"}), 0) << stderr_;
+    std::filesystem::remove_all(dir_ + "/UserDefault.json");
+
+    int toChild[2], fromChild[2];
+    ASSERT_EQ(::pipe(toChild), 0);
+    ASSERT_EQ(::pipe(fromChild), 0);
+    pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        ::dup2(toChild[0], 0);
+        ::dup2(fromChild[1], 1);
+        ::close(toChild[1]);
+        ::close(fromChild[0]);
+        runner::CliEnv env;
+        env.makeApp = testutil::makeTestApp;
+        std::_Exit(runner::runCli({"--headless", "--renderer", "null", "--data", dir_, "--script", "-", "--trace",
+                                   live, "--seed", "3"},
+                                  env));
+    }
+    ::close(toChild[0]);
+    ::close(fromChild[1]);
+    std::FILE* out = ::fdopen(fromChild[0], "r");
+    std::vector<std::string> states;
+    for (const std::string& l : lines) {
+        std::string line = l + "\n";
+        ASSERT_EQ(::write(toChild[1], line.data(), line.size()), ssize_t(line.size()));
+        if (l != "dump") continue;
+        char buf[65536];
+        ASSERT_TRUE(std::fgets(buf, sizeof buf, out)) << "no state line after " << states.size() << " dumps";
+        states.emplace_back(buf);
+    }
+    ::close(toChild[1]);  // end of input ends the run
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    std::fclose(out);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+
+    std::string expected = read(fromFile);
+    EXPECT_EQ(read(live), expected);
+    ASSERT_EQ(states.size(), 3u);
+    for (const std::string& st : states) {
+        EXPECT_EQ(testutil::json(st)["ev"].GetString(), std::string("state"));
+        EXPECT_THAT(expected, HasSubstr(st));  // the very line the trace holds
+    }
 }
 
 uint64_t fnv1a(const std::string& s) {

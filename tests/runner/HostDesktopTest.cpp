@@ -122,6 +122,15 @@ TEST_F(HostDesktopTest, AnswersOverrideTheDefaults) {
     EXPECT_EQ(hostCalls().back(), "getCaptureImgPath [],\"result\":" + eng::trace::quote(path));
 }
 
+TEST_F(HostDesktopTest, ARelativePhotoAnswerCannotClimbOutOfTheDataFolder) {
+    runner::Options o;
+    o.hostAnswers = {{"getCaptureImgPath", std::string("../../escaped.png")}};
+    boot(o);
+    std::string path = OrbJni::getInstance()->getCaptureImgPath();
+    EXPECT_THAT(path, ::testing::EndsWith("/photos/photo-1.png"));
+    EXPECT_EQ(path.rfind(eng::FileUtils::getInstance()->getWritablePath(), 0), 0u) << path;
+}
+
 TEST_F(HostDesktopTest, DefaultPhotoPathsNeverOverwriteEarlierPhotos) {
     boot();
     OrbJni* host = OrbJni::getInstance();

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "headless/Harness.h"
-#include "headless/TestApp.h"
+#include "runner/TestApp.h"
 
 namespace testutil {
 

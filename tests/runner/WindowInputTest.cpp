@@ -82,7 +82,7 @@ TEST_F(WindowInputTest, HostEventsBecomeTouchesKeysAndShakes) {
     EXPECT_THAT(msgs[0], ::testing::StartsWith("tapped Button_play 1"));
     EXPECT_EQ(msgs[1], "drag moves=1 from 200.0,150.0 to 300.0,250.0");
     EXPECT_EQ(msgs.size(), 2u + 7u);  // the shake's samples, one a frame
-    EXPECT_THAT(h.traceOf("host").at(0), ::testing::HasSubstr("\"call\":\"ExitAD\""));
+    EXPECT_STREQ(testutil::json(h.traceOf("host").at(0))["call"].GetString(), "ExitAD");
 }
 
 }  // namespace

@@ -92,16 +92,6 @@ Player* player() { return EntityMgr::getInstance()->player; }
 
 bool validTooth(int n) { return n >= 1 && n <= GameForm::kToothCount; }
 
-// Looks a widget up below root; a missing one is a broken installation and gets one assertion line.
-template <class T>
-T* seek(eng::ui::Widget* root, const char* name) {
-    auto* w = dynamic_cast<T*>(root ? eng::ui::Helper::seekWidgetByName(root, name) : nullptr);
-    if (!w) {
-        eng::logMessage(eng::LogPriority::Error, "GameForm", "%s: no widget \"%s\"", kLayoutFile, name);
-    }
-    return w;
-}
-
 void rescale(eng::Node* node) {
     if (node) node->setPosition(node->getPositionX() * SCALE_W, node->getPositionY() * SCALE_H);
 }
@@ -200,14 +190,7 @@ bool GameForm::init() {
     if (forwardButton) {
         forwardButton->addTouchEventListener([this](eng::Ref* s, TouchType t) { onNextButtonClicked(s, t); });
         forwardButton->setVisible(false);
-        if (Player* p = player()) {
-            if (eng::Armature* arrow = p->getAnimationArmature(kForwardAniId)) {
-                const eng::Size s = forwardButton->getContentSize();
-                arrow->setPosition(s.width / 2, s.height / 2);
-                forwardButton->addChild(arrow, 2);
-                arrow->getAnimation()->play(p->getAnimationName(kForwardAniId));
-            }
-        }
+        playArmatureAt(forwardButton, kForwardAniId, 2);
     }
     show(backButton, false);
 
@@ -733,13 +716,7 @@ void GameForm::onSetCurTouchFalse(eng::Ref*) {
 // --- tray pages and pickers ----------------------------------------------------------------------
 
 void GameForm::onNextButtonClicked(eng::Ref* sender, TouchType type) {
-    auto* button = dynamic_cast<eng::Node*>(sender);
-    if (type == TouchType::BEGAN) {
-        ButtonAction(button);
-        return;
-    }
-    if (type != TouchType::ENDED) return;
-    if (button) button->setScale(1.0f);
+    if (!pressFeedback(sender, type)) return;
     SoundManage::getInstance()->playSound(SOUND_BUTTON);
     auto* timelines = eng::ui::TimelineManager::getInstance();
     Player* p = player();
@@ -775,10 +752,12 @@ void GameForm::onNextButtonClicked(eng::Ref* sender, TouchType type) {
         }
         case 2: {
             Form* draw = UIFactory::getInstance()->showDrawForm();
-            if (!draw) break;
-            // Hand-over of the mouth picture to the drawing screen comes with that screen.
             eng::Scene* running = eng::Director::getInstance()->getRunningScene();
-            if (running) running->addChild(draw, 0);
+            if (!draw || !running) break;
+            // The drawing screen replaces everything but the game screen (the scene's first child).
+            const std::vector<eng::Node*> children = running->getChildren();
+            for (size_t i = 1; i < children.size(); ++i) running->removeChild(children[i], true);
+            running->addChild(draw, 0);
             break;
         }
         default:
@@ -787,25 +766,15 @@ void GameForm::onNextButtonClicked(eng::Ref* sender, TouchType type) {
 }
 
 void GameForm::onYanSeButtonClicked(eng::Ref* sender, TouchType type) {
-    if (type == TouchType::BEGAN) {
-        ButtonAction(dynamic_cast<eng::Node*>(sender));
-        SoundManage::getInstance()->playSound(SOUND_BUTTON);
-    } else if (type == TouchType::ENDED) {
-        if (Form* picker = UIFactory::getInstance()->showYanseSelectForm()) {
-            if (getParent()) getParent()->addChild(picker);
-        }
-    }
+    if (pressFeedback(sender, type, true)) openPicker(UIFactory::getInstance()->showYanseSelectForm());
 }
 
 void GameForm::onTuAnButtonClicked(eng::Ref* sender, TouchType type) {
-    if (type == TouchType::BEGAN) {
-        ButtonAction(dynamic_cast<eng::Node*>(sender));
-        SoundManage::getInstance()->playSound(SOUND_BUTTON);
-    } else if (type == TouchType::ENDED) {
-        if (Form* picker = UIFactory::getInstance()->showTuanSelectForm()) {
-            if (getParent()) getParent()->addChild(picker);
-        }
-    }
+    if (pressFeedback(sender, type, true)) openPicker(UIFactory::getInstance()->showTuanSelectForm());
+}
+
+void GameForm::openPicker(Form* picker) {
+    if (picker && getParent()) getParent()->addChild(picker);
 }
 
 // --- the patient's eyes --------------------------------------------------------------------------

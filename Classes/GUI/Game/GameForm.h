@@ -151,6 +151,8 @@ private:
     void blinkTool(int type, bool on);
     void buildTargets();
     void linkChainedTargets(const std::vector<MonsterWidget*>& page);
+    // Adds a picker made by the factory (null when refused) beside this screen.
+    void openPicker(Form* picker);
 
     eng::ui::Widget* panelTouch_ = nullptr;
     eng::ui::Widget* propBg_ = nullptr;

@@ -1,5 +1,7 @@
 #include "GUI/Game/GameStateTrace.h"
 
+#include <string>
+
 #include "Entity/EntityMgr.h"
 #include "Entity/Monster.h"
 #include "Entity/Player.h"
@@ -11,6 +13,25 @@
 #include "eng/ui/ImageView.h"
 
 namespace {
+// One member of the open object.
+using JsonWriter = rapidjson::Writer<rapidjson::StringBuffer>;
+void put(JsonWriter& w, const char* key, int v) {
+    w.Key(key);
+    w.Int(v);
+}
+void put(JsonWriter& w, const char* key, double v) {
+    w.Key(key);
+    w.Double(v);
+}
+void put(JsonWriter& w, const char* key, bool v) {
+    w.Key(key);
+    w.Bool(v);
+}
+void put(JsonWriter& w, const char* key, const std::string& v) {
+    w.Key(key);
+    w.String(v.data(), rapidjson::SizeType(v.size()));
+}
+
 // Visible on screen: the node and every ancestor shown.
 bool shown(const eng::Node* node) {
     for (; node; node = node->getParent()) {
@@ -19,7 +40,7 @@ bool shown(const eng::Node* node) {
     return true;
 }
 
-void writeTools(rapidjson::Writer<rapidjson::StringBuffer>& w, GameForm& form) {
+void writeTools(JsonWriter& w, GameForm& form) {
     Player* player = EntityMgr::getInstance()->player;
     w.Key("tools");
     w.StartArray();
@@ -30,26 +51,19 @@ void writeTools(rapidjson::Writer<rapidjson::StringBuffer>& w, GameForm& form) {
         const eng::Size s = picture->getContentSize();
         const eng::Vec2 c = picture->convertToWorldSpace(eng::Vec2(s.width / 2, s.height / 2));
         w.StartObject();
-        w.Key("type");
-        w.Int(type);
-        w.Key("name");
-        w.String(picture->getName().c_str());
-        w.Key("x");
-        w.Double(c.x);
-        w.Key("y");
-        w.Double(c.y);
-        w.Key("visible");
-        w.Bool(shown(picture));
-        w.Key("state");
-        w.Int(tool.getState());
-        w.Key("use");
-        w.Int(player ? player->getItemUse(type) : 0);
+        put(w, "type", type);
+        put(w, "name", picture->getName());
+        put(w, "x", double(c.x));
+        put(w, "y", double(c.y));
+        put(w, "visible", shown(picture));
+        put(w, "state", tool.getState());
+        put(w, "use", player ? player->getItemUse(type) : 0);
         w.EndObject();
     }
     w.EndArray();
 }
 
-void writeTargets(rapidjson::Writer<rapidjson::StringBuffer>& w, GameForm& form) {
+void writeTargets(JsonWriter& w, GameForm& form) {
     w.Key("targets");
     w.StartArray();
     if (form.kouqiang) {
@@ -61,28 +75,17 @@ void writeTargets(rapidjson::Writer<rapidjson::StringBuffer>& w, GameForm& form)
             const eng::Vec2 o = target->convertToWorldSpace(eng::Vec2(0, 0));
             const eng::Size s = target->getImageSize();
             w.StartObject();
-            w.Key("page");
-            w.Int(record->sceneId);
-            w.Key("id");
-            w.Int(record->id);
-            w.Key("type");
-            w.Int(record->type);
-            w.Key("yaId");
-            w.Int(record->yaId);
-            w.Key("remaining");
-            w.Int(target->getRemaining());
-            w.Key("valid");
-            w.Bool(record->valid);
-            w.Key("visible");
-            w.Bool(shown(target));
-            w.Key("x");
-            w.Double(o.x + s.width / 2);
-            w.Key("y");
-            w.Double(o.y + s.height / 2);
-            w.Key("w");
-            w.Double(s.width);
-            w.Key("h");
-            w.Double(s.height);
+            put(w, "page", record->sceneId);
+            put(w, "id", record->id);
+            put(w, "type", record->type);
+            put(w, "yaId", record->yaId);
+            put(w, "remaining", target->getRemaining());
+            put(w, "valid", record->valid);
+            put(w, "visible", shown(target));
+            put(w, "x", double(o.x + s.width / 2));
+            put(w, "y", double(o.y + s.height / 2));
+            put(w, "w", double(s.width));
+            put(w, "h", double(s.height));
             w.EndObject();
         }
     }
@@ -97,22 +100,16 @@ void writeGameScreenState(rapidjson::Writer<rapidjson::StringBuffer>& w) {
 
     w.Key("game");
     w.StartObject();
-    w.Key("targetState");
-    w.Int(form->targetState);
-    w.Key("propPage");
-    w.Int(form->propPage);
-    w.Key("completeCount");
-    w.Int(form->completeCount);
-    w.Key("curItem");
-    w.Int(form->curItem ? static_cast<int>(form->curItem->getType()) : -1);
-    w.Key("lampOn");
-    w.Bool(form->isLampOn());
+    put(w, "targetState", form->targetState);
+    put(w, "propPage", form->propPage);
+    put(w, "completeCount", form->completeCount);
+    put(w, "curItem", form->curItem ? static_cast<int>(form->curItem->getType()) : -1);
+    put(w, "lampOn", form->isLampOn());
     writeTools(w, *form);
     writeTargets(w, *form);
     w.Key("patient");
     w.StartObject();
-    w.Key("expression");
-    w.Int(form->playerControl ? form->playerControl->getExpression() : -1);
+    put(w, "expression", form->playerControl ? form->playerControl->getExpression() : -1);
     const eng::Vec2 eyes = form->playerControl ? form->playerControl->getEyeOffset() : eng::Vec2();
     w.Key("eyes");
     w.StartArray();
@@ -125,11 +122,8 @@ void writeGameScreenState(rapidjson::Writer<rapidjson::StringBuffer>& w) {
     MenuControl* menu = form->menu;
     w.Key("menu");
     w.StartObject();
-    w.Key("open");
-    w.Bool(menu && menu->isOpen());
-    w.Key("ready");
-    w.Bool(menu && menu->isReady());
-    w.Key("next");
-    w.Bool(menu && menu->isNextVisible());
+    put(w, "open", menu && menu->isOpen());
+    put(w, "ready", menu && menu->isReady());
+    put(w, "next", menu && menu->isNextVisible());
     w.EndObject();
 }

@@ -17,6 +17,7 @@
 #include "GUI/Game/MonsterWidget.h"
 #include "GUI/UIFactory.h"
 #include "GUI/UIManager.h"
+#include "GUI/WidgetKit.h"
 #include "eng/ActionEase.h"
 #include "eng/Actions.h"
 #include "eng/Armature.h"
@@ -26,13 +27,10 @@
 #include "eng/ParticleSystem.h"
 #include "eng/Scene.h"
 #include "eng/Sprite.h"
+#include "eng/SpriteFrame.h"
 #include "eng/ui/ImageView.h"
 
 namespace {
-
-// Assertion lines name the source the way the game's log readers know it.
-constexpr const char* kSource = "Classes/GUI/Game/ItemWidget";
-#define ITEM_ASSERT_LINE() eng::logAssert(kSource, __func__, __LINE__)
 
 constexpr int kPieceTag = 8888;       // the piece the tweezers carry, on the tool picture
 constexpr int kSmokeTag = 100017;     // the laser's smoke, on the tool picture
@@ -46,6 +44,8 @@ const eng::Vec2 kStarFlyFrom(150, 300);
 constexpr float kTakeAwayTime = 0.5f;
 const eng::Vec2 kTakeAwayBy(500, 0);
 constexpr int kCrownPage = MONSTER_SCENE_MODE_5;
+constexpr const char* kCrownInTray = "ui_item_yatao.png";
+constexpr const char* kCrownInUse = "ui_item_yatao_02.png";
 
 Player* player() { return EntityMgr::getInstance()->player; }
 
@@ -126,7 +126,7 @@ bool ItemWidget::playAni(int id) {
 void ItemWidget::init(eng::ui::ImageView* pic, EGameItemType t) {
     unbind();
     if (!pic) {
-        ITEM_ASSERT_LINE();
+        ENG_ASSERT_LINE();
         return;
     }
     picture = pic;
@@ -134,7 +134,7 @@ void ItemWidget::init(eng::ui::ImageView* pic, EGameItemType t) {
     type = t;
     Player* p = player();
     record = (p && p->itemList) ? p->itemList->getItemByID(type) : nullptr;
-    if (!record) ITEM_ASSERT_LINE();
+    if (!record) ENG_ASSERT_LINE();
 
     star = dynamic_cast<eng::ui::ImageView*>(picture->getChildByName("Image_star"));
     if (star) star->setVisible(p && p->getItemUse(type) == ITEM_USE_DONE);
@@ -143,7 +143,7 @@ void ItemWidget::init(eng::ui::ImageView* pic, EGameItemType t) {
         // Each slot's record is checked once here, so a missing one is reported once and the
         // presentation steps then quietly fall back to the plain picture.
         for (int id : record->aniIds) {
-            if (id != 0 && !aniRecord(id)) ITEM_ASSERT_LINE();
+            if (id != 0 && !aniRecord(id)) ENG_ASSERT_LINE();
         }
         animation = p->getAnimationArmature(aniId(ITEM_ANI_TOUCH));
         if (animation && picture->getParent()) {
@@ -181,7 +181,7 @@ void ItemWidget::onItemTouch() {
 void ItemWidget::ItemShowAni() {
     if (!picture) return;
     if (type == ITEM_YATAO) {
-        picture->loadTexture("ui_item_yatao_02.png", eng::ui::TextureResType::PLIST);
+        picture->loadTexture(kCrownInUse, eng::ui::TextureResType::PLIST);
     } else if (type != ITEM_CHOUZHI) {
         picture->setOpacity(0);
     }
@@ -192,7 +192,10 @@ void ItemWidget::ItemShowImg() {
     if (!picture) return;
     picture->setOpacity(255);
     if (animation) animation->setVisible(false);
-    if (type == ITEM_YATAO) picture->loadTexture("ui_item_yatao.png", eng::ui::TextureResType::PLIST);
+    // The crown's tray picture is put back only when ItemShowAni swapped it.
+    if (type == ITEM_YATAO && picture->getTextureName() == kCrownInUse) {
+        picture->loadTexture(kCrownInTray, eng::ui::TextureResType::PLIST);
+    }
 }
 
 void ItemWidget::onItemTrigger() {
@@ -245,12 +248,9 @@ void ItemWidget::onItemHit() {
             break;
         case ITEM_JIGUANG: {
             picture->removeChildByTag(kSmokeTag);
-            if (auto* smoke = eng::ParticleSystem::create("Particles/smoke.plist")) {
+            if (auto* smoke = gui::playParticlesAt(picture, "Particles/smoke.plist", 0, kSmokeTag)) {
                 const eng::Size& s = picture->getContentSize();
-                picture->addChild(smoke, 0, kSmokeTag);
                 smoke->setPosition(0.5f * s.width + 210, s.height - 45);
-            } else {
-                ITEM_ASSERT_LINE();
             }
             break;
         }
@@ -384,7 +384,8 @@ bool ItemWidget::CheckTrigger() {
         if (touch != 0 && animation && touchAni) {
             eng::ArmatureAnimation* anim = animation->getAnimation();
             if (!anim) {
-                eng::logAssert(kSource, "CheckTrigger", 721);
+                // Failures that log readers match by a fixed function and line.
+                eng::logAssert(__FILE__, "CheckTrigger", 721);
             } else if (!anim->isPlaying()) {
                 // The held pose: the touch animation's last frame.
                 anim->play(touchAni->aniName);
@@ -661,6 +662,7 @@ void ItemWidget::removeHitMonster(MonsterWidget* m) {
             ItemWidget* other = gf->getItem(i);
             if (other && other != this) other->removeMonsterFromList(m);
         }
+        std::replace(gf->yaMonsters.begin(), gf->yaMonsters.end(), m, static_cast<MonsterWidget*>(nullptr));
     }
     m->removeFromParentAndCleanup(true);
     targets.erase(std::remove(targets.begin(), targets.end(), m), targets.end());
@@ -691,41 +693,35 @@ void ItemWidget::onKongyaSelected() {
     }
 }
 
+// The spray gun's failures are logged under fixed lines that log readers match; a missing picture
+// leaves an empty sprite in its place and the rest goes on.
 void ItemWidget::setPenqiangYanse(const eng::Color3B& colour) {
     eng::Bone* bone = animation ? animation->getBone("Layer_penqiang_yanse2") : nullptr;
     if (!bone) {
-        eng::logAssert(kSource, "setPenqiangYanse", 1027);
+        eng::logAssert(__FILE__, "setPenqiangYanse", 1027);
         return;
     }
     eng::Sprite* source = eng::Sprite::create("ui_item_penqiang_yanse_02.png");
-    if (!source) {
-        eng::logAssert(kSource, "setPenqiangYanse", 1028);
-        return;
-    }
+    if (!source->getTexture()) eng::logAssert(__FILE__, "setPenqiangYanse", 1028);
     source->setColor(colour);
-    eng::Sprite* shown = eng::Sprite::createWithSpriteFrame(source->getSpriteFrame());
-    if (!shown) {
-        eng::logAssert(kSource, "setPenqiangYanse", 1033);
-        return;
-    }
+    eng::SpriteFrame* frame = source->getSpriteFrame();
+    if (!frame) eng::logAssert(__FILE__, "setPenqiangYanse", 1033);
+    eng::Sprite* shown = frame ? eng::Sprite::createWithSpriteFrame(frame) : eng::Sprite::create();
     shown->setColor(colour);
     bone->addDisplay(shown, 1);
     bone->setColor(colour);
     bone->changeDisplayWithIndex(1, true);
-    bone->updateDisplayedColor(colour);
+    bone->updateDisplayedColor(animation->getDisplayedColor());
 }
 
 void ItemWidget::setPenqiangTuan(const std::string& pictureName) {
     eng::Bone* bone = animation ? animation->getBone("Layer_penqiang_tuan2") : nullptr;
     if (!bone) {
-        eng::logAssert(kSource, "setPenqiangTuan", 1013);
+        eng::logAssert(__FILE__, "setPenqiangTuan", 1013);
         return;
     }
-    eng::ui::ImageView* image = eng::ui::ImageView::create(pictureName, eng::ui::TextureResType::PLIST);
-    if (!image || !image->hasTexture()) {
-        eng::logAssert(kSource, "setPenqiangTuan", 1014);
-        if (!image) return;
-    }
+    auto* image = eng::ui::ImageView::create(pictureName, eng::ui::TextureResType::PLIST);
+    if (!image->hasTexture()) eng::logAssert(__FILE__, "setPenqiangTuan", 1014);
     image->setScale(0.6f);
     image->setPosition(0, 88);
     bone->addDisplay(image, 1);

@@ -3,7 +3,6 @@
 #include "App/Chomper.h"
 #include "App/DesignSize.h"
 #include "Entity/SoundManage.h"
-#include "GUI/DialogBase.h"
 #include "GUI/MessageText.h"
 #include "GUI/UIFactory.h"
 #include "GUI/UIManager.h"
@@ -26,12 +25,6 @@ constexpr float kPulseSeconds = 0.6f;
 constexpr float kPulseScale = 1.1f;
 constexpr float kFlashFadeSeconds = 0.3f;
 constexpr float kFlashHoldSeconds = 0.1f;
-
-eng::ui::Button* findButton(eng::ui::Widget* root, const char* name) {
-    auto* button = dynamic_cast<eng::ui::Button*>(root ? eng::ui::Helper::seekWidgetByName(root, name) : nullptr);
-    if (!button) ENG_ASSERT_LINE();
-    return button;
-}
 
 // A button's slide out to its place after a wait.
 void slideOut(eng::Node* node, const eng::Vec2& target, float wait) {
@@ -65,12 +58,8 @@ MenuControl* MenuControl::create() {
     return menu;
 }
 
-MenuControl::~MenuControl() {
-    // An open "Item3" box must not answer a menu that is gone.
-    if (auto* box = dynamic_cast<DialogBase*>(UIManager::getInstance()->findForm(WINDOW_MESSAGE_BOX))) {
-        box->targetDestroyed(this);
-    }
-}
+// An open "Item3" box sees the menu go (the menu is a control) and no longer answers it.
+MenuControl::~MenuControl() = default;
 
 bool MenuControl::init() {
     if (!BaseControl::init()) return false;
@@ -94,41 +83,41 @@ bool MenuControl::init() {
     };
     const bool soundOn = SoundManage::getInstance()->isSoundOn();
 
-    openButton = findButton(root_, "Button_open");
+    openButton = seek<eng::ui::Button>(root_, "Button_open");
     bind(openButton, &MenuControl::onOpenButtonClicked);
     if (openButton) openButton->setVisible(true);
 
-    closeButton = findButton(root_, "Button_close");
+    closeButton = seek<eng::ui::Button>(root_, "Button_close");
     bind(closeButton, &MenuControl::onCloseButtonClicked);
     if (closeButton) closeButton->setVisible(false);
 
-    homeButton = findButton(root_, "Button_home");
+    homeButton = seek<eng::ui::Button>(root_, "Button_home");
     bind(homeButton, &MenuControl::onHomeButtonClicked);
     if (homeButton) homeButton->setOpacity(0);
 
-    musicOffButton = findButton(root_, "Button_music_off");
+    musicOffButton = seek<eng::ui::Button>(root_, "Button_music_off");
     bind(musicOffButton, &MenuControl::onMusicOffButtonClicked);
     if (musicOffButton) {
         musicOffButton->setOpacity(0);
         musicOffButton->setVisible(!soundOn);
     }
 
-    musicOnButton = findButton(root_, "Button_music");
+    musicOnButton = seek<eng::ui::Button>(root_, "Button_music");
     bind(musicOnButton, &MenuControl::onMusicOnButtonClicked);
     if (musicOnButton) {
         musicOnButton->setOpacity(0);
         musicOnButton->setVisible(soundOn);
     }
 
-    moreButton = findButton(root_, "Button_more");
+    moreButton = seek<eng::ui::Button>(root_, "Button_more");
     bind(moreButton, &MenuControl::onMoreButtonClicked);
     if (moreButton) moreButton->setOpacity(0);
 
-    cameraButton = findButton(root_, "Button_camera");
+    cameraButton = seek<eng::ui::Button>(root_, "Button_camera");
     bind(cameraButton, &MenuControl::onCameraButtonClicked);
     if (cameraButton) cameraButton->setOpacity(0);
 
-    nextButton = findButton(root_, "Button_next");
+    nextButton = seek<eng::ui::Button>(root_, "Button_next");
     if (nextButton) {
         nextButton->addTouchEventListener([this](eng::Ref* s, TouchType t) { onNextButtonClicked(s, t); });
         nextButton->setVisible(false);

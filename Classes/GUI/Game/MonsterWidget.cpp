@@ -23,10 +23,6 @@
 
 namespace {
 
-// Assertion lines name the source the way the game's log readers know it.
-constexpr const char* kSource = "Classes/GUI/Game/MonsterWidget";
-#define MONSTER_ASSERT_LINE() eng::logAssert(kSource, __func__, __LINE__)
-
 constexpr float kStepTime = 0.5f;
 constexpr float kCompleteDelay = 0.5f;
 constexpr int kFirstTooth = 1;
@@ -41,13 +37,6 @@ Ani* aniRecord(int id) {
 
 eng::ui::ImageView* frameImage(const std::string& name) {
     return eng::ui::ImageView::create(name, eng::ui::TextureResType::PLIST);
-}
-
-// A burst that removes itself once its emitter has run out.
-eng::ParticleSystem* burst(const char* file) {
-    eng::ParticleSystem* ps = eng::ParticleSystem::create(file);
-    if (ps) ps->setAutoRemoveOnFinish(true);
-    return ps;
 }
 
 const char* ointmentPicture(const Monster& m) {
@@ -79,12 +68,12 @@ MonsterWidget::~MonsterWidget() {
 bool MonsterWidget::init() {
     if (!BaseControl::init()) return false;
     if (!record) {
-        MONSTER_ASSERT_LINE();
+        ENG_ASSERT_LINE();
         return false;
     }
     if (record->yaId != -1 && (record->yaId < kFirstTooth || record->yaId > kLastTooth)) {
         // Treated as a target on no tooth from here on.
-        MONSTER_ASSERT_LINE();
+        ENG_ASSERT_LINE();
     }
     auto listen = [this](eng::Armature* a, eng::MovementEventType e, const std::string& id) {
         AnimationMovementEventListener(a, e, id);
@@ -97,7 +86,7 @@ bool MonsterWidget::init() {
         setVisible(record->visible);
         setRotation(static_cast<float>(record->rotation));
         if (record->originalAniId != -1) {
-            if (record->originalAniId != 0 && !aniRecord(record->originalAniId)) MONSTER_ASSERT_LINE();
+            if (record->originalAniId != 0 && !aniRecord(record->originalAniId)) ENG_ASSERT_LINE();
             idleAnimation = p ? p->getAnimationArmature(record->originalAniId) : nullptr;
             if (idleAnimation) {
                 addChild(idleAnimation);
@@ -107,7 +96,7 @@ bool MonsterWidget::init() {
         }
     }
     if (record->aniId != 0) {
-        if (!aniRecord(record->aniId)) MONSTER_ASSERT_LINE();
+        if (!aniRecord(record->aniId)) ENG_ASSERT_LINE();
         hitAnimation = p ? p->getAnimationArmature(record->aniId) : nullptr;
         if (hitAnimation) {
             addChild(hitAnimation);
@@ -122,7 +111,7 @@ bool MonsterWidget::init() {
             guideParticle->setVisible(false);
             guideParticle->setPosition(0, 0);
         } else {
-            MONSTER_ASSERT_LINE();
+            ENG_ASSERT_LINE();
         }
     }
     return true;
@@ -170,8 +159,7 @@ void MonsterWidget::onHitStart(ItemWidget* tool, EGameItemHitProcessId process, 
             runStep(eng::FadeTo::create(kStepTime, opacity));
             if (idleAnimation) idleAnimation->runAction(eng::FadeTo::create(kStepTime, opacity));
             if (tool && tool->getType() == ITEM_YASHUA) {
-                if (auto* foam = burst("Particles/effect_yayi_paomo1.plist")) {
-                    addChild(foam);
+                if (auto* foam = playParticlesAt(this, "Particles/effect_yayi_paomo1.plist")) {
                     foam->setPosition(0, static_cast<float>(remaining));
                 }
             }
@@ -220,7 +208,8 @@ void MonsterWidget::onHitStart(ItemWidget* tool, EGameItemHitProcessId process, 
             Player* p = player();
             Yanse* colour = (p && p->yanseList) ? p->yanseList->getYanseByID(p->yanseIndex) : nullptr;
             if (!colour) {
-                eng::logAssert(kSource, "onHitStart", 330);
+                // Failures that log readers match by a fixed function and line.
+                eng::logAssert(__FILE__, "onHitStart", 330);
                 break;  // nothing to tint with
             }
             picture->setColor(colour->getColor());
@@ -229,7 +218,7 @@ void MonsterWidget::onHitStart(ItemWidget* tool, EGameItemHitProcessId process, 
         case HIT_PATTERN: {
             Player* p = player();
             TuAn* pattern = (p && p->tuAnList) ? p->tuAnList->getTuAnByID(p->tuAnIndex) : nullptr;
-            if (!pattern) eng::logAssert(kSource, "onHitStart", 339);
+            if (!pattern) eng::logAssert(__FILE__, "onHitStart", 339);
             picture->removeAllChildrenWithCleanup(true);
             if (!pattern) break;  // nothing to lay on
             auto* image = frameImage(pattern->img);
@@ -259,7 +248,7 @@ void MonsterWidget::onHitStart(ItemWidget* tool, EGameItemHitProcessId process, 
                 idleAnimation->getAnimation()->play(dying->aniName);
             } else {
                 // Nothing to wait for: without a dying animation the target would never complete.
-                if (!dying) MONSTER_ASSERT_LINE();
+                if (!dying) ENG_ASSERT_LINE();
                 onHitComplete();
             }
             break;
@@ -278,14 +267,14 @@ void MonsterWidget::scrubAnimation() {
     if (!hitAnimation) return;
     eng::ArmatureAnimation* anim = hitAnimation->getAnimation();
     if (!anim) {
-        eng::logAssert(kSource, "onHitStart", 284);
+        eng::logAssert(__FILE__, "onHitStart", 284);
         return;
     }
     const int f = anim->getCurrentFrameIndex() / 10 * 10;
     Ani* a = aniRecord(aniAdd ? record->aniId : record->aniId + 1);
     hitAnimation->setVisible(true);
     if (!a) {
-        if (!reportedMissingAni_) MONSTER_ASSERT_LINE();
+        if (!reportedMissingAni_) ENG_ASSERT_LINE();
         reportedMissingAni_ = true;
         return;
     }
@@ -296,11 +285,13 @@ void MonsterWidget::scrubAnimation() {
             anim->gotoAndPlay(f);
         }
     } else {
-        // The reversed animation continues from the mirrored frame: the same picture.
+        // The reversed animation continues from the mirrored frame: the same picture. A target that
+        // was never run forward still shows its untouched state, which is where the reverse begins.
+        const bool neverPlayed = anim->getCurrentMovementID().empty();
         const int d = anim->getMovementDuration(a->aniName);
         anim->stop();
         anim->play(a->aniName);
-        anim->gotoAndPlay(d - f - 1);
+        anim->gotoAndPlay(neverPlayed ? 0 : d - f - 1);
         aniDirChanged = false;
     }
 }
@@ -329,10 +320,7 @@ void MonsterWidget::AnimationMovementEventListener(eng::Armature* /*armature*/, 
 void MonsterWidget::onHitComplete() {
     if (remaining > 0 || !record) return;
     SoundManage::getInstance()->playSound(SOUND_ITEM_COMPLETE);
-    if (auto* ps = burst("Particles/dange.plist")) {
-        addChild(ps);
-        ps->setPosition(0, 0);
-    }
+    if (auto* ps = playParticlesAt(this, "Particles/dange.plist")) ps->setPosition(0, 0);
     if (picture) picture->setVisible(false);
     if (appearTarget && appearTarget->record) {
         appearTarget->record->isLoad = true;

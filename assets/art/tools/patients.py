@@ -108,28 +108,17 @@ def head(p, joy):
         out += f'<path d="M 50 122 C 44 52 96 30 140 32 C 190 30 238 58 230 124 C 214 96 196 84 176 92 C 160 70 130 70 116 88 C 96 76 66 92 50 122 Z" fill="{hair}" stroke="{INK}" stroke-width="6" stroke-linejoin="round"/>'
         out += f'<path d="M 86 58 Q 112 44 138 46" fill="none" stroke="{WHITE}" stroke-width="7" stroke-linecap="round" opacity="0.55"/>'
         for side in (-1, 1):
-            out += g(stroked('<path d="M 0 0 L -24 -16 Q -30 0 -24 16 Z M 0 0 L 24 -16 Q 30 0 24 16 Z"/>', PINK, 5)
-                     + f'<circle cx="0" cy="0" r="9" fill="{PINK_D}" stroke="{INK}" stroke-width="4"/>',
-                     f"translate({140 + side * 94} 98) rotate({side * 30})")
+            out += bow(f"translate({140 + side * 94} 98) rotate({side * 30})", 24, 16, 30, 9, 5, 4)
     elif k == "boy":
         out += shaded('<circle cx="140" cy="130" r="94"/>', skin, shade, "head")
         for x in (48, 232):
             out += stroked(f'<circle cx="{x}" cy="140" r="18"/>', skin)
         curls = [(64, 92, 26), (84, 62, 28), (116, 46, 30), (152, 42, 30), (186, 52, 28), (212, 78, 26), (224, 104, 20), (56, 118, 18)]
-        out += "".join(f'<circle cx="{x}" cy="{y}" r="{r}" fill="{INK}" stroke="{INK}" stroke-width="12"/>' for x, y, r in curls)
-        out += "".join(f'<circle cx="{x}" cy="{y}" r="{r}" fill="{hair}"/>' for x, y, r in curls)
-        out += "".join(f'<path d="M {x - r * 0.5} {y - r * 0.2} Q {x} {y - r * 0.6} {x + r * 0.5} {y - r * 0.2}" fill="none" stroke="#8A6A58" stroke-width="4" stroke-linecap="round"/>' for x, y, r in curls[1:6])
+        out += curl_cap(curls, hair, 4, slice(1, 6))
         # re-draw the forehead over the curls' lower edge
         out += f'<path d="M 70 112 Q 100 86 140 92 Q 180 86 212 112 Q 196 100 140 104 Q 84 100 70 112 Z" fill="{skin}"/>'
     elif k == "lion":
-        import math
-        mane = ""
-        for i in range(14):
-            a = math.radians(i * 360 / 14)
-            mane += f'<circle cx="{140 + 100 * math.cos(a):.1f}" cy="{134 + 96 * math.sin(a):.1f}" r="30"/>'
-        out += g(mane, fill=INK, stroke=INK, stroke_width=12) + g(mane, fill=hair)
-        out += f'<circle cx="140" cy="134" r="104" fill="{hair}"/>'
-        out += "".join(f'<circle cx="{140 + 100 * math.cos(math.radians(i * 360 / 14 + 12)):.1f}" cy="{134 + 96 * math.sin(math.radians(i * 360 / 14 + 12)):.1f}" r="12" fill="{hair_d}"/>' for i in range(14))
+        out += mane(140, 134, 100, 96, 14, 30, 104, hair, hair_d, (100, 96), 12, 12)
         for x in (74, 206):
             out += stroked(f'<circle cx="{x}" cy="62" r="22"/>', skin) + f'<circle cx="{x}" cy="62" r="11" fill="{shade}"/>'
         out += shaded('<circle cx="140" cy="138" r="84"/>', skin, shade, "head")

@@ -109,7 +109,8 @@ def chair():
 
 def torso(sh, p):
     shirt, shirt_d = p["shirt"], p["shirt_d"]
-    shape = '<path d="M 112 990 C 108 760 190 640 320 640 C 450 640 532 760 528 990 Z"/>'
+    # reaches well below the scene, under the tool tray of the tallest phones
+    shape = '<path d="M 112 1090 C 108 760 190 640 320 640 C 450 640 532 760 528 1090 Z"/>'
     out = shaded(shape, shirt, shirt_d, "torso")
     if p["kind"] == "dino":
         out = stroked('<path d="M 470 900 Q 590 900 612 800 Q 622 930 480 960 Z"/>', GREEN) + out
@@ -122,7 +123,7 @@ def torso(sh, p):
              "L 0 16 L -5 26 C -6 36 -13 36 -16 26 C -20 12 -26 4 -26 -16 Z")
     out += g(f'<path d="{tooth}" fill="{WHITE}" stroke="{INK}" stroke-width="5" stroke-linejoin="round"/>'
              f'<ellipse cx="-12" cy="-16" rx="5" ry="8" transform="rotate(-30 -12 -16)" fill="{GLOW}"/>', "translate(320 790)")
-    sh.frame("body", (94, 620, 452, 340) if p["kind"] != "dino" else (94, 620, 530, 340), out,
+    sh.frame("body", (94, 620, 452, 460) if p["kind"] != "dino" else (94, 620, 530, 460), out,
              "The patient's shoulders in the dental chair, wearing the paper bib.")
 
 
@@ -170,29 +171,19 @@ def head_parts(sh, p):
                   f'fill="{hair}" stroke="{INK}" stroke-width="6" stroke-linejoin="round"/>')
         front += f'<path d="M {hx - 130} {hy - 236} Q {hx - 70} {hy - 262} {hx - 10} {hy - 262}" fill="none" stroke="{WHITE}" stroke-width="12" stroke-linecap="round" opacity="0.5"/>'
         for side in (-1, 1):
-            front += g(stroked('<path d="M 0 0 L -50 -34 Q -62 0 -50 34 Z M 0 0 L 50 -34 Q 62 0 50 34 Z"/>', PINK, 6)
-                       + f'<circle cx="0" cy="0" r="18" fill="{PINK_D}" stroke="{INK}" stroke-width="5"/>',
-                       f"translate({hx + side * 206} {hy - 150}) rotate({side * 30})")
+            front += bow(f"translate({hx + side * 206} {hy - 150}) rotate({side * 30})", 50, 34, 62, 18, 6, 5)
     elif k == "boy":
         for x in (hx - R - 4, hx + R + 4):
             back += stroked(f'<circle cx="{x}" cy="{hy + 40}" r="42"/>', skin) + f'<circle cx="{x}" cy="{hy + 40}" r="19" fill="{shade}"/>'
         front += shaded(face, skin, shade, "head")
         curls = [(hx - 206, hy - 40, 44), (hx - 190, hy - 120, 52), (hx - 140, hy - 190, 58), (hx - 70, hy - 232, 62), (hx + 10, hy - 244, 64),
                  (hx + 90, hy - 228, 62), (hx + 156, hy - 184, 58), (hx + 200, hy - 114, 52), (hx + 212, hy - 40, 44)]
-        front += "".join(f'<circle cx="{x}" cy="{y}" r="{r}" fill="{INK}" stroke="{INK}" stroke-width="12"/>' for x, y, r in curls)
-        front += "".join(f'<circle cx="{x}" cy="{y}" r="{r}" fill="{hair}"/>' for x, y, r in curls)
-        front += "".join(f'<path d="M {x - r * 0.5} {y - r * 0.2} Q {x} {y - r * 0.6} {x + r * 0.5} {y - r * 0.2}" fill="none" stroke="#8A6A58" stroke-width="6" stroke-linecap="round"/>' for x, y, r in curls[1:8])
+        front += curl_cap(curls, hair, 6, slice(1, 8))
         # the forehead again over the curls' lower edge, so the fringe ends in a soft wave above the brows
         front += (f'<path d="M {hx - 176} {hy - 60} Q {hx - 166} {hy - 196} {hx - 70} {hy - 210} Q {hx} {hy - 224} {hx + 70} {hy - 210} '
                   f'Q {hx + 166} {hy - 196} {hx + 176} {hy - 60} L {hx + 176} {hy} L {hx - 176} {hy} Z" fill="{skin}"/>')
     elif k == "lion":
-        mane = ""
-        for i in range(16):
-            a = math.radians(i * 360 / 16)
-            mane += f'<circle cx="{hx + 236 * math.cos(a):.1f}" cy="{hy + 226 * math.sin(a):.1f}" r="58"/>'
-        back += g(mane, fill=INK, stroke=INK, stroke_width=12) + g(mane, fill=hair)
-        back += f'<circle cx="{hx}" cy="{hy}" r="240" fill="{hair}"/>'
-        back += "".join(f'<circle cx="{hx + 232 * math.cos(math.radians(i * 22.5 + 11)):.1f}" cy="{hy + 222 * math.sin(math.radians(i * 22.5 + 11)):.1f}" r="22" fill="{hair_d}"/>' for i in range(16))
+        back += mane(hx, hy, 236, 226, 16, 58, 240, hair, hair_d, (232, 222), 22, 11)
         for x in (hx - 150, hx + 150):
             back += stroked(f'<circle cx="{x}" cy="{hy - 170}" r="46"/>', skin) + f'<circle cx="{x}" cy="{hy - 170}" r="24" fill="{shade}"/>'
         face = f'<circle cx="{hx}" cy="{hy + 6}" r="206"/>'
@@ -266,6 +257,11 @@ def face_parts(sh, p):
                  f'<ellipse cx="{x}" cy="{y}" rx="21" ry="26" fill="{INK}"/>'
                  f'<circle cx="{x + 8}" cy="{y - 11}" r="8" fill="{WHITE}"/><circle cx="{x - 7}" cy="{y + 11}" r="3.5" fill="{WHITE}"/>',
                  "A pupil with its catch-light; it follows the finger.")
+        heart = f"M {x} {y + 22} C {x - 40} {y - 2} {x - 28} {y - 34} {x} {y - 14} C {x + 28} {y - 34} {x + 40} {y - 2} {x} {y + 22} Z"
+        sh.frame(f"pupil_{side}_heart", (x - 34, y - 34, 68, 68),
+                 f'<path d="{heart}" fill="{PINK_D}" stroke="{INK}" stroke-width="5" stroke-linejoin="round"/>'
+                 f'<ellipse cx="{x - 12}" cy="{y - 10}" rx="6" ry="4" transform="rotate(-35 {x - 12} {y - 10})" fill="{WHITE}" opacity="0.8"/>',
+                 "A pupil turned into a heart: the patient loves it.")
         sh.frame(f"pupil_{side}_small", (x - 30, y - 34, 60, 68),
                  f'<ellipse cx="{x}" cy="{y}" rx="12" ry="15" fill="{INK}"/><circle cx="{x + 4}" cy="{y - 6}" r="4" fill="{WHITE}"/>',
                  "A small pupil of a frightened eye.")
@@ -303,13 +299,14 @@ def face_parts(sh, p):
         out += f'<path d="{d}" fill="none" stroke="{INK}" stroke-width="7" stroke-linejoin="round"/>'
         return out
 
-    buck_teeth = (f'<rect x="{mx - 22}" y="{my + 6}" width="20" height="24" rx="6" fill="{WHITE}" stroke="{INK}" stroke-width="4"/>'
-                  f'<rect x="{mx + 2}" y="{my + 6}" width="20" height="24" rx="6" fill="{WHITE}" stroke="{INK}" stroke-width="4"/>') if buck else ""
+    # two big front teeth hanging from the closed lips
+    buck_teeth = (f'<path d="M {mx - 25} {my + 13} L {mx - 25} {my + 34} Q {mx - 25} {my + 40} {mx - 19} {my + 40} L {mx - 6} {my + 40} Q {mx} {my + 40} {mx} {my + 34} L {mx} {my + 16} Z" fill="{WHITE}" stroke="{INK}" stroke-width="4" stroke-linejoin="round"/>'
+                  f'<path d="M {mx} {my + 16} L {mx} {my + 34} Q {mx} {my + 40} {mx + 6} {my + 40} L {mx + 19} {my + 40} Q {mx + 25} {my + 40} {mx + 25} {my + 34} L {mx + 25} {my + 13} Z" fill="{WHITE}" stroke="{INK}" stroke-width="4" stroke-linejoin="round"/>') if buck else ""
     mouths = {
-        "smile": buck_teeth + f'<path d="M {mx - 56} {my - 8} Q {mx} {my + 40} {mx + 56} {my - 8}" fill="none" stroke="{INK}" stroke-width="10" stroke-linecap="round"/>',
+        "smile": f'<path d="M {mx - 56} {my - 8} Q {mx} {my + 40} {mx + 56} {my - 8}" fill="none" stroke="{INK}" stroke-width="10" stroke-linecap="round"/>' + buck_teeth,
         "grin": open_mouth(60, 58),
         "laugh": open_mouth(82, 84),
-        "wobble": buck_teeth + f'<path d="M {mx - 54} {my + 10} Q {mx - 36} {my - 6} {mx - 18} {my + 10} Q {mx} {my + 26} {mx + 18} {my + 10} Q {mx + 36} {my - 6} {mx + 54} {my + 10}" fill="none" stroke="{INK}" stroke-width="10" stroke-linecap="round" stroke-linejoin="round"/>',
+        "wobble": f'<path d="M {mx - 54} {my + 10} Q {mx - 36} {my - 6} {mx - 18} {my + 10} Q {mx} {my + 26} {mx + 18} {my + 10} Q {mx + 36} {my - 6} {mx + 54} {my + 10}" fill="none" stroke="{INK}" stroke-width="10" stroke-linecap="round" stroke-linejoin="round"/>' + buck_teeth,
         "grimace": (f'<rect x="{mx - 62}" y="{my - 10}" width="124" height="50" rx="24" fill="{WHITE}" stroke="{INK}" stroke-width="7"/>'
                     f'<path d="M {mx - 56} {my + 15} L {mx + 56} {my + 15}" stroke="{TOOTH_SHADE}" stroke-width="5"/>'
                     + "".join(f'<path d="M {mx + dx} {my - 6} L {mx + dx} {my + 36}" stroke="{TOOTH_SHADE}" stroke-width="4" stroke-linecap="round"/>' for dx in (-30, 0, 30))),
@@ -350,8 +347,8 @@ def armature(sh, p):
         ("head_back", "head", (320, 600), 3, ["head_back"] if has_back else []),
         ("yanbai_left", "head", (320 - EYE_DX, EYE_Y), 5, ["eye_left", "eye_left_wide", "eye_left_shut", "eye_left_squeeze"]),
         ("yanbai_right", "head", (320 + EYE_DX, EYE_Y), 5, ["eye_left", "eye_left_wide", "eye_left_shut", "eye_right_squeeze"]),
-        ("yanzhu_left", "head", (320 - EYE_DX, EYE_Y), 6, ["pupil_left", "pupil_left_small"]),
-        ("yanzhu_right", "head", (320 + EYE_DX, EYE_Y), 6, ["pupil_left", "pupil_left_small"]),
+        ("yanzhu_left", "head", (320 - EYE_DX, EYE_Y), 6, ["pupil_left", "pupil_left_small", "pupil_left_heart"]),
+        ("yanzhu_right", "head", (320 + EYE_DX, EYE_Y), 6, ["pupil_left", "pupil_left_small", "pupil_left_heart"]),
         ("brows", "head", (320, BROW_Y), 7, ["brows_calm", "brows_worried", "brows_sad", "brows_up"]),
         ("mouth", "head", MOUTH, 7, ["mouth_smile", "mouth_grin", "mouth_laugh", "mouth_wobble", "mouth_grimace", "mouth_o", "mouth_aah"]),
         ("tear", "head", (HEAD[0] - EYE_DX - 40, EYE_Y + 30), 8, ["tear"]),
@@ -406,14 +403,19 @@ def armature(sh, p):
     def movement(name, dur, loop, bones_tl):
         mv.append({"name": name, "duration": dur, "loop": loop, "durationTo": 6, "bones": bones_tl})
 
+    # The mouth close-up lies still over the lower face once the lamp is on, so the head moves only a
+    # little: the eyes must not swing away from it.
     # 0 resting face: calm, breathing
     movement("normal", 120, True, breathe(120))
-    # 1 happy: sparkling grin, a little head tilt from side to side, one hand waves, twinkles
-    t = {"mouth": hold(None, [(0, M_GRIN)]), "brows": [kf(0, y=0), kf(10, y=6), kf(80, y=6), kf(89, y=0)],
-         "head": [kf(0, rotation=0, ease="sineInOut"), kf(22, rotation=-5, ease="sineInOut"), kf(45, rotation=5, ease="sineInOut"), kf(68, rotation=-4, ease="sineInOut"), kf(89, rotation=0)],
+    # 1 happy: hearts in the eyes, a grin, a little head tilt from side to side, one hand waves, twinkles
+    t = {"mouth": hold(None, [(0, M_GRIN)]),
+         "yanzhu_left": [kf(0, display=0, tween=False), kf(6, display=2, scaleX=0.6, scaleY=0.6, ease="backOut"), kf(16, display=2, scaleX=1.15, scaleY=1.15, ease="sineInOut"),
+                         kf(40, display=2, scaleX=0.95, scaleY=0.95, ease="sineInOut"), kf(64, display=2, scaleX=1.15, scaleY=1.15), kf(80, display=0, tween=False)], "brows": [kf(0, y=0), kf(10, y=6), kf(80, y=6), kf(89, y=0)],
+         "head": [kf(0, rotation=0, ease="sineInOut"), kf(22, rotation=-3, ease="sineInOut"), kf(45, rotation=3, ease="sineInOut"), kf(68, rotation=-2.5, ease="sineInOut"), kf(89, rotation=0)],
          "arm_r": [kf(0, rotation=0, ease="backOut"), kf(14, rotation=-150), kf(26, rotation=-130, ease="sineInOut"), kf(38, rotation=-155, ease="sineInOut"), kf(50, rotation=-130, ease="sineInOut"), kf(62, rotation=-155, ease="sineInOut"), kf(76, rotation=-150, ease="sineIn"), kf(89, rotation=0)],
          "twinkle1": [kf(0, display=0, scaleX=0, scaleY=0, ease="backOut"), kf(16, scaleX=1.2, scaleY=1.2, rotation=45), kf(60, scaleX=1, scaleY=1, rotation=90), kf(89, scaleX=0, scaleY=0, rotation=135)],
          "twinkle2": [kf(0, display=0, scaleX=0, scaleY=0), kf(10, scaleX=0, scaleY=0, ease="backOut"), kf(26, scaleX=1.2, scaleY=1.2, rotation=-45), kf(70, scaleX=1, scaleY=1, rotation=-90), kf(89, scaleX=0, scaleY=0)]}
+    t["yanzhu_right"] = t["yanzhu_left"]
     t.update({k: v for k, v in breathe(90).items() if k == "body"})
     movement("happy", 90, False, t)
     # 2 scared: wide eyes with tiny pupils, worried brows, a wobbly mouth, sweat, trembling, hands up
@@ -429,7 +431,7 @@ def armature(sh, p):
     # 3 in pain: squeezed eyes, sad brows, a clenched grimace, a tear, the head shakes, a hand to the cheek
     t = eyes([(0, EYE_SQUEEZE)])
     t.update({"brows": hold(None, [(0, BROW_SAD)]), "mouth": hold(None, [(0, M_GRIMACE)]),
-              "head": [kf(0, rotation=0, ease="sineInOut"), kf(10, rotation=6, ease="sineInOut"), kf(22, rotation=-6, ease="sineInOut"), kf(34, rotation=6, ease="sineInOut"), kf(46, rotation=-4, ease="sineInOut"), kf(60, rotation=3, ease="sineInOut"), kf(89, rotation=0)],
+              "head": [kf(0, rotation=0, ease="sineInOut"), kf(10, rotation=3.5, ease="sineInOut"), kf(22, rotation=-3.5, ease="sineInOut"), kf(34, rotation=3.5, ease="sineInOut"), kf(46, rotation=-2.5, ease="sineInOut"), kf(60, rotation=1.5, ease="sineInOut"), kf(89, rotation=0)],
               "arm_r": [kf(0, rotation=0, ease="backOut"), kf(14, rotation=-158), kf(80, rotation=-158, ease="sineIn"), kf(89, rotation=0)],
               "tear": [kf(0, display=0, x=0, y=0, scaleX=0.3, scaleY=0.3, ease="backOut"), kf(12, display=0, x=0, y=0, scaleX=1, scaleY=1, ease="quadIn"), kf(60, display=0, x=-12, y=-36, scaleX=1, scaleY=1), kf(72, display=0, x=-14, y=-40, scaleX=0, scaleY=0), kf(89, display=-1)]})
     movement("pain", 90, False, t)
@@ -437,7 +439,7 @@ def armature(sh, p):
     bounce = []
     for i in range(6):
         f = i * 14
-        bounce += [kf(f, y=0, scaleX=1.03, scaleY=0.97, ease="sineOut"), kf(f + 7, y=14, scaleX=0.99, scaleY=1.02, ease="sineIn")]
+        bounce += [kf(f, y=0, scaleX=1.03, scaleY=0.97, ease="sineOut"), kf(f + 7, y=8, scaleX=0.99, scaleY=1.02, ease="sineIn")]
     bounce.append(kf(89, y=0, scaleX=1, scaleY=1))
     t = eyes([(0, EYE_SHUT)])
     t.update({"brows": [kf(0, y=0), kf(8, y=10)], "mouth": hold(None, [(0, M_LAUGH)]), "head": bounce,
@@ -450,7 +452,7 @@ def armature(sh, p):
     t = eyes([(0, EYE_WIDE)])
     t.update({"brows": [kf(0, display=BROW_UP, y=0, ease="backOut"), kf(10, display=BROW_UP, y=16), kf(60, display=BROW_UP, y=16), kf(71, display=BROW_UP, y=0)],
               "mouth": hold(None, [(0, M_O)]),
-              "head": [kf(0, y=0, scaleX=1.04, scaleY=0.95, ease="quadOut"), kf(10, y=26, scaleX=0.97, scaleY=1.04, ease="bounceOut"), kf(30, y=0, scaleX=1, scaleY=1), kf(71, y=0)],
+              "head": [kf(0, y=0, scaleX=1.04, scaleY=0.95, ease="quadOut"), kf(10, y=14, scaleX=0.97, scaleY=1.04, ease="bounceOut"), kf(30, y=0, scaleX=1, scaleY=1), kf(71, y=0)],
               "arm_l": [kf(0, rotation=0, ease="backOut"), kf(10, rotation=70), kf(60, rotation=70, ease="sineIn"), kf(71, rotation=0)],
               "arm_r": [kf(0, rotation=0, ease="backOut"), kf(10, rotation=-70), kf(60, rotation=-70, ease="sineIn"), kf(71, rotation=0)]})
     movement("surprise", 72, False, t)

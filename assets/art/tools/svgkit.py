@@ -108,3 +108,37 @@ def cloud(x, y, s, fill=WHITE, under=SKY_PALE):
     body = g(parts, stroke=INK, stroke_width=10 / 1, fill=INK) + g(parts, fill=fill)
     body += f'<rect x="6" y="-16" width="92" height="12" rx="6" fill="{under}"/>'
     return g(body, f"translate({x} {y}) scale({s})")
+
+
+def curl_cap(curls, hair, detail_width, detailed):
+    """Curly hair: ink-outlined circles (x, y, r) in the hair colour, with a lighter curl line on the
+    ones in the slice `detailed`."""
+    out = "".join(f'<circle cx="{x}" cy="{y}" r="{r}" fill="{INK}" stroke="{INK}" stroke-width="12"/>' for x, y, r in curls)
+    out += "".join(f'<circle cx="{x}" cy="{y}" r="{r}" fill="{hair}"/>' for x, y, r in curls)
+    out += "".join(f'<path d="M {x - r * 0.5} {y - r * 0.2} Q {x} {y - r * 0.6} {x + r * 0.5} {y - r * 0.2}" fill="none" '
+                   f'stroke="#8A6A58" stroke-width="{detail_width}" stroke-linecap="round"/>' for x, y, r in curls[detailed])
+    return out
+
+
+def mane(cx, cy, rx, ry, n, r, fill_r, hair, hair_d, dots, dot_r, dot_turn):
+    """A lion's mane: n ink-outlined tufts of radius r on an ellipse (rx, ry) round (cx, cy), filled
+    inside up to fill_r, with darker dots on the ellipse dots (rx, ry) turned by dot_turn degrees."""
+    import math
+    tufts = ""
+    for i in range(n):
+        a = math.radians(i * 360 / n)
+        tufts += f'<circle cx="{cx + rx * math.cos(a):.1f}" cy="{cy + ry * math.sin(a):.1f}" r="{r}"/>'
+    out = g(tufts, fill=INK, stroke=INK, stroke_width=12) + g(tufts, fill=hair)
+    out += f'<circle cx="{cx}" cy="{cy}" r="{fill_r}" fill="{hair}"/>'
+    drx, dry = dots
+    out += "".join(f'<circle cx="{cx + drx * math.cos(math.radians(i * 360 / n + dot_turn)):.1f}" '
+                   f'cy="{cy + dry * math.sin(math.radians(i * 360 / n + dot_turn)):.1f}" r="{dot_r}" fill="{hair_d}"/>' for i in range(n))
+    return out
+
+
+def bow(transform, w, h, tip, knot, line, knot_line):
+    """A pink hair bow: two loops w wide and h high either side (tip: how far their ends bulge), a knot
+    of radius knot in the middle."""
+    loops = f'<path d="M 0 0 L -{w} -{h} Q -{tip} 0 -{w} {h} Z M 0 0 L {w} -{h} Q {tip} 0 {w} {h} Z"/>'
+    return g(stroked(loops, PINK, line) + f'<circle cx="0" cy="0" r="{knot}" fill="{PINK_D}" stroke="{INK}" stroke-width="{knot_line}"/>',
+             transform)

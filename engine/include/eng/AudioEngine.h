@@ -115,4 +115,8 @@ private:
     unsigned nextHandle_ = 1;
 };
 
+// The platform's backend (defined by the platform target: SDL2_mixer on the desktop). Null when no
+// real audio device can be opened.
+std::unique_ptr<AudioBackend> createPlatformAudioBackend();
+
 }  // namespace eng

@@ -1,5 +1,6 @@
 // Easing curves (Penner's equations). Shared by eased actions, layout timelines and armatures.
 #pragma once
+#include <string_view>
 
 namespace eng::tween {
 
@@ -43,5 +44,8 @@ float elasticInOut(float t, float period);
 
 // Every curve maps 0 to 0 and 1 to 1 exactly.
 float ease(EaseType type, float t, float param = 0.f);
+
+// The curve of a name in data files ("linear", "sineInOut", "backOut", ...); false when unknown.
+bool easeFromName(std::string_view name, EaseType& out);
 
 }  // namespace eng::tween

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace eng {
@@ -23,15 +24,23 @@ public:
     // Full path of the first match, or "" when none. An absolute path is returned when it exists.
     std::string fullPathForFilename(const std::string& filename) const;
     bool isFileExist(const std::string& filename) const;
+    // The rule for file names read from data (layouts, sheets, configs, atlases): relative, no ".."
+    // or empty parts, no backslash or NUL, so the name resolves inside the asset tree only.
+    static bool isAssetName(std::string_view name);
+    // fullPathForFilename for a name read from data: "" with one error line (naming `from`, the file
+    // that gave the name) when the name would leave the asset tree.
+    std::string fullPathForAssetName(const std::string& name, const std::string& from) const;
     // Whole file, refused (nullopt with an error line) when missing, unreadable or larger than maxSize.
     std::optional<std::vector<uint8_t>> getDataFromFile(const std::string& filename,
                                                         size_t maxSize = kDefaultMaxFileSize) const;
     std::string getStringFromFile(const std::string& filename, size_t maxSize = kDefaultMaxFileSize) const;
 
     // Directory for saved settings and photos, ending in '/'; created on first use.
-    // Default: $XDG_DATA_HOME/molaroo/ (or ~/.local/share/molaroo/).
+    // Default: $XDG_DATA_HOME/<data folder>/ (or ~/.local/share/<data folder>/).
     std::string getWritablePath() const;
     void setWritablePath(const std::string& dir);
+    // The folder name the default writable directory uses; the host names its application here.
+    void setDataFolderName(const std::string& name) { dataFolder_ = name.empty() ? "eng-app" : name; }
     // Atomic write: temp file in the same directory, fsync, rename, fsync the directory.
     bool writeDataToFile(const void* data, size_t size, const std::string& fullPath) const;
     bool writeStringToFile(const std::string& text, const std::string& fullPath) const;
@@ -41,6 +50,7 @@ private:
     std::string root_;
     std::vector<std::string> searchPaths_{""};
     mutable std::string writable_;
+    std::string dataFolder_ = "eng-app";
 };
 
 }  // namespace eng

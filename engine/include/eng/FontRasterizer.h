@@ -37,7 +37,7 @@ public:
     static void set(std::unique_ptr<FontRasterizer> rasterizer);
 };
 
-// The platform's implementation (engine/src/platform).
+// The platform's rasteriser (defined by the platform target: SDL2_ttf on the desktop).
 std::unique_ptr<FontRasterizer> createPlatformFontRasterizer();
 
 }  // namespace eng

@@ -15,9 +15,6 @@ public:
     static std::unique_ptr<GLES2Renderer> create();
     ~GLES2Renderer() override;
 
-    // The renderer in use on this thread (the one most recently created and still alive), or null.
-    static GLES2Renderer* current();
-
     // The framebuffer beginFrame draws to (0: the window's) and its size in pixels.
     void setDefaultFramebuffer(uint32_t framebuffer, int width, int height);
     int getDefaultWidth() const;
@@ -33,11 +30,15 @@ public:
     void beginClipMask(bool inverted, float alphaThreshold) override;
     void beginClipContent() override;
     void endClip() override;
-    void pushTarget(RenderTarget* target) override;
+    TargetHandle createTarget(Texture2D& texture, int pixelsWide, int pixelsHigh, PixelFormat& format,
+                              const Rect& designArea) override;
+    void releaseTarget(TargetHandle target) override;
+    void pushTarget(TargetHandle target) override;
     void popTarget() override;
+    void clearTarget(TargetHandle target, const Color4F& color) override;
+    bool readTarget(TargetHandle target, std::vector<uint8_t>& rgba, int& width, int& height) override;
+    void releaseTexture(uint64_t textureId) override;
 
-    // Clears the current target (colour, depth and stencil) after drawing what is pending.
-    void clearCurrentTarget(const Color4F& color);
     // Draws what is pending.
     void flush();
     // Reads the current target: RGBA8, rows top to bottom. False when it cannot be read.
@@ -47,7 +48,6 @@ public:
     static constexpr size_t kMaxQuadsPerDraw = kMaxBatchVertices / 4;
 
     struct Impl;
-    Impl& impl() { return *impl_; }
 
 private:
     GLES2Renderer();

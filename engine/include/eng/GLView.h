@@ -42,11 +42,6 @@ public:
     // Window pixel (top-left origin) to design units.
     Vec2 screenToDesign(const Vec2& pixel) const;
 
-    virtual bool isOpenGLReady() const { return false; }
-    virtual void swapBuffers() {}
-    virtual void pollEvents() {}
-    virtual bool windowShouldClose() const { return false; }
-    virtual void end() {}
     const std::string& getTitle() const { return title_; }
 
 protected:

@@ -58,6 +58,28 @@ public:
     virtual void reorderChild(Node* child, int localZOrder);
     void sortAllChildren();
 
+    // Calls f(node) for every visible node of this subtree in draw order: the children below z 0, the
+    // node itself, then the rest (so the node drawn on top comes last). The one order rule that
+    // drawing, input and lookups by name share. f must not change the tree.
+    template <class F>
+    void walkDrawOrder(F&& f) {
+        if (!visible_) return;
+        sortAllChildren();
+        const size_t below = childrenBelowZero(), n = children_.size();
+        for (size_t i = 0; i < below; ++i) children_[i]->walkDrawOrder(f);
+        f(this);
+        for (size_t i = below; i < n; ++i) children_[i]->walkDrawOrder(f);
+    }
+    // With the children sorted: how many come before the node itself (z below 0).
+    size_t childrenBelowZero() const {
+        size_t i = 0;
+        while (i < children_.size() && children_[i]->localZOrder_ < 0) ++i;
+        return i;
+    }
+    // Changes whenever any node gains or loses a child, is reordered or changes visibility: what a
+    // cache of the draw order compares against.
+    static uint64_t graphVersion() { return s_graphVersion; }
+
     void setTag(int tag) { tag_ = tag; }
     int getTag() const { return tag_; }
     void setName(const std::string& name) { name_ = name; }
@@ -208,6 +230,8 @@ protected:
     bool cascadeOpacity_ = true, cascadeColor_ = true;
     bool running_ = false;
     bool updateScheduled_ = false;
+
+    static inline uint64_t s_graphVersion = 0;
 };
 
 }  // namespace eng

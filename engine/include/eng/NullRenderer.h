@@ -1,4 +1,5 @@
-// Draws nothing; counts draw calls, quads and batch breaks exactly as the GL renderer would.
+// Draws nothing; counts draw calls, quads and batch breaks exactly as the GL renderer would. Its
+// off-screen targets are CPU pixels (clears and read-back work; draws into them are only counted).
 #pragma once
 #include "eng/Renderer.h"
 
@@ -15,8 +16,9 @@ public:
     void beginClipMask(bool inverted, float alphaThreshold) override;
     void beginClipContent() override;
     void endClip() override;
-    void pushTarget(RenderTarget* target) override;
-    void popTarget() override;
+
+private:
+    Rect design_, viewport_;
 };
 
 }  // namespace eng

@@ -40,8 +40,8 @@ public:
     virtual double nowSeconds() = 0;
 };
 
-// width/height 0: a portrait 9:16 window about 85% of the display's height. Null, with a message
-// telling the user to run with --headless, when no window can be made.
+// width/height 0: a portrait 9:16 window about 85% of the display's height. Null, with a message on
+// stderr saying why (prefixed with the title), when no window can be made.
 std::unique_ptr<Surface> createDesktopWindow(const std::string& title, int width, int height);
 // Null, with one error line, when no GL context can be made.
 std::unique_ptr<Surface> createHeadlessSurface(int width, int height);

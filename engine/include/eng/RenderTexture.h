@@ -1,6 +1,7 @@
-// An off-screen picture: nodes drawn between begin() and end() land in its texture (an FBO with a
-// depth-stencil attachment). The texture is stored bottom row first, as GL draws it: getSprite() is
-// flipped so it shows upright, and a plain sprite of getTexture() shows it upside down.
+// An off-screen picture: nodes drawn between begin() and end() land in its texture, through a target
+// the Director's renderer made (on GL an FBO with a depth-stencil attachment; without a GPU, CPU
+// pixels that clears and read-back use). The texture is stored bottom row first, as GL draws it:
+// getSprite() is flipped so it shows upright, and a plain sprite of getTexture() shows it upside down.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -9,19 +10,17 @@
 
 #include "eng/Image.h"
 #include "eng/Node.h"
-#include "eng/RenderTarget.h"
+#include "eng/Renderer.h"
 
 namespace eng {
 
 class Sprite;
 class Texture2D;
 
-enum class PixelFormat { RGBA8888, RGB565 };
-
-class RenderTexture : public Node, public RenderTarget {
+class RenderTexture : public Node {
 public:
     // width x height design units (pixels = units x the content scale). Null for a size below 1 or
-    // beyond the largest texture. Without a GL renderer the texture lives on the CPU and stays clear.
+    // beyond the largest texture, or when the Director has no renderer.
     static RenderTexture* create(int width, int height, PixelFormat format = PixelFormat::RGBA8888);
     ~RenderTexture() override;
     bool initWithSize(int width, int height, PixelFormat format);
@@ -48,11 +47,8 @@ public:
     // directory. Atomic; false on failure.
     [[nodiscard]] bool saveToFile(const std::string& name);
 
-    // RenderTarget
-    uint32_t getFramebuffer() const override { return fbo_; }
-    int getPixelsWide() const override { return pixelsW_; }
-    int getPixelsHigh() const override { return pixelsH_; }
-    Rect getDesignArea() const override { return Rect(0, 0, float(width_), float(height_)); }
+    int getPixelsWide() const { return pixelsW_; }
+    int getPixelsHigh() const { return pixelsH_; }
 
     // Shows the sprite (centred on this node) when the node is in a scene.
     void visit(Renderer& renderer, const AffineTransform& parentTransform, bool parentDirty) override;
@@ -64,8 +60,7 @@ protected:
     Sprite* sprite_ = nullptr;      // retained, not a child
     PixelFormat format_ = PixelFormat::RGBA8888;
     int width_ = 0, height_ = 0, pixelsW_ = 0, pixelsH_ = 0;
-    uint32_t fbo_ = 0, depthStencil_ = 0;
-    uint64_t generation_ = 0;  // of the GL renderer the FBO belongs to
+    TargetHandle target_;  // made by the Director's renderer; another renderer refuses it
     Renderer* passRenderer_ = nullptr;  // the renderer of the open pass, if any
 };
 

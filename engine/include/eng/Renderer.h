@@ -1,17 +1,20 @@
 // The drawing interface nodes emit commands to. GLES2Renderer draws them, NullRenderer only counts.
 // Consecutive draws that share texture, program and blend are one batch; only a change of texture,
-// program, blend, stencil or target breaks it. Both renderers keep the same statistics.
+// program, blend, stencil or target breaks it, and each batch is one draw call. Both renderers keep
+// the same statistics. A platform implements this one interface (draws, clipping, off-screen
+// targets, texture release).
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
+#include "eng/Ref.h"
 #include "eng/Types.h"
 
 namespace eng {
 
 class Texture2D;
 class GLProgram;
-class RenderTarget;
 
 struct V2F_C4B_T2F {
     Vec2 pos;        // world (design) coordinates, already transformed on the CPU
@@ -32,6 +35,15 @@ struct RenderState {
 
 enum class BatchBreak { Texture, Program, Blend, Stencil, Target, BufferFull, Count };
 
+// An off-screen target a renderer made. Checked by id and generation: a released, stale or other
+// renderer's handle is refused, never mistaken for a live target.
+struct TargetHandle {
+    uint32_t id = 0;  // 0: no target
+    uint32_t generation = 0;
+    explicit operator bool() const { return id != 0; }
+    constexpr bool operator==(const TargetHandle&) const = default;
+};
+
 struct RenderStats {
     uint32_t drawCalls = 0;
     uint32_t quads = 0;
@@ -44,7 +56,8 @@ public:
     // One batch holds at most this many vertices (16-bit indices): 16,384 quads.
     static constexpr uint32_t kMaxBatchVertices = 65536;
 
-    virtual ~Renderer() = default;
+    Renderer();
+    virtual ~Renderer();
 
     // Starts a frame on the default target (clears it) and resets the current statistics.
     virtual void beginFrame() = 0;
@@ -64,15 +77,51 @@ public:
     virtual void beginClipContent() = 0;
     virtual void endClip() = 0;
 
-    // Off-screen targets (render textures); draws go to the top target until it is popped.
-    virtual void pushTarget(RenderTarget* target) = 0;
-    virtual void popTarget() = 0;
+    // Off-screen targets. A target draws into `texture`, which the renderer sets up for it: GPU-only
+    // on GL; CPU pixels (premultiplied, bottom row first) on a renderer without a GPU, which keeps
+    // clears and read-back working. `designArea` fills the target. `format` may come back as
+    // RGBA8888 where RGB565 cannot be drawn to. A new target is clear (transparent; black for
+    // RGB565). An empty handle, with an error line, when it cannot be made.
+    virtual TargetHandle createTarget(Texture2D& texture, int pixelsWide, int pixelsHigh, PixelFormat& format,
+                                      const Rect& designArea);
+    virtual void releaseTarget(TargetHandle target);
+    bool isTarget(TargetHandle target) const { return findTarget(target) != nullptr; }
+    // Draws go to the top target until it is popped; an invalid handle is ignored.
+    virtual void pushTarget(TargetHandle target);
+    virtual void popTarget();
+    // Clears the whole target (colour, and on GL depth and stencil), inside or outside its pass.
+    virtual void clearTarget(TargetHandle target, const Color4F& color);
+    // The target's pixels upright: RGBA8 premultiplied, rows top to bottom. False when unreadable.
+    virtual bool readTarget(TargetHandle target, std::vector<uint8_t>& rgba, int& width, int& height);
+
+    // Frees what the renderer holds of a texture (its GPU copy). A later draw of the texture uploads
+    // it again while its CPU pixels are kept; a destroyed texture is released this way.
+    virtual void releaseTexture(uint64_t textureId);
 
     // Statistics of the last finished frame, and of the frame being drawn.
     const RenderStats& getStats() const { return last_; }
     const RenderStats& getCurrentStats() const { return current_; }
 
 protected:
+    struct TargetInfo {
+        uint32_t generation = 0;  // 0: a free slot
+        int pixelsWide = 0, pixelsHigh = 0;
+        PixelFormat format = PixelFormat::RGBA8888;
+        Rect designArea;
+        RefPtr<Texture2D> cpuTexture;  // renderers without a GPU: the pixels drawn into
+        uint32_t framebuffer = 0, depthStencil = 0, textureName = 0;  // GL names
+    };
+    // The live target of a handle, or null.
+    const TargetInfo* findTarget(TargetHandle h) const;
+    TargetInfo* findTarget(TargetHandle h);
+    TargetHandle addTarget(TargetInfo info);
+    // Forgets a target's slot (the caller has freed what it held).
+    void removeTarget(TargetHandle h);
+    // Every slot, free ones with generation 0.
+    const std::vector<TargetInfo>& targetSlots() const { return targets_; }
+    // The targets pushed and not yet popped, innermost last.
+    std::vector<TargetHandle> targetStack_;
+
     // Shared batching bookkeeping: returns true when `next` starts a new batch (none open, or it cannot
     // join the open one; then the reason is counted). `vertices` is what the draw adds.
     bool noteDraw(const RenderState& next, uint32_t quads, uint32_t vertices) {
@@ -91,6 +140,14 @@ protected:
     bool noteBatchChange(const RenderState& next, uint32_t vertices);
     // A stencil or target change closes the open batch.
     void noteBreak(BatchBreak reason);
+    // Anything else that draws what is pending (a clear, a read, a projection change) closes the open
+    // batch without a reason, so the next draw is counted as the draw call it becomes.
+    void closeBatch() {
+        batchOpen_ = false;
+        openVertices_ = 0;
+    }
+    // Triangles go as quads with a repeated corner: this many fit one batch.
+    static constexpr size_t kMaxTrianglesPerBatch = kMaxBatchVertices / 4;
     void resetStats();
     void publishStats();
 
@@ -99,6 +156,10 @@ protected:
     RenderState open_;
     bool batchOpen_ = false;
     uint32_t openVertices_ = 0;  // vertices in the open batch
+
+private:
+    std::vector<TargetInfo> targets_;  // slot id-1
+    std::vector<uint32_t> freeTargets_;
 };
 
 }  // namespace eng

@@ -118,6 +118,9 @@ public:
 private:
     Skeleton() = default;
     bool initWithData(std::shared_ptr<SkeletonData> data);
+    // The slot's bounding-box attachment and its bone's world transform, or null.
+    const SkeletonAttachmentData* boundingBoxOf(const std::string& slotName, const std::string& attachmentName,
+                                                const AffineTransform** world) const;
     struct Track {
         std::unique_ptr<TrackEntry> current;
         std::vector<std::unique_ptr<TrackEntry>> queue;

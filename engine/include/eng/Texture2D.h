@@ -21,8 +21,8 @@ public:
     // Takes the image's pixels (premultiplying them when needed).
     bool initWithImage(const Image& image);
     bool initWithData(const uint8_t* rgba, int width, int height, bool premultiplied);
-    // A texture that lives only on the GPU (render textures); `glName` is owned by the renderer module.
-    bool initGpuOnly(int width, int height, uint32_t glName);
+    // A texture whose pixels live only in the renderer (a render target's colour on the GPU).
+    bool initGpuOnly(int width, int height);
 
     int getPixelsWide() const { return width_; }
     int getPixelsHigh() const { return height_; }
@@ -34,9 +34,6 @@ public:
     const std::vector<uint8_t>& getData() const { return pixels_; }
     bool hasPremultipliedAlpha() const { return true; }
 
-    // Renderer-side handle (GL texture name); 0 until uploaded.
-    uint32_t getNativeHandle() const { return native_; }
-    void setNativeHandle(uint32_t h) { native_ = h; }
     bool isGpuOnly() const { return gpuOnly_; }
     // Marks the pixels changed so the renderer uploads them again.
     void markDirty() { ++version_; }
@@ -49,16 +46,15 @@ public:
     // True while the CPU pixels are held (false once released, and for GPU-only textures).
     bool hasCpuData() const { return !pixels_.empty(); }
 
-    // Called with the unique id and native handle of every texture being destroyed (the GL renderer
-    // frees its GL texture there). One listener.
-    static void setDestroyListener(std::function<void(uint64_t id, uint32_t nativeHandle)> listener);
+    // Called with the unique id of every texture being destroyed (the GL renderer releases its copy
+    // there). One listener.
+    static void setDestroyListener(std::function<void(uint64_t id)> listener);
 
 private:
     uint64_t id_;
     int width_ = 0, height_ = 0;
     float contentScale_;
     std::vector<uint8_t> pixels_;
-    uint32_t native_ = 0;
     uint32_t version_ = 0;
     bool gpuOnly_ = false;
     bool keepCpuData_ = false;

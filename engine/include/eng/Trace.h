@@ -40,9 +40,12 @@ bool enabled();
 
 // {"f":<frame>,"t":<seconds, 3 decimals>,"ev":"<ev>", fields...}
 void emit(std::string_view ev, std::initializer_list<Field> fields = {});
+// The same with the members of `object` (a JSON object text; empty or not an object: none) right
+// after "ev", before the fields.
+void emit(std::string_view ev, std::string_view object, std::initializer_list<Field> fields);
 
-// The game's part of a `state` event: the text of JSON object members without braces
-// ("\"scene\":2,\"forms\":[...]"). The runner calls collectState() on `dump`.
+// The game's part of a `state` event: a JSON object text ("{\"scene\":2,\"forms\":[...]}") whose
+// members the runner puts in the event. The runner calls collectState() on `dump`.
 using StateProvider = std::function<std::string()>;
 void setStateProvider(StateProvider provider);
 std::string collectState();  // "" when no provider is set

@@ -84,6 +84,9 @@ struct AffineTransform {
     Rect applyToRect(const Rect& r) const;  // axis-aligned bounds of the mapped rectangle
 };
 
+// Pixel layout of an off-screen target's colour.
+enum class PixelFormat { RGBA8888, RGB565 };
+
 // Blend factors as GL enums (kept as plain numbers so the core needs no GL header).
 struct BlendFunc {
     uint32_t src = 1;       // GL_ONE (textures are premultiplied)

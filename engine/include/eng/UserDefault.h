@@ -1,6 +1,7 @@
 // Saved settings: booleans, integers and floats by key. flush() writes a temp file, fsyncs it and
 // renames it over the old one, so a crash at any moment leaves the old or the new file. A file that
-// does not parse is moved aside (".broken") with an error line, and defaults are used.
+// does not parse is moved aside (".broken", then ".broken.1", ...) with an error line, and defaults are
+// used. A key that is not UTF-8 or a float that is not finite cannot be stored: it is dropped with a line.
 #pragma once
 #include <functional>
 #include <map>
@@ -35,6 +36,7 @@ private:
     UserDefault();
     void load();
     using Value = std::variant<bool, int, float>;
+    void set(const char* key, const Value& value);
     std::map<std::string, Value> values_;
     std::string path_;
 };

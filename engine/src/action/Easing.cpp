@@ -1,6 +1,8 @@
 // Penner's easing equations over normalised time (begin 0, change 1, duration 1); bodies in EasingCurves.h.
 #include "eng/Easing.h"
 
+#include <utility>
+
 #include "EasingCurves.h"
 
 namespace eng::tween {
@@ -31,5 +33,32 @@ float elasticIn(float t, float p) { return curves::elasticIn(t, p); }
 float elasticOut(float t, float p) { return curves::elasticOut(t, p); }
 float elasticInOut(float t, float p) { return curves::elasticInOut(t, p); }
 float ease(EaseType type, float t, float param) { return curves::ease(type, t, param); }
+
+namespace {
+const std::pair<const char*, EaseType> kEaseNames[] = {
+    {"linear", EaseType::Linear},         {"in", EaseType::In},
+    {"out", EaseType::Out},               {"inOut", EaseType::InOut},
+    {"sineIn", EaseType::SineIn},         {"sineOut", EaseType::SineOut},
+    {"sineInOut", EaseType::SineInOut},   {"quadIn", EaseType::QuadIn},
+    {"quadOut", EaseType::QuadOut},       {"quadInOut", EaseType::QuadInOut},
+    {"cubicIn", EaseType::CubicIn},       {"cubicOut", EaseType::CubicOut},
+    {"cubicInOut", EaseType::CubicInOut}, {"expoIn", EaseType::ExpoIn},
+    {"expoOut", EaseType::ExpoOut},       {"expoInOut", EaseType::ExpoInOut},
+    {"backIn", EaseType::BackIn},         {"backOut", EaseType::BackOut},
+    {"backInOut", EaseType::BackInOut},   {"bounceIn", EaseType::BounceIn},
+    {"bounceOut", EaseType::BounceOut},   {"bounceInOut", EaseType::BounceInOut},
+    {"elasticIn", EaseType::ElasticIn},   {"elasticOut", EaseType::ElasticOut},
+    {"elasticInOut", EaseType::ElasticInOut},
+};
+}  // namespace
+
+bool easeFromName(std::string_view name, EaseType& out) {
+    for (const auto& [n, t] : kEaseNames)
+        if (name == n) {
+            out = t;
+            return true;
+        }
+    return false;
+}
 
 }  // namespace eng::tween

@@ -60,8 +60,8 @@ bool ArmatureDataManager::addArmatureFileFromString(const std::string& text, con
     auto file = anim::readArmatureFile(text, fileName);
     if (!file) return false;
     for (const std::string& sheet : file->sheets) {
-        if (!SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet))
-            ENG_LOGE("anim", "%s: sheets: cannot load %s", fileName.c_str(), sheet.c_str());
+        if (!FileUtils::isAssetName(sheet) || !SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet))
+            ENG_LOGE("anim", "%s: sheets: cannot load %.80s", fileName.c_str(), sheet.c_str());
     }
     std::vector<std::string>& names = namesByFile_[fileName];
     for (ArmatureData& a : file->armatures) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "eng/Easing.h"
+#include "eng/JsonValue.h"
 #include "eng/Log.h"
 #include "eng/Types.h"
 
@@ -22,9 +23,7 @@ public:
     }
 
     const rapidjson::Value* member(const rapidjson::Value& obj, const char* key) const {
-        if (!obj.IsObject()) return nullptr;
-        auto it = obj.FindMember(key);
-        return it == obj.MemberEnd() ? nullptr : &it->value;
+        return json::member(obj, key);
     }
 
     float number(const rapidjson::Value& obj, const char* key, float def, const std::string& path,
@@ -39,8 +38,8 @@ public:
 
     bool boolean(const rapidjson::Value& obj, const char* key, bool def, const std::string& path) const {
         const rapidjson::Value* v = member(obj, key);
-        if (!v) return def;
-        if (v->IsBool()) return v->GetBool();
+        bool b = def;
+        if (json::boolean(v, b) != json::Read::WrongType) return b;
         if (v->IsNumber()) return v->GetDouble() != 0;
         error(path + "." + key, "not a boolean");
         return def;
@@ -48,13 +47,12 @@ public:
 
     std::string string(const rapidjson::Value& obj, const char* key, const std::string& def,
                        const std::string& path) const {
-        const rapidjson::Value* v = member(obj, key);
-        if (!v) return def;
-        if (!v->IsString()) {
+        std::string s = def;
+        if (json::string(member(obj, key), s) == json::Read::WrongType) {
             error(path + "." + key, "not a string");
             return def;
         }
-        return std::string(v->GetString(), v->GetStringLength());
+        return s;
     }
 
     // [r, g, b] bytes.
@@ -84,24 +82,17 @@ private:
     template <class T>
     T ranged(const rapidjson::Value& obj, const char* key, T def, const std::string& path, double lo,
              double hi) const {
-        const rapidjson::Value* v = member(obj, key);
-        if (!v) return def;
-        if (!v->IsNumber()) {
-            error(path + "." + key, "not a number");
-            return def;
+        double d = 0;
+        switch (json::number(member(obj, key), d, lo, hi)) {
+            case json::Read::Absent: return def;
+            case json::Read::Ok: return T(d);
+            case json::Read::WrongType: error(path + "." + key, "not a number"); return def;
+            case json::Read::OutOfRange: error(path + "." + key, "out of range"); return def;
         }
-        double d = v->GetDouble();
-        if (!std::isfinite(d) || d < lo || d > hi) {
-            error(path + "." + key, "out of range");
-            return def;
-        }
-        return T(d);
+        return def;
     }
 
     std::string file_;
 };
-
-// Easing curves by name ("linear", "sineInOut", "backOut", ...); false when unknown.
-bool easeFromName(const std::string& name, tween::EaseType& out);
 
 }  // namespace eng::anim

@@ -338,39 +338,57 @@ void Skeleton::applyAnimation(const SkeletonAnimationData& anim, float time) {
 
 // --- bounding boxes ------------------------------------------------------------------------------
 
-std::vector<Vec2> Skeleton::getBoundingBoxPolygon(const std::string& slotName,
-                                                  const std::string& attachmentName) const {
+const SkeletonAttachmentData* Skeleton::boundingBoxOf(const std::string& slotName, const std::string& attachmentName,
+                                                     const AffineTransform** world) const {
     int si = data_->findSlot(slotName);
-    if (si < 0) return {};
+    if (si < 0) return nullptr;
     const SkeletonSlot& s = slots_[size_t(si)];
     const SkeletonAttachmentData* a =
         attachmentName.empty() ? s.getAttachment()
                                : (s.data->findAttachment(attachmentName) < 0
                                       ? nullptr
                                       : &s.data->attachments[size_t(s.data->findAttachment(attachmentName))]);
-    if (!a || a->kind != SkeletonAttachmentData::Kind::BoundingBox) return {};
-    const AffineTransform& w = bones_[size_t(s.bone)].world;
+    if (!a || a->kind != SkeletonAttachmentData::Kind::BoundingBox) return nullptr;
+    *world = &bones_[size_t(s.bone)].world;
+    return a;
+}
+
+std::vector<Vec2> Skeleton::getBoundingBoxPolygon(const std::string& slotName,
+                                                  const std::string& attachmentName) const {
+    const AffineTransform* w = nullptr;
+    const SkeletonAttachmentData* a = boundingBoxOf(slotName, attachmentName, &w);
+    if (!a) return {};
     std::vector<Vec2> out;
     out.reserve(a->vertices.size());
-    for (const Vec2& v : a->vertices) out.push_back(w.apply(v));
+    for (const Vec2& v : a->vertices) out.push_back(w->apply(v));
     return out;
 }
 
-bool Skeleton::containsPoint(const std::string& slotName, const Vec2& worldPoint,
-                             const std::string& attachmentName) const {
-    std::vector<Vec2> poly = getBoundingBoxPolygon(slotName, attachmentName);
-    return !poly.empty() && polygonContainsPoint(poly, convertToNodeSpace(worldPoint));
-}
-
-bool Skeleton::polygonContainsPoint(const std::vector<Vec2>& polygon, const Vec2& p) {
-    if (polygon.size() < 3) return false;
+namespace {
+// Even-odd crossing test over n corners given by corner(i); allocates nothing.
+template <class Corner>
+bool crossingTest(size_t n, const Vec2& p, Corner corner) {
+    if (n < 3) return false;
     bool inside = false;
-    for (size_t i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++) {
-        const Vec2& a = polygon[i];
-        const Vec2& b = polygon[j];
+    for (size_t i = 0, j = n - 1; i < n; j = i++) {
+        const Vec2 a = corner(i), b = corner(j);
         if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) inside = !inside;
     }
     return inside;
+}
+}  // namespace
+
+bool Skeleton::containsPoint(const std::string& slotName, const Vec2& worldPoint,
+                             const std::string& attachmentName) const {
+    const AffineTransform* w = nullptr;
+    const SkeletonAttachmentData* a = boundingBoxOf(slotName, attachmentName, &w);
+    if (!a) return false;
+    const Vec2 p = convertToNodeSpace(worldPoint);
+    return crossingTest(a->vertices.size(), p, [&](size_t i) { return w->apply(a->vertices[i]); });
+}
+
+bool Skeleton::polygonContainsPoint(const std::vector<Vec2>& polygon, const Vec2& p) {
+    return crossingTest(polygon.size(), p, [&](size_t i) { return polygon[i]; });
 }
 
 void SkeletonBounds::update(const Skeleton& skeleton, bool updateAabb) {

@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "anim/JsonFields.h"
+#include "eng/FileUtils.h"
 #include "eng/SkeletonData.h"
 #include "eng/SpriteFrameCache.h"
 #include "eng/TextureCache.h"
@@ -67,8 +68,9 @@ std::unordered_map<std::string, RefPtr<SpriteFrame>> readAtlas(const std::string
         if (!(ls >> word) || word[0] == '#') continue;
         if (word == "sheet") {
             std::string sheet;
-            if (!(ls >> sheet) || !SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet))
-                ENG_LOGE("anim", "%s:%d: sheet: cannot load '%s'", file.c_str(), lineNo, sheet.c_str());
+            if (!(ls >> sheet) || !FileUtils::isAssetName(sheet) ||
+                !SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet))
+                ENG_LOGE("anim", "%s:%d: sheet: cannot load '%.80s'", file.c_str(), lineNo, sheet.c_str());
         } else if (word == "frame") {
             std::string region, frame;
             if (!(ls >> region)) {
@@ -86,8 +88,12 @@ std::unordered_map<std::string, RefPtr<SpriteFrame>> readAtlas(const std::string
             std::string picture;
             havePage = true;
             page = nullptr;
-            if (!(ls >> picture) || !(page = TextureCache::getInstance()->addImage(picture)))
-                ENG_LOGE("anim", "%s:%d: page: cannot load '%s'", file.c_str(), lineNo, picture.c_str());
+            if (!(ls >> picture)) {
+                ENG_LOGE("anim", "%s:%d: page: no picture name", file.c_str(), lineNo);
+            } else if (FileUtils::getInstance()->fullPathForAssetName(picture, file).empty() ||
+                       !(page = TextureCache::getInstance()->addImage(picture))) {
+                ENG_LOGE("anim", "%s:%d: page: cannot load '%.80s'", file.c_str(), lineNo, picture.c_str());
+            }
         } else if (word == "region") {
             std::string region;
             float x, y, w, h;
@@ -136,7 +142,7 @@ SkeletonCurve readCurve(const JsonFields& f, const rapidjson::Value& key, const 
     SkeletonCurve c;
     std::string name = f.string(key, "curve", "linear", path);
     if (name == "stepped") c.stepped = true;
-    else if (!anim::easeFromName(name, c.ease)) f.error(path + ".curve", "unknown curve, linear used");
+    else if (!tween::easeFromName(name, c.ease)) f.error(path + ".curve", "unknown curve, linear used");
     return c;
 }
 

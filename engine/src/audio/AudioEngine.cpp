@@ -5,7 +5,6 @@
 
 #include "eng/FileUtils.h"
 #include "eng/Log.h"
-#include "platform/SdlMixerAudio.h"
 
 namespace eng {
 
@@ -41,7 +40,7 @@ AudioEngine::~AudioEngine() = default;
 bool AudioEngine::init() {
     if (initTried_ && backend_) return backend_->isReal();
     initTried_ = true;
-    backend_ = platform::createSdlMixerAudioBackend();
+    backend_ = createPlatformAudioBackend();
     if (!backend_) {
         ENG_LOGI("audio", "no audio device: sounds are recorded, not played");
         backend_ = std::make_unique<NullAudioBackend>();

@@ -68,8 +68,14 @@ void setLogSink(LogSink s) { sink() = std::move(s); }
 void setLogLevel(LogPriority minimum) { gLevel = minimum; }
 
 void logAssert(const char* file, const char* func, int line) {
-    logMessage(LogPriority::Error, "assert", "%s function:%s line:%d", file ? file : "?", func ? func : "?",
-               line);
+    // The source is named as a module path: the build passes __FILE__ relative to the repository,
+    // and the extension is dropped here ("Classes/GUI/Form", not ".../Classes/GUI/Form.cpp").
+    std::string_view source = file ? file : "?";
+    size_t dot = source.rfind('.');
+    size_t slash = source.rfind('/');
+    if (dot != std::string_view::npos && (slash == std::string_view::npos || dot > slash)) source = source.substr(0, dot);
+    logMessage(LogPriority::Error, "assert", "%.*s function:%s line:%d", static_cast<int>(source.size()),
+               source.data(), func ? func : "?", line);
 }
 
 }  // namespace eng

@@ -1,13 +1,21 @@
 #include "eng/Trace.h"
 
+#include <rapidjson/memorystream.h>
+#include <rapidjson/reader.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 
+#include "base/Utf8.h"
 #include "eng/Director.h"
 
 namespace eng::trace {
 namespace {
+
+using JsonWriter = rapidjson::Writer<rapidjson::StringBuffer>;
 
 // Never destroyed: events may be emitted from destructors that run at exit.
 Sink& sink() {
@@ -19,48 +27,75 @@ StateProvider& provider() {
     return *p;
 }
 
-void appendDouble(std::string& out, double v) {
+// Strings go out as valid UTF-8 (a stray byte would make the whole line invalid JSON); the writer
+// escapes quotes, backslashes and control characters.
+void writeString(JsonWriter& w, std::string_view s) {
+    if (utf8::isValid(s)) {
+        w.String(s.data(), rapidjson::SizeType(s.size()));
+    } else {
+        std::string fixed = utf8::repaired(s);
+        w.String(fixed.data(), rapidjson::SizeType(fixed.size()));
+    }
+}
+
+// The shortest text that reads back to v; JSON has no NaN or infinity, so those are null.
+void writeDouble(JsonWriter& w, double v) {
     if (!std::isfinite(v)) {
-        out += "null";  // JSON has no NaN or infinity
+        w.Null();
         return;
     }
     char buf[32];
     auto res = std::to_chars(buf, buf + sizeof buf, v);
-    out.append(buf, res.ptr);
+    w.RawValue(buf, size_t(res.ptr - buf), rapidjson::kNumberType);
 }
 
-// Length of the valid UTF-8 sequence at s[i], or 0 when it is not one.
-size_t utf8Length(std::string_view s, size_t i) {
-    auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
-    unsigned char c = byte(i);
-    size_t n;
-    uint32_t cp;
-    if (c < 0x80) return 1;
-    if (c >= 0xC2 && c <= 0xDF) { n = 2; cp = c & 0x1F; }
-    else if (c >= 0xE0 && c <= 0xEF) { n = 3; cp = c & 0x0F; }
-    else if (c >= 0xF0 && c <= 0xF4) { n = 4; cp = c & 0x07; }
-    else return 0;
-    if (i + n > s.size()) return 0;
-    for (size_t k = 1; k < n; ++k) {
-        if ((byte(i + k) & 0xC0) != 0x80) return 0;
-        cp = (cp << 6) | (byte(i + k) & 0x3F);
-    }
-    // Overlong forms, surrogates and values past U+10FFFF are not valid.
-    if ((n == 3 && cp < 0x800) || (n == 4 && (cp < 0x10000 || cp > 0x10FFFF)) ||
-        (cp >= 0xD800 && cp <= 0xDFFF))
-        return 0;
-    return n;
-}
-
-void appendValue(std::string& out, const Value& v) {
+void writeValue(JsonWriter& w, const Value& v) {
     switch (v.index()) {
-        case 0: out += "null"; break;
-        case 1: out += std::get<bool>(v) ? "true" : "false"; break;
-        case 2: out += std::to_string(std::get<int64_t>(v)); break;
-        case 3: appendDouble(out, std::get<double>(v)); break;
-        case 4: out += quote(std::get<std::string>(v)); break;
-        case 5: out += std::get<Raw>(v).json; break;
+        case 0: w.Null(); break;
+        case 1: w.Bool(std::get<bool>(v)); break;
+        case 2: w.Int64(std::get<int64_t>(v)); break;
+        case 3: writeDouble(w, std::get<double>(v)); break;
+        case 4: writeString(w, std::get<std::string>(v)); break;
+        case 5: {
+            const std::string& json = std::get<Raw>(v).json;
+            w.RawValue(json.data(), json.size(), rapidjson::kObjectType);
+            break;
+        }
     }
+}
+
+// Copies the members of one JSON object into an open object of the writer: numbers keep their text,
+// strings are written again (escaped by the writer).
+struct MemberCopy : rapidjson::BaseReaderHandler<rapidjson::UTF8<>, MemberCopy> {
+    explicit MemberCopy(JsonWriter& writer) : w(writer) {}
+    JsonWriter& w;
+    int depth = 0;
+    bool Null() { return w.Null(); }
+    bool Bool(bool b) { return w.Bool(b); }
+    bool RawNumber(const char* s, rapidjson::SizeType n, bool) { return w.RawValue(s, n, rapidjson::kNumberType); }
+    bool String(const char* s, rapidjson::SizeType n, bool) { return w.String(s, n); }
+    bool Key(const char* s, rapidjson::SizeType n, bool) { return w.Key(s, n); }
+    bool StartObject() { return depth++ == 0 || w.StartObject(); }
+    bool EndObject(rapidjson::SizeType n) { return --depth == 0 || w.EndObject(n); }
+    bool StartArray() { return w.StartArray(); }
+    bool EndArray(rapidjson::SizeType n) { return w.EndArray(n); }
+};
+
+void copyMembers(JsonWriter& w, std::string_view object) {
+    constexpr unsigned kFlags = rapidjson::kParseNumbersAsStringsFlag | rapidjson::kParseValidateEncodingFlag;
+    // Checked first, so a broken text never leaves the line half written.
+    {
+        rapidjson::Reader check;
+        rapidjson::BaseReaderHandler<> ignore;
+        rapidjson::MemoryStream in(object.data(), object.size());
+        if (!check.Parse<kFlags>(in, ignore) || object.find_first_not_of(" \t\r\n") == std::string_view::npos ||
+            object[object.find_first_not_of(" \t\r\n")] != '{')
+            return;
+    }
+    rapidjson::Reader reader;
+    MemberCopy copy(w);
+    rapidjson::MemoryStream in(object.data(), object.size());
+    reader.Parse<kFlags>(in, copy);
 }
 
 }  // namespace
@@ -69,26 +104,29 @@ void setSink(Sink s) { sink() = std::move(s); }
 
 bool enabled() { return static_cast<bool>(sink()); }
 
-void emit(std::string_view ev, std::initializer_list<Field> fields) {
+void emit(std::string_view ev, std::initializer_list<Field> fields) { emit(ev, {}, fields); }
+
+void emit(std::string_view ev, std::string_view object, std::initializer_list<Field> fields) {
     if (!sink()) return;
     Director* d = Director::getInstance();
-    std::string line;
-    line.reserve(64);
-    line += "{\"f\":";
-    line += std::to_string(d->getTotalFrames());
+    rapidjson::StringBuffer buf;
+    JsonWriter w(buf);
+    w.StartObject();
+    w.Key("f");
+    w.Uint64(d->getTotalFrames());
     char t[40];
-    std::snprintf(t, sizeof t, "%.3f", d->getTotalTime());
-    line += ",\"t\":";
-    line += t;
-    line += ",\"ev\":";
-    line += quote(ev);
+    int n = std::snprintf(t, sizeof t, "%.3f", d->getTotalTime());
+    w.Key("t");
+    w.RawValue(t, size_t(n > 0 ? n : 0), rapidjson::kNumberType);
+    w.Key("ev");
+    writeString(w, ev);
+    if (!object.empty()) copyMembers(w, object);
     for (const Field& f : fields) {
-        line += ',';
-        line += quote(f.key);
-        line += ':';
-        appendValue(line, f.value);
+        writeString(w, f.key);
+        writeValue(w, f.value);
     }
-    line += '}';
+    w.EndObject();
+    std::string line(buf.GetString(), buf.GetSize());
     // Copy the sink: it may replace itself while handling the line.
     Sink s = sink();
     s(line);
@@ -99,49 +137,19 @@ void setStateProvider(StateProvider p) { provider() = std::move(p); }
 std::string collectState() { return provider() ? provider()() : std::string(); }
 
 std::string quote(std::string_view s) {
-    std::string out;
-    out.reserve(s.size() + 2);
-    out += '"';
-    for (size_t i = 0; i < s.size();) {
-        unsigned char c = static_cast<unsigned char>(s[i]);
-        switch (c) {
-            case '"': out += "\\\""; ++i; continue;
-            case '\\': out += "\\\\"; ++i; continue;
-            case '\b': out += "\\b"; ++i; continue;
-            case '\f': out += "\\f"; ++i; continue;
-            case '\n': out += "\\n"; ++i; continue;
-            case '\r': out += "\\r"; ++i; continue;
-            case '\t': out += "\\t"; ++i; continue;
-            default: break;
-        }
-        if (c < 0x20 || c == 0x7F) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\u%04x", c);
-            out += buf;
-            ++i;
-            continue;
-        }
-        size_t n = utf8Length(s, i);
-        if (n == 0) {
-            out += "\\ufffd";  // a stray byte would make the whole line invalid JSON
-            ++i;
-        } else {
-            out.append(s.substr(i, n));
-            i += n;
-        }
-    }
-    out += '"';
-    return out;
+    rapidjson::StringBuffer buf;
+    JsonWriter w(buf);
+    writeString(w, s);
+    return std::string(buf.GetString(), buf.GetSize());
 }
 
 std::string array(const std::vector<std::string>& items) {
-    std::string out = "[";
-    for (size_t i = 0; i < items.size(); ++i) {
-        if (i) out += ',';
-        out += items[i];
-    }
-    out += ']';
-    return out;
+    rapidjson::StringBuffer buf;
+    JsonWriter w(buf);
+    w.StartArray();
+    for (const std::string& item : items) w.RawValue(item.data(), item.size(), rapidjson::kObjectType);
+    w.EndArray();
+    return std::string(buf.GetString(), buf.GetSize());
 }
 
 }  // namespace eng::trace

@@ -7,7 +7,13 @@ namespace eng {
 
 void NullRenderer::beginFrame() { resetStats(); }
 void NullRenderer::endFrame() { publishStats(); }
-void NullRenderer::setProjection(const Rect&, const Rect&) {}
+void NullRenderer::setProjection(const Rect& designArea, const Rect& viewportPixels) {
+    // A change draws what is pending on GL: the batch ends there too.
+    if (design_ == designArea && viewport_ == viewportPixels) return;
+    design_ = designArea;
+    viewport_ = viewportPixels;
+    closeBatch();
+}
 
 void NullRenderer::drawQuads(const Quad*, size_t count, const RenderState& state) {
     // Split exactly as a 16-bit indexed vertex buffer would have to.
@@ -25,14 +31,17 @@ void NullRenderer::drawQuads(const Quad*, size_t count, const RenderState& state
 
 void NullRenderer::drawTriangles(const V2F_C4B_T2F*, size_t vertexCount, const uint16_t*, size_t indexCount,
                                  const RenderState& state) {
-    if (vertexCount == 0 || indexCount == 0) return;
-    noteDraw(state, 0, uint32_t(std::min<size_t>(vertexCount, kMaxBatchVertices)));
+    if (vertexCount == 0) return;
+    // Counted as the GL renderer uploads them: a quad (4 vertices) per triangle.
+    for (size_t tris = indexCount / 3; tris > 0;) {
+        size_t n = std::min(tris, kMaxTrianglesPerBatch);
+        noteDraw(state, 0, uint32_t(n * 4));
+        tris -= n;
+    }
 }
 
 void NullRenderer::beginClipMask(bool, float) { noteBreak(BatchBreak::Stencil); }
 void NullRenderer::beginClipContent() { noteBreak(BatchBreak::Stencil); }
 void NullRenderer::endClip() { noteBreak(BatchBreak::Stencil); }
-void NullRenderer::pushTarget(RenderTarget*) { noteBreak(BatchBreak::Target); }
-void NullRenderer::popTarget() { noteBreak(BatchBreak::Target); }
 
 }  // namespace eng

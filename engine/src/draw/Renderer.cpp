@@ -1,13 +1,121 @@
-// Batching bookkeeping shared by every renderer, so the GL and the null renderer count alike.
+// Batching bookkeeping shared by every renderer, so the GL and the null renderer count alike, and
+// the target table with its CPU-pixel targets for renderers without a GPU.
 #include "eng/Renderer.h"
 
+#include <algorithm>
+#include <cstring>
+
+#include "eng/Log.h"
 #include "eng/Texture2D.h"
+#include "base/Pixels.h"
 
 namespace eng {
 
 namespace {
 uint64_t textureId(const Texture2D* t) { return t ? t->getUniqueId() : 0; }
+
+// Generations are unique across all renderers, so a handle of one renderer is never valid in another.
+uint32_t g_nextGeneration = 0;
+
+uint8_t toByte(float v) { return uint8_t(v <= 0 ? 0 : v >= 1 ? 255 : v * 255.f + 0.5f); }
 }  // namespace
+
+Renderer::Renderer() = default;
+Renderer::~Renderer() = default;
+
+const Renderer::TargetInfo* Renderer::findTarget(TargetHandle h) const {
+    if (h.id == 0 || h.id > targets_.size()) return nullptr;
+    const TargetInfo& t = targets_[h.id - 1];
+    return t.generation != 0 && t.generation == h.generation ? &t : nullptr;
+}
+
+Renderer::TargetInfo* Renderer::findTarget(TargetHandle h) {
+    return const_cast<TargetInfo*>(static_cast<const Renderer*>(this)->findTarget(h));
+}
+
+TargetHandle Renderer::addTarget(TargetInfo info) {
+    if (++g_nextGeneration == 0) ++g_nextGeneration;
+    info.generation = g_nextGeneration;
+    uint32_t id;
+    if (!freeTargets_.empty()) {
+        id = freeTargets_.back();
+        freeTargets_.pop_back();
+        targets_[id - 1] = std::move(info);
+    } else {
+        targets_.push_back(std::move(info));
+        id = uint32_t(targets_.size());
+    }
+    return {id, targets_[id - 1].generation};
+}
+
+void Renderer::removeTarget(TargetHandle h) {
+    if (!findTarget(h)) return;
+    targets_[h.id - 1] = TargetInfo{};
+    freeTargets_.push_back(h.id);
+}
+
+TargetHandle Renderer::createTarget(Texture2D& texture, int pw, int ph, PixelFormat& format, const Rect& designArea) {
+    if (pw < 1 || ph < 1) {
+        ENG_LOGE("Renderer", "refused target size %dx%d", pw, ph);
+        return {};
+    }
+    TargetInfo info;
+    info.pixelsWide = pw;
+    info.pixelsHigh = ph;
+    info.format = format;
+    info.designArea = designArea;
+    info.cpuTexture = RefPtr<Texture2D>(&texture);
+    // Its pixels are the only copy read-back has.
+    texture.setKeepCpuData(true);
+    TargetHandle h = addTarget(std::move(info));
+    clearTarget(h, Color4F{0, 0, 0, 0});
+    return h;
+}
+
+void Renderer::releaseTarget(TargetHandle target) {
+    auto it = std::find(targetStack_.begin(), targetStack_.end(), target);
+    if (it != targetStack_.end()) targetStack_.erase(it);
+    removeTarget(target);
+}
+
+void Renderer::pushTarget(TargetHandle target) {
+    if (!findTarget(target)) return;
+    noteBreak(BatchBreak::Target);
+    targetStack_.push_back(target);
+}
+
+void Renderer::popTarget() {
+    if (targetStack_.empty()) return;
+    noteBreak(BatchBreak::Target);
+    targetStack_.pop_back();
+}
+
+void Renderer::clearTarget(TargetHandle target, const Color4F& c) {
+    TargetInfo* t = findTarget(target);
+    if (!t || !t->cpuTexture) return;
+    closeBatch();
+    float a = t->format == PixelFormat::RGB565 ? 1.f : c.a;
+    const uint8_t px[4] = {toByte(c.r * a), toByte(c.g * a), toByte(c.b * a), toByte(a)};
+    std::vector<uint8_t> pixels(size_t(t->pixelsWide) * size_t(t->pixelsHigh) * 4);
+    for (size_t i = 0; i < pixels.size(); i += 4) std::memcpy(&pixels[i], px, 4);
+    if (!t->cpuTexture->initWithData(pixels.data(), t->pixelsWide, t->pixelsHigh, true))
+        ENG_LOGE("Renderer", "cannot clear a %dx%d target", t->pixelsWide, t->pixelsHigh);
+}
+
+bool Renderer::readTarget(TargetHandle target, std::vector<uint8_t>& rgba, int& width, int& height) {
+    const TargetInfo* t = findTarget(target);
+    if (!t || !t->cpuTexture) return false;
+    const auto& src = t->cpuTexture->getData();
+    if (src.size() != size_t(t->pixelsWide) * size_t(t->pixelsHigh) * 4) return false;
+    closeBatch();
+    // Stored bottom row first, as GL draws it; handed out upright.
+    pixels::flipRows(src.data(), t->pixelsWide, t->pixelsHigh, rgba);
+    width = t->pixelsWide;
+    height = t->pixelsHigh;
+    return true;
+}
+
+void Renderer::releaseTexture(uint64_t) {}
 
 bool Renderer::noteBatchChange(const RenderState& next, uint32_t vertices) {
     bool fresh = !batchOpen_;

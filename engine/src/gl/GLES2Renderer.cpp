@@ -16,16 +16,19 @@
 
 #include "eng/FileUtils.h"
 #include "eng/Log.h"
-#include "eng/RenderTarget.h"
 #include "eng/Texture2D.h"
+#include "gl/Framebuffer.h"
 #include "gl/GLES2RendererImpl.h"
 #include "gl/GLProgramGL.h"
 #include "gl/Shaders.h"
+#include "base/Pixels.h"
 
 namespace eng {
 
 namespace {
+// The renderer most recently made and still alive: destroyed textures and programs reach it here.
 GLES2Renderer* g_current = nullptr;
+GLES2Renderer::Impl* g_currentImpl = nullptr;
 uint64_t g_generation = 0;
 constexpr const char* kTag = "GLES2Renderer";
 constexpr size_t kVbos = 4;
@@ -312,10 +315,10 @@ void GLES2Renderer::Impl::applyTargetState() {
                     int(defaultViewport.size.width), int(defaultViewport.size.height));
         applyProjection(defaultDesign);
     } else {
-        RenderTarget* t = targets.back().target;
-        bindFramebuffer(t->getFramebuffer());
-        setViewport(0, 0, t->getPixelsWide(), t->getPixelsHigh());
-        applyProjection(t->getDesignArea());
+        const TargetFrame& t = targets.back();
+        bindFramebuffer(t.framebuffer);
+        setViewport(0, 0, t.pixelsWide, t.pixelsHigh);
+        applyProjection(t.designArea);
     }
 }
 
@@ -344,6 +347,7 @@ void GLES2Renderer::Impl::applyClipState() {
 
 void GLES2Renderer::Impl::flushPending() {
     if (entries.empty()) return;
+    owner->closeBatch();
     GLuint vbo = vbos[nextVbo];
     nextVbo = (nextVbo + 1) % kVbos;
     glBindBuffer(GL_ARRAY_BUFFER, vbo);
@@ -388,11 +392,6 @@ void GLES2Renderer::Impl::flushPending() {
 
 V2F_C4B_T2F* GLES2Renderer::Impl::reserveQuads(const RenderState& state, GLuint tex, size_t quads, bool newRun) {
     uint64_t texId = state.texture ? state.texture->getUniqueId() : 0;
-    if (!newRun && !entries.empty()) {
-        const Entry& last = entries.back();
-        newRun = last.textureId != texId || last.program.get() != state.program || !(last.blend == state.blend) ||
-                 last.quadCount + quads > GLES2Renderer::kMaxQuadsPerDraw;
-    }
     if (newRun || entries.empty()) {
         Entry e;
         e.texture = tex;
@@ -424,9 +423,7 @@ GLuint GLES2Renderer::Impl::textureFor(const RenderState& state) {
 // ---------------------------------------------------------------------------------------------
 // GLES2Renderer
 
-GLES2Renderer::GLES2Renderer() : impl_(std::make_unique<Impl>()) {}
-
-GLES2Renderer* GLES2Renderer::current() { return g_current; }
+GLES2Renderer::GLES2Renderer() : impl_(std::make_unique<Impl>()) { impl_->owner = this; }
 
 std::unique_ptr<GLES2Renderer> GLES2Renderer::create() {
     const GLubyte* version = glGetString(GL_VERSION);
@@ -487,8 +484,9 @@ std::unique_ptr<GLES2Renderer> GLES2Renderer::create() {
     m.applyTargetState();
 
     g_current = r.get();
-    Texture2D::setDestroyListener([](uint64_t id, uint32_t) {
-        if (g_current) g_current->impl_->textureDestroyed(id);
+    g_currentImpl = &m;
+    Texture2D::setDestroyListener([](uint64_t id) {
+        if (g_current) g_current->releaseTexture(id);
     });
     m.checkErrors("setup");
     return r;
@@ -498,8 +496,14 @@ GLES2Renderer::~GLES2Renderer() {
     Impl& m = *impl_;
     if (g_current == this) {
         g_current = nullptr;
+        g_currentImpl = nullptr;
         Texture2D::setDestroyListener(nullptr);
     }
+    for (const auto& t : targetSlots())
+        if (t.generation) {
+            glDeleteFramebuffers(1, &t.framebuffer);
+            glDeleteRenderbuffers(1, &t.depthStencil);
+        }
     for (auto& [id, t] : m.textures) glDeleteTextures(1, &t.name);
     for (auto& [key, b] : m.programs)
         if (b.program) glDeleteProgram(b.program->name);
@@ -528,6 +532,7 @@ void GLES2Renderer::beginFrame() {
     resetStats();
     batchOpen_ = false;
     m.targets.clear();
+    targetStack_.clear();
     m.clips.clear();
     m.maskPhase = false;
     m.applyClipState();
@@ -570,18 +575,17 @@ void GLES2Renderer::drawQuads(const Quad* quads, size_t count, const RenderState
 
 void GLES2Renderer::drawTriangles(const V2F_C4B_T2F* vertices, size_t vertexCount, const uint16_t* indices,
                                   size_t indexCount, const RenderState& state) {
-    if (!vertices || !indices || vertexCount == 0 || indexCount == 0) return;
+    size_t tris = indexCount / 3;
+    if (!vertices || !indices || vertexCount == 0 || tris == 0) return;
     Impl& m = *impl_;
     GLuint tex = m.textureFor(state);
     if (!tex) return;
-    bool fresh = noteDraw(state, 0, uint32_t(vertexCount < kMaxBatchVertices ? vertexCount : kMaxBatchVertices));
     // Each triangle becomes a quad with a repeated corner, so triangles share the quad index buffer
     // and join the batches of sprites.
-    size_t tris = indexCount / 3;
     for (size_t done = 0; done < tris;) {
-        size_t n = tris - done < kMaxQuadsPerDraw ? tris - done : kMaxQuadsPerDraw;
+        size_t n = std::min(tris - done, kMaxTrianglesPerBatch);
+        bool fresh = noteDraw(state, 0, uint32_t(n * 4));
         V2F_C4B_T2F* out = m.reserveQuads(state, tex, n, fresh);
-        fresh = false;
         for (size_t i = 0; i < n; ++i, out += 4) {
             const uint16_t* t = indices + (done + i) * 3;
             if (t[0] >= vertexCount || t[1] >= vertexCount || t[2] >= vertexCount) {
@@ -636,13 +640,98 @@ void GLES2Renderer::endClip() {
     m.applyClipState();
 }
 
-void GLES2Renderer::pushTarget(RenderTarget* target) {
-    if (!target) return;
+TargetHandle GLES2Renderer::createTarget(Texture2D& texture, int pw, int ph, PixelFormat& format,
+                                        const Rect& designArea) {
+    Impl& m = *impl_;
+    GLint maxSize = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    if (pw < 1 || ph < 1 || pw > maxSize || ph > maxSize) {
+        ENG_LOGE(kTag, "target of %dx%d pixels refused (GL limit %d)", pw, ph, int(maxSize));
+        return {};
+    }
+    m.flushPending();
+    GLuint tex = 0, fbo = 0, depthStencil = 0;
+    glGenTextures(1, &tex);
+    m.bindTexture(0, tex);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    auto allocate = [&](PixelFormat f) {
+        if (f == PixelFormat::RGB565)
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, pw, ph, 0, GL_RGB, GL_UNSIGNED_SHORT_5_6_5, nullptr);
+        else
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, pw, ph, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    };
+    allocate(format);
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    m.invalidateFramebuffer();
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex, 0);
+    depthStencil = gl::attachDepthStencil(pw, ph);
+    GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    if (status != GL_FRAMEBUFFER_COMPLETE && format == PixelFormat::RGB565) {
+        // Not every driver renders to 5-6-5 textures; RGBA8 shows the same picture.
+        format = PixelFormat::RGBA8888;
+        allocate(format);
+        status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    }
+    if (status != GL_FRAMEBUFFER_COMPLETE) {
+        ENG_LOGE(kTag, "framebuffer incomplete (0x%04x) for %dx%d", unsigned(status), pw, ph);
+        glDeleteFramebuffers(1, &fbo);
+        glDeleteRenderbuffers(1, &depthStencil);
+        glDeleteTextures(1, &tex);
+        m.forgetTextureBinding(tex);
+        m.applyTargetState();
+        return {};
+    }
+    texture.initGpuOnly(pw, ph);
+    m.registerGpuTexture(texture.getUniqueId(), tex);
+    // A new target starts clear (transparent, or black for the opaque format).
+    glClearColor(0, 0, 0, format == PixelFormat::RGB565 ? 1.f : 0.f);
+    glClearStencil(0);
+    glStencilMask(0xff);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    m.applyTargetState();
+    m.applyClipState();
+    m.checkErrors("render target");
+    TargetInfo info;
+    info.pixelsWide = pw;
+    info.pixelsHigh = ph;
+    info.format = format;
+    info.designArea = designArea;
+    info.framebuffer = fbo;
+    info.depthStencil = depthStencil;
+    info.textureName = tex;
+    return addTarget(std::move(info));
+}
+
+void GLES2Renderer::releaseTarget(TargetHandle target) {
+    const TargetInfo* t = findTarget(target);
+    if (!t) return;
+    Impl& m = *impl_;
+    m.flushPending();
+    // A pass still open on it ends here: its frame leaves the stack.
+    for (size_t i = m.targets.size(); i-- > 0;)
+        if (m.targets[i].framebuffer == t->framebuffer) m.targets.erase(m.targets.begin() + long(i));
+    glDeleteFramebuffers(1, &t->framebuffer);
+    glDeleteRenderbuffers(1, &t->depthStencil);
+    // The colour texture goes with its Texture2D, which a sprite elsewhere may still show.
+    m.invalidateFramebuffer();
+    m.applyTargetState();
+    Renderer::releaseTarget(target);
+}
+
+void GLES2Renderer::pushTarget(TargetHandle target) {
+    const TargetInfo* t = findTarget(target);
+    if (!t) return;
     Impl& m = *impl_;
     m.flushPending();
     noteBreak(BatchBreak::Target);
+    targetStack_.push_back(target);
     // A target starts without clipping; the clips of the outer target come back on pop.
-    m.targets.push_back({target, std::move(m.clips), m.maskPhase, m.maskThreshold});
+    m.targets.push_back({t->framebuffer, t->pixelsWide, t->pixelsHigh, t->designArea, std::move(m.clips),
+                         m.maskPhase, m.maskThreshold});
     m.clips.clear();
     m.maskPhase = false;
     m.applyClipState();
@@ -654,6 +743,7 @@ void GLES2Renderer::popTarget() {
     if (m.targets.empty()) return;
     m.flushPending();
     noteBreak(BatchBreak::Target);
+    if (!targetStack_.empty()) targetStack_.pop_back();
     Impl::TargetFrame f = std::move(m.targets.back());
     m.targets.pop_back();
     m.clips = std::move(f.clips);
@@ -663,33 +753,60 @@ void GLES2Renderer::popTarget() {
     m.applyClipState();
 }
 
-void GLES2Renderer::clearCurrentTarget(const Color4F& c) {
+void GLES2Renderer::clearTarget(TargetHandle target, const Color4F& color) {
+    const TargetInfo* t = findTarget(target);
+    if (!t) return;
     Impl& m = *impl_;
     m.flushPending();
-    glClearColor(c.r, c.g, c.b, c.a);
+    closeBatch();
+    // Bound directly (no push): a clear outside a pass breaks no batch of the frame around it.
+    m.bindFramebuffer(t->framebuffer);
+    float a = t->format == PixelFormat::RGB565 ? 1.f : color.a;
+    glClearColor(color.r, color.g, color.b, a);
     glClearStencil(0);
     glStencilMask(0xff);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    m.applyTargetState();
     m.applyClipState();
 }
+
+bool GLES2Renderer::readTarget(TargetHandle target, std::vector<uint8_t>& rgba, int& width, int& height) {
+    const TargetInfo* t = findTarget(target);
+    if (!t) return false;
+    Impl& m = *impl_;
+    m.flushPending();
+    closeBatch();
+    m.bindFramebuffer(t->framebuffer);
+    std::vector<uint8_t> raw(size_t(t->pixelsWide) * size_t(t->pixelsHigh) * 4);
+    glReadPixels(0, 0, t->pixelsWide, t->pixelsHigh, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+    m.checkErrors("read target");
+    m.applyTargetState();
+    pixels::flipRows(raw.data(), t->pixelsWide, t->pixelsHigh, rgba);
+    if (t->format == PixelFormat::RGB565)
+        for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+    width = t->pixelsWide;
+    height = t->pixelsHigh;
+    return true;
+}
+
+void GLES2Renderer::releaseTexture(uint64_t textureId) { impl_->textureDestroyed(textureId); }
 
 void GLES2Renderer::flush() { impl_->flushPending(); }
 
 bool GLES2Renderer::readCurrentTarget(std::vector<uint8_t>& rgba, int& width, int& height) {
     Impl& m = *impl_;
     m.flushPending();
+    closeBatch();
     int w = m.defaultW, h = m.defaultH;
     if (!m.targets.empty()) {
-        w = m.targets.back().target->getPixelsWide();
-        h = m.targets.back().target->getPixelsHigh();
+        w = m.targets.back().pixelsWide;
+        h = m.targets.back().pixelsHigh;
     }
     if (w <= 0 || h <= 0) return false;
     std::vector<uint8_t> raw(size_t(w) * size_t(h) * 4);
     glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
     m.checkErrors("read pixels");
-    rgba.resize(raw.size());
-    size_t row = size_t(w) * 4;
-    for (int y = 0; y < h; ++y) std::memcpy(&rgba[size_t(y) * row], &raw[size_t(h - 1 - y) * row], row);
+    pixels::flipRows(raw.data(), w, h, rgba);
     width = w;
     height = h;
     return true;
@@ -700,11 +817,10 @@ bool GLES2Renderer::readCurrentTarget(std::vector<uint8_t>& rgba, int& width, in
 
 // Draws already queued with this program keep the values they were queued with.
 static void flushDrawsUsing(const GLProgram* p) {
-    GLES2Renderer* r = GLES2Renderer::current();
-    if (!r) return;
-    for (const auto& e : r->impl().entries)
+    if (!g_currentImpl) return;
+    for (const auto& e : g_currentImpl->entries)
         if (e.program.get() == p) {
-            r->impl().flushPending();
+            g_currentImpl->flushPending();
             return;
         }
 }
@@ -735,7 +851,7 @@ GLProgramGL::Uniform& GLProgramGL::slot(const std::string& name) {
 GLProgram* GLProgram::createWithFilenames(const std::string& vertexFile, const std::string& fragmentFile) {
     auto* p = new GLProgramGL(vertexFile, fragmentFile, false);
     // Built now when a renderer exists (so the error shows at once); otherwise on first draw.
-    if (GLES2Renderer* r = GLES2Renderer::current()) r->impl().linkedFor(*p);
+    if (g_currentImpl) g_currentImpl->linkedFor(*p);
     p->autorelease();
     return p;
 }

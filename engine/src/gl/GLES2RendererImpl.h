@@ -1,5 +1,4 @@
-// Private state of GLES2Renderer, shared with the other GL classes of the module (render textures,
-// programs).
+// Private state of GLES2Renderer, shared with the GL programs of the module.
 #pragma once
 #include <GLES2/gl2.h>
 
@@ -48,7 +47,9 @@ struct GLES2Renderer::Impl {
         GLuint bit = 0;  // 0: too deep, clips nothing
     };
     struct TargetFrame {
-        RenderTarget* target = nullptr;
+        GLuint framebuffer = 0;
+        int pixelsWide = 0, pixelsHigh = 0;
+        Rect designArea;
         std::vector<Clip> clips;  // of the target below, restored on pop
         bool maskPhase = false;
         float maskThreshold = 1;
@@ -78,9 +79,14 @@ struct GLES2Renderer::Impl {
     void applyProjection(const Rect& design);
     void applyTargetState();
     void applyClipState();
+    // Draws every pending run, and closes the owner's open batch so the statistics count what follows
+    // as the new draw call it is.
     void flushPending();
+    // Room for `quads` more quads: a new run when `newRun` (the owner's batching decided so), else the
+    // open one grows.
     V2F_C4B_T2F* reserveQuads(const RenderState& state, GLuint tex, size_t quads, bool newRun);
 
+    GLES2Renderer* owner = nullptr;
     Cache cache;
     uint64_t generation = 0;
     gl::LinkedProgram defaultProgram, alphaTestProgram;

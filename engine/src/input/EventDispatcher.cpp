@@ -1,9 +1,12 @@
-// Input routing. The order of scene-graph listeners is computed at dispatch time from the running
-// scene's draw order (z-sorted, invisible subtrees skipped), so it always matches what is on screen.
+// Input routing. The order of scene-graph listeners follows the running scene's draw order (z-sorted,
+// invisible subtrees skipped), so it always matches what is on screen. The ordered list of each kind
+// is kept until a listener, the scene graph or the running scene changes; a dispatch walks a copy in
+// a buffer kept for its nesting depth, so steady input allocates nothing.
 // Listeners removed while an event is being delivered stay alive (unregistered) until it is done.
 #include "eng/EventDispatcher.h"
 
 #include <algorithm>
+#include <array>
 #include <unordered_map>
 
 #include "eng/Director.h"
@@ -18,6 +21,18 @@ struct EventDispatcher::Impl {
     std::unordered_map<Node*, std::vector<EventListener*>> byNode;
     std::vector<EventListener*> garbage;  // removed during a dispatch; released when it ends
     int depth = 0;
+
+    // The ordered listeners of one kind, valid while the versions and the scene are unchanged.
+    struct Order {
+        std::vector<EventListener*> list;
+        uint64_t graphVersion = 0, listenerVersion = 0;
+        const Scene* scene = nullptr;
+        bool valid = false;
+    };
+    std::array<Order, 3> orders;
+    uint64_t listenerVersion = 0;
+    std::vector<EventListener*> before, after, graph;  // reused while rebuilding an order
+    std::deque<std::vector<EventListener*>> snapshots;  // one per dispatch depth; stable addresses
 
     // A touch some listeners claimed on its began; they alone get its moves and its end.
     struct Claim {
@@ -42,8 +57,9 @@ struct EventDispatcher::Impl {
     void remove(EventListener* l);
     void setPaused(Node* target, bool recursive, bool paused);
     bool eligible(const EventListener* l) const;
-    std::vector<EventListener*> ordered(EventListener::Type type);
-    void collect(Node* node, EventListener::Type type, std::vector<EventListener*>& out);
+    // The listeners of `type` in the order they are asked, copied for the dispatch at this depth.
+    const std::vector<EventListener*>& ordered(EventListener::Type type);
+    const std::vector<EventListener*>& currentOrder(EventListener::Type type);
     void beginTouch(Touch* touch, EventTouch& ev);
     void moveTouch(Touch* touch, EventTouch& ev);
     void endTouch(Touch* touch, EventTouch& ev);
@@ -121,11 +137,13 @@ void EventDispatcher::Impl::add(EventListener* l, Node* node, int fixedPriority)
     l->fixedPriority_ = fixedPriority;
     listeners.push_back(l);
     if (node) byNode[node].push_back(l);
+    ++listenerVersion;
 }
 
 void EventDispatcher::Impl::remove(EventListener* l) {
     if (!l || !l->registered_) return;
     l->registered_ = false;
+    ++listenerVersion;
     auto it = std::find(listeners.begin(), listeners.end(), l);
     if (it != listeners.end()) listeners.erase(it);
     if (l->node_) {
@@ -196,23 +214,15 @@ bool EventDispatcher::Impl::eligible(const EventListener* l) const {
     return n && n->isRunning() && n->isVisibleInTree();
 }
 
-void EventDispatcher::Impl::collect(Node* node, EventListener::Type type, std::vector<EventListener*>& out) {
-    if (!node->isVisible()) return;
-    const auto& kids = node->getChildren();
-    size_t i = 0;
-    for (; i < kids.size() && kids[i]->getLocalZOrder() < 0; ++i) collect(kids[i], type, out);
-    auto it = byNode.find(node);
-    if (it != byNode.end()) {
-        // Reversed here so that, after the whole list is reversed, one node's listeners keep their
-        // order of registration.
-        for (auto l = it->second.rbegin(); l != it->second.rend(); ++l)
-            if ((*l)->type_ == type) out.push_back(*l);
-    }
-    for (; i < kids.size(); ++i) collect(kids[i], type, out);
-}
-
-std::vector<EventListener*> EventDispatcher::Impl::ordered(EventListener::Type type) {
-    std::vector<EventListener*> before, after, graph;
+const std::vector<EventListener*>& EventDispatcher::Impl::currentOrder(EventListener::Type type) {
+    const Scene* scene = Director::getInstance()->getRunningScene();
+    Order& o = orders[size_t(type) % orders.size()];
+    if (o.valid && o.graphVersion == Node::graphVersion() && o.listenerVersion == listenerVersion &&
+        o.scene == scene)
+        return o.list;
+    before.clear();
+    after.clear();
+    graph.clear();
     for (EventListener* l : listeners) {
         if (l->type_ != type || l->fixedPriority_ == 0) continue;
         (l->fixedPriority_ < 0 ? before : after).push_back(l);
@@ -220,13 +230,35 @@ std::vector<EventListener*> EventDispatcher::Impl::ordered(EventListener::Type t
     auto byPriority = [](const EventListener* a, const EventListener* b) { return a->fixedPriority_ < b->fixedPriority_; };
     std::stable_sort(before.begin(), before.end(), byPriority);
     std::stable_sort(after.begin(), after.end(), byPriority);
-    if (Scene* scene = Director::getInstance()->getRunningScene()) collect(scene, type, graph);
-    std::vector<EventListener*> out;
-    out.reserve(before.size() + graph.size() + after.size());
-    out.insert(out.end(), before.begin(), before.end());
-    out.insert(out.end(), graph.rbegin(), graph.rend());  // drawn last, asked first
-    out.insert(out.end(), after.begin(), after.end());
-    return out;
+    if (scene) {
+        const_cast<Scene*>(scene)->walkDrawOrder([&](Node* node) {
+            auto it = byNode.find(node);
+            if (it == byNode.end()) return;
+            // Reversed here so that, after the whole list is reversed, one node's listeners keep their
+            // order of registration.
+            for (auto l = it->second.rbegin(); l != it->second.rend(); ++l)
+                if ((*l)->type_ == type) graph.push_back(*l);
+        });
+    }
+    o.list.clear();
+    o.list.insert(o.list.end(), before.begin(), before.end());
+    o.list.insert(o.list.end(), graph.rbegin(), graph.rend());  // drawn last, asked first
+    o.list.insert(o.list.end(), after.begin(), after.end());
+    o.graphVersion = Node::graphVersion();
+    o.listenerVersion = listenerVersion;
+    o.scene = scene;
+    o.valid = true;
+    return o.list;
+}
+
+const std::vector<EventListener*>& EventDispatcher::Impl::ordered(EventListener::Type type) {
+    // Callbacks may add or remove listeners (and so rebuild the order): each depth walks its own copy.
+    size_t at = depth > 0 ? size_t(depth - 1) : 0;
+    while (snapshots.size() <= at) snapshots.emplace_back();
+    std::vector<EventListener*>& snap = snapshots[at];
+    const std::vector<EventListener*>& order = currentOrder(type);
+    snap.assign(order.begin(), order.end());
+    return snap;
 }
 
 // --- touches -------------------------------------------------------------------------------------

@@ -1,8 +1,8 @@
-// PNG/JPEG decoding and PNG writing with stb (the compiled library from the distribution).
+// PNG/JPEG decoding with stb (the compiled library from the distribution); writing goes through
+// the shared encoder.
 #include "eng/Image.h"
 
 #include <stb_image.h>
-#include <stb_image_write.h>
 
 #include <algorithm>
 #include <climits>
@@ -10,6 +10,7 @@
 
 #include "eng/FileUtils.h"
 #include "eng/Log.h"
+#include "base/Pixels.h"
 
 namespace eng {
 
@@ -73,16 +74,15 @@ bool Image::initWithRawData(const uint8_t* rgba, int width, int height, bool pre
 
 void Image::premultiplyAlpha() {
     if (premultiplied_) return;
-    for (size_t i = 0; i + 3 < data_.size(); i += 4) {
-        unsigned a = data_[i + 3];
-        data_[i] = uint8_t((data_[i] * a + 127) / 255);
-        data_[i + 1] = uint8_t((data_[i + 1] * a + 127) / 255);
-        data_[i + 2] = uint8_t((data_[i + 2] * a + 127) / 255);
-    }
+    pixels::premultiply(data_.data(), data_.size());
     premultiplied_ = true;
 }
 
-bool Image::saveToPNG(const std::string& fullPath) const {
+bool Image::saveToPNG(const std::string& fullPath) const { return save(fullPath, "picture.png"); }
+
+bool Image::saveToFile(const std::string& fullPath) const { return save(fullPath, fullPath); }
+
+bool Image::save(const std::string& fullPath, const std::string& formatName) const {
     if (!validSize(width_, height_) || data_.size() != size_t(width_) * size_t(height_) * 4) {
         ENG_LOGE("Image", "nothing to save to %s", fullPath.c_str());
         return false;
@@ -90,25 +90,17 @@ bool Image::saveToPNG(const std::string& fullPath) const {
     const uint8_t* src = data_.data();
     std::vector<uint8_t> straight;
     if (premultiplied_) {
-        // PNG stores straight alpha.
+        // Files store straight alpha.
         straight = data_;
-        for (size_t i = 0; i + 3 < straight.size(); i += 4) {
-            unsigned a = straight[i + 3];
-            if (a == 0 || a == 255) continue;
-            for (int k = 0; k < 3; ++k) straight[i + k] = uint8_t(std::min(255u, (straight[i + k] * 255u + a / 2) / a));
-        }
+        pixels::unpremultiply(straight.data(), straight.size());
         src = straight.data();
     }
-    std::vector<uint8_t> png;
-    auto sink = [](void* ctx, void* bytes, int n) {
-        auto* out = static_cast<std::vector<uint8_t>*>(ctx);
-        out->insert(out->end(), static_cast<uint8_t*>(bytes), static_cast<uint8_t*>(bytes) + n);
-    };
-    if (!stbi_write_png_to_func(sink, &png, width_, height_, 4, src, width_ * 4) || png.empty()) {
+    std::vector<uint8_t> encoded;
+    if (!pixels::encode(formatName, src, width_, height_, encoded)) {
         ENG_LOGE("Image", "cannot encode %s", fullPath.c_str());
         return false;
     }
-    return FileUtils::getInstance()->writeDataToFile(png.data(), png.size(), fullPath);
+    return FileUtils::getInstance()->writeDataToFile(encoded.data(), encoded.size(), fullPath);
 }
 
 }  // namespace eng

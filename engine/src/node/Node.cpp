@@ -112,6 +112,7 @@ void Node::insertChild(Node* child, int z) {
     child->markTransformDirty();
     if (!children_.empty() && (children_.back()->localZOrder_ > z)) reorderDirty_ = true;
     children_.push_back(child);
+    ++s_graphVersion;
 }
 
 void Node::detachChild(Node* child, size_t index, bool doCleanup) {
@@ -126,6 +127,7 @@ void Node::detachChild(Node* child, size_t index, bool doCleanup) {
     auto it = std::find(children_.begin(), children_.end(), child);
     if (it != children_.end()) {
         children_.erase(it);
+        ++s_graphVersion;
         child->parent_ = nullptr;
         if (cascadeOpacity_) child->updateDisplayedOpacity(255);
         if (cascadeColor_) child->updateDisplayedColor(Color3B::WHITE);
@@ -154,6 +156,7 @@ void Node::removeAllChildren() { removeAllChildrenWithCleanup(true); }
 void Node::removeAllChildrenWithCleanup(bool cleanup) {
     std::vector<Node*> kids;
     kids.swap(children_);
+    ++s_graphVersion;
     for (Node* child : kids) {
         if (child->running_) {
             child->onExitTransitionDidStart();
@@ -221,6 +224,7 @@ void Node::reorderChild(Node* child, int localZOrder) {
     child->localZOrder_ = localZOrder;
     child->orderOfArrival_ = ++g_arrival;
     reorderDirty_ = true;
+    ++s_graphVersion;
 }
 
 void Node::sortAllChildren() {
@@ -348,7 +352,11 @@ Vec2 Node::convertToWorldSpaceAR(const Vec2& nodePoint) const {
 
 // --- appearance ----------------------------------------------------------------------------------
 
-void Node::setVisible(bool visible) { visible_ = visible; }
+void Node::setVisible(bool visible) {
+    if (visible_ == visible) return;
+    visible_ = visible;
+    ++s_graphVersion;
+}
 
 bool Node::isVisibleInTree() const {
     for (const Node* n = this; n; n = n->parent_)
@@ -417,11 +425,12 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentTransform, boo
         draw(renderer, world);
         return;
     }
+    // The order of walkDrawOrder, with prefetching and a list that may change while drawing.
     if (reorderDirty_) sortAllChildren();
     size_t i = 0;
-    const size_t n = children_.size();
+    const size_t n = children_.size(), below = childrenBelowZero();
     for (size_t k = 0; k < kPrefetchAhead && k < n; ++k) prefetchNode(children_[k]);
-    for (; i < n && children_[i]->localZOrder_ < 0; ++i) {
+    for (; i < below; ++i) {
         if (i + kPrefetchAhead < n) prefetchNode(children_[i + kPrefetchAhead]);
         children_[i]->visit(renderer, world, dirty);
     }

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <vector>
 
+#include "eng/BraceText.h"
 #include "eng/FileUtils.h"
 #include "eng/Image.h"
 #include "eng/Log.h"
@@ -36,55 +37,17 @@ pugi::xml_node dictValue(pugi::xml_node dict, const char* key) {
     return {};
 }
 
-// Parses a strict "{a,b}" or "{{a,b},{c,d}}" text into `out` (2 or 4 finite numbers).
-class BraceParser {
-public:
-    explicit BraceParser(const char* s) : p_(s) {}
-    bool vec(float* out) {
-        return lit('{') && num(out[0]) && lit(',') && num(out[1]) && lit('}');
-    }
-    bool rect(float* out) { return lit('{') && vec(out) && lit(',') && vec(out + 2) && lit('}'); }
-    bool end() {
-        skip();
-        return *p_ == '\0';
-    }
-
-private:
-    void skip() {
-        while (*p_ == ' ' || *p_ == '\t' || *p_ == '\n' || *p_ == '\r') ++p_;
-    }
-    bool lit(char c) {
-        skip();
-        if (*p_ != c) return false;
-        ++p_;
-        return true;
-    }
-    bool num(float& out) {
-        skip();
-        // Plain decimal numbers only (no "inf", "nan" or hex).
-        const char* q = p_;
-        if (*q == '-' || *q == '+') ++q;
-        if (!((*q >= '0' && *q <= '9') || *q == '.')) return false;
-        char* endp = nullptr;
-        double v = std::strtod(p_, &endp);
-        if (endp == p_ || !std::isfinite(v) || std::fabs(v) > 1e7) return false;
-        out = float(v);
-        p_ = endp;
-        return true;
-    }
-    const char* p_;
-};
-
 bool parseVec(pugi::xml_node n, float* out) {
     if (!n || std::strcmp(n.name(), "string") != 0) return false;
-    BraceParser p(n.child_value());
-    return p.vec(out) && p.end();
+    BraceText p(n.child_value());
+    return p.pair(out) && p.atEnd();
 }
 
 bool parseRect(pugi::xml_node n, float* out) {
     if (!n || std::strcmp(n.name(), "string") != 0) return false;
-    BraceParser p(n.child_value());
-    return p.rect(out) && p.end();
+    // "{{a,b},{c,d}}"
+    BraceText p(n.child_value());
+    return p.literal('{') && p.pair(out) && p.literal(',') && p.pair(out + 2) && p.literal('}') && p.atEnd();
 }
 
 bool parseInt(pugi::xml_node n, long& out) {
@@ -106,20 +69,6 @@ bool parseReal(pugi::xml_node n, float& out) {
     double v = std::strtod(s, &endp);
     if (endp == s || !std::isfinite(v)) return false;
     out = float(v);
-    return true;
-}
-
-// A page name may point below the plist's folder, never outside it or to an absolute path.
-bool safeRelativePath(const std::string& name) {
-    if (name.empty() || name[0] == '/' || name.find('\\') != std::string::npos) return false;
-    size_t start = 0;
-    while (start <= name.size()) {
-        size_t slash = name.find('/', start);
-        std::string part = name.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
-        if (part == ".." || part.empty()) return false;
-        if (slash == std::string::npos) break;
-        start = slash + 1;
-    }
     return true;
 }
 
@@ -216,7 +165,7 @@ bool SpriteFrameCache::addSpriteFramesWithData(const void* bytes, size_t size, c
         std::string name = std::strcmp(p.name(), "string") == 0 ? p.child_value() : "";
         Texture2D* tex = nullptr;
         std::string pageFull;
-        if (!safeRelativePath(name)) {
+        if (!FileUtils::isAssetName(name)) {  // below the plist's folder, never outside it
             ENG_LOGE(kTag, "%s: page %zu: bad file name \"%s\"", plist.c_str(), pages.size(), name.c_str());
         } else if ((pageFull = fu->fullPathForFilename(dir + name)).empty()) {
             ENG_LOGE(kTag, "%s: page %zu: %s not found", plist.c_str(), pages.size(), name.c_str());

@@ -4,14 +4,15 @@
 #include "eng/Image.h"
 #include "eng/Log.h"
 #include "base/Memory.h"
+#include "base/Pixels.h"
 
 namespace eng {
 
 namespace {
 uint64_t g_nextTextureId = 0;
 // Heap-held so textures freed during static destruction still find it.
-std::function<void(uint64_t, uint32_t)>& destroyListener() {
-    static auto* listener = new std::function<void(uint64_t, uint32_t)>();
+std::function<void(uint64_t)>& destroyListener() {
+    static auto* listener = new std::function<void(uint64_t)>();
     return *listener;
 }
 }  // namespace
@@ -20,10 +21,10 @@ Texture2D::Texture2D() : id_(++g_nextTextureId), contentScale_(Director::getInst
 
 Texture2D::~Texture2D() {
     auto& listener = destroyListener();
-    if (listener) listener(id_, native_);
+    if (listener) listener(id_);
 }
 
-void Texture2D::setDestroyListener(std::function<void(uint64_t, uint32_t)> listener) {
+void Texture2D::setDestroyListener(std::function<void(uint64_t)> listener) {
     destroyListener() = std::move(listener);
 }
 
@@ -44,25 +45,17 @@ bool Texture2D::initWithData(const uint8_t* rgba, int width, int height, bool pr
     width_ = width;
     height_ = height;
     pixels_.assign(rgba, rgba + size_t(width) * size_t(height) * 4);
-    if (!premultiplied) {
-        for (size_t i = 0; i + 3 < pixels_.size(); i += 4) {
-            unsigned a = pixels_[i + 3];
-            pixels_[i] = uint8_t((pixels_[i] * a + 127) / 255);
-            pixels_[i + 1] = uint8_t((pixels_[i + 1] * a + 127) / 255);
-            pixels_[i + 2] = uint8_t((pixels_[i + 2] * a + 127) / 255);
-        }
-    }
+    if (!premultiplied) pixels::premultiply(pixels_.data(), pixels_.size());
     gpuOnly_ = false;
     markDirty();
     return true;
 }
 
-bool Texture2D::initGpuOnly(int width, int height, uint32_t glName) {
+bool Texture2D::initGpuOnly(int width, int height) {
     if (width <= 0 || height <= 0) return false;
     width_ = width;
     height_ = height;
     pixels_.clear();
-    native_ = glName;
     gpuOnly_ = true;
     markDirty();
     return true;

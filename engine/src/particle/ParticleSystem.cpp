@@ -74,8 +74,8 @@ void ParticleSystem::resolveTexture() {
     if (!config_.textureFile.empty()) {
         // Pictures come from the asset tree: no absolute paths, no climbing out of it.
         const std::string& f = config_.textureFile;
-        if (f[0] == '/' || f == ".." || f.rfind("../", 0) == 0 || f.find("/../") != std::string::npos) {
-            ENG_LOGE("particle", "%s: textureFile: %s leaves the asset tree, refused", file_.c_str(), f.c_str());
+        if (!FileUtils::isAssetName(f)) {
+            ENG_LOGE("particle", "%s: textureFile: %.80s leaves the asset tree, refused", file_.c_str(), f.c_str());
             return;
         }
         auto* fu = FileUtils::getInstance();

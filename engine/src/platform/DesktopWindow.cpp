@@ -6,7 +6,7 @@
 #include "eng/GLES2Renderer.h"
 #include "eng/Log.h"
 #include "eng/Platform.h"
-#include "platform/SurfaceView.h"
+#include "director/SurfaceView.h"
 
 namespace eng::platform {
 
@@ -25,10 +25,7 @@ public:
         // GLX offers no GL ES config under X11 here; EGL does.
         SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            std::fprintf(stderr,
-                         "molaroo: cannot open a window (%s).\n"
-                         "No display? Run with --headless to play without a window.\n",
-                         SDL_GetError());
+            std::fprintf(stderr, "%s: cannot open a window (%s); no display?\n", title.c_str(), SDL_GetError());
             return false;
         }
         videoUp_ = true;
@@ -38,9 +35,7 @@ public:
         const char* asked = SDL_getenv("SDL_VIDEODRIVER");
         if (driver && (!asked || !*asked) &&
             (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0)) {
-            std::fprintf(stderr,
-                         "molaroo: no display to open a window on.\n"
-                         "Run with --headless to play without a window.\n");
+            std::fprintf(stderr, "%s: no display to open a window on.\n", title.c_str());
             return false;
         }
         if (w <= 0 || h <= 0) {
@@ -61,14 +56,12 @@ public:
         window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                    SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (!window_) {
-            std::fprintf(stderr, "molaroo: cannot open a window (%s).\nRun with --headless instead.\n",
-                         SDL_GetError());
+            std::fprintf(stderr, "%s: cannot open a window (%s).\n", title.c_str(), SDL_GetError());
             return false;
         }
         context_ = SDL_GL_CreateContext(window_);
         if (!context_ || SDL_GL_MakeCurrent(window_, context_) != 0) {
-            std::fprintf(stderr, "molaroo: no GL ES 2 context for the window (%s).\nRun with --headless instead.\n",
-                         SDL_GetError());
+            std::fprintf(stderr, "%s: no GL ES 2 context for the window (%s).\n", title.c_str(), SDL_GetError());
             return false;
         }
         // The host paces frames itself (sleepFor), so swaps do not wait for the display.
@@ -78,7 +71,7 @@ public:
         int dw = 0, dh = 0;
         SDL_GL_GetDrawableSize(window_, &dw, &dh);
         renderer_->setDefaultFramebuffer(0, dw, dh);
-        view_ = RefPtr<GLView>(new SurfaceView(title, dw, dh, true));
+        view_ = RefPtr<GLView>(new SurfaceView(title, dw, dh));
         view_->release();
         updateScale();
         return true;

@@ -1,4 +1,5 @@
-#include "platform/SdlMixerAudio.h"
+// The SDL2_mixer audio backend (OGG music and effects). Only this folder may include SDL headers.
+#include "eng/AudioEngine.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -126,7 +127,9 @@ private:
 
 }  // namespace
 
-std::unique_ptr<AudioBackend> createSdlMixerAudioBackend() {
+// SDL's "dummy" and "disk" drivers count as no device, so test runs (SDL_AUDIODRIVER=dummy) use the
+// null backend and stay deterministic.
+std::unique_ptr<AudioBackend> createSdlMixerBackend() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
     const char* driver = SDL_GetCurrentAudioDriver();
     if (!driver || std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "disk") == 0) {
@@ -144,3 +147,7 @@ std::unique_ptr<AudioBackend> createSdlMixerAudioBackend() {
 }
 
 }  // namespace eng::platform
+
+namespace eng {
+std::unique_ptr<AudioBackend> createPlatformAudioBackend() { return platform::createSdlMixerBackend(); }
+}  // namespace eng

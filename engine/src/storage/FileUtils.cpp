@@ -1,5 +1,6 @@
 #include "eng/FileUtils.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -9,6 +10,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <string_view>
 
 #include "eng/Log.h"
 
@@ -55,6 +58,23 @@ bool writeAll(int fd, const uint8_t* p, size_t n) {
     return true;
 }
 
+// Temps an interrupted write left beside `base` (NAME.tmp and NAME.tmp.XXXXXX). Unlinking removes a
+// planted link itself, never what it points to.
+void removeStaleTemps(const std::string& dir, const std::string& base) {
+    DIR* d = ::opendir(dir.c_str());
+    if (!d) return;
+    const std::string prefix = base + ".tmp";
+    std::vector<std::string> stale;
+    while (const dirent* e = ::readdir(d)) {
+        std::string_view name(e->d_name);
+        if (name.size() >= prefix.size() && name.substr(0, prefix.size()) == prefix &&
+            (name.size() == prefix.size() || name[prefix.size()] == '.'))
+            stale.emplace_back(name);
+    }
+    ::closedir(d);
+    for (const std::string& name : stale) ::unlink((std::filesystem::path(dir) / name).c_str());
+}
+
 }  // namespace
 
 FileUtils* FileUtils::getInstance() {
@@ -69,9 +89,9 @@ FileUtils::FileUtils() = default;
 // writes never depend on where the process happens to be.
 static std::string absoluteDir(const std::string& dir) {
     if (dir.empty() || dir.front() == '/') return dir;
-    char cwd[4096];
-    if (!::getcwd(cwd, sizeof cwd)) return dir;
-    return std::string(cwd) + "/" + dir;
+    std::error_code ec;
+    std::filesystem::path full = std::filesystem::absolute(dir, ec);
+    return ec ? dir : full.string();
 }
 
 void FileUtils::setAssetRoot(const std::string& dir) { root_ = withSlash(absoluteDir(dir)); }
@@ -108,6 +128,28 @@ std::string FileUtils::fullPathForFilename(const std::string& filename) const {
 }
 
 bool FileUtils::isFileExist(const std::string& filename) const { return !fullPathForFilename(filename).empty(); }
+
+bool FileUtils::isAssetName(std::string_view name) {
+    if (name.empty() || name.front() == '/' || name.find_first_of(std::string_view("\\\0", 2)) != std::string_view::npos)
+        return false;
+    size_t start = 0;
+    for (;;) {
+        size_t slash = name.find('/', start);
+        std::string_view part = name.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+        if (part.empty() || part == "..") return false;
+        if (slash == std::string_view::npos) return true;
+        start = slash + 1;
+    }
+}
+
+std::string FileUtils::fullPathForAssetName(const std::string& name, const std::string& from) const {
+    if (!isAssetName(name)) {
+        // Cut: the name is data and may be any length.
+        ENG_LOGE(kTag, "%s: \"%.80s\" is not a name inside the asset tree; refused", from.c_str(), name.c_str());
+        return "";
+    }
+    return fullPathForFilename(name);
+}
 
 std::optional<std::vector<uint8_t>> FileUtils::getDataFromFile(const std::string& filename, size_t maxSize) const {
     maxSize = std::min(maxSize, SIZE_MAX - 1);  // maxSize + 1 below must not wrap
@@ -173,13 +215,13 @@ std::string FileUtils::getWritablePath() const {
         const char* home = std::getenv("HOME");
         // The XDG rules ignore a relative XDG_DATA_HOME.
         if (xdg && xdg[0] == '/') {
-            writable_ = withSlash(xdg) + "molaroo/";
+            writable_ = withSlash(xdg) + dataFolder_ + "/";
         } else {
             std::string h = (home && home[0] == '/') ? home : "";
             if (h.empty())
                 if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) h = pw->pw_dir;
             if (h.empty()) h = "/tmp";
-            writable_ = withSlash(h) + ".local/share/molaroo/";
+            writable_ = withSlash(h) + ".local/share/" + dataFolder_ + "/";
         }
     }
     struct stat st;
@@ -197,13 +239,17 @@ bool FileUtils::writeDataToFile(const void* data, size_t size, const std::string
     }
     size_t slash = fullPath.rfind('/');
     std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : fullPath.substr(0, slash));
-    // One fixed temp name per file: a crash leaves at most one stale temp, which the next write replaces.
-    std::string tmp = fullPath + ".tmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    std::string base = slash == std::string::npos ? fullPath : fullPath.substr(slash + 1);
+    removeStaleTemps(dir, base);
+    // A fresh temp name, created exclusively: a file or link planted in its place is never opened or
+    // followed, so the write can only land in a file this call made.
+    std::string tmp = fullPath + ".tmp.XXXXXX";
+    int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
     if (fd < 0) {
-        ENG_LOGE(kTag, "cannot create %s: %s", tmp.c_str(), std::strerror(errno));
+        ENG_LOGE(kTag, "cannot create a temp file for %s: %s", fullPath.c_str(), std::strerror(errno));
         return false;
     }
+    if (::fchmod(fd, 0644) != 0) ENG_LOGW(kTag, "cannot set the mode of %s: %s", tmp.c_str(), std::strerror(errno));
     bool ok = writeAll(fd, static_cast<const uint8_t*>(data), size) && ::fsync(fd) == 0;
     int err = errno;
     if (::close(fd) != 0 && ok) {

@@ -10,6 +10,8 @@
 #include <cmath>
 #include <limits>
 
+#include "base/Utf8.h"
+
 namespace eng::settings {
 
 std::string toJson(const Value& v) {
@@ -24,16 +26,29 @@ std::string toJson(const Value& v) {
     return s;
 }
 
-std::string write(const Map& values) {
+bool storable(const std::string& key, const Value& value) {
+    if (!utf8::isValid(key)) return false;
+    const float* f = std::get_if<float>(&value);
+    return !f || std::isfinite(*f);
+}
+
+std::string write(const Map& values, int* dropped) {
     rapidjson::StringBuffer buf;
     rapidjson::Writer<rapidjson::StringBuffer> w(buf);
+    int bad = 0;
     w.StartObject();
     for (const auto& [key, value] : values) {
+        // Written, it would not read back (and would cost the whole file on the next read).
+        if (!storable(key, value)) {
+            ++bad;
+            continue;
+        }
         w.Key(key.data(), rapidjson::SizeType(key.size()));
         std::string json = toJson(value);
-        w.RawValue(json.data(), json.size(), json == "null" ? rapidjson::kNullType : rapidjson::kNumberType);
+        w.RawValue(json.data(), json.size(), rapidjson::kNumberType);
     }
     w.EndObject();
+    if (dropped) *dropped = bad;
     std::string out(buf.GetString(), buf.GetSize());
     out += '\n';
     return out;
@@ -58,6 +73,11 @@ bool parse(std::string_view text, Map& out, std::string& error, int* skipped) {
     const rapidjson::Document& object = doc;  // const iterators compare without C++20 ambiguity
     for (auto it = object.MemberBegin(); it != object.MemberEnd(); ++it) {
         std::string key(it->name.GetString(), it->name.GetStringLength());
+        // An escaped lone surrogate ("\\udc00") parses into bytes that are not UTF-8.
+        if (!utf8::isValid(key)) {
+            ++bad;
+            continue;
+        }
         const rapidjson::Value& v = it->value;
         if (v.IsBool()) {
             values[key] = v.GetBool();

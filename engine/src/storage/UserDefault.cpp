@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 #include "SettingsFormat.h"
 #include "eng/FileUtils.h"
@@ -42,6 +43,15 @@ T convert(const std::variant<bool, int, float>& v) {
         v);
 }
 
+// The first free name for a damaged copy. Past the last number the oldest numbered copy is reused.
+std::string asideName(const std::string& path) {
+    constexpr int kMaxCopies = 100;
+    std::string name = path + ".broken";
+    struct stat st;
+    for (int n = 1; n < kMaxCopies && ::lstat(name.c_str(), &st) == 0; ++n) name = path + ".broken." + std::to_string(n);
+    return name;
+}
+
 }  // namespace
 
 UserDefault* UserDefault::getInstance() {
@@ -55,7 +65,7 @@ void UserDefault::destroyInstance() {
 }
 
 UserDefault::UserDefault() {
-    path_ = FileUtils::getInstance()->getWritablePath() + "UserDefault.json";
+    path_ = (std::filesystem::path(FileUtils::getInstance()->getWritablePath()) / "UserDefault.json").string();
     load();
 }
 
@@ -79,14 +89,17 @@ void UserDefault::load() {
         std::string_view text(reinterpret_cast<const char*>(data->data()), data->size());
         int skipped = 0;
         if (settings::parse(text, values_, error, &skipped)) {
-            if (skipped > 0) ENG_LOGW(kTag, "%s: %d values of an unknown type ignored", path_.c_str(), skipped);
+            if (skipped > 0)
+                ENG_LOGW(kTag, "%s: %d values that cannot be kept (unknown type or key not UTF-8) ignored",
+                         path_.c_str(), skipped);
             return;
         }
     } else if (error.empty()) {
         error = "unreadable";
     }
-    // Keep the damaged file for inspection instead of overwriting it with the next flush.
-    std::string aside = path_ + ".broken";
+    // Keep the damaged file for inspection instead of overwriting it with the next flush; an earlier
+    // damaged copy is kept too (NAME.broken, NAME.broken.1, ...).
+    std::string aside = asideName(path_);
     if (::rename(path_.c_str(), aside.c_str()) == 0)
         ENG_LOGE(kTag, "%s is damaged (%s); moved to %s, using defaults", path_.c_str(), error.c_str(),
                  aside.c_str());
@@ -114,30 +127,31 @@ float UserDefault::getFloatForKey(const char* key, float defaultValue) {
     return it == values_.end() ? defaultValue : convert<float>(it->second);
 }
 
-void UserDefault::setBoolForKey(const char* key, bool value) {
+void UserDefault::set(const char* key, const settings::Value& value) {
     if (!key) return;
+    if (!settings::storable(key, value)) {
+        // Kept, it would make the settings file unreadable; every other value still saves.
+        ENG_LOGW(kTag, "a value that cannot be saved (key not UTF-8 or number not finite) is dropped");
+        values_.erase(key);
+        return;
+    }
     values_[key] = value;
     if (writeHook()) writeHook()(key, settings::toJson(value));
 }
 
-void UserDefault::setIntegerForKey(const char* key, int value) {
-    if (!key) return;
-    values_[key] = value;
-    if (writeHook()) writeHook()(key, settings::toJson(value));
-}
-
-void UserDefault::setFloatForKey(const char* key, float value) {
-    if (!key) return;
-    values_[key] = value;
-    if (writeHook()) writeHook()(key, settings::toJson(value));
-}
+void UserDefault::setBoolForKey(const char* key, bool value) { set(key, value); }
+void UserDefault::setIntegerForKey(const char* key, int value) { set(key, value); }
+void UserDefault::setFloatForKey(const char* key, float value) { set(key, value); }
 
 bool UserDefault::flush() {
     if (path_.empty()) {
         ENG_LOGE(kTag, "no settings file to write");
         return false;
     }
-    if (!FileUtils::getInstance()->writeStringToFile(settings::write(values_), path_)) {
+    int dropped = 0;
+    std::string text = settings::write(values_, &dropped);
+    if (dropped > 0) ENG_LOGW(kTag, "%d values that cannot be saved were left out of %s", dropped, path_.c_str());
+    if (!FileUtils::getInstance()->writeStringToFile(text, path_)) {
         ENG_LOGE(kTag, "settings not saved to %s", path_.c_str());
         return false;
     }
@@ -148,8 +162,9 @@ void UserDefault::setFilePath(const std::string& path) {
     path_ = path;
     // Relative to the working directory, never to the asset search paths.
     if (!path_.empty() && path_.front() != '/') {
-        char cwd[4096];
-        if (::getcwd(cwd, sizeof cwd)) path_ = std::string(cwd) + "/" + path_;
+        std::error_code ec;
+        std::filesystem::path full = std::filesystem::absolute(path_, ec);
+        if (!ec) path_ = full.string();
     }
     load();
 }

@@ -8,6 +8,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <initializer_list>
 #include <string_view>
 #include <unordered_map>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "eng/FileUtils.h"
+#include "eng/JsonValue.h"
 #include "eng/Log.h"
 #include "eng/ui/UI.h"
 #include "ui/Picture.h"
@@ -28,26 +30,6 @@ using rapidjson::Value;
 constexpr float kMaxCoord = 100000.f;  // positions beyond this are data errors
 constexpr float kMaxSize = 16384.f;
 
-struct EaseName {
-    const char* name;
-    tween::EaseType type;
-};
-constexpr EaseName kEases[] = {
-    {"linear", tween::EaseType::Linear},       {"in", tween::EaseType::In},
-    {"out", tween::EaseType::Out},             {"inOut", tween::EaseType::InOut},
-    {"sineIn", tween::EaseType::SineIn},       {"sineOut", tween::EaseType::SineOut},
-    {"sineInOut", tween::EaseType::SineInOut}, {"quadIn", tween::EaseType::QuadIn},
-    {"quadOut", tween::EaseType::QuadOut},     {"quadInOut", tween::EaseType::QuadInOut},
-    {"cubicIn", tween::EaseType::CubicIn},     {"cubicOut", tween::EaseType::CubicOut},
-    {"cubicInOut", tween::EaseType::CubicInOut}, {"expoIn", tween::EaseType::ExpoIn},
-    {"expoOut", tween::EaseType::ExpoOut},     {"expoInOut", tween::EaseType::ExpoInOut},
-    {"backIn", tween::EaseType::BackIn},       {"backOut", tween::EaseType::BackOut},
-    {"backInOut", tween::EaseType::BackInOut}, {"bounceIn", tween::EaseType::BounceIn},
-    {"bounceOut", tween::EaseType::BounceOut}, {"bounceInOut", tween::EaseType::BounceInOut},
-    {"elasticIn", tween::EaseType::ElasticIn}, {"elasticOut", tween::EaseType::ElasticOut},
-    {"elasticInOut", tween::EaseType::ElasticInOut},
-};
-
 enum class Kind { WIDGET, PANEL, IMAGE, BUTTON, SLIDER, SCROLL, BAR, TEXT };
 struct TypeName {
     const char* name;
@@ -59,155 +41,31 @@ constexpr TypeName kTypes[] = {
 };
 
 // Member names the reader knows; each object's members are indexed once by these ids.
+#define ENG_LAYOUT_KEYS(X) \
+    X(anchor) X(areaSize) X(backgroundCapInsets) X(backgroundColor) X(backgroundImage) \
+    X(backgroundOpacity) X(backgroundScale9) X(ballDisabled) X(ballNormal) X(ballPressed) X(bar) \
+    X(bounce) X(bright) X(capInsets) X(children) X(clipping) X(color) X(designSize) X(direction) \
+    X(disabled) X(ease) X(easeParam) X(enabled) X(flipX) X(flipY) X(font) X(fontSize) X(hAlign) \
+    X(ignoreSize) X(image) X(inertia) X(innerSize) X(keys) X(loop) X(maxPercent) X(name) X(normal) \
+    X(opacity) X(outlineColor) X(outlineSize) X(percent) X(position) X(pressed) X(pressedAction) \
+    X(progressBar) X(property) X(relative) X(resType) X(rotation) X(scale) X(scale9) X(size) \
+    X(swallowTouches) X(tag) X(text) X(textColor) X(time) X(timelines) X(title) X(titleColor) \
+    X(titleFont) X(titleFontSize) X(touchEnabled) X(tracks) X(type) X(vAlign) X(value) X(version) \
+    X(visible) X(widget) X(z) X(zoomScale)
 enum class K : uint8_t {
-    anchor,
-    areaSize,
-    backgroundCapInsets,
-    backgroundColor,
-    backgroundImage,
-    backgroundOpacity,
-    backgroundScale9,
-    ballDisabled,
-    ballNormal,
-    ballPressed,
-    bar,
-    bounce,
-    bright,
-    capInsets,
-    children,
-    clipping,
-    color,
-    designSize,
-    direction,
-    disabled,
-    ease,
-    easeParam,
-    enabled,
-    flipX,
-    flipY,
-    font,
-    fontSize,
-    hAlign,
-    ignoreSize,
-    image,
-    inertia,
-    innerSize,
-    keys,
-    loop,
-    maxPercent,
-    name,
-    normal,
-    opacity,
-    outlineColor,
-    outlineSize,
-    percent,
-    position,
-    pressed,
-    pressedAction,
-    progressBar,
-    property,
-    relative,
-    resType,
-    rotation,
-    scale,
-    scale9,
-    size,
-    swallowTouches,
-    tag,
-    text,
-    textColor,
-    time,
-    timelines,
-    title,
-    titleColor,
-    titleFont,
-    titleFontSize,
-    touchEnabled,
-    tracks,
-    type,
-    vAlign,
-    value,
-    version,
-    visible,
-    widget,
-    z,
-    zoomScale,
+#define ENG_KEY_ID(name) name,
+    ENG_LAYOUT_KEYS(ENG_KEY_ID)
+#undef ENG_KEY_ID
     COUNT
 };
+// Spelled as in the files: the same list gives each id its name.
 constexpr const char* kKeyNames[] = {
-    "anchor",
-    "areaSize",
-    "backgroundCapInsets",
-    "backgroundColor",
-    "backgroundImage",
-    "backgroundOpacity",
-    "backgroundScale9",
-    "ballDisabled",
-    "ballNormal",
-    "ballPressed",
-    "bar",
-    "bounce",
-    "bright",
-    "capInsets",
-    "children",
-    "clipping",
-    "color",
-    "designSize",
-    "direction",
-    "disabled",
-    "ease",
-    "easeParam",
-    "enabled",
-    "flipX",
-    "flipY",
-    "font",
-    "fontSize",
-    "hAlign",
-    "ignoreSize",
-    "image",
-    "inertia",
-    "innerSize",
-    "keys",
-    "loop",
-    "maxPercent",
-    "name",
-    "normal",
-    "opacity",
-    "outlineColor",
-    "outlineSize",
-    "percent",
-    "position",
-    "pressed",
-    "pressedAction",
-    "progressBar",
-    "property",
-    "relative",
-    "resType",
-    "rotation",
-    "scale",
-    "scale9",
-    "size",
-    "swallowTouches",
-    "tag",
-    "text",
-    "textColor",
-    "time",
-    "timelines",
-    "title",
-    "titleColor",
-    "titleFont",
-    "titleFontSize",
-    "touchEnabled",
-    "tracks",
-    "type",
-    "vAlign",
-    "value",
-    "version",
-    "visible",
-    "widget",
-    "z",
-    "zoomScale",
+#define ENG_KEY_NAME(name) #name,
+    ENG_LAYOUT_KEYS(ENG_KEY_NAME)
+#undef ENG_KEY_NAME
 };
+#undef ENG_LAYOUT_KEYS
+static_assert(std::size(kKeyNames) == size_t(K::COUNT), "every key id has exactly one name");
 
 // The members of one JSON object by id; names the reader does not know are kept for a warning.
 struct Members {
@@ -336,14 +194,14 @@ public:
 
     bool number(const Members& m, K k, const std::string& path, float& out, float lo = -kMaxCoord,
                 float hi = kMaxCoord) {
-        const Value* v = m[k];
-        if (!v) return false;
-        if (!v->IsNumber() || !std::isfinite(v->GetDouble())) {
+        double d = 0;
+        const json::Read got = json::number(m[k], d, lo, hi);
+        if (got == json::Read::Absent) return false;
+        if (got == json::Read::WrongType) {
             error(at(path, k), "expected a number");
             return false;
         }
-        const double d = v->GetDouble();
-        if (d < lo || d > hi) {
+        if (got == json::Read::OutOfRange) {
             error(at(path, k), "%g is out of range [%g, %g]", d, double(lo), double(hi));
             out = float(std::clamp(d, double(lo), double(hi)));
             return true;
@@ -353,14 +211,14 @@ public:
     }
 
     bool integer(const Members& m, K k, const std::string& path, int& out, int lo, int hi) {
-        const Value* v = m[k];
-        if (!v) return false;
-        if (!v->IsInt()) {
+        int i = 0;
+        const json::Read got = json::integer(m[k], i, lo, hi);
+        if (got == json::Read::Absent) return false;
+        if (got == json::Read::WrongType) {
             error(at(path, k), "expected an integer");
             return false;
         }
-        const int i = v->GetInt();
-        if (i < lo || i > hi) {
+        if (got == json::Read::OutOfRange) {
             error(at(path, k), "%d is out of range [%d, %d]", i, lo, hi);
             out = std::clamp(i, lo, hi);
             return true;
@@ -370,25 +228,15 @@ public:
     }
 
     bool boolean(const Members& m, K k, const std::string& path, bool& out) {
-        const Value* v = m[k];
-        if (!v) return false;
-        if (!v->IsBool()) {
-            error(at(path, k), "expected true or false");
-            return false;
-        }
-        out = v->GetBool();
-        return true;
+        const json::Read got = json::boolean(m[k], out);
+        if (got == json::Read::WrongType) error(at(path, k), "expected true or false");
+        return got == json::Read::Ok;
     }
 
     bool string(const Members& m, K k, const std::string& path, std::string& out) {
-        const Value* v = m[k];
-        if (!v) return false;
-        if (!v->IsString()) {
-            error(at(path, k), "expected a string");
-            return false;
-        }
-        out.assign(v->GetString(), v->GetStringLength());
-        return true;
+        const json::Read got = json::string(m[k], out);
+        if (got == json::Read::WrongType) error(at(path, k), "expected a string");
+        return got == json::Read::Ok;
     }
 
     // An array of exactly n numbers within [lo, hi]; `where` names it in an error line.
@@ -840,10 +688,7 @@ public:
         }
         std::string ease;
         if (string(m, K::ease, path, ease)) {
-            bool found = false;
-            for (const auto& e : kEases)
-                if (ease == e.name) key.ease = e.type, found = true;
-            if (!found) error(at(path, K::ease), "unknown ease \"%s\"", ease.c_str());
+            if (!tween::easeFromName(ease, key.ease)) error(at(path, K::ease), "unknown ease \"%s\"", ease.c_str());
         }
         number(m, K::easeParam, path, key.easeParam, -100, 100);
         return true;

@@ -12,7 +12,7 @@ namespace eng::ui::detail {
 bool pictureExists(const std::string& name, TextureResType type) {
     if (name.empty()) return false;
     if (type == TextureResType::PLIST) return SpriteFrameCache::getInstance()->hasSpriteFrame(name);
-    return FileUtils::getInstance()->isFileExist(name);
+    return FileUtils::isAssetName(name) && FileUtils::getInstance()->isFileExist(name);
 }
 
 Sprite* loadPicture(const std::string& name, TextureResType type, bool quiet) {
@@ -25,7 +25,8 @@ Sprite* loadPicture(const std::string& name, TextureResType type, bool quiet) {
         }
         return Sprite::createWithSpriteFrame(cache->getSpriteFrameByName(name));
     }
-    if (!FileUtils::getInstance()->isFileExist(name)) {
+    // Picture names come from layouts: they resolve inside the asset tree only.
+    if (FileUtils::getInstance()->fullPathForAssetName(name, "picture").empty()) {
         if (!quiet) ENG_ASSERT_LINE();
         return nullptr;
     }

@@ -21,9 +21,10 @@ constexpr const char* kSystemAndika = "/usr/share/fonts/truetype/andika/Andika-R
 std::string resolveFont(const std::string& name) {
     auto* fu = FileUtils::getInstance();
     if (!name.empty()) {
-        std::string p = fu->fullPathForFilename(name);
+        // Font names come from layouts: inside the asset tree only.
+        std::string p = FileUtils::isAssetName(name) ? fu->fullPathForFilename(name) : std::string();
         if (!p.empty()) return p;
-        ENG_LOGW("ui", "font \"%s\" not found; using the default font", name.c_str());
+        ENG_LOGW("ui", "font \"%.80s\" not found; using the default font", name.c_str());
     }
     std::string p = fu->fullPathForFilename(Text::kDefaultFont);
     if (!p.empty()) return p;

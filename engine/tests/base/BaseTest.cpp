@@ -52,8 +52,8 @@ TEST_F(LogTest, AssertionLineNamesFileFunctionAndLine) {
     ENG_ASSERT_LINE();
     ASSERT_EQ(lines_.size(), 1u);
     EXPECT_EQ(lines_[0].prio, LogPriority::Error);
-    std::string want = std::string(__FILE__) + " function:TestBody line:" + std::to_string(line);
-    EXPECT_EQ(lines_[0].msg, want);
+    // The source is the path in the repository without its extension.
+    EXPECT_EQ(lines_[0].msg, "engine/tests/base/BaseTest function:TestBody line:" + std::to_string(line));
 }
 
 TEST_F(LogTest, LevelFiltersQuietLinesButTheSinkKeepsWarnings) {

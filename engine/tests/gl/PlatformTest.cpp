@@ -50,7 +50,8 @@ private:
     std::vector<Saved> saved_;
 };
 
-TEST(DesktopWindow, WithoutDisplayTellsToUseHeadless) {
+// The host adds how to run without a window; the engine says why there is none.
+TEST(DesktopWindow, WithoutDisplaySaysWhy) {
     std::string err;
     {
         EnvOverride env;
@@ -62,7 +63,9 @@ TEST(DesktopWindow, WithoutDisplayTellsToUseHeadless) {
         err = ::testing::internal::GetCapturedStderr();
         EXPECT_EQ(w, nullptr);
     }
-    EXPECT_NE(err.find("--headless"), std::string::npos) << err;
+    EXPECT_NE(err.find("test: "), std::string::npos) << err;  // SDL may print a line of its own first
+    EXPECT_NE(err.find("display"), std::string::npos) << err;
+    EXPECT_EQ(err.find("--"), std::string::npos) << err;
 }
 
 // Needs a display (run the tests under xvfb-run to include it).

@@ -146,6 +146,57 @@ TEST_F(InputTest, HiddenRemovedAndPausedNodesNeverFire) {
     }
 }
 
+// The order is kept between touches: each change of the graph or the listeners after a first touch
+// must show in the next one.
+TEST_F(InputTest, OrderFollowsChangesBetweenTouches) {
+    enum class Change { Hide, Reorder, Remove, AddOnTop, AddListener, RemoveListener };
+    struct Case {
+        Change change;
+        Log expected;
+    };
+    const Case cases[] = {
+        {Change::Hide, {"U", "U.end"}},        {Change::Reorder, {"U", "U.end"}},
+        {Change::Remove, {"U", "U.end"}},      {Change::AddOnTop, {"N", "N.end"}},
+        {Change::AddListener, {"T2", "T2.end"}}, {Change::RemoveListener, {"U", "U.end"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.change));
+        Scene* scene = runScene();
+        Node* under = box();
+        scene->addChild(under, 0);
+        listen(under, "U");
+        Node* top = box();
+        scene->addChild(top, 1);
+        auto* l = listen(top, "T", true, c.change != Change::AddListener);
+        log.clear();
+        tap(Vec2(150, 150));
+        EXPECT_EQ(log, (c.change == Change::AddListener ? Log{"T", "U", "U.end"} : Log{"T", "T.end"}));
+        switch (c.change) {
+            case Change::Hide: top->setVisible(false); break;
+            case Change::Reorder: top->setLocalZOrder(-1); break;
+            case Change::Remove: top->removeFromParent(); break;
+            case Change::AddOnTop: {
+                Node* n = box();
+                scene->addChild(n, 2);
+                listen(n, "N");
+                break;
+            }
+            case Change::AddListener: {
+                Node* child = box(Vec2(0, 0));
+                top->addChild(child, 1);
+                listen(child, "T2");
+                break;
+            }
+            case Change::RemoveListener: dispatcher()->removeEventListener(l); break;
+        }
+        log.clear();
+        tap(Vec2(150, 150));
+        EXPECT_EQ(log, c.expected);
+        Director::getInstance()->reset();
+        SetUp();
+    }
+}
+
 TEST_F(InputTest, FixedPrioritiesSurroundTheSceneGraph) {
     Scene* scene = runScene();
     Node* n = box();

@@ -99,6 +99,8 @@ TEST_F(BatchingTest, FullBufferStencilAndTargetBreakBatches) {
     const uint32_t perBatch = Renderer::kMaxBatchVertices / 4;
     std::vector<Quad> quads(perBatch + 1);
     NullRenderer r;
+    PixelFormat format = PixelFormat::RGBA8888;
+    TargetHandle target = r.createTarget(*makeTexture(), 4, 4, format, Rect(0, 0, 4, 4));
     r.beginFrame();
     r.drawQuads(quads.data(), quads.size(), st);  // one more than a batch holds
     r.drawQuads(quads.data(), 1, st);
@@ -107,7 +109,7 @@ TEST_F(BatchingTest, FullBufferStencilAndTargetBreakBatches) {
     r.beginClipContent();
     r.drawQuads(quads.data(), 1, st);
     r.endClip();
-    r.pushTarget(nullptr);  // no batch open: nothing to break
+    r.pushTarget(target);  // no batch open: nothing to break
     r.drawQuads(quads.data(), 1, st);
     r.popTarget();
     r.drawQuads(quads.data(), 1, st);
@@ -126,3 +128,42 @@ TEST_F(BatchingTest, FullBufferStencilAndTargetBreakBatches) {
     r.endFrame();
     EXPECT_EQ(r.getStats().drawCalls, 0u);
 }
+
+// Target handles are checked by id and generation: a released, reused or other renderer's handle is
+// refused. Without a GPU a target is CPU pixels that clear and read back.
+TEST_F(BatchingTest, TargetHandlesAreCheckedAndKeepCpuPixels) {
+    NullRenderer r, other;
+    PixelFormat format = PixelFormat::RGB565;
+    Texture2D* canvas = makeTexture();
+    TargetHandle a = r.createTarget(*canvas, 3, 2, format, Rect(0, 0, 3, 2));
+    ASSERT_TRUE(a);
+    EXPECT_TRUE(r.isTarget(a));
+    EXPECT_FALSE(other.isTarget(a));
+
+    std::vector<uint8_t> px;
+    int w = 0, h = 0;
+    ASSERT_TRUE(r.readTarget(a, px, w, h));
+    EXPECT_EQ(w, 3);
+    EXPECT_EQ(h, 2);
+    EXPECT_EQ(px[3], 255);  // a new opaque target is black, not transparent
+    r.clearTarget(a, Color4F{1, 0.5f, 0, 0.25f});
+    ASSERT_TRUE(r.readTarget(a, px, w, h));
+    EXPECT_EQ((std::vector<uint8_t>(px.begin(), px.begin() + 4)), (std::vector<uint8_t>{255, 128, 0, 255}));
+    EXPECT_EQ(canvas->getData().size(), 3u * 2u * 4u);
+
+    r.releaseTarget(a);
+    EXPECT_FALSE(r.isTarget(a));
+    EXPECT_FALSE(r.readTarget(a, px, w, h));
+    TargetHandle b = r.createTarget(*makeTexture(), 1, 1, format, Rect(0, 0, 1, 1));
+    EXPECT_EQ(b.id, a.id);  // the slot is reused under a new generation
+    EXPECT_FALSE(r.isTarget(a));
+    EXPECT_TRUE(r.isTarget(b));
+    r.pushTarget(a);  // stale: ignored, nothing to pop
+    r.beginFrame();
+    r.drawQuads(std::vector<Quad>(1).data(), 1, RenderState{});
+    r.popTarget();
+    r.endFrame();
+    EXPECT_EQ(breaks(r.getStats(), BatchBreak::Target), 0u);
+    EXPECT_FALSE(r.createTarget(*makeTexture(), 0, 4, format, Rect()));
+}
+

@@ -172,6 +172,52 @@ TEST_F(UserDefaultTest, ValuesOfOtherTypesAreSkippedNotFatal) {
     EXPECT_TRUE(fs::exists(file_));
 }
 
+// A key that is not UTF-8 (an escaped lone surrogate reads into such bytes) cannot be written so that
+// it reads back: it is dropped, and every other value survives the next launches.
+TEST_F(UserDefaultTest, KeysThatCannotBeStoredAreDroppedAndTheRestKept) {
+    const std::string files[] = {
+        R"({"a\udc00":true,"IS_SOUND_ON":false})",
+        R"({"IS_SOUND_ON":false,"x\udc00y":1})",
+        "{\"IS_SOUND_ON\":false,\"\\udfff\\udfff\":2.5}",
+    };
+    for (const std::string& text : files) {
+        SCOPED_TRACE(text);
+        writeFile(file_, text);
+        LogCount log;
+        UserDefault* ud = restart();
+        EXPECT_FALSE(ud->getBoolForKey("IS_SOUND_ON", true));
+        ud->setIntegerForKey("CURR_ROLE", 4);
+        ASSERT_TRUE(ud->flush());
+        ud = restart();
+        EXPECT_FALSE(ud->getBoolForKey("IS_SOUND_ON", true));
+        EXPECT_EQ(ud->getIntegerForKey("CURR_ROLE"), 4);
+        EXPECT_EQ(log.errors, 0) << log.last;
+        EXPECT_FALSE(fs::exists(file_ + ".broken"));
+    }
+    // Set by the program: the bad key is refused with a line, the file stays readable.
+    UserDefault* ud = restart();
+    ud->setBoolForKey("bad\xff\xfekey", true);
+    ud->setBoolForKey("\xed\xb0\x80", true);
+    ud->setBoolForKey("IS_SOUND_ON", true);
+    ASSERT_TRUE(ud->flush());
+    LogCount log;
+    ud = restart();
+    EXPECT_TRUE(ud->getBoolForKey("IS_SOUND_ON", false));
+    EXPECT_FALSE(ud->getBoolForKey("bad\xff\xfekey", false));
+    EXPECT_EQ(log.errors, 0) << log.last;
+}
+
+TEST_F(UserDefaultTest, EachDamagedFileIsKeptUnderItsOwnName) {
+    const std::string texts[] = {"{first", "{second", "{third"};
+    for (const std::string& text : texts) {
+        writeFile(file_, text);
+        restart();
+    }
+    EXPECT_EQ(readFile(file_ + ".broken"), "{first");
+    EXPECT_EQ(readFile(file_ + ".broken.1"), "{second");
+    EXPECT_EQ(readFile(file_ + ".broken.2"), "{third");
+}
+
 TEST_F(UserDefaultTest, WriteHookSeesEverySetAsJson) {
     std::vector<std::string> seen;
     UserDefault::setWriteHook([&](const std::string& k, const std::string& v) { seen.push_back(k + "=" + v); });
@@ -343,8 +389,9 @@ TEST_F(FileUtilsTest, WritablePathFollowsXdgAndIsCreated) {
         std::string want;
     };
     ::setenv("HOME", dir_.str("home").c_str(), 1);
-    for (const Case& c : {Case{"XDG", dir_.str("XDG/molaroo/")}, Case{nullptr, dir_.str("home/.local/share/molaroo/")},
-                          Case{"relative/ignored", dir_.str("home/.local/share/molaroo/")}}) {
+    fu_->setDataFolderName("app");  // the host's name for its folder
+    for (const Case& c : {Case{"XDG", dir_.str("XDG/app/")}, Case{nullptr, dir_.str("home/.local/share/app/")},
+                          Case{"relative/ignored", dir_.str("home/.local/share/app/")}}) {
         if (!c.xdg) ::unsetenv("XDG_DATA_HOME");
         else if (c.xdg[0] == 'r') ::setenv("XDG_DATA_HOME", c.xdg, 1);
         else ::setenv("XDG_DATA_HOME", dir_.str(c.xdg).c_str(), 1);
@@ -358,6 +405,7 @@ TEST_F(FileUtilsTest, WritablePathFollowsXdgAndIsCreated) {
     if (oldXdg) ::setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
     else ::unsetenv("XDG_DATA_HOME");
     ::setenv("HOME", savedHome.c_str(), 1);
+    fu_->setDataFolderName("");
     fu_->setWritablePath("");
 }
 
@@ -374,6 +422,42 @@ TEST_F(FileUtilsTest, AtomicWritesReplaceWholeFiles) {
     EXPECT_FALSE(fu_->writeStringToFile("x", dir_.str("missing/dir/f")));
     EXPECT_FALSE(fu_->writeStringToFile("x", dir_.str("out/")));
     EXPECT_EQ(log.errors, 2);
+}
+
+// A link planted at a temp name (the old fixed NAME.tmp) is removed, never followed: the file it
+// points to keeps its content and the write lands in the target alone.
+TEST_F(FileUtilsTest, AtomicWriteNeverFollowsALinkAtTheTempName) {
+    std::string target = dir_.str("out/UserDefault.json");
+    std::string victim = dir_.str("victim.txt");
+    writeFile(victim, "precious");
+    writeFile(target, "old");
+    fs::create_symlink(victim, target + ".tmp");
+    writeFile(target + ".tmp.AbC123", "stale");  // left by a killed write
+    ASSERT_TRUE(fu_->writeStringToFile("new", target));
+    EXPECT_EQ(readFile(target), "new");
+    EXPECT_EQ(readFile(victim), "precious");
+    for (auto& e : fs::directory_iterator(dir_.path() / "out")) EXPECT_EQ(e.path().filename(), "UserDefault.json");
+}
+
+TEST_F(FileUtilsTest, NamesFromDataStayInsideTheAssetTree) {
+    struct Case {
+        std::string name;
+        bool inside;
+    };
+    const Case cases[] = {
+        {"x.txt", true},           {"UI/x.txt", true},          {"a/./b.png", true},
+        {"/etc/passwd", false},    {"../x.txt", false},         {"UI/../../x", false},
+        {"UI/..", false},          {"..", false},               {"", false},
+        {"UI//x.txt", false},      {"UI\\x.txt", false},        {std::string("x\0y", 3), false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(FileUtils::isAssetName(c.name), c.inside) << c.name;
+    LogCount log;
+    EXPECT_EQ(fu_->fullPathForAssetName("UI/x.txt", "layout"), dir_.str("UI/x.txt"));
+    EXPECT_EQ(fu_->fullPathForAssetName("/etc/passwd", "config/gather.json"), "");
+    EXPECT_EQ(fu_->fullPathForAssetName("UI/../../" + std::string(5000, 'a'), "layout"), "");
+    EXPECT_EQ(log.errors, 2);
+    EXPECT_LT(log.last.size(), 200u);  // a long name is cut in the message
+    EXPECT_NE(log.last.find("layout"), std::string::npos);
 }
 
 }  // namespace

@@ -1,4 +1,11 @@
+#include <stdlib.h>
+
+#include <filesystem>
+
 #include "UiFixture.h"
+#include "eng/FileUtils.h"
+#include "eng/Image.h"
+#include "eng/TextureCache.h"
 
 using namespace eng;
 using namespace eng::ui;
@@ -28,6 +35,36 @@ protected:
     }
     uitest::RecordingRenderer rec;
 };
+
+// Picture names in layouts are data: one inside the asset tree draws, a path that leaves it (absolute
+// or climbing with "..") is refused even when the file is there.
+TEST_F(PictureTest, LayoutPicturesLoadFromInsideTheAssetTreeOnly) {
+    namespace fs = std::filesystem;
+    std::string tmpl = (fs::temp_directory_path() / "molaroo-picture-XXXXXX").string();
+    ASSERT_TRUE(::mkdtemp(tmpl.data()));
+    const fs::path dir = tmpl;
+    fs::create_directories(dir / "tree");
+    const uint8_t px[4 * 4 * 4] = {255};
+    Image image;
+    ASSERT_TRUE(image.initWithRawData(px, 4, 4, false));
+    ASSERT_TRUE(image.saveToPNG((dir / "tree/in.png").string()));
+    ASSERT_TRUE(image.saveToPNG((dir / "out.png").string()));
+    FileUtils* files = FileUtils::getInstance();
+    const std::string savedRoot = files->getAssetRoot();
+    files->setAssetRoot((dir / "tree").string());
+    struct Case {
+        std::string name;
+        size_t quads;
+    };
+    const Case cases[] = {{"in.png", 1}, {(dir / "out.png").string(), 0}, {"../out.png", 0}};
+    for (const Case& c : cases) {
+        RefPtr<ImageView> iv(ImageView::create(c.name, TextureResType::LOCAL));
+        EXPECT_EQ(drawn(iv.get()).size(), c.quads) << c.name;
+    }
+    TextureCache::getInstance()->removeAllTextures();
+    files->setAssetRoot(savedRoot);
+    fs::remove_all(dir);
+}
 
 TEST_F(PictureTest, NineSliceKeepsTheCornersAndStretchesTheMiddle) {
     addFrame("panel.png", 30, 30, {255, 255, 255, 255});

@@ -40,8 +40,6 @@ public:
     void beginClipMask(bool, float) override { ++clipDepth, ++clipsBegun; }
     void beginClipContent() override {}
     void endClip() override { --clipDepth; }
-    void pushTarget(eng::RenderTarget*) override {}
-    void popTarget() override {}
 };
 
 // The worktree: MOLAROO_SOURCE_DIR, else found from this file's own path (engine/tests/ui/).

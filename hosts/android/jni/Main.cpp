@@ -1,26 +1,16 @@
 #include "Main.h"
 
 #include "Orb/OrbJni.h"
-#include "Orb/OrbJniJava.h"
+#include "App/AppDelegate.h"
+#include "OrbJniJava.h"
 #include "eng/Application.h"
 #include "eng/Log.h"
-
-// MOLAROO_HAVE_GAME comes from CMake, so adding the game's entry rebuilds this file.
-#ifdef MOLAROO_HAVE_GAME
-#include "App/AppDelegate.h"
-#endif
 
 namespace {
 
 eng::Application* g_app = nullptr;
 
-eng::Application* makeApplication() {
-#ifdef MOLAROO_HAVE_GAME
-    return new AppDelegate();
-#else
-    return nullptr;
-#endif
-}
+eng::Application* makeApplication() { return new AppDelegate(); }
 
 }  // namespace
 

@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
+#include <rapidjson/document.h>
 
 #include "App/AppDelegate.h"
 #include "App/Chomper.h"
-#include "App/DesignSize.h"
+#include "GUI/DesignSize.h"
 #include "App/GameScene.h"
 #include "App/GameTrace.h"
 #include "App/HomeScene.h"
@@ -78,7 +79,8 @@ TEST_F(LaunchTest, LaunchStepsWithoutAView) {
     EXPECT_NE(dynamic_cast<LogoScene*>(eng::Director::getInstance()->getNextScene()), nullptr);
     auto scenes = events("scene");
     ASSERT_EQ(scenes.size(), 1u);
-    EXPECT_NE(scenes[0].find("\"id\":1,\"prev\":0"), std::string::npos) << scenes[0];
+    EXPECT_EQ(gametest::parsed(scenes[0])["id"].GetInt(), 1) << scenes[0];
+    EXPECT_EQ(gametest::parsed(scenes[0])["prev"].GetInt(), 0) << scenes[0];
 
     eng::GLContextAttrs before = eng::Application::getGLContextAttrs();
     app.initGLContextAttrs();
@@ -147,8 +149,12 @@ TEST_F(SceneFlowTest, EachIdMakesItsSceneAndOtherIdsChangeNoScene) {
     }
     auto scenes = events("scene");
     ASSERT_EQ(scenes.size(), 9u);
-    EXPECT_NE(scenes[6].find("\"id\":0,\"prev\":2"), std::string::npos) << scenes[6];
-    EXPECT_NE(scenes[7].find("\"id\":6,\"prev\":0"), std::string::npos) << scenes[7];
+    const int expected[][3] = {{6, 0, 2}, {7, 6, 0}};  // event, id, prev
+    for (const auto& [i, id, prev] : expected) {
+        rapidjson::Document e = gametest::parsed(scenes[i]);
+        EXPECT_EQ(e["id"].GetInt(), id) << scenes[i];
+        EXPECT_EQ(e["prev"].GetInt(), prev) << scenes[i];
+    }
 }
 
 TEST_F(SceneFlowTest, GameSceneLoadsTargetsAfreshAndFreesThemWhenItGoes) {
@@ -187,14 +193,23 @@ TEST_F(SceneFlowTest, ManagerTeardownDeletesItsSingletons) {
 }
 
 TEST_F(SceneFlowTest, TraceStateNamesSceneFormsPlayerAndTargets) {
-    EXPECT_EQ(gameTraceState(), "\"scene\":0,\"forms\":[],\"player\":null,\"targets\":{}");
-    Player* player = EntityMgr::getInstance()->createPlayer();
+    EXPECT_EQ(gameTraceState(), "{\"scene\":0,\"forms\":[],\"player\":null,\"targets\":{}}");
+    EntityMgr::getInstance()->createPlayer();
     Chomper::getInstance()->onStatusChanged(SCENE_GAME);
-    std::string state = gameTraceState();
-    EXPECT_NE(state.find("\"scene\":5"), std::string::npos) << state;
-    EXPECT_NE(state.find("\"curRoleId\":0"), std::string::npos) << state;
-    EXPECT_NE(state.find("\"targets\":{\"0\":0,\"1\":0,\"2\":3,\"3\":3,"), std::string::npos) << state;
-    (void)player;
+    std::string text = gameTraceState();
+    rapidjson::Document state;
+    state.Parse(text.c_str());
+    ASSERT_TRUE(state.IsObject()) << text;
+    EXPECT_EQ(state["scene"].GetInt(), 5);
+    EXPECT_TRUE(state["forms"].IsArray());
+    EXPECT_EQ(state["player"]["curRoleId"].GetInt(), 0);
+    const rapidjson::Value& targets = state["targets"];
+    const int expected[][2] = {{0, 0}, {1, 0}, {2, 3}, {3, 3}};
+    for (const auto& [page, count] : expected) {
+        std::string key = std::to_string(page);
+        ASSERT_TRUE(targets.HasMember(key.c_str())) << text;
+        EXPECT_EQ(targets[key.c_str()].GetInt(), count) << key;
+    }
     installGameTraceState();
     EXPECT_EQ(eng::trace::collectState(), gameTraceState());
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <memory>
 
 #include "Entity/AniList.h"
 #include "Entity/ConfigDataCenter.h"
@@ -276,6 +277,39 @@ TEST_F(GameTest, ColourAndPatternRecordsByPosition) {
     EXPECT_EQ(patterns.getTuAnByID(patterns.getTuAnNum()), nullptr);
     patterns.releaseTuAnList();
     EXPECT_EQ(patterns.getTuAnNum(), 0);
+}
+
+// A record file that reads as no records, or records without their "ID", says so once per problem,
+// naming the file and the record.
+TEST_F(GameTest, RecordFileProblemsGiveOneLineEach) {
+    struct Case {
+        const char* json;
+        const char* line;
+    };
+    const Case cases[] = {
+        {R"({"ID":1})", "config/Role.json: the top level is not an array of records"},
+        {"[]", "config/Role.json: the list of records is empty"},
+        {R"([{"ID":1},{"Lock":0},{"ID":3}])", "config/Role.json: record 1 has no \"ID\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json);
+        logs_.clear();
+        std::unique_ptr<rapidjson::Document> doc(JsonReader::parse(c.json, "test"));
+        ASSERT_TRUE(doc);
+        RoleList roles(doc.get());
+        ASSERT_EQ(logs_.size(), 1u);
+        EXPECT_NE(logs_[0].find(c.line), std::string::npos) << logs_[0];
+    }
+    // The same rule for the other record lists.
+    std::unique_ptr<rapidjson::Document> empty(JsonReader::parse("[]", "test"));
+    logs_.clear();
+    ItemList items(empty.get());
+    MonsterList monsters;
+    monsters.initMonsterList(empty.get());
+    AniList anis(empty.get());
+    EXPECT_EQ(logCount("config/Item.json: the list of records is empty"), 1u);
+    EXPECT_EQ(logCount("config/Monster.json: the list of records is empty"), 1u);
+    EXPECT_EQ(logCount("config/Ani.json: the list of records is empty"), 1u);
 }
 
 class BrokenConfigTest : public GameTest {

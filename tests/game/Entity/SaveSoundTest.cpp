@@ -160,9 +160,10 @@ TEST_F(SoundManageTest, NothingStartsWhileOffButEveryRequestIsTraced) {
     EXPECT_EQ(sound->keptEffect, kept);
     auto sounds = events("sound");
     ASSERT_EQ(sounds.size(), 2u);
-    EXPECT_NE(sounds[1].find("\"id\":3"), std::string::npos);
-    EXPECT_NE(sounds[1].find("\"muted\":true"), std::string::npos);
-    EXPECT_NE(events("music").back().find("\"muted\":true"), std::string::npos);
+    rapidjson::Document muted = gametest::parsed(sounds[1]);
+    EXPECT_EQ(muted["id"].GetInt(), 3);
+    EXPECT_TRUE(muted["muted"].GetBool());
+    EXPECT_TRUE(gametest::parsed(events("music").back())["muted"].GetBool());
 }
 
 TEST_F(SoundManageTest, OnlyTheLastKeptEffectIsStopped) {

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "App/Chomper.h"
+#include "App/GameScene.h"
 #include "App/HomeScene.h"
+#include "App/LogoScene.h"
+#include "App/ModeSelectScene.h"
+#include "App/SelectScene.h"
+#include "GUI/BaseControl.h"
 #include "Entity/EntityMgr.h"
 #include "Entity/Player.h"
 #include "GUI/Dialog_Yes.h"
@@ -35,58 +40,66 @@ protected:
         eng::EventKeyboard key(eng::EventKeyboard::KeyCode::KEY_BACK, false);
         eng::Director::getInstance()->getEventDispatcher()->dispatchEvent(&key);
     }
+    // Runs scene in place of the test's own and gives it a form that leaves the back key to it.
+    TestForm* inScene(eng::Scene* scene) {
+        eng::Director::getInstance()->replaceScene(scene);
+        frames(1);
+        scene_ = scene;
+        return addForm(WINDOW_DRAW);
+    }
+    size_t boxesOpened() const {
+        size_t n = 0;
+        for (const auto& e : events("form")) n += e.find("\"op\":\"open\",\"id\":10,") != std::string::npos;
+        return n;
+    }
     DialogBase* box() const {
         return dynamic_cast<DialogBase*>(UIManager::getInstance()->findForm(WINDOW_MESSAGE_BOX));
     }
     size_t hostCalls(const std::string& method) const {
         size_t n = 0;
-        for (const auto& e : events("host")) n += e.find("\"call\":\"" + method + "\"") != std::string::npos;
+        for (const auto& e : events("host")) n += method == gametest::parsed(e)["call"].GetString();
         return n;
     }
 };
 
 TEST_F(DialogTest, BackKeyPerScene) {
-    addForm(WINDOW_GAME);
     auto* chomper = Chomper::getInstance();
+    chomper->curSceneId = SCENE_HOME;
 
-    for (int scene : {SCENE_LOGO, SCENE_HOME}) {
-        chomper->curSceneId = scene;
-        size_t before = hostCalls("ExitAD");
-        back();
-        EXPECT_EQ(hostCalls("ExitAD"), before + 1) << scene;
-    }
+    inScene(LogoScene::create());
+    size_t before = hostCalls("ExitAD");
+    back();
+    EXPECT_EQ(hostCalls("ExitAD"), before + 1);
+    inScene(HomeScene::create());
+    back();
+    EXPECT_EQ(hostCalls("ExitAD"), before + 2);
 
+    // Keys other than back do nothing.
+    eng::EventKeyboard menu(eng::EventKeyboard::KeyCode::KEY_MENU, false);
+    eng::Director::getInstance()->getEventDispatcher()->dispatchEvent(&menu);
+    EXPECT_EQ(hostCalls("ExitAD"), before + 2);
+
+    inScene(SelectScene::create());
     chomper->curSceneId = SCENE_SELECT;
     back();
     EXPECT_EQ(chomper->curSceneId, SCENE_HOME);
     EXPECT_NE(dynamic_cast<HomeScene*>(eng::Director::getInstance()->getNextScene()), nullptr);
-    frames(1);  // the home scene replaces ours; carry on in a fresh scene of our own
-    scene_ = eng::Scene::create();
-    eng::Director::getInstance()->replaceScene(scene_);
-    frames(1);
-    addForm(WINDOW_GAME);
 
-    for (int scene : {int(SCENE_MODE_SELECT), 0, 6}) {
-        chomper->curSceneId = scene;
-        size_t eventsBefore = events_.size();
+    // The mode selection and a scene that is none of the game's: nothing at all.
+    for (bool modeSelect : {true, false}) {
+        inScene(modeSelect ? ModeSelectScene::create() : eng::Scene::create());
+        chomper->curSceneId = SCENE_MODE_SELECT;
+        size_t hostBefore = events("host").size();
         back();
-        EXPECT_EQ(chomper->curSceneId, scene);
+        EXPECT_EQ(chomper->curSceneId, SCENE_MODE_SELECT);
         EXPECT_EQ(box(), nullptr);
-        EXPECT_EQ(events_.size(), eventsBefore) << scene;
+        EXPECT_EQ(events("host").size(), hostBefore);
     }
-
-    // Keys other than back do nothing anywhere.
-    chomper->curSceneId = SCENE_HOME;
-    size_t eventsBefore = events_.size();
-    eng::EventKeyboard menu(eng::EventKeyboard::KeyCode::KEY_MENU, false);
-    eng::Director::getInstance()->getEventDispatcher()->dispatchEvent(&menu);
-    EXPECT_EQ(events_.size(), eventsBefore);
 }
 
 TEST_F(DialogTest, BackKeyInTheGameSceneAsksThenCloses) {
-    addForm(WINDOW_GAME);
-    addForm(WINDOW_NATIVE_AD);  // two forms hear the key: one press still acts once
-    Chomper::getInstance()->curSceneId = SCENE_GAME;
+    inScene(GameScene::create());
+    addForm(WINDOW_PHOTO);  // two forms hear the key: one press still acts once
 
     back();
     DialogBase* first = box();
@@ -94,7 +107,7 @@ TEST_F(DialogTest, BackKeyInTheGameSceneAsksThenCloses) {
     EXPECT_EQ(first->getText(), "Go home?");
     EXPECT_EQ(first->getParent(), scene_);
     EXPECT_EQ(first->getLocalZOrder(), 200);
-    EXPECT_EQ(events("form").size(), 3u);  // two test forms and the one box
+    EXPECT_EQ(boxesOpened(), 1u);
 
     frames(1);
     eng::RefPtr<DialogBase> keep(first);
@@ -103,7 +116,7 @@ TEST_F(DialogTest, BackKeyInTheGameSceneAsksThenCloses) {
     keep = nullptr;
     frames(1);
     EXPECT_EQ(box(), nullptr);
-    EXPECT_EQ(Chomper::getInstance()->curSceneId, SCENE_GAME);
+    EXPECT_EQ(boxesOpened(), 1u);
 
     // While the well-done screen has the key switched off, nothing happens.
     EntityMgr::getInstance()->createPlayer()->backKeyEnabled = false;
@@ -111,19 +124,69 @@ TEST_F(DialogTest, BackKeyInTheGameSceneAsksThenCloses) {
     EXPECT_EQ(box(), nullptr);
 }
 
-TEST_F(DialogTest, AnsweringYesToTheBackKeyQuestionGoesHome) {
-    TestForm* game = addForm(WINDOW_GAME);
+TEST_F(DialogTest, AnsweringYesToTheBackKeyQuestionGoesHomeEvenWhenTheAskingFormIsGone) {
+    TestForm* asking = inScene(GameScene::create());
     Chomper::getInstance()->curSceneId = SCENE_GAME;
     back();
     auto* yesNo = dynamic_cast<Dialog_YesNo*>(box());
     ASSERT_NE(yesNo, nullptr);
+    scene_->removeChild(asking, true);
     frames(20);  // popped in
     yesNo->onYesButtonClicked(nullptr, eng::ui::Widget::TouchEventType::ENDED);
     EXPECT_EQ(Chomper::getInstance()->curSceneId, SCENE_GAME);  // told after the shrink
     frames(27);
     EXPECT_EQ(Chomper::getInstance()->curSceneId, SCENE_HOME);
     EXPECT_EQ(box(), nullptr);
-    (void)game;
+}
+
+// A form and a control that can be a box's handler.
+struct AnsweringForm : TestForm {
+    AnsweringForm() : TestForm(WINDOW_PHOTO) {}
+    void onAnswer(MBCLICK_TYPE a, void*) { heard.push_back(static_cast<int>(a)); }
+    static inline std::vector<int> heard;
+};
+struct AnsweringControl : BaseControl {
+    void onAnswer(MBCLICK_TYPE a, void*) { AnsweringForm::heard.push_back(10 + static_cast<int>(a)); }
+};
+
+TEST_F(DialogTest, ABoxDoesNotCallAFormOrControlThatIsGone) {
+    struct Case {
+        const char* what;
+        bool removeTarget;
+        std::vector<int> heard;
+    };
+    const Case cases[] = {
+        {"form kept", false, {MBCLICK_NO}},      {"form gone", true, {}},
+        {"control kept", false, {10 + MBCLICK_NO}}, {"control gone", true, {}},
+    };
+    for (const Case& c : cases) {
+        AnsweringForm::heard.clear();
+        const bool control = std::string(c.what).starts_with("control");
+        eng::Node* node = nullptr;
+        AlertHandler handler;
+        auto aim = [&](auto* target, auto member) {
+            target->init();
+            target->autorelease();
+            handler.target = target;
+            handler.memberCallback = msgbox_selector(member);
+            node = target;
+        };
+        if (control) {
+            aim(new AnsweringControl, &AnsweringControl::onAnswer);
+        } else {
+            aim(new AnsweringForm, &AnsweringForm::onAnswer);
+        }
+        scene_->addChild(node);
+        frames(1);  // the scene is the only owner now
+        showMessageBox("Sure?", handler, MT_YES_NO);
+        auto* dialog = dynamic_cast<Dialog_YesNo*>(box());
+        ASSERT_NE(dialog, nullptr) << c.what;
+        if (c.removeTarget) scene_->removeChild(node, true);  // freed here: nothing else holds it
+        dialog->onNoButtonClicked(nullptr, eng::ui::Widget::TouchEventType::ENDED);
+        EXPECT_EQ(AnsweringForm::heard, c.heard) << c.what;
+        frames(30);
+        if (!c.removeTarget) scene_->removeChild(node, true);
+    }
 }
 
 struct Recorder {

@@ -6,6 +6,7 @@
 
 #include "game/GUI/FormTestSupport.h"
 #include "eng/ActionEase.h"
+#include "eng/ActionManager.h"
 #include "eng/Actions.h"
 
 namespace {
@@ -153,15 +154,73 @@ TEST_F(MotionTest, RepeatingHopWaitsBeforeEveryHop) {
 }
 
 TEST_F(MotionTest, NullNodeIsIgnored) {
-    form_->BulgeNode(nullptr, 0.0f, 1.0f);
+    auto done = [this] { form_->onDone(); };
+    const size_t running = eng::Director::getInstance()->getActionManager()->getNumberOfRunningActions();
+    const size_t children = form_->getChildrenCount();
+    form_->BulgeNode(nullptr, 0.0f, 1.0f, done);
+    form_->BulgeNodeReverse(nullptr, 0.0f, 1.0f, done);
     form_->JeteNode3(nullptr, 1, 1, true, 0);
-    form_->NodeElasticAppear(nullptr, [] { FAIL(); });
-    form_->ButtonAction(nullptr);
-    form_->RotateScaleIn(nullptr);
+    form_->NodeElasticAppear(nullptr, done);
+    form_->NodeElasticDisAppear(nullptr, done);
+    form_->ButtonAction(nullptr, done);
+    form_->RotateScaleIn(nullptr, done);
     form_->PulseNode(nullptr, 1, 1, 1, true, true);
     form_->FadeInNode(nullptr, true, 1);
+    form_->FadeOutNode(nullptr, 1, done);
     form_->NodeIn(nullptr, {}, {}, 0);
-    SUCCEED();
+    form_->MoveTo(nullptr, {}, 0);
+    // Nothing was scheduled or added, and no callback runs later.
+    EXPECT_EQ(eng::Director::getInstance()->getActionManager()->getNumberOfRunningActions(), running);
+    EXPECT_EQ(form_->getChildrenCount(), children);
+    run(1.0f);
+    EXPECT_EQ(form_->done, 0);
+}
+
+// Penner's curves at the half-way point, written out so that a motion with the wrong curve fails.
+constexpr float kBackInMid = -0.0876975f;  // 0.25 * (2.70158 * 0.5 - 1.70158)
+constexpr float kBackOutMid = 1.0876975f;
+constexpr float kExpoInMid = 0.03125f;  // 2^(10 * (0.5 - 1))
+constexpr float kExpoOutMid = 0.96875f;
+
+struct MidCase {
+    const char* name;
+    std::function<void(TestForm*, eng::Node*)> start;
+    float half;         // seconds to the half-way point of the eased step
+    float eased;        // the curve's value there
+    bool scale;         // the step eases the scale from 0 to 1 (else the x from 10 to 110)
+    bool reverse;       // the step runs from 1 to 0
+};
+
+TEST_F(MotionTest, EachMotionUsesItsCurve) {
+    const MidCase cases[] = {
+        {"BulgeNode back-out", [](TestForm* f, eng::Node* n) { f->BulgeNode(n, 0.0f, 1.0f); }, 0.15f, kBackOutMid, true, false},
+        {"BulgeNodeReverse back-in", [](TestForm* f, eng::Node* n) { f->BulgeNodeReverse(n, 0.0f, 1.0f); }, 0.2f,
+         kBackInMid, true, true},
+        {"MoveTo back-in", [](TestForm* f, eng::Node* n) { f->MoveTo(n, {110, 20}, 0); }, 0.25f, kBackInMid, false, false},
+        {"MoveTo2 expo-out", [](TestForm* f, eng::Node* n) { f->MoveTo2(n, {110, 20}, 0); }, 0.25f, kExpoOutMid, false,
+         false},
+        {"MoveTo3 back-out", [](TestForm* f, eng::Node* n) { f->MoveTo3(n, {110, 20}, 0); }, 0.25f, kBackOutMid, false,
+         false},
+        {"NodeIn expo-out", [](TestForm* f, eng::Node* n) { f->NodeIn(n, {10, 20}, {110, 20}, 0); }, 0.25f, kExpoOutMid,
+         false, false},
+        {"NodeOut expo-in", [](TestForm* f, eng::Node* n) { f->NodeOut(n, {110, 20}); }, 0.25f, kExpoInMid, false, false},
+        {"PulseNode expo-in", [](TestForm* f, eng::Node* n) { f->PulseNode(n, 1.0f, 0.0f, 0.4f, false, true); }, 0.2f,
+         kExpoInMid, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        node_->stopAllActions();
+        node_->setPosition(10, 20);
+        node_->setScale(c.scale ? 0.0f : 1.0f);
+        c.start(form_, node_);
+        run(c.half + 1.0f / 60.0f);  // a new action's first step counts no time
+        const float progress = c.reverse ? 1.0f - c.eased : c.eased;
+        if (c.scale) {
+            EXPECT_NEAR(node_->getScaleX(), progress, 0.03f);
+        } else {
+            EXPECT_NEAR(node_->getPositionX(), 10 + 100 * progress, 3.0f);
+        }
+    }
 }
 
 TEST_F(MotionTest, BounceActionsLastTheirStatedTime) {

@@ -37,8 +37,13 @@ TEST_F(FormTest, FactoryRefusesARegisteredIdUntilTheFormIsGone) {
 
     auto forms = events("form");
     ASSERT_EQ(forms.size(), 3u);
-    EXPECT_NE(forms[0].find("\"op\":\"open\",\"id\":1,\"name\":\"TestForm\""), std::string::npos) << forms[0];
-    EXPECT_NE(forms[1].find("\"op\":\"close\",\"id\":1,\"name\":\"TestForm\""), std::string::npos) << forms[1];
+    const char* ops[] = {"open", "close"};
+    for (int i = 0; i < 2; ++i) {
+        rapidjson::Document e = gametest::parsed(forms[i]);
+        EXPECT_STREQ(e["op"].GetString(), ops[i]) << forms[i];
+        EXPECT_EQ(e["id"].GetInt(), 1) << forms[i];
+        EXPECT_STREQ(e["name"].GetString(), "TestForm") << forms[i];
+    }
 }
 
 TEST_F(FormTest, FailedCreationStepLeavesTheRegistryAsBefore) {

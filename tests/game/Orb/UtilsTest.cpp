@@ -74,6 +74,9 @@ TEST(UtilsTest, PointsAndRectanglesKeepZeroForMissingValues) {
     EXPECT_EQ(Utils::RectFromString("{10,20,30,40}"), eng::Rect(10, 20, 30, 40));
     EXPECT_EQ(Utils::RectFromString("{10,20}"), eng::Rect(10, 20, 0, 0));
     EXPECT_EQ(Utils::RectFromString(""), eng::Rect());
+    // A number that is not plain decimal ends the list rather than giving a non-finite position.
+    EXPECT_EQ(Utils::PointFromString("{nan,1}"), eng::Vec2());
+    EXPECT_EQ(Utils::RectFromString("{1,inf,3,4}"), eng::Rect(1, 0, 0, 0));
 }
 
 class SpriteFrameFallbackTest : public gametest::GameTest {};

@@ -8,14 +8,10 @@ namespace eng::platform {
 
 class SurfaceView : public GLView {
 public:
-    SurfaceView(const std::string& title, int width, int height, bool gl) : gl_(gl) {
+    SurfaceView(const std::string& title, int width, int height) {
         title_ = title;
         setFrameSize(float(width), float(height));
     }
-    bool isOpenGLReady() const override { return gl_; }
-
-private:
-    bool gl_;
 };
 
 inline double monotonicSeconds() {

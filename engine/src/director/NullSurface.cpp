@@ -2,14 +2,14 @@
 #include "eng/NullRenderer.h"
 #include "eng/Platform.h"
 #include "eng/Ref.h"
-#include "platform/SurfaceView.h"
+#include "director/SurfaceView.h"
 
 namespace eng::platform {
 
 namespace {
 class NullSurface : public Surface {
 public:
-    NullSurface(int w, int h) : view_(new SurfaceView("molaroo", w, h, false)) { view_->release(); }
+    NullSurface(int w, int h) : view_(new SurfaceView("null", w, h)) { view_->release(); }
     GLView* view() override { return view_.get(); }
     Renderer* renderer() override { return &renderer_; }
     void pollEvents(std::vector<HostEvent>&) override {}

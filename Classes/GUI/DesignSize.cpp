@@ -1,4 +1,4 @@
-#include "App/DesignSize.h"
+#include "GUI/DesignSize.h"
 
 float DEFAULT_W = 380.0f;
 float DEFAULT_H = 500.0f;

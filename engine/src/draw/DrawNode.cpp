@@ -182,15 +182,24 @@ void DrawNode::drawSolidRect(const Vec2& o, const Vec2& d, const Color4F& color)
     fillPolygon(pts, 4, color);
 }
 
-void DrawNode::drawCircle(const Vec2& center, float radius, float angle, unsigned segments, bool lineToCenter,
-                          const Color4F& color) {
-    if (segments < 3 || radius <= 0) return;
+namespace {
+// The corners of a regular polygon of `segments` sides (at most 4096) on the circle.
+std::vector<Vec2> circlePoints(const Vec2& center, float radius, float angle, unsigned segments) {
     segments = std::min(segments, 4096u);
     std::vector<Vec2> pts(segments);
     for (unsigned i = 0; i < segments; ++i) {
         float t = angle + 2 * kPi * float(i) / float(segments);
         pts[i] = center + Vec2(std::cos(t), std::sin(t)) * radius;
     }
+    return pts;
+}
+}  // namespace
+
+void DrawNode::drawCircle(const Vec2& center, float radius, float angle, unsigned segments, bool lineToCenter,
+                          const Color4F& color) {
+    if (segments < 3 || radius <= 0) return;
+    std::vector<Vec2> pts = circlePoints(center, radius, angle, segments);
+    segments = unsigned(pts.size());
     strokePolygon(pts.data(), int(segments), true, lineWidth_, color);
     if (lineToCenter) drawLine(center, pts[0], color);
 }
@@ -198,12 +207,8 @@ void DrawNode::drawCircle(const Vec2& center, float radius, float angle, unsigne
 void DrawNode::drawSolidCircle(const Vec2& center, float radius, float angle, unsigned segments,
                                const Color4F& color) {
     if (segments < 3 || radius <= 0) return;
-    segments = std::min(segments, 4096u);
-    std::vector<Vec2> pts(segments);
-    for (unsigned i = 0; i < segments; ++i) {
-        float t = angle + 2 * kPi * float(i) / float(segments);
-        pts[i] = center + Vec2(std::cos(t), std::sin(t)) * radius;
-    }
+    std::vector<Vec2> pts = circlePoints(center, radius, angle, segments);
+    segments = unsigned(pts.size());
     fillPolygon(pts.data(), int(segments), color);
 }
 

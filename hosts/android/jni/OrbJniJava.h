@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "OrbJniBackend.h"
+#include "Orb/OrbJniBackend.h"
 
 class OrbJniJava : public OrbJniBackend {
 public:

@@ -10,7 +10,8 @@
 #include "eng/GLES2Renderer.h"
 #include "eng/Log.h"
 #include "eng/Platform.h"
-#include "platform/SurfaceView.h"
+#include "director/SurfaceView.h"
+#include "gl/Framebuffer.h"
 
 namespace eng::platform {
 
@@ -93,11 +94,7 @@ public:
         glBindRenderbuffer(GL_RENDERBUFFER, color_);
         glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8_OES, w, h);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_);
-        glGenRenderbuffers(1, &depthStencil_);
-        glBindRenderbuffer(GL_RENDERBUFFER, depthStencil_);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8_OES, w, h);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthStencil_);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthStencil_);
+        depthStencil_ = gl::attachDepthStencil(w, h);
         GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
         if (status != GL_FRAMEBUFFER_COMPLETE) {
             ENG_LOGE(kTag, "off-screen framebuffer %dx%d incomplete (0x%04x)", w, h, unsigned(status));
@@ -107,7 +104,7 @@ public:
         renderer_ = GLES2Renderer::create();
         if (!renderer_) return false;
         renderer_->setDefaultFramebuffer(fbo_, w, h);
-        view_ = RefPtr<GLView>(new SurfaceView("molaroo", w, h, true));
+        view_ = RefPtr<GLView>(new SurfaceView("headless", w, h));
         view_->release();
         ENG_LOGI(kTag, "EGL %d.%d, %s, %s", int(major), int(minor), reinterpret_cast<const char*>(glGetString(GL_VERSION)),
                  reinterpret_cast<const char*>(glGetString(GL_RENDERER)));

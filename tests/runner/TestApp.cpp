@@ -1,4 +1,4 @@
-#include "TestApp.h"
+#include "runner/TestApp.h"
 
 #include <string>
 
@@ -122,8 +122,8 @@ bool TestApp::applicationDidFinishLaunching() {
     view->setDesignResolutionSize(640.f, h, eng::ResolutionPolicy::SHOW_ALL);
 
     eng::trace::setStateProvider([] {
-        return std::string("\"scene\":1,\"forms\":[\"TestForm\"],\"player\":{\"taps\":") + std::to_string(g_taps) +
-               "},\"targets\":{}";
+        return std::string("{\"scene\":1,\"forms\":[\"TestForm\"],\"player\":{\"taps\":") + std::to_string(g_taps) +
+               "},\"targets\":{}}";
     });
     eng::Scene* scene = eng::Scene::create();
     scene->addChild(TestLayer::create());

@@ -1,0 +1,93 @@
+#include "GUI/WidgetKit.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+
+#include "Entity/EntityMgr.h"
+#include "Entity/Player.h"
+#include "Entity/SoundManage.h"
+#include "eng/Actions.h"
+#include "eng/Armature.h"
+#include "eng/ArmatureAnimation.h"
+#include "eng/Log.h"
+#include "eng/ParticleSystem.h"
+
+namespace gui {
+
+namespace {
+void assertAt(const CallSite& where) { eng::logAssert(where.file, where.function, where.line); }
+}  // namespace
+
+std::string className(const std::type_info& type) {
+    int status = 0;
+    char* name = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    std::string out = (status == 0 && name) ? name : type.name();
+    std::free(name);
+    size_t colon = out.rfind("::");
+    if (colon != std::string::npos) out = out.substr(colon + 2);
+    return out;
+}
+
+eng::ui::Widget* seekNamed(std::string_view screen, eng::ui::Widget* root, const char* name,
+                           const CallSite& where) {
+    eng::ui::Widget* w = (root && name) ? eng::ui::Helper::seekWidgetByName(root, name) : nullptr;
+    if (!w) {
+        assertAt(where);
+        ENG_LOGE("widget", "%.*s: no widget \"%s\"", static_cast<int>(screen.size()), screen.data(),
+                 name ? name : "");
+    }
+    return w;
+}
+
+void reportWrongKind(std::string_view screen, const char* name, const std::type_info& wanted,
+                     const CallSite& where) {
+    assertAt(where);
+    ENG_LOGE("widget", "%.*s: widget \"%s\" is not a %s", static_cast<int>(screen.size()), screen.data(),
+             name ? name : "", className(wanted).c_str());
+}
+
+void runPressMotion(eng::Node* node, eng::FiniteTimeAction* then) {
+    if (!node) return;
+    node->runAction(eng::Sequence::create({eng::ScaleTo::create(0.1f, 1.3f, 0.7f), eng::ScaleTo::create(0.1f, 0.7f, 1.3f),
+                                           eng::ScaleTo::create(0.1f, 1.0f, 1.0f), then}));
+}
+
+bool pressFeedback(eng::Ref* sender, eng::ui::Widget::TouchEventType type, bool soundOnPress) {
+    auto* button = dynamic_cast<eng::Node*>(sender);
+    if (type == eng::ui::Widget::TouchEventType::BEGAN) {
+        runPressMotion(button);
+        if (soundOnPress) SoundManage::getInstance()->playSound(SOUND_BUTTON);
+    } else if (type == eng::ui::Widget::TouchEventType::ENDED) {
+        if (button) button->setScale(1.0f);
+        return true;
+    }
+    return false;
+}
+
+eng::Armature* playArmatureAt(eng::Node* node, int aniId, int z, int tag) {
+    Player* player = EntityMgr::getInstance()->player;
+    // The record lookup and the armature's creation report their own failures.
+    eng::Armature* armature = (node && player) ? player->getAnimationArmature(aniId) : nullptr;
+    if (!armature) return nullptr;
+    const eng::Size& s = node->getContentSize();
+    armature->setPosition(s.width / 2, s.height / 2);
+    node->addChild(armature, z, tag);
+    armature->getAnimation()->play(player->getAnimationName(aniId));
+    return armature;
+}
+
+eng::ParticleSystem* playParticlesAt(eng::Node* node, const char* file, int z, int tag) {
+    auto* particles = node ? eng::ParticleSystem::create(file) : nullptr;
+    if (!particles) {
+        ENG_ASSERT_LINE();
+        return nullptr;
+    }
+    particles->setAutoRemoveOnFinish(true);
+    const eng::Size& s = node->getContentSize();
+    particles->setPosition(s.width / 2, s.height / 2);
+    node->addChild(particles, z, tag);
+    return particles;
+}
+
+}  // namespace gui

@@ -1,0 +1,81 @@
+// What every screen and control does with its layout: find a widget of a given kind by name, give a
+// button its press feedback, play an armature or particles at the centre of a node. Forms and
+// controls reach these through their own members (Form::seek, BaseControl::seek, ...).
+#pragma once
+#include <string>
+#include <string_view>
+#include <typeinfo>
+
+#include "eng/ui/Widget.h"
+
+namespace eng {
+class Armature;
+class FiniteTimeAction;
+class Node;
+class ParticleSystem;
+class Ref;
+}  // namespace eng
+
+namespace gui {
+
+// Where a lookup was called from, filled in at the caller (a default argument) so that the
+// assertion line names the screen's source, not this helper.
+struct CallSite {
+    constexpr CallSite(const char* file = __builtin_FILE(), const char* function = __builtin_FUNCTION(),
+                       int line = __builtin_LINE())
+        : file(file), function(function), line(line) {}
+    const char* file;
+    const char* function;
+    int line;
+};
+
+// The class's own name ("HomeForm"), without namespace or enclosing scope.
+std::string className(const std::type_info& type);
+
+// The widget called name below root. A missing one (or a null root) writes the assertion line for
+// the caller and a line naming the screen and the widget, and gives null.
+eng::ui::Widget* seekNamed(std::string_view screen, eng::ui::Widget* root, const char* name,
+                           const CallSite& where);
+// The same when the widget is there but not of the kind the caller needs.
+void reportWrongKind(std::string_view screen, const char* name, const std::type_info& wanted,
+                     const CallSite& where);
+
+template <class T>
+T* seekAs(std::string_view screen, eng::ui::Widget* root, const char* name, const CallSite& where) {
+    eng::ui::Widget* w = seekNamed(screen, root, name, where);
+    if (!w) return nullptr;
+    T* typed = dynamic_cast<T*>(w);
+    if (!typed) reportWrongKind(screen, name, typeid(T), where);
+    return typed;
+}
+
+// The squash-and-stretch press motion (0.3 s), then `then` when given; it runs alongside the node's
+// other actions.
+void runPressMotion(eng::Node* node, eng::FiniteTimeAction* then = nullptr);
+// A button's press feedback: the press motion (and sound 2 when soundOnPress) when the touch begins,
+// its normal size back when it ends. True when the touch ended, the moment the caller acts.
+bool pressFeedback(eng::Ref* sender, eng::ui::Widget::TouchEventType type, bool soundOnPress = false);
+
+// The armature of animation record aniId added to node at its centre, playing the record's
+// movement; null when node is null or the record has no armature (the record lookup reports it).
+eng::Armature* playArmatureAt(eng::Node* node, int aniId, int z = 0, int tag = -1);
+// A one-shot particle system from file added to node at its centre, removed when it finishes; null
+// (with the assertion line) when the file does not load.
+eng::ParticleSystem* playParticlesAt(eng::Node* node, const char* file, int z = 0, int tag = -1);
+
+// The helpers above as members, so that forms and controls (which derive from this) call them
+// unqualified: pressFeedback(sender, type), playArmatureAt(node, id), playParticlesAt(node, file).
+class Kit {
+protected:
+    static bool pressFeedback(eng::Ref* sender, eng::ui::Widget::TouchEventType type, bool soundOnPress = false) {
+        return gui::pressFeedback(sender, type, soundOnPress);
+    }
+    static eng::Armature* playArmatureAt(eng::Node* node, int aniId, int z = 0, int tag = -1) {
+        return gui::playArmatureAt(node, aniId, z, tag);
+    }
+    static eng::ParticleSystem* playParticlesAt(eng::Node* node, const char* file, int z = 0, int tag = -1) {
+        return gui::playParticlesAt(node, file, z, tag);
+    }
+};
+
+}  // namespace gui
