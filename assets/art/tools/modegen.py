@@ -62,9 +62,10 @@ def seafood():
     o += eyes(40, 32, 9, 4) + grin(40, 44, 7) + f'<ellipse cx="24" cy="20" rx="8" ry="4" transform="rotate(-25 24 20)" fill="{WHITE}" opacity="0.5"/>'
     pic(m, "mon_moyu_ban.png", w, h, o, "A big cheeky ink blot on the gum: wipe it with the tissue.")
     for k in range(2):
-        w, h = 40, 70
-        o = path("M 20 66 C 8 50 30 40 16 24 C 8 14 18 6 22 4 C 30 14 22 22 30 34 C 40 48 24 56 20 66 Z", GREEN if k == 0 else MINT, 4)
-        o += line("M 20 60 C 18 48 26 40 20 28 C 16 20 20 12 22 8", GREEN_D if k == 0 else MINT_D, 2.5)
+        w, h = 56, 96
+        o = path("M 20 66 C 8 50 30 40 16 24 C 8 14 18 6 22 4 C 30 14 22 22 30 34 C 40 48 24 56 20 66 Z", GREEN if k == 0 else MINT, 3.5)
+        o += line("M 20 60 C 18 48 26 40 20 28 C 16 20 20 12 22 8", GREEN_D if k == 0 else MINT_D, 2.2)
+        o = g(o, "translate(2 2) scale(1.35)") + f'<circle cx="38" cy="30" r="4" fill="{SKY_PALE}" stroke="{INK}" stroke-width="2.5"/><circle cx="44" cy="18" r="2.6" fill="{SKY_PALE}" stroke="{INK}" stroke-width="2"/>'
         pic(m, f"mon_haizao_0{k + 1}.png", w, h, o, "A strand of seaweed caught between two teeth, for the scrub brush.")
     w, h = 72, 40
     o = line("M 8 20 L 62 20", INK, 10) + line("M 8 20 L 62 20", CREAM, 5)
@@ -183,16 +184,18 @@ def football():
     m = 5
     w, h = 56, 66
     o = f'<g transform="translate(0 66) scale(1 -1)">{gg.tooth_shape("incisor", 54, 66)}</g>'
-    o += path("M 10 20 L 22 30 L 16 38 L 30 46", "none", 4) + eyes(27, 28, 7, 2.4)
+    o = o.replace(f'fill="{WHITE}"', f'fill="{CREAM}"')
+    o += line("M 8 22 L 22 30 L 16 38 L 32 48", gg.PLUM, 5) + eyes(30, 26, 7, 2.4) + line("M 24 36 C 27 33 33 33 36 36", INK, 2.5)
     pic(m, "mon_duanya.png", w, h, o, "A cracked tooth from a football kick, for the pliers.")
     w, h = 58, 70
     o = f'<path d="M 8 10 C 6 34 8 54 16 60 C 24 66 34 66 42 60 C 50 54 52 34 50 10 Z" fill="{PINK}" opacity="0.6"/>'
     o += f'<path d="M 8 10 C 6 34 8 54 16 60 C 24 66 34 66 42 60 C 50 54 52 34 50 10" fill="none" stroke="{WHITE}" stroke-width="5" stroke-dasharray="8 7" stroke-linecap="round"/>'
     o += line("M 29 26 L 29 46 M 19 36 L 39 36", WHITE, 6)
     pic(m, "mon_kongya.png", w, h, o, "The gap where a new tooth goes: the clip puts one in.")
-    w, h = 50, 40
-    o = path("M 6 8 L 44 8 L 40 20 L 30 14 L 22 26 L 14 16 L 6 22 Z", CREAM_D, 4) + line("M 16 30 L 34 30", GREY_D, 3)
-    pic(m, "mon_quesun.png", w, h, o, "A chipped tooth edge, for the golden crown.")
+    w, h = 54, 44
+    o = path("M 6 30 C 6 16 10 8 18 8 L 24 18 L 30 6 L 38 16 L 44 8 C 50 12 50 22 48 30 C 40 38 14 38 6 30 Z", gg.PLUM, 4)
+    o += line("M 12 28 C 22 32 34 32 42 28", PINK_D, 3) + f'<circle cx="47" cy="9" r="5" fill="{YELLOW}" stroke="{INK}" stroke-width="2.5"/>'
+    pic(m, "mon_quesun.png", w, h, o, "A chipped tooth edge, a dark gap where a piece broke off, for the golden crown.")
     for k in range(2):
         w, h = 60, 46
         o = blob(w, h, COCOA)
