@@ -124,8 +124,8 @@ def iceberg():
         o += f'<path d="M 14 14 L 28 8 L 22 22 Z" fill="{WHITE}" opacity="0.8"/>'
         pic(m, f"mon_bingkuai_0{k + 1}.png", w, h, o, "A chunk of ice stuck between two teeth, for the drill.")
     w, h = 54, 66
-    o = gg.tooth_shape("incisor", 54, 66)
-    o = f'<g transform="rotate(10 27 33)">{o}</g>' + line("M 4 8 C 0 14 0 20 4 26", INK, 3) + line("M 50 8 C 54 14 54 20 50 26", INK, 3)
+    o = path(gg.tooth_shape("incisor", 54, 66), WHITE, 5) + f'<path d="M 40 14 C 46 24 46 40 42 52" fill="none" stroke="{TOOTH_SHADE}" stroke-width="6" stroke-linecap="round"/>'
+    o = f'<g transform="translate(0 66) scale(1 -1) rotate(8 27 33)">{o}</g>' + line("M 4 8 C 0 14 0 20 4 26", INK, 3) + line("M 50 8 C 54 14 54 20 50 26", INK, 3)
     o += eyes(27, 28, 7, 2.6) + line("M 21 40 C 24 37 30 37 33 40", INK, 2.5)
     pic(m, "mon_songya.png", w, h, o, "A wobbly loose tooth, ready to come out with the pliers.")
     w, h = 46, 36
@@ -183,8 +183,7 @@ def hotpot():
 def football():
     m = 5
     w, h = 56, 66
-    o = f'<g transform="translate(0 66) scale(1 -1)">{gg.tooth_shape("incisor", 54, 66)}</g>'
-    o = o.replace(f'fill="{WHITE}"', f'fill="{CREAM}"')
+    o = path(gg.tooth_shape("incisor", 54, 66), CREAM, 5)
     o += line("M 8 22 L 22 30 L 16 38 L 32 48", gg.PLUM, 5) + eyes(30, 26, 7, 2.4) + line("M 24 36 C 27 33 33 33 36 36", INK, 2.5)
     pic(m, "mon_duanya.png", w, h, o, "A cracked tooth from a football kick, for the pliers.")
     w, h = 58, 70
