@@ -28,7 +28,10 @@
 #include "eng/Director.h"
 #include "eng/EventDispatcher.h"
 #include "eng/Renderer.h"
+#include "eng/Scene.h"
 #include "eng/Sprite.h"
+#include "eng/SpriteFrame.h"
+#include "eng/SpriteFrameCache.h"
 #include "eng/Texture2D.h"
 #include "eng/TextureCache.h"
 #include "eng/ui/ImageView.h"
@@ -215,6 +218,14 @@ struct ModeFigures {
 void visibleTextures(eng::Node* n, std::set<const eng::Texture2D*>& out) {
     if (!n->isVisible()) return;
     if (auto* s = dynamic_cast<eng::Sprite*>(n); s && s->getTexture()) out.insert(s->getTexture());
+    if (auto* v = dynamic_cast<eng::ui::ImageView*>(n); v && v->hasTexture()) {
+        // A layout picture names its sheet frame or its own picture file.
+        if (eng::SpriteFrame* f = eng::SpriteFrameCache::getInstance()->getSpriteFrameByName(v->getTextureName())) {
+            if (f->getTexture()) out.insert(f->getTexture());
+        } else if (eng::Texture2D* t = eng::TextureCache::getInstance()->getTextureForKey(v->getTextureName())) {
+            out.insert(t);
+        }
+    }
     for (eng::Node* c : n->getChildren()) visibleTextures(c, out);
 }
 

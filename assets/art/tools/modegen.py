@@ -203,6 +203,46 @@ def football():
         pic(m, f"mon_caopi_0{k + 1}.png", w, h, o, "A muddy clump of football turf, for the suction.")
 
 
+# --- hint bubbles: what the tool treats, and the tool --------------------------------------------
+# tool: (treatment whose sheet holds the bubble, target drawing shown, drawn on a tooth, tool drawing)
+TIPS = {
+    1: (1, "mon_moyu_ban.png", False, gg.tool_chouzhi),
+    13: (1, "mon_haizao_01.png", True, gg.tool_xishua2),
+    3: (2, "mon_tang_01.png", True, gg.tool_gouzi),
+    14: (2, "mon_jiaotang_01.png", True, gg.tool_xuanzhuanshoubing),
+    10: (2, "mon_tangshuang.png", False, gg.tool_penguan),
+    8: (2, "mon_zhuya_01.png", True, gg.tool_luosizuan),
+    7: (3, "mon_dongchuang.png", False, lambda: gg.ointment(SKY, SKY_D)),
+    2: (3, "mon_shuangdong_01.png", True, gg.tool_chuifengji),
+    12: (3, "mon_songya.png", False, gg.tool_qianzi),
+    9: (4, "mon_lajiao.png", False, gg.tool_niezi),
+    28: (4, "mon_kuiyang.png", False, lambda: gg.ointment(YELLOW, YELLOW_D)),
+    26: (4, "mon_hongyou_01.png", True, gg.tool_penguan),
+    17: (4, "mon_yaqian.png", False, gg.tool_zhentou),
+    0: (4, "mon_shangkou.png", False, gg.tool_bingdai),
+    6: (5, "mon_kongya.png", False, gg.tool_jiazi),
+    16: (5, "mon_quesun.png", True, gg.tool_yatao),
+}
+
+
+def drawing(mode, frame):
+    """The body of a target picture already written, for reuse inside a bubble."""
+    with open(os.path.join(svgkit.ROOT, sheet(mode), frame + ".svg")) as f:
+        return f.read().split("-->", 1)[1].rsplit("</svg>", 1)[0]
+
+
+def tip_name(tool):
+    return f"tips_mode_{tool:02d}.png"
+
+
+def tips():
+    for t, (mode, frame, on_tooth, fn) in TIPS.items():
+        target = drawing(mode, frame)
+        inner = gg.tip_tooth(g(target, "translate(72 40) scale(0.8)"), 60, 24, 1.0) if on_tooth else g(target, "translate(28 40) scale(1.0)")
+        icon = g(fn(), "translate(130 36) scale(0.5)")
+        pic(mode, tip_name(t), 200, 164, gg.bubble(inner + icon), "The hint bubble: what this tool treats, and the tool.")
+
+
 # --- the tools' armatures ------------------------------------------------------------------------
 # tool: (armature name, tool picture, treatment whose sheet holds it)
 TOOL_ARMS = {
@@ -371,6 +411,8 @@ def write_records(anis):
         if r.get("ID") in TOOL_ARMS:
             t = r["ID"]
             r["AniID"] = "{%d,0,%d,%d}" % (ani_id(t, 0), ani_id(t, 2), ani_id(t, 3))
+        if r.get("ID") in TIPS:
+            r["Tips"] = tip_name(r["ID"])
     # keep the key order of the records: AniID after SoundID
     ordered = []
     for r in items:
@@ -408,4 +450,5 @@ if __name__ == "__main__":
     iceberg()
     hotpot()
     football()
+    tips()
     write_records(armatures())
