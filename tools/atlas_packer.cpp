@@ -1,6 +1,8 @@
 // Packs pictures into a sprite sheet:
-//   atlas_packer --out DIR/NAME [--scale S] [--max N] [--padding P] [--no-rotate] --frame NAME FILE.png ...
-// writes DIR/NAME.plist and DIR/NAME.png (DIR/NAME-1.png ... when more pages are needed).
+//   atlas_packer --out DIR/NAME [--scale S] [--max N] [--padding P] [--no-rotate] [--fit] [--premultiply]
+//                [--format F] [--own-page NAME F ...] --frame NAME FILE.png ...
+// writes DIR/NAME.plist and DIR/NAME.png (DIR/NAME-1.png ... when more pages are needed). F is
+// rgba8888, rgba4444 or rgb565; --own-page gives the frame NAME a page of its own in format F.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,7 +15,8 @@ using namespace molaroo::atlas;
 
 static int usage(const char* why) {
   std::fprintf(stderr, "atlas_packer: %s\nusage: atlas_packer --out DIR/NAME [--scale S] [--max N] "
-                       "[--padding P] [--no-rotate] --frame NAME FILE.png ...\n", why);
+                       "[--padding P] [--no-rotate] [--fit] [--premultiply] [--format F] [--own-page NAME F] "
+                       "--frame NAME FILE.png ...\n", why);
   return 2;
 }
 
@@ -21,6 +24,7 @@ int main(int argc, char** argv) {
   PackOptions options;
   std::string out;
   std::vector<InputFrame> frames;
+  std::vector<std::pair<std::string, Format>> ownPages;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto next = [&](const char* what) -> const char* {
@@ -43,6 +47,19 @@ int main(int argc, char** argv) {
       else options.padding = static_cast<int>(d);
     } else if (a == "--no-rotate") {
       options.rotation = PackOptions::Rotation::Never;
+    } else if (a == "--fit") {
+      options.fit = true;
+    } else if (a == "--premultiply") {
+      options.premultiply = true;
+    } else if (a == "--format") {
+      const char* v = next("--format");
+      if (!v || !parseFormat(v, options.format)) return usage("--format takes rgba8888, rgba4444 or rgb565");
+    } else if (a == "--own-page") {
+      if (i + 2 >= argc) return usage("--own-page needs a frame name and a format");
+      Format f;
+      if (!parseFormat(argv[i + 2], f)) return usage("--own-page takes rgba8888, rgba4444 or rgb565");
+      ownPages.emplace_back(argv[i + 1], f);
+      i += 2;
     } else if (a == "--frame") {
       if (i + 2 >= argc) return usage("--frame needs a name and a file");
       frames.push_back({argv[i + 1], argv[i + 2]});
@@ -52,6 +69,18 @@ int main(int argc, char** argv) {
     }
   }
   if (out.empty()) return usage("no --out");
+  for (const auto& [name, format] : ownPages) {
+    bool found = false;
+    for (InputFrame& f : frames)
+      if (f.name == name) {
+        f.ownPage = found = true;
+        f.ownFormat = format;
+      }
+    if (!found) {
+      std::fprintf(stderr, "atlas_packer: %s.plist: --own-page names no frame \"%s\"\n", out.c_str(), name.c_str());
+      return 1;
+    }
+  }
   Sheet sheet;
   std::string error;
   if (!pack(frames, options, sheet, error) || !writeSheet(sheet, out, options.scale, error)) {

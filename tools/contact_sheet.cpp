@@ -155,6 +155,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "contact_sheet: %s\n", error.c_str());
         return 1;
       }
+      if (l.info.premultiplied) unpremultiply(im);
       l.pages.push_back(std::move(im));
     }
     loaded.push_back(std::move(l));

@@ -1,5 +1,6 @@
 #include "App/GameScene.h"
 
+#include "GUI/ScreenSheets.h"
 #include "Entity/EntityMgr.h"
 #include "Entity/MonsterList.h"
 #include "Entity/Player.h"
@@ -21,6 +22,7 @@ GameScene::~GameScene() {
 
 bool GameScene::init() {
     if (!eng::Scene::init()) return false;
+    ScreenSheets::enterScene("GameScene");
     // Without a player (the loading screen has not finished) there are no targets to load.
     if (Player* player = EntityMgr::getInstance()->player) {
         // Emptied first, so that targets are never loaded twice over a list still held.

@@ -11,6 +11,7 @@ ConfigDataCenter::~ConfigDataCenter() {
 }
 
 const rapidjson::Value* ConfigDataCenter::gather() { return root("config/gather.json"); }
+const rapidjson::Value* ConfigDataCenter::sheets() { return root("config/sheets.json"); }
 
 const rapidjson::Value* ConfigDataCenter::messageBox() {
     const rapidjson::Value* r = root("config/messageBox.json");

@@ -12,6 +12,8 @@ public:
     ~ConfigDataCenter() override;
 
     const rapidjson::Value* gather();
+    // Which sprite sheets each screen draws (see GUI/ScreenSheets.h).
+    const rapidjson::Value* sheets();
     // The first element of the root array: the object of message entries (null when there is none).
     const rapidjson::Value* messageBox();
     const rapidjson::Value* item();

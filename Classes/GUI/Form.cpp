@@ -1,7 +1,9 @@
 #include "GUI/Form.h"
 
+#include <cstdio>
 #include <typeinfo>
 
+#include "GUI/ScreenSheets.h"
 #include "GUI/BaseScene.h"
 #include "GUI/DesignSize.h"
 #include "GUI/UIManager.h"
@@ -29,6 +31,7 @@ Form::Form(WINDOW_ID id) : windowId(id) {
 Form::~Form() {
     UIManager::getInstance()->releaseForm(windowId);
     setKeyboardEnabled(false);
+    if (!sheetLayer_.empty()) ScreenSheets::close(sheetLayer_);
     if (openTraced_) {
         eng::trace::emit("form", {{"op", "close"}, {"id", static_cast<int>(windowId)}, {"name", formName_}});
     }
@@ -42,6 +45,14 @@ bool Form::init() {
         openTraced_ = true;
         formName_ = gui::className(typeid(*this));
         eng::trace::emit("form", {{"op", "open"}, {"id", static_cast<int>(windowId)}, {"name", formName_}});
+        // A form with an entry in the sheet list has its sheets resident while it lives, before the
+        // derived creation step builds anything from them.
+        if (!ScreenSheets::sheetsOf(formName_).empty()) {
+            char key[32];
+            std::snprintf(key, sizeof key, "@%p", static_cast<void*>(this));
+            sheetLayer_ = "form:" + formName_ + key;
+            ScreenSheets::open(sheetLayer_, formName_);
+        }
     }
     return true;
 }

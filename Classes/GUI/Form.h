@@ -146,4 +146,5 @@ protected:
 private:
     mutable std::string formName_;
     bool openTraced_ = false;
+    std::string sheetLayer_;  // the residency layer of this form's sheets, if it names any
 };

@@ -1,7 +1,9 @@
 // Front-end benchmarks on headless GL (EGL surfaceless, Mesa llvmpipe), all figures in one run:
 //  - start to an interactive home screen (launch, the loading screen's sheets, the home screen's
 //    first frame), wall time and frames, against a baseline that only makes the surface and drops it;
-//  - peak and current resident memory on the home screen and on the mode wheel, texture memory by sheet;
+//  - the worst loading frame;
+//  - on a tour of the front end (home, patient selection, the spinning wheel, the game scene): resident
+//    memory, the renderer's resident texture memory and the worst frame of each screen's entry;
 //  - main-thread CPU time per frame on the home screen and on the spinning wheel with every animation
 //    running, against the 16.7 ms budget of 60 Hz.
 // MOLAROO_BENCH_NULL_RENDERER=1 runs the same on the null renderer: the game's own memory without the
@@ -35,6 +37,7 @@
 #include "eng/FileUtils.h"
 #include "eng/NotificationCenter.h"
 #include "eng/Platform.h"
+#include "eng/Renderer.h"
 #include "eng/SpriteFrameCache.h"
 #include "eng/TextureCache.h"
 #include "eng/ui/Button.h"
@@ -45,7 +48,8 @@
 namespace {
 
 constexpr double kBudgetMs = 1000.0 / 60.0;
-constexpr int kWidth = 720, kHeight = 1280;
+// The surface size: 720x1280, or MOLAROO_BENCH_SIZE=WxH (e.g. 1080x2340).
+int g_width = 720, g_height = 1280;
 
 std::string assets() {
     if (const char* s = std::getenv("MOLAROO_ASSETS"); s && *s) return s;
@@ -93,8 +97,8 @@ std::unique_ptr<runner::Harness> bootGame() {
     freshGame();
     runner::Options o;
     o.surface = std::getenv("MOLAROO_BENCH_NULL_RENDERER") ? runner::SurfaceKind::Null : runner::SurfaceKind::GL;
-    o.width = kWidth;
-    o.height = kHeight;
+    o.width = g_width;
+    o.height = g_height;
     o.assetDir = assets();
     o.dataDir = dataDir();
     o.keepTrace = false;
@@ -154,7 +158,7 @@ void BM_SurfaceOnly(benchmark::State& state) {
     std::vector<double> walls;
     for (auto _ : state) {
         const double t0 = nowSeconds();
-        auto surface = eng::platform::createHeadlessSurface(kWidth, kHeight);
+        auto surface = eng::platform::createHeadlessSurface(g_width, g_height);
         if (!surface) state.SkipWithError("no headless surface");
         surface.reset();
         walls.push_back(nowSeconds() - t0);
@@ -211,65 +215,110 @@ void BM_WheelFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_WheelFrame)->Iterations(600)->Unit(benchmark::kMicrosecond);
 
-// Resident memory on the home screen (every sheet loaded) and on the wheel, texture memory by sheet.
+// One front-end screen on the tour: its resident memory, the renderer's texture memory, and the
+// worst frame of its entry (the scene request, made between frames, counts into the frame after it).
+struct Screen {
+    const char* name;
+    long rssKb = 0;
+    size_t textureBytes = 0;
+    uint32_t textures = 0;
+    double entryCpuMs = 0, entryWallMs = 0;
+};
+std::vector<Screen> g_screens;
+long g_peakKb = 0;
+double g_loadingWorstMs = 0, g_launchMs = 0;
+
+// Frames of one entry, measured one by one; the request itself counts into the first.
+void enter(runner::Harness& h, Screen& s, ESceneID id) {
+    double c0 = threadCpuSeconds(), w0 = nowSeconds();
+    Chomper::getInstance()->onStatusChanged(id);
+    for (int f = 0; f < 6; ++f) {
+        h.frames(1);
+        const double c1 = threadCpuSeconds(), w1 = nowSeconds();
+        s.entryCpuMs = std::max(s.entryCpuMs, (c1 - c0) * 1000);
+        s.entryWallMs = std::max(s.entryWallMs, (w1 - w0) * 1000);
+        c0 = c1;
+        w0 = w1;
+    }
+}
+
+// A screen's stay: `frames` frames and at least a second of wall time, about the least a child spends
+// on a screen (the worker decodes the next screens' sheets meanwhile, as it would in play).
+void settle(runner::Harness& h, Screen& s, int frames) {
+    const double until = nowSeconds() + 1.0;
+    h.frames(frames);
+    while (nowSeconds() < until) h.frames(1);
+    s.rssKb = statusKb("VmRSS");
+    const eng::TextureMemory m = eng::Director::getInstance()->getRenderer()->getTextureMemory();
+    s.textureBytes = m.bytes;
+    s.textures = m.textures;
+}
+
+// The tour: home, patient selection, the wheel (spinning), the game scene.
 void measureMemory() {
+    const double t0 = nowSeconds();
     auto h = bootGame();
     g_fig.launchRssKb = statusKb("VmRSS");
-    while (!homeRunning()) h->frames(1);
-    h->frames(60);
-    g_fig.homeRssKb = statusKb("VmRSS");
+    double w0 = nowSeconds();
+    g_launchMs = (w0 - t0) * 1000;
+    while (!homeRunning()) {
+        h->frames(1);
+        const double w1 = nowSeconds();
+        g_loadingWorstMs = std::max(g_loadingWorstMs, (w1 - w0) * 1000);
+        w0 = w1;
+    }
+    Screen home{"home"}, select{"patient selection"}, wheel{"mode wheel (spinning)"}, game{"game scene"};
+    settle(*h, home, 60);
+    g_fig.homeRssKb = home.rssKb;
     g_fig.homeHwmKb = statusKb("VmHWM");
-    Chomper::getInstance()->onStatusChanged(SCENE_MODE_SELECT);
+    enter(*h, select, SCENE_SELECT);
+    settle(*h, select, 60);
+    enter(*h, wheel, SCENE_MODE_SELECT);
     h->frames(60);
     g_fig.wheelIdleRssKb = statusKb("VmRSS");
     if (auto* m = dynamic_cast<ModeSelectForm*>(UIManager::getInstance()->findForm(WINDOW_MODE_SELECT))) m->spinProcess();
-    h->frames(240);
-    g_fig.wheelRssKb = statusKb("VmRSS");
+    settle(*h, wheel, 240);
+    g_fig.wheelRssKb = wheel.rssKb;
     g_fig.wheelHwmKb = statusKb("VmHWM");
+    enter(*h, game, SCENE_GAME);
+    settle(*h, game, 60);
+    g_peakKb = statusKb("VmHWM");
+    g_screens = {home, select, wheel, game};
 
-    // Each sheet's pages: NAME.png, then NAME-1.png, NAME-2.png, ...
-    std::vector<std::string> sheets{"picture/background02.plist"};
-    if (const rapidjson::Value* gather = ConfigDataCenter::getInstance()->gather(); gather && gather->IsArray()) {
-        for (const auto& e : gather->GetArray()) {
-            if (!e.IsObject() || !e.HasMember("File") || !e["File"].IsString()) continue;
-            std::string s = e["File"].GetString();
-            if (std::find(sheets.begin(), sheets.end(), s) == sheets.end()) sheets.push_back(s);
-        }
-    }
-    auto* files = eng::FileUtils::getInstance();
+    // Texture memory by sheet, as the sheets are now (the game scene's).
     auto* cache = eng::TextureCache::getInstance();
-    size_t counted = 0;
-    for (const auto& sheet : sheets) {
+    g_fig.textureBytes = cache->getTotalBytes();
+    for (const std::string& sheet : eng::SpriteFrameCache::getInstance()->getLoadedSheets()) {
         const std::string base = sheet.substr(0, sheet.size() - 6);
         size_t bytes = 0;
         for (int page = 0; page < 16; ++page) {
             std::string png = base;
             if (page) png.append("-").append(std::to_string(page));
             png.append(".png");
-            std::string full = files->fullPathForFilename(png);
-            if (full.empty()) continue;
-            if (auto* t = cache->getTextureForKey(full)) bytes += size_t(t->getPixelsWide()) * size_t(t->getPixelsHigh()) * 4;
+            if (auto* t = cache->getTextureForKey(png)) bytes += t->getByteSize();
         }
-        counted += bytes;
-        g_fig.sheetBytes.emplace_back(sheet, bytes);
+        g_fig.sheetBytes.emplace_back(sheet.substr(sheet.find("/assets/") == std::string::npos ? 0 : sheet.find("/assets/") + 8), bytes);
     }
-    g_fig.textureBytes = cache->getTotalBytes();
-    g_fig.sheetBytes.emplace_back("(other pictures: skeleton atlases, armatures, particles)",
-                                  g_fig.textureBytes > counted ? g_fig.textureBytes - counted : 0);
     h.reset();
 }
 
 void printFigures() {
     auto mb = [](double kb) { return kb / 1024.0; };
-    std::printf("\n== Front-end figures (%dx%d, headless GL) ==\n", kWidth, kHeight);
-    std::printf("start to interactive home: %.1f ms wall, %d frames; surface-only baseline %.1f ms; ratio %.2f\n",
+    std::printf("\n== Front-end figures (%dx%d, %s) ==\n", g_width, g_height,
+                std::getenv("MOLAROO_BENCH_NULL_RENDERER") ? "null renderer" : "headless GL");
+    std::printf("start to interactive home: %.1f ms wall, %d frames; surface-only baseline %.1f ms; ratio %.2f; aim 350 ms\n",
                 g_fig.startWall * 1000, g_fig.startFrames, g_fig.baselineWall * 1000,
                 g_fig.baselineWall > 0 ? g_fig.startWall / g_fig.baselineWall : 0.0);
-    std::printf("resident memory: home %.1f MB (peak %.1f MB), wheel %.1f MB (peak %.1f MB); aim < 150 MB\n",
-                mb(g_fig.homeRssKb), mb(g_fig.homeHwmKb), mb(g_fig.wheelRssKb), mb(g_fig.wheelHwmKb));
-    std::printf("  of which: after launch (surface and GL driver, nothing loaded) %.1f MB; wheel before its first spin %.1f MB\n",
-                mb(g_fig.launchRssKb), mb(g_fig.wheelIdleRssKb));
-    std::printf("texture memory: %.2f MB in all\n", double(g_fig.textureBytes) / (1 << 20));
+    std::printf("launch step (surface, GL driver, the loading screen made with its own sheet): %.1f ms\n", g_launchMs);
+    std::printf("worst loading frame: %.1f ms (up to the home screen's first frame); aim 50 ms\n", g_loadingWorstMs);
+    std::printf("after launch (surface and GL driver, the loading sheet): %.1f MB\n", mb(g_fig.launchRssKb));
+    std::printf("%-24s %10s %14s %9s %16s %16s\n", "screen", "RSS MB", "texture MB", "textures", "entry CPU ms", "entry wall ms");
+    for (const Screen& s : g_screens)
+        std::printf("%-24s %10.1f %14.2f %9u %16.2f %16.2f\n", s.name, mb(s.rssKb), double(s.textureBytes) / (1 << 20),
+                    s.textures, s.entryCpuMs, s.entryWallMs);
+    std::printf("peak resident memory over the tour: %.1f MB; aims: textures <= 40 MB a screen, peak <= 150 MB (GL), "
+                "<= 80 MB (null), entry frames <= 16.7 ms CPU\n", mb(g_peakKb));
+    std::printf("texture memory held by the texture cache at the end: %.2f MB\n", double(g_fig.textureBytes) / (1 << 20));
     for (const auto& [sheet, bytes] : g_fig.sheetBytes) std::printf("  %-58s %8.2f MB\n", sheet.c_str(), double(bytes) / (1 << 20));
     std::printf("frame CPU (main thread): home %.3f ms (%.1f%% of 16.7 ms), wheel %.3f ms (%.1f%%); aim < 2 ms\n",
                 g_fig.homeFrameMs, 100 * g_fig.homeFrameMs / kBudgetMs, g_fig.wheelFrameMs,
@@ -281,6 +330,7 @@ void printFigures() {
 
 int main(int argc, char** argv) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
+    if (const char* size = std::getenv("MOLAROO_BENCH_SIZE")) std::sscanf(size, "%dx%d", &g_width, &g_height);
     measureMemory();  // first, so the peaks are those of the screens and not of the timing loops
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -331,6 +331,12 @@ void Harness::dump() {
     w.Uint64(stats.drawCalls);
     w.Key("quads");
     w.Uint64(stats.quads);
+    // Resident texture memory, by the renderer's own bookkeeping.
+    const eng::TextureMemory memory = renderer ? renderer->getTextureMemory() : eng::TextureMemory{};
+    w.Key("textureBytes");
+    w.Uint64(memory.bytes);
+    w.Key("textures");
+    w.Uint64(memory.textures);
     w.EndObject();
     dumping_ = true;
     // The game's state members go right after "ev", before the render statistics.

@@ -81,14 +81,24 @@ int main(int argc, char** argv) {
     o.assetRoot = fs::absolute(o.assetRoot, ec).string();
     auto* fu = eng::FileUtils::getInstance();
     fu->setAssetRoot(o.assetRoot);
-    if (o.sheets.empty() && fu->isFileExist("config/gather.json")) {
-        const std::string text = fu->getStringFromFile("config/gather.json");
+    // Without a sheet list: the shared sheets and every screen's own.
+    auto config = [fu](const char* path) {
         rapidjson::Document doc;
+        if (!fu->isFileExist(path)) return doc;
+        const std::string text = fu->getStringFromFile(path);
         doc.Parse(text.data(), text.size());
-        if (doc.IsArray())
-            for (const auto& e : doc.GetArray())
+        return doc;
+    };
+    if (o.sheets.empty()) {
+        const rapidjson::Document gather = config("config/gather.json"), screens = config("config/sheets.json");
+        if (gather.IsArray())
+            for (const auto& e : gather.GetArray())
                 if (e.IsObject() && e.HasMember("File") && e["File"].IsString()) o.sheets.push_back(e["File"].GetString());
-        if (fu->isFileExist("picture/background02.plist")) o.sheets.push_back("picture/background02.plist");
+        if (screens.IsObject())
+            for (const auto& screen : screens.GetObject())
+                if (screen.value.IsArray())
+                    for (const auto& s : screen.value.GetArray())
+                        if (s.IsString()) o.sheets.push_back(s.GetString());
     }
     const eng::ui::PreviewResult r = eng::ui::previewLayout(o);
     for (const auto& f : r.placeholderFrames) std::fprintf(stderr, "placeholder: %s\n", f.c_str());

@@ -288,3 +288,87 @@ TEST(PlistText, EscapesFrameNames) {
 }
 
 }  // namespace
+
+namespace {
+
+// A build-time sheet in a 16-bit format: a background on an RGB565 page of its own, exactly its
+// size; the other frames on a premultiplied RGBA4444 page cut to what it holds; the plist names
+// every page's format, and the written pages read back as they were packed.
+TEST_F(Packer, FormatsOwnPagesAndFittedPagesRoundTrip) {
+  std::vector<InputFrame> in = {{"bg.png", picture("bg.png", 40, 60, 0, 0, 40, 60, 0x3366CC)},
+                                {"a.png", picture("a.png", 20, 10, 0, 0, 20, 10, 0xFF8800)},
+                                {"b.png", picture("b.png", 8, 8, 2, 2, 4, 4, 0x00FF00)}};
+  in[0].ownPage = true;
+  in[0].ownFormat = Format::RGB565;
+  PackOptions o;
+  o.fit = o.premultiply = true;
+  o.format = Format::RGBA4444;
+  Sheet sheet;
+  std::string error;
+  ASSERT_TRUE(pack(in, o, sheet, error)) << error;
+  ASSERT_EQ(sheet.pages.size(), 2u);
+  EXPECT_EQ(sheet.frames[0].page, 1);
+  EXPECT_EQ(sheet.pages[1].w, 40);
+  EXPECT_EQ(sheet.pages[1].h, 60);
+  // Fitted: 20 + 2 * 2 padding wide, the two frames' padded heights stacked or side by side.
+  EXPECT_LE(sheet.pages[0].w, 32);
+  EXPECT_LE(sheet.pages[0].h, 24);
+  ASSERT_TRUE(writeSheet(sheet, (dir_ / "s").string(), 2, error)) << error;
+  SheetInfo info;
+  ASSERT_TRUE(readPlist((dir_ / "s.plist").string(), info, error)) << error;
+  EXPECT_TRUE(info.premultiplied);
+  EXPECT_EQ(info.pixelFormats, (std::vector<std::string>{"RGBA4444", "RGB565"}));
+  for (size_t i = 0; i < info.pages.size(); ++i) {
+    Image page;
+    ASSERT_TRUE(loadPng((dir_ / info.pages[i]).string(), page, error)) << error;
+    EXPECT_EQ(page.rgba, sheet.pages[i].rgba) << info.pages[i];
+  }
+  // Every value sits on a level the format holds.
+  for (unsigned char v : sheet.pages[0].rgba) EXPECT_EQ(v % 17, 0) << int(v);
+}
+
+// Ordered dithering keeps a smooth ramp's average colour (no banding into flat steps), keeps
+// premultiplied colour within its alpha, and a picture with a clear pixel cannot go to RGB565.
+TEST_F(Packer, ReducedRampKeepsItsAverageAndOpacityIsRequiredForRgb565) {
+  Image ramp;
+  ramp.w = 256;
+  ramp.h = 4;
+  ramp.rgba.resize(256 * 4 * 4);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 256; ++x) {
+      unsigned char* p = &ramp.rgba[(static_cast<size_t>(y) * 256 + x) * 4];
+      p[0] = p[1] = p[2] = static_cast<unsigned char>(x * 0.8);
+      p[3] = 204;  // 0.8: the colour is premultiplied by it
+    }
+  for (Format f : {Format::RGBA4444, Format::RGB565}) {
+    Image reduced = ramp;
+    reduceToFormat(reduced, f, true);
+    for (int x0 = 0; x0 < 256; x0 += 4) {
+      double want = 0, got = 0;
+      for (int y = 0; y < 4; ++y)
+        for (int x = x0; x < x0 + 4; ++x) {
+          want += at(ramp, x, y)[1];
+          got += at(reduced, x, y)[1];
+          if (f == Format::RGBA4444) {
+            EXPECT_LE(at(reduced, x, y)[1], at(reduced, x, y)[3]);
+          }
+        }
+      EXPECT_NEAR(got / 16, want / 16, f == Format::RGB565 ? 1.5 : 4.5) << formatName(f) << " at " << x0;
+    }
+  }
+  std::vector<InputFrame> in = {{"edge.png", (dir_ / "edge.png").string()}};
+  {
+    // One half-clear pixel inside the picture.
+    std::vector<unsigned char> px(8 * 8 * 4, 255);
+    px[(3 * 8 + 3) * 4 + 3] = 100;
+    ASSERT_TRUE(stbi_write_png(in[0].path.c_str(), 8, 8, 4, px.data(), 8 * 4));
+  }
+  in[0].ownPage = true;
+  in[0].ownFormat = Format::RGB565;
+  Sheet sheet;
+  std::string error;
+  EXPECT_FALSE(pack(in, PackOptions{}, sheet, error));
+  EXPECT_NE(error.find("not opaque"), std::string::npos) << error;
+}
+
+}  // namespace

@@ -43,8 +43,6 @@ TEST(RuntimeTree, SheetsHoldTheFramesTheGameAsksFor) {
     for (const std::string& p : info.pages) {
       Image im;
       ASSERT_TRUE(loadPng(root() + "/" + fs::path(sheet).parent_path().string() + "/" + p, im, error)) << error;
-      EXPECT_EQ(im.w & (im.w - 1), 0) << p;
-      EXPECT_EQ(im.h & (im.h - 1), 0) << p;
       EXPECT_LE(im.w, 2048) << p;
       EXPECT_LE(im.h, 2048) << p;
       pages.push_back(std::move(im));
@@ -104,6 +102,39 @@ TEST(RuntimeTree, LoadingBackgroundFillsTheLayoutScreen) {
       return;
     }
   FAIL() << "no loading_bg.jpg";
+}
+
+// Every full-screen background is a page of its own, exactly its size, stored for RGB565 (and so
+// opaque); the rest of its sheet is premultiplied on pages of another format.
+TEST(RuntimeTree, BackgroundsHaveOpaquePagesOfTheirOwn) {
+  const std::pair<const char*, const char*> backgrounds[] = {
+      {"picture/background02.plist", "loading_bg.jpg"}, {"picture/home.plist", "home_bg.png"},
+      {"picture/select.plist", "room_out_bg.jpg"},      {"picture/mode.plist", "select_bg.png"},
+      {"picture/nativead.plist", "ui_loading_bg.png"}};
+  for (const auto& [sheet, frame] : backgrounds) {
+    SCOPED_TRACE(sheet);
+    SheetInfo info;
+    std::string error;
+    ASSERT_TRUE(readPlist(root() + "/" + sheet, info, error)) << error;
+    EXPECT_TRUE(info.premultiplied);
+    ASSERT_EQ(info.pixelFormats.size(), info.pages.size());
+    const SheetFrame* bg = nullptr;
+    for (const SheetFrame& f : info.frames)
+      if (f.name == frame) bg = &f;
+    ASSERT_TRUE(bg) << frame;
+    EXPECT_EQ(info.pixelFormats[static_cast<size_t>(bg->page)], "RGB565");
+    for (const SheetFrame& f : info.frames) {
+      if (&f == bg) continue;
+      EXPECT_NE(f.page, bg->page) << f.name << " shares the background's page";
+    }
+    Image page;
+    ASSERT_TRUE(loadPng(root() + "/" + fs::path(sheet).parent_path().string() + "/" + info.pages[bg->page], page, error));
+    EXPECT_EQ(page.w, bg->w);
+    EXPECT_EQ(page.h, bg->h);
+    bool opaque = true;
+    for (size_t i = 3; i < page.rgba.size(); i += 4) opaque = opaque && page.rgba[i] == 255;
+    EXPECT_TRUE(opaque);
+  }
 }
 
 TEST(RuntimeTree, FontIsThere) {

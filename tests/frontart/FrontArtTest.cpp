@@ -68,7 +68,7 @@ protected:
         return d;
     }
 
-    // Loads every sheet the loading screen loads, as it does.
+    // Loads every sheet a front-end screen draws: the shared ones and each screen's own.
     void loadGatherSheets() {
         rapidjson::Document g = json("config/gather.json");
         ASSERT_TRUE(g.IsArray());
@@ -76,6 +76,15 @@ protected:
             ASSERT_TRUE(e.IsObject() && e.HasMember("File") && e["File"].IsString());
             EXPECT_TRUE(SpriteFrameCache::getInstance()->addSpriteFramesWithFile(e["File"].GetString()))
                 << e["File"].GetString();
+        }
+        rapidjson::Document screens = json("config/sheets.json");
+        ASSERT_TRUE(screens.IsObject());
+        for (const auto& screen : screens.GetObject()) {
+            if (std::string(screen.name.GetString()) == "ahead") continue;  // screens, not sheets
+            ASSERT_TRUE(screen.value.IsArray()) << screen.name.GetString();
+            for (const auto& sheet : screen.value.GetArray())
+                EXPECT_TRUE(SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet.GetString()))
+                    << sheet.GetString();
         }
     }
 

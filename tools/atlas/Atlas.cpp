@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <sstream>
 #include <pugixml.hpp>
 #include <unistd.h>
 
@@ -32,7 +33,64 @@ bool loadPng(const std::string& path, Image& out, std::string& error) {
   return true;
 }
 
+bool parseFormat(const std::string& text, Format& out) {
+  if (text == "rgba8888") out = Format::RGBA8888;
+  else if (text == "rgba4444") out = Format::RGBA4444;
+  else if (text == "rgb565") out = Format::RGB565;
+  else return false;
+  return true;
+}
+
+const char* formatName(Format f) {
+  switch (f) {
+    case Format::RGBA4444: return "RGBA4444";
+    case Format::RGB565: return "RGB565";
+    case Format::RGBA8888: break;
+  }
+  return "RGBA8888";
+}
+
+void reduceToFormat(Image& image, Format format, bool premultiplied) {
+  if (format == Format::RGBA8888) return;
+  // Bits kept of R, G, B, A.
+  const int bits[4] = {format == Format::RGB565 ? 5 : 4, format == Format::RGB565 ? 6 : 4,
+                       format == Format::RGB565 ? 5 : 4, format == Format::RGB565 ? 0 : 4};
+  static constexpr int kBayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+  for (int y = 0; y < image.h; ++y)
+    for (int x = 0; x < image.w; ++x) {
+      std::uint8_t* px = &image.rgba[(static_cast<size_t>(y) * image.w + x) * 4];
+      // A threshold in (0, 1): a value k + f between two levels rounds up with probability f.
+      const double t = (kBayer[y & 3][x & 3] + 0.5) / 16.0;
+      int q[4];
+      for (int c = 0; c < 4; ++c) {
+        if (bits[c] == 0) {
+          q[c] = -1;
+          continue;
+        }
+        const int levels = (1 << bits[c]) - 1;
+        q[c] = std::min(levels, static_cast<int>(std::floor(px[c] * levels / 255.0 + t)));
+      }
+      if (format == Format::RGBA4444 && premultiplied)
+        for (int c = 0; c < 3; ++c) q[c] = std::min(q[c], q[3]);
+      for (int c = 0; c < 4; ++c) {
+        if (q[c] < 0) {
+          px[c] = 255;
+          continue;
+        }
+        const int levels = (1 << bits[c]) - 1;
+        px[c] = static_cast<std::uint8_t>((q[c] * 255 + levels / 2) / levels);
+      }
+    }
+}
+
 namespace {
+
+void premultiplyImage(Image& image) {
+  for (size_t i = 0; i + 3 < image.rgba.size(); i += 4) {
+    const unsigned a = image.rgba[i + 3];
+    for (int c = 0; c < 3; ++c) image.rgba[i + c] = static_cast<std::uint8_t>((image.rgba[i + c] * a + 127) / 255);
+  }
+}
 
 struct Work {
   Image image;
@@ -216,20 +274,6 @@ std::string fmt(double v) {
   return buf;
 }
 
-std::string xmlEscape(const std::string& s) {
-  std::string r;
-  for (char c : s) {
-    switch (c) {
-      case '&': r += "&amp;"; break;
-      case '<': r += "&lt;"; break;
-      case '>': r += "&gt;"; break;
-      case '"': r += "&quot;"; break;
-      default: r += c;
-    }
-  }
-  return r;
-}
-
 bool writeFileAtomic(const std::string& path, const std::string& data, std::string& error) {
   std::string tmp = path + ".tmp" + std::to_string(getpid());
   FILE* f = std::fopen(tmp.c_str(), "wb");
@@ -285,24 +329,43 @@ bool pack(const std::vector<InputFrame>& frames, const PackOptions& o, Sheet& ou
     works[i].path = f.path;
     if (!loadPng(f.path, works[i].image, error)) return false;
     trim(works[i]);
-    if (works[i].trimW + 2 * o.padding > o.maxSize || works[i].trimH + 2 * o.padding > o.maxSize) {
+    const int pad = f.ownPage ? 0 : o.padding;
+    if (works[i].trimW + 2 * pad > o.maxSize || works[i].trimH + 2 * pad > o.maxSize) {
       error = f.path + ": frame \"" + f.name + "\" of " + std::to_string(works[i].trimW) + "x" +
               std::to_string(works[i].trimH) + " pixels (after trimming, plus " +
-              std::to_string(o.padding) + " padding) does not fit the largest page of " +
+              std::to_string(pad) + " padding) does not fit the largest page of " +
               std::to_string(o.maxSize) + "x" + std::to_string(o.maxSize);
       return false;
     }
+    // RGB565 has no alpha: a picture that is not opaque would lose its edges.
+    const Format format = f.ownPage ? f.ownFormat : o.format;
+    if (format == Format::RGB565) {
+      const Work& w = works[i];
+      for (int y = w.trimY; y < w.trimY + w.trimH; ++y)
+        for (int x = w.trimX; x < w.trimX + w.trimW; ++x)
+          if (w.image.rgba[(static_cast<size_t>(y) * w.image.w + x) * 4 + 3] != 255) {
+            error = f.path + ": frame \"" + f.name + "\" is not opaque (pixel " + std::to_string(x) + "," +
+                    std::to_string(y) + "), so it cannot be stored as rgb565";
+            return false;
+          }
+    }
   }
+
+  // Frames with pages of their own stay out of the shared layout.
+  std::vector<size_t> sharedIdx, ownIdx;
+  for (size_t i = 0; i < frames.size(); ++i) (frames[i].ownPage ? ownIdx : sharedIdx).push_back(i);
+  std::vector<Work> shared;
+  for (size_t i : sharedIdx) shared.push_back(std::move(works[i]));
 
   // Two layouts: every frame upright, and tall frames turned on their side. The turned one is
   // taken only when it needs fewer pages or less page area.
-  std::vector<bool> none(works.size(), false), tall(works.size(), false);
+  std::vector<bool> none(shared.size(), false), tall(shared.size(), false);
   bool anyTall = false;
-  for (size_t i = 0; i < works.size(); ++i)
-    if (works[i].trimH > works[i].trimW) tall[i] = anyTall = true;
-  Layout best = layout(works, o.rotation == PackOptions::Rotation::TallFrames ? tall : none, o);
+  for (size_t i = 0; i < shared.size(); ++i)
+    if (shared[i].trimH > shared[i].trimW) tall[i] = anyTall = true;
+  Layout best = layout(shared, o.rotation == PackOptions::Rotation::TallFrames ? tall : none, o);
   if (o.rotation == PackOptions::Rotation::Auto && anyTall) {
-    Layout turned = layout(works, tall, o);
+    Layout turned = layout(shared, tall, o);
     const bool better = best.failed || turned.pageSizes.size() < best.pageSizes.size() ||
                         (turned.pageSizes.size() == best.pageSizes.size() && turned.area < best.area);
     if (!turned.failed && better) best = std::move(turned);
@@ -311,7 +374,20 @@ bool pack(const std::vector<InputFrame>& frames, const PackOptions& o, Sheet& ou
     error = "the packer could not place the frames";
     return false;
   }
-  if (works.empty()) best.pageSizes.push_back({1, 1});
+  if (shared.empty() && ownIdx.empty()) best.pageSizes.push_back({1, 1});
+
+  // A fitted page ends at the far edge of the frames it holds (padding included).
+  if (o.fit) {
+    std::vector<std::pair<int, int>> used(best.pageSizes.size(), {1, 1});
+    for (const PlacedFrame& p : best.placed) {
+      auto& [uw, uh] = used[static_cast<size_t>(p.page)];
+      uw = std::max(uw, p.x + (p.rotated ? p.h : p.w) + o.padding);
+      uh = std::max(uh, p.y + (p.rotated ? p.w : p.h) + o.padding);
+    }
+    for (size_t k = 0; k < used.size(); ++k)
+      best.pageSizes[k] = {std::min(used[k].first, best.pageSizes[k].first),
+                           std::min(used[k].second, best.pageSizes[k].second)};
+  }
 
   for (auto [w, h] : best.pageSizes) {
     Image page;
@@ -319,12 +395,39 @@ bool pack(const std::vector<InputFrame>& frames, const PackOptions& o, Sheet& ou
     page.h = h;
     page.rgba.assign(static_cast<size_t>(w) * h * 4, 0);
     out.pages.push_back(std::move(page));
+    out.formats.push_back(o.format);
   }
-  for (size_t i = 0; i < works.size(); ++i) {
-    PlacedFrame p = best.placed[i];
+  out.frames.resize(frames.size());
+  for (size_t k = 0; k < shared.size(); ++k) {
+    PlacedFrame p = best.placed[k];
+    p.name = frames[sharedIdx[k]].name;
+    blit(shared[k], p, out.pages[p.page], o.padding);
+    out.frames[sharedIdx[k]] = std::move(p);
+  }
+  for (size_t i : ownIdx) {
+    const Work& w = works[i];
+    PlacedFrame p;
     p.name = frames[i].name;
-    blit(works[i], p, out.pages[p.page], o.padding);
-    out.frames.push_back(std::move(p));
+    p.page = static_cast<int>(out.pages.size());
+    p.w = w.trimW;
+    p.h = w.trimH;
+    p.srcW = w.image.w;
+    p.srcH = w.image.h;
+    p.trimX = w.trimX;
+    p.trimY = w.trimY;
+    Image page;
+    page.w = w.trimW;
+    page.h = w.trimH;
+    page.rgba.assign(static_cast<size_t>(page.w) * page.h * 4, 0);
+    blit(w, p, page, 0);
+    out.pages.push_back(std::move(page));
+    out.formats.push_back(frames[i].ownFormat);
+    out.frames[i] = std::move(p);
+  }
+  out.premultiplied = o.premultiply;
+  for (size_t k = 0; k < out.pages.size(); ++k) {
+    if (o.premultiply) premultiplyImage(out.pages[k]);
+    reduceToFormat(out.pages[k], out.formats[k], o.premultiply);
   }
   return true;
 }
@@ -335,34 +438,63 @@ std::string pageFileName(const std::string& outBase, int page) {
 }
 
 std::string plistText(const Sheet& sheet, const std::string& outBase, double scale) {
-  std::string s;
-  s += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-  s += "<plist version=\"1.0\"><dict>\n  <key>frames</key><dict>\n";
+  pugi::xml_document doc;
+  pugi::xml_node decl = doc.append_child(pugi::node_declaration);
+  decl.append_attribute("version") = "1.0";
+  decl.append_attribute("encoding") = "UTF-8";
+  pugi::xml_node plist = doc.append_child("plist");
+  plist.append_attribute("version") = "1.0";
+  pugi::xml_node root = plist.append_child("dict");
+  auto key = [](pugi::xml_node dict, const char* k) { dict.append_child("key").text() = k; };
+  auto text = [&](pugi::xml_node dict, const char* k, const char* type, const std::string& v) {
+    key(dict, k);
+    dict.append_child(type).text() = v.c_str();
+  };
+  auto vec = [](double a, double b) { return "{" + fmt(a) + "," + fmt(b) + "}"; };
+  auto rect = [&](int x, int y, int w, int h) { return "{" + vec(x, y) + "," + vec(w, h) + "}"; };
+
+  key(root, "frames");
+  pugi::xml_node frames = root.append_child("dict");
   for (const PlacedFrame& f : sheet.frames) {
-    double ox = (f.trimX + f.w / 2.0) - f.srcW / 2.0;
-    double oy = f.srcH / 2.0 - (f.trimY + f.h / 2.0);
-    s += "    <key>" + xmlEscape(f.name) + "</key><dict>\n";
-    s += "      <key>frame</key><string>{{" + std::to_string(f.x) + "," + std::to_string(f.y) + "},{" +
-         std::to_string(f.w) + "," + std::to_string(f.h) + "}}</string>\n";
-    s += "      <key>offset</key><string>{" + fmt(ox) + "," + fmt(oy) + "}</string>\n";
-    s += std::string("      <key>rotated</key>") + (f.rotated ? "<true/>" : "<false/>") + "\n";
-    s += "      <key>sourceSize</key><string>{" + std::to_string(f.srcW) + "," + std::to_string(f.srcH) +
-         "}</string>\n";
-    s += "      <key>sourceColorRect</key><string>{{" + std::to_string(f.trimX) + "," +
-         std::to_string(f.trimY) + "},{" + std::to_string(f.w) + "," + std::to_string(f.h) + "}}</string>\n";
-    s += "      <key>page</key><integer>" + std::to_string(f.page) + "</integer>\n";
-    s += "    </dict>\n";
+    const double ox = (f.trimX + f.w / 2.0) - f.srcW / 2.0;
+    const double oy = f.srcH / 2.0 - (f.trimY + f.h / 2.0);
+    key(frames, f.name.c_str());
+    pugi::xml_node d = frames.append_child("dict");
+    text(d, "frame", "string", rect(f.x, f.y, f.w, f.h));
+    text(d, "offset", "string", vec(ox, oy));
+    key(d, "rotated");
+    d.append_child(f.rotated ? "true" : "false");
+    text(d, "sourceSize", "string", vec(f.srcW, f.srcH));
+    text(d, "sourceColorRect", "string", rect(f.trimX, f.trimY, f.w, f.h));
+    text(d, "page", "integer", std::to_string(f.page));
   }
-  s += "  </dict>\n  <key>metadata</key><dict>\n";
-  s += "    <key>format</key><integer>1</integer>\n    <key>pages</key><array>";
+  key(root, "metadata");
+  pugi::xml_node meta = root.append_child("dict");
+  text(meta, "format", "integer", "1");
+  key(meta, "pages");
+  pugi::xml_node pages = meta.append_child("array");
   for (size_t i = 0; i < sheet.pages.size(); ++i)
-    s += "<string>" + xmlEscape(pageFileName(outBase, static_cast<int>(i))) + "</string>";
-  s += "</array>\n";
-  int w = sheet.pages.empty() ? 0 : sheet.pages[0].w, h = sheet.pages.empty() ? 0 : sheet.pages[0].h;
-  s += "    <key>size</key><string>{" + std::to_string(w) + "," + std::to_string(h) + "}</string>\n";
-  s += "    <key>scale</key><real>" + fmt(scale) + "</real>\n";
-  s += "  </dict>\n</dict></plist>\n";
-  return s;
+    pages.append_child("string").text() = pageFileName(outBase, static_cast<int>(i)).c_str();
+  // Written only when a page is not plain RGBA8888, so such sheets read as before.
+  bool anyFormat = false;
+  for (Format f : sheet.formats) anyFormat = anyFormat || f != Format::RGBA8888;
+  if (anyFormat) {
+    key(meta, "pixelFormats");
+    pugi::xml_node formats = meta.append_child("array");
+    for (size_t i = 0; i < sheet.pages.size(); ++i)
+      formats.append_child("string").text() = formatName(i < sheet.formats.size() ? sheet.formats[i] : Format::RGBA8888);
+  }
+  if (sheet.premultiplied) {
+    key(meta, "premultiplied");
+    meta.append_child("true");
+  }
+  const int w = sheet.pages.empty() ? 0 : sheet.pages[0].w, h = sheet.pages.empty() ? 0 : sheet.pages[0].h;
+  text(meta, "size", "string", vec(w, h));
+  text(meta, "scale", "real", fmt(scale));
+
+  std::ostringstream out;
+  doc.save(out, "  ", pugi::format_default, pugi::encoding_utf8);
+  return out.str();
 }
 
 bool writeSheet(const Sheet& sheet, const std::string& outBase, double scale, std::string& error) {
@@ -372,7 +504,15 @@ bool writeSheet(const Sheet& sheet, const std::string& outBase, double scale, st
   for (size_t i = 0; i < sheet.pages.size(); ++i) {
     const Image& p = sheet.pages[i];
     std::string png;
-    if (!stbi_write_png_to_func(appendBytes, &png, p.w, p.h, 4, p.rgba.data(), p.w * 4)) {
+    // Opaque pages drop their alpha channel: a smaller file that decodes faster.
+    const bool rgb = i < sheet.formats.size() && sheet.formats[i] == Format::RGB565;
+    std::vector<std::uint8_t> rgbPixels;
+    if (rgb) {
+      rgbPixels.reserve(p.rgba.size() / 4 * 3);
+      for (size_t k = 0; k + 3 < p.rgba.size(); k += 4) rgbPixels.insert(rgbPixels.end(), &p.rgba[k], &p.rgba[k + 3]);
+    }
+    if (!(rgb ? stbi_write_png_to_func(appendBytes, &png, p.w, p.h, 3, rgbPixels.data(), p.w * 3)
+              : stbi_write_png_to_func(appendBytes, &png, p.w, p.h, 4, p.rgba.data(), p.w * 4))) {
       error = outBase + ": cannot encode page " + std::to_string(i);
       return false;
     }
@@ -463,7 +603,19 @@ bool readPlist(const std::string& path, SheetInfo& out, std::string& error) {
   }
   out.scale = valueOf(meta, "scale").text().as_double(1.0);
   out.format = valueOf(meta, "format").text().as_int(0);
+  out.premultiplied = std::string(valueOf(meta, "premultiplied").name()) == "true";
+  for (pugi::xml_node s = valueOf(meta, "pixelFormats").child("string"); s; s = s.next_sibling("string"))
+    out.pixelFormats.push_back(s.child_value());
   return true;
+}
+
+void unpremultiply(Image& image) {
+  for (size_t i = 0; i + 3 < image.rgba.size(); i += 4) {
+    const unsigned a = image.rgba[i + 3];
+    if (a == 0 || a == 255) continue;
+    for (int c = 0; c < 3; ++c)
+      image.rgba[i + c] = static_cast<std::uint8_t>(std::min(255u, (image.rgba[i + c] * 255u + a / 2) / a));
+  }
 }
 
 Image extractFrame(const Image& page, const SheetFrame& f) {

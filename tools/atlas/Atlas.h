@@ -1,5 +1,7 @@
-// Sprite-sheet packing: loads pictures, trims their transparent borders, packs them into
-// power-of-two pages and writes the pages (PNG) and the frame list (XML plist).
+// Sprite-sheet packing: loads pictures, trims their transparent borders, packs them into pages
+// (power-of-two, or cut to their content) and writes the pages (PNG) and the frame list (XML plist).
+// Pages may be stored premultiplied and reduced, with ordered dithering, to the colours a 16-bit
+// texture format holds, so the game loads them as they are.
 #pragma once
 
 #include <cstdint>
@@ -14,9 +16,20 @@ struct Image {
   std::vector<std::uint8_t> rgba;  // straight alpha, rows top to bottom
 };
 
+// The texture format a page is meant for: its pixels are reduced to what that format holds.
+enum class Format { RGBA8888, RGBA4444, RGB565 };
+// "rgba8888", "rgba4444", "rgb565" (as a sheet's format file spells them); false for anything else.
+[[nodiscard]] bool parseFormat(const std::string& text, Format& out);
+// The name the plist gives a format: "RGBA8888", "RGBA4444", "RGB565".
+const char* formatName(Format f);
+
 struct InputFrame {
   std::string name;  // frame name the game asks for, e.g. "tips_finger.png"
   std::string path;  // PNG file to read
+  // Set: the frame gets a page of its own in this format, exactly its size, with no padding (for
+  // opaque full-screen backgrounds, which then need no room in a shared page).
+  bool ownPage = false;
+  Format ownFormat = Format::RGBA8888;
 };
 
 struct PackOptions {
@@ -27,6 +40,11 @@ struct PackOptions {
   // TallFrames always turns them (useful to check readers of turned frames).
   enum class Rotation { Never, Auto, TallFrames };
   Rotation rotation = Rotation::Auto;
+  // Cut every shared page to the frames it holds instead of keeping its power-of-two size.
+  bool fit = false;
+  // Store pages premultiplied (the plist says so); the format reduction works on those values.
+  bool premultiply = false;
+  Format format = Format::RGBA8888;  // of the shared pages
 };
 
 struct PlacedFrame {
@@ -42,7 +60,13 @@ struct PlacedFrame {
 struct Sheet {
   std::vector<PlacedFrame> frames;  // in input order
   std::vector<Image> pages;
+  std::vector<Format> formats;  // one per page
+  bool premultiplied = false;
 };
+
+// Reduces straight or premultiplied RGBA to the levels `format` holds, with a 4x4 ordered dither so
+// gradients do not band; premultiplied colour never exceeds its alpha. RGB565 makes alpha opaque.
+void reduceToFormat(Image& image, Format format, bool premultiplied);
 
 // Reads a PNG as RGBA; on failure returns false and sets error to "path: reason".
 [[nodiscard]] bool loadPng(const std::string& path, Image& out, std::string& error);
@@ -78,8 +102,13 @@ struct SheetInfo {
   int sizeW = 0, sizeH = 0;
   double scale = 1;
   int format = 0;
+  bool premultiplied = false;
+  std::vector<std::string> pixelFormats;  // per page, when given
 };
 [[nodiscard]] bool readPlist(const std::string& path, SheetInfo& out, std::string& error);
+
+// Straight alpha again from a premultiplied page (for drawing it as a picture).
+void unpremultiply(Image& image);
 
 // The untrimmed picture of a frame, rebuilt from its page.
 Image extractFrame(const Image& page, const SheetFrame& frame);

@@ -20,6 +20,7 @@
 #include "GUI/Game/MenuControl.h"
 #include "GUI/Game/MonsterWidget.h"
 #include "GUI/Game/PlayerControl.h"
+#include "GUI/ScreenSheets.h"
 #include "GUI/UIFactory.h"
 #include "Orb/OrbJni.h"
 #include "eng/ActionEase.h"
@@ -79,6 +80,7 @@ const ModePanel kModePanels[] = {
     {"Panel_mode_zuqiu", {{"Image_qianzi", ITEM_QIANZI}, {"Image_jiazi", ITEM_JIAZI}, {"Image_yatao", ITEM_YATAO}}},
 };
 constexpr int kModeCount = static_cast<int>(sizeof(kModePanels) / sizeof(kModePanels[0]));
+constexpr const char* kModeSheetLayer = "GameForm.mode";
 constexpr int kHotpotMode = 4;
 constexpr int kIcebergMode = 3;
 constexpr int kFootballMode = 5;
@@ -132,6 +134,7 @@ GameForm::~GameForm() {
         eng::Director::getInstance()->getEventDispatcher()->removeEventListener(accListener);
         accListener = nullptr;
     }
+    ScreenSheets::close(kModeSheetLayer);
     // The tool widgets are members and go with the form; the layout's timelines go with its root.
 }
 
@@ -305,6 +308,9 @@ void GameForm::ModeResourceLoad() {
 
     const int mode = player() ? player()->curModeId : -1;
     if (mode >= 0 && mode < kModeCount) {
+        // The mode's own target pictures are resident while this screen lives ("GameMode<N>" of the
+        // sheet list); the other modes' stay out.
+        ScreenSheets::open(kModeSheetLayer, "GameMode" + std::to_string(mode));
         const ModePanel& def = kModePanels[mode];
         if (auto* panel = seek<eng::ui::Widget>(panelFirstPage_, def.panel)) {
             panel->setVisible(true);

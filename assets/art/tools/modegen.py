@@ -2,8 +2,8 @@
 """Writes the content of the five themed treatments after the sandwich one (seafood 1, candy 2,
 iceberg 3, hotpot 4, football 5): their targets' pictures (one sheet per treatment,
 picture/game_mode<N>.sheet), the armatures of their tools (Ani/GameMode<N>/GameMode<N>.ExportJson),
-their records in "config/Monster.json" (pages 1 to 5), the tools' animation ids in "config/Item.json"
-and their entries of "config/Ani.json" and "config/gather.json".
+their records in "config/Monster.json" (pages 1 to 5), the tools' animation ids and hints in
+"config/Item.json" and their entries of "config/Ani.json" and "config/sheets.json".
 Run it after gamegen.py (which rewrites those files from scratch): python3 assets/art/tools/modegen.py
 Records of other pages and other ids are kept as they are."""
 import json
@@ -201,6 +201,10 @@ def football():
         for x in (14, 22, 30, 38, 46):
             o += line(f"M {x} 20 C {x - 2} 12 {x + 2} 8 {x + (3 if k else -3)} 4", GREEN_D, 5) + line(f"M {x} 20 C {x - 2} 12 {x + 2} 8 {x + (3 if k else -3)} 4", GREEN, 2.5)
         pic(m, f"mon_caopi_0{k + 1}.png", w, h, o, "A muddy clump of football turf, for the suction.")
+
+
+# the tools of each treatment's panel
+MODE_PANEL_TOOLS = {1: {15, 1, 13}, 2: {3, 14, 10, 8}, 3: {12, 7, 15, 2, 8}, 4: {9, 28, 26, 17, 0}, 5: {12, 6, 16}}
 
 
 # --- hint bubbles: what the tool treats, and the tool --------------------------------------------
@@ -428,15 +432,21 @@ def write_records(anis):
     ids = {r["ID"] for r in anis}
     merged = sorted([r for r in have if r.get("ID") not in ids] + anis, key=lambda r: r.get("ID", 0))
     gg.out("config/Ani.json", "[\n" + ",\n".join("  " + json.dumps(r) for r in merged) + "\n]\n")
-    path_ = os.path.join(ASSETS, "config/gather.json")
-    gather = json.load(open(path_))
-    files = [e.get("File") for e in gather]
+    # each treatment's target pictures are resident only on its own game screen: one line per
+    # treatment in the sheet list, put before "ahead" (the rest of the file is left as it is)
+    path_ = os.path.join(ASSETS, "config/sheets.json")
+    lines = [l for l in open(path_).read().split("\n") if not l.lstrip().startswith('"GameMode')]
+    mine = []
     for m in MODES:
-        f = f"picture/game_mode{m}.plist"
-        if f not in files:
-            gather.append({"File": f})
-    gg.out("config/gather.json", "[\n" + ",\n".join("  " + json.dumps(e) for e in gather) + "\n]\n")
-
+        # a shared tool's hint bubble lives on the sheet of the first treatment that has the tool
+        hints = sorted({TIPS[t][0] for t in MODE_PANEL_TOOLS[m] if t in TIPS and TIPS[t][0] != m})
+        files = [f"picture/game_mode{m}.plist"] + [f"picture/game_mode{h}.plist" for h in hints]
+        mine.append(f'  "GameMode{m}": {json.dumps(files)},')
+    at = next(i for i, l in enumerate(lines) if l.lstrip().startswith('"ahead"'))
+    lines[at:at] = mine
+    text = "\n".join(lines)
+    json.loads(text)  # still one valid object
+    gg.out("config/sheets.json", text)
 
 if __name__ == "__main__":
     for m in MODES:

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "eng/Types.h"
 
@@ -63,6 +64,9 @@ public:
 
     // Called after each frame's draw (screenshots, the trace's statistics).
     void setAfterDrawHook(std::function<void()> hook) { afterDraw_ = std::move(hook); }
+    // Runs `fn` once at the start of the next frame, after a pending scene change has taken effect
+    // and before anything is drawn (freeing what the leaving scene drew, for instance).
+    void runAtNextFrameStart(std::function<void()> fn) { atFrameStart_.push_back(std::move(fn)); }
 
     // Releases the scenes, clears scheduler, actions, listeners and the pool, zeroes the counters.
     // Lets tests and the headless runner start from a clean engine in one process.
@@ -87,6 +91,7 @@ private:
     double time_ = 0;
     float dt_ = 0;
     std::function<void()> afterDraw_;
+    std::vector<std::function<void()>> atFrameStart_;
 };
 
 }  // namespace eng

@@ -38,6 +38,7 @@ public:
     void clearTarget(TargetHandle target, const Color4F& color) override;
     bool readTarget(TargetHandle target, std::vector<uint8_t>& rgba, int& width, int& height) override;
     void releaseTexture(uint64_t textureId) override;
+    void prepareTexture(Texture2D* texture) override;
 
     // Draws what is pending.
     void flush();

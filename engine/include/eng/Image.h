@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "eng/Types.h"
+
 namespace eng {
 
 class Image {
@@ -18,6 +20,11 @@ public:
     std::vector<uint8_t>& getData() { return data_; }
     bool isPremultiplied() const { return premultiplied_; }
     void premultiplyAlpha();
+    // Decodes PNG/JPEG data straight into texture pixels of `format`, premultiplying unless the data
+    // already is. Touches no shared state (no log, no files), so it may run on any thread. Null on
+    // success, else the reason.
+    [[nodiscard]] static const char* decodePixels(const uint8_t* data, size_t size, bool premultiplied,
+                                                  PixelFormat format, std::vector<uint8_t>& out, int& w, int& h);
     // Writes a PNG (atomically: temp file and rename). Premultiplied data is written straight.
     [[nodiscard]] bool saveToPNG(const std::string& fullPath) const;
     // Writes a JPEG for a .jpg or .jpeg name (over black: JPEG has no alpha), else a PNG; atomically.

@@ -1,5 +1,6 @@
 // Draws nothing; counts draw calls, quads and batch breaks exactly as the GL renderer would. Its
 // off-screen targets are CPU pixels (clears and read-back work; draws into them are only counted).
+// Resident texture memory is counted as the CPU copies of the textures it was asked to hold.
 #pragma once
 #include "eng/Renderer.h"
 
@@ -16,6 +17,9 @@ public:
     void beginClipMask(bool inverted, float alphaThreshold) override;
     void beginClipContent() override;
     void endClip() override;
+    // Holds nothing but counts the texture as resident (its CPU pixels are the only copy).
+    void prepareTexture(Texture2D* texture) override;
+    void releaseTexture(uint64_t textureId) override;
 
 private:
     Rect design_, viewport_;

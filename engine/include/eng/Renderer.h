@@ -6,6 +6,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "eng/Ref.h"
@@ -51,6 +52,12 @@ struct RenderStats {
     uint32_t breaks[size_t(BatchBreak::Count)] = {};
 };
 
+// Texture memory a renderer holds: what it has uploaded (GL) or been asked to hold (null).
+struct TextureMemory {
+    size_t bytes = 0;
+    uint32_t textures = 0;
+};
+
 class Renderer {
 public:
     // One batch holds at most this many vertices (16-bit indices): 16,384 quads.
@@ -58,6 +65,8 @@ public:
 
     Renderer();
     virtual ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
 
     // Starts a frame on the default target (clears it) and resets the current statistics.
     virtual void beginFrame() = 0;
@@ -97,6 +106,12 @@ public:
     // Frees what the renderer holds of a texture (its GPU copy). A later draw of the texture uploads
     // it again while its CPU pixels are kept; a destroyed texture is released this way.
     virtual void releaseTexture(uint64_t textureId);
+    // Makes the texture resident now (the GL renderer uploads it), so no later frame pays for it.
+    virtual void prepareTexture(Texture2D*) {}
+    // Resident texture memory by this renderer's own bookkeeping.
+    TextureMemory getTextureMemory() const { return memory_; }
+    // Every live renderer forgets a texture that is destroyed (called by the texture).
+    static void forgetTexture(uint64_t textureId);
 
     // Statistics of the last finished frame, and of the frame being drawn.
     const RenderStats& getStats() const { return last_; }
@@ -150,6 +165,9 @@ protected:
     static constexpr size_t kMaxTrianglesPerBatch = kMaxBatchVertices / 4;
     void resetStats();
     void publishStats();
+    // Texture memory bookkeeping: a texture of `bytes` is held (again: its size is replaced), or gone.
+    void noteTextureHeld(uint64_t id, size_t bytes);
+    void noteTextureFreed(uint64_t id);
 
     RenderStats current_;
     RenderStats last_;
@@ -160,6 +178,8 @@ protected:
 private:
     std::vector<TargetInfo> targets_;  // slot id-1
     std::vector<uint32_t> freeTargets_;
+    std::unordered_map<uint64_t, size_t> held_;  // bytes by texture id
+    TextureMemory memory_;
 };
 
 }  // namespace eng

@@ -19,7 +19,7 @@ public:
     // Drops textures nobody else holds.
     void removeUnusedTextures();
     void removeAllTextures();
-    // Bytes of pixel memory of the cached textures (width * height * 4 each).
+    // Bytes of pixel memory of the cached textures.
     size_t getTotalBytes() const;
 
 private:

@@ -61,6 +61,10 @@ struct Color3B {
     constexpr bool operator==(const Color3B&) const = default;
     static const Color3B WHITE, BLACK, RED, GREEN, BLUE, YELLOW, ORANGE, GRAY;
 };
+// How a texture's pixels are stored: 4 bytes a pixel, or 2 (one native-endian 16-bit word). Off-screen
+// targets are RGBA8888 or RGB565.
+enum class PixelFormat : uint8_t { RGBA8888, RGBA4444, RGB565 };
+
 struct Color4B {
     uint8_t r = 255, g = 255, b = 255, a = 255;
     constexpr bool operator==(const Color4B&) const = default;
@@ -83,9 +87,6 @@ struct AffineTransform {
     AffineTransform inverse() const;
     Rect applyToRect(const Rect& r) const;  // axis-aligned bounds of the mapped rectangle
 };
-
-// Pixel layout of an off-screen target's colour.
-enum class PixelFormat { RGBA8888, RGB565 };
 
 // Blend factors as GL enums (kept as plain numbers so the core needs no GL header).
 struct BlendFunc {

@@ -82,6 +82,11 @@ void Director::mainLoop(float dt) {
     time_ += dt;
 
     if (next_) setNextScene();
+    if (!atFrameStart_.empty()) {
+        auto due = std::move(atFrameStart_);
+        atFrameStart_.clear();
+        for (auto& fn : due) fn();
+    }
     dispatcher_->dispatchQueued();
     actionManager_->update(dt * scheduler_->getTimeScale());
     scheduler_->update(dt);
@@ -121,6 +126,7 @@ void Director::reset() {
     setOpenGLView(nullptr);
     renderer_ = nullptr;
     afterDraw_ = nullptr;
+    atFrameStart_.clear();
     interval_ = 1.0 / 60.0;
     contentScale_ = 2.f;
     animating_ = true;

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "eng/Texture2D.h"
+
 namespace eng {
 
 void NullRenderer::beginFrame() { resetStats(); }
@@ -43,5 +45,11 @@ void NullRenderer::drawTriangles(const V2F_C4B_T2F*, size_t vertexCount, const u
 void NullRenderer::beginClipMask(bool, float) { noteBreak(BatchBreak::Stencil); }
 void NullRenderer::beginClipContent() { noteBreak(BatchBreak::Stencil); }
 void NullRenderer::endClip() { noteBreak(BatchBreak::Stencil); }
+
+void NullRenderer::prepareTexture(Texture2D* texture) {
+    if (texture && texture->hasCpuData()) noteTextureHeld(texture->getUniqueId(), texture->getByteSize());
+}
+
+void NullRenderer::releaseTexture(uint64_t textureId) { noteTextureFreed(textureId); }
 
 }  // namespace eng

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "eng/Log.h"
 #include "eng/Texture2D.h"
@@ -20,8 +21,41 @@ uint32_t g_nextGeneration = 0;
 uint8_t toByte(float v) { return uint8_t(v <= 0 ? 0 : v >= 1 ? 255 : v * 255.f + 0.5f); }
 }  // namespace
 
-Renderer::Renderer() = default;
-Renderer::~Renderer() = default;
+// Renderers alive now (usually one); a destroyed texture leaves every one's bookkeeping.
+std::vector<Renderer*>& liveRenderers() {
+    static auto* all = new std::vector<Renderer*>();
+    return *all;
+}
+
+Renderer::Renderer() { liveRenderers().push_back(this); }
+
+Renderer::~Renderer() {
+    auto& all = liveRenderers();
+    all.erase(std::remove(all.begin(), all.end(), this), all.end());
+}
+
+void Renderer::forgetTexture(uint64_t textureId) {
+    for (Renderer* r : liveRenderers()) r->noteTextureFreed(textureId);
+}
+
+void Renderer::noteTextureHeld(uint64_t id, size_t bytes) {
+    auto [it, fresh] = held_.emplace(id, bytes);
+    if (fresh) {
+        ++memory_.textures;
+    } else {
+        memory_.bytes -= it->second;
+        it->second = bytes;
+    }
+    memory_.bytes += bytes;
+}
+
+void Renderer::noteTextureFreed(uint64_t id) {
+    auto it = held_.find(id);
+    if (it == held_.end()) return;
+    memory_.bytes -= it->second;
+    --memory_.textures;
+    held_.erase(it);
+}
 
 const Renderer::TargetInfo* Renderer::findTarget(TargetHandle h) const {
     if (h.id == 0 || h.id > targets_.size()) return nullptr;

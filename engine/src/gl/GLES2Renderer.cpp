@@ -238,13 +238,14 @@ GLuint GLES2Renderer::Impl::resolveTexture(const Texture2D* t) {
     const auto& data = t->getData();
     int w = t->getPixelsWide(), h = t->getPixelsHigh();
     if (w <= 0 || h <= 0) return 0;
-    if (data.size() != size_t(w) * size_t(h) * 4) {
+    if (data.size() != t->getByteSize()) {
         // The CPU copy was freed after an upload to another context (or marked changed without new
         // pixels): what this context holds, if anything, is all there is. Said once per texture.
         if (it != textures.end()) return it->second.name;
         if (lostTextures.insert(t->getUniqueId()).second)
-            ENG_LOGE(kTag, "texture %llu (%dx%d) has no pixels left to upload; it draws nothing",
-                     static_cast<unsigned long long>(t->getUniqueId()), w, h);
+            ENG_LOGE(kTag, "texture %llu %s(%dx%d) has no pixels left to upload; it draws nothing",
+                     static_cast<unsigned long long>(t->getUniqueId()),
+                     t->getName().empty() ? "" : (t->getName() + " ").c_str(), w, h);
         return 0;
     }
     // Pending runs may sample the old pixels of this texture: draw them first.
@@ -266,8 +267,19 @@ GLuint GLES2Renderer::Impl::resolveTexture(const Texture2D* t) {
     } else {
         bindTexture(0, name);
     }
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, data.data());
+    switch (t->getPixelFormat()) {
+        case PixelFormat::RGBA8888:
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, data.data());
+            break;
+        case PixelFormat::RGBA4444:
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_SHORT_4_4_4_4, data.data());
+            break;
+        case PixelFormat::RGB565:
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, w, h, 0, GL_RGB, GL_UNSIGNED_SHORT_5_6_5, data.data());
+            break;
+    }
     textures[t->getUniqueId()] = {name, t->getVersion(), false};
+    owner->noteTextureHeld(t->getUniqueId(), t->getByteSize());
     // GL holds the pixels now (and a software driver a copy of its own): a second CPU copy only
     // doubles the memory. The texture object is not ours to change, but it is never const itself.
     if (!t->keepsCpuData()) const_cast<Texture2D*>(t)->releaseCpuData();
@@ -288,6 +300,7 @@ void GLES2Renderer::Impl::textureDestroyed(uint64_t id) {
     if (lastTexture.id == id) lastTexture = {};
     glDeleteTextures(1, &it->second.name);
     textures.erase(it);
+    owner->noteTextureFreed(id);
 }
 
 void GLES2Renderer::Impl::registerGpuTexture(uint64_t id, GLuint name) { textures[id] = {name, 0, true}; }
@@ -512,6 +525,10 @@ GLES2Renderer::~GLES2Renderer() {
     if (m.whiteTexture) glDeleteTextures(1, &m.whiteTexture);
     if (m.ibo) glDeleteBuffers(1, &m.ibo);
     if (!m.vbos.empty()) glDeleteBuffers(GLsizei(m.vbos.size()), m.vbos.data());
+}
+
+void GLES2Renderer::prepareTexture(Texture2D* texture) {
+    if (texture && !texture->isGpuOnly()) (void)impl_->resolveTexture(texture);
 }
 
 void GLES2Renderer::setDefaultFramebuffer(uint32_t framebuffer, int width, int height) {

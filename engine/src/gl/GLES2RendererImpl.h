@@ -86,7 +86,7 @@ struct GLES2Renderer::Impl {
     // open one grows.
     V2F_C4B_T2F* reserveQuads(const RenderState& state, GLuint tex, size_t quads, bool newRun);
 
-    GLES2Renderer* owner = nullptr;
+    GLES2Renderer* owner = nullptr;  // for the shared texture-memory bookkeeping
     Cache cache;
     uint64_t generation = 0;
     gl::LinkedProgram defaultProgram, alphaTestProgram;

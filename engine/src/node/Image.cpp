@@ -7,9 +7,11 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <memory>
 
 #include "eng/FileUtils.h"
 #include "eng/Log.h"
+#include "eng/Texture2D.h"
 #include "base/Pixels.h"
 
 namespace eng {
@@ -17,8 +19,13 @@ namespace eng {
 namespace {
 bool validSize(int w, int h) { return w > 0 && h > 0 && w <= Image::kMaxSide && h <= Image::kMaxSide; }
 
-// Decodes into `out`; returns null on success, else the reason.
-const char* decode(const uint8_t* data, size_t size, int& w, int& h, std::vector<uint8_t>& out) {
+struct StbFree {
+    void operator()(stbi_uc* p) const { stbi_image_free(p); }
+};
+using StbPixels = std::unique_ptr<stbi_uc, StbFree>;
+
+// Decodes to 8-bit RGBA in stb's own buffer; returns null on success, else the reason.
+const char* decodeStb(const uint8_t* data, size_t size, int& w, int& h, StbPixels& out) {
     if (!data || size == 0) return "no data";
     if (size > size_t(INT_MAX)) return "too large";
     int comp = 0;
@@ -26,14 +33,17 @@ const char* decode(const uint8_t* data, size_t size, int& w, int& h, std::vector
     if (!stbi_info_from_memory(data, int(size), &w, &h, &comp)) return stbi_failure_reason();
     if (!validSize(w, h)) return "picture too large";
     int cw = 0, ch = 0;
-    stbi_uc* pixels = stbi_load_from_memory(data, int(size), &cw, &ch, &comp, 4);
-    if (!pixels) return stbi_failure_reason();
-    if (cw != w || ch != h) {
-        stbi_image_free(pixels);
-        return "inconsistent size";
-    }
-    out.assign(pixels, pixels + size_t(w) * size_t(h) * 4);
-    stbi_image_free(pixels);
+    out.reset(stbi_load_from_memory(data, int(size), &cw, &ch, &comp, 4));
+    if (!out) return stbi_failure_reason();
+    if (cw != w || ch != h) return "inconsistent size";
+    return nullptr;
+}
+
+// Decodes into `out`; returns null on success, else the reason.
+const char* decode(const uint8_t* data, size_t size, int& w, int& h, std::vector<uint8_t>& out) {
+    StbPixels pixels;
+    if (const char* why = decodeStb(data, size, w, h, pixels)) return why;
+    out.assign(pixels.get(), pixels.get() + size_t(w) * size_t(h) * 4);
     return nullptr;
 }
 }  // namespace
@@ -76,6 +86,18 @@ void Image::premultiplyAlpha() {
     if (premultiplied_) return;
     pixels::premultiply(data_.data(), data_.size());
     premultiplied_ = true;
+}
+
+const char* Image::decodePixels(const uint8_t* data, size_t size, bool premultiplied, PixelFormat format,
+                                std::vector<uint8_t>& out, int& w, int& h) {
+    StbPixels pixels;
+    if (const char* why = decodeStb(data, size, w, h, pixels)) return why ? why : "unknown error";
+    const size_t count = size_t(w) * size_t(h);
+    if (!premultiplied) pixels::premultiply(pixels.get(), count * 4);
+    // The one copy: from the decoder's buffer into the texture's, packed as it goes.
+    out.resize(count * Texture2D::bytesPerPixel(format));
+    Texture2D::packPixels(pixels.get(), count, format, out.data());
+    return nullptr;
 }
 
 bool Image::saveToPNG(const std::string& fullPath) const { return save(fullPath, "picture.png"); }

@@ -5,16 +5,25 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <cmath>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
+#include <fstream>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include "eng/BraceText.h"
+#include "eng/Director.h"
 #include "eng/FileUtils.h"
 #include "eng/Image.h"
 #include "eng/Log.h"
+#include "eng/Renderer.h"
 #include "eng/TextureCache.h"
+#include "base/Memory.h"
 
 namespace eng {
 
@@ -23,6 +32,7 @@ namespace {
 constexpr const char* kTag = "SpriteFrameCache";
 constexpr size_t kMaxPages = 64;
 constexpr size_t kMaxSheetBytes = 8u << 20;
+constexpr size_t kMaxPageBytes = 64u << 20;
 constexpr float kMaxScale = 16.f;
 constexpr float kMaxSourceSide = 65536.f;
 
@@ -77,106 +87,269 @@ std::string directoryOf(const std::string& path) {
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-// The page's texture from the cache, or decoded and cached now; null (the decoder has said why) on failure.
-Texture2D* loadPage(const std::string& fullPath) {
-    TextureCache* cache = TextureCache::getInstance();
-    if (Texture2D* tex = cache->getTextureForKey(fullPath)) return tex;
-    Image image;
-    if (!image.initWithFile(fullPath)) return nullptr;
-    auto* tex = new Texture2D();
-    if (tex->initWithImage(image)) cache->addTexture(fullPath, tex);
-    tex->release();
-    return cache->getTextureForKey(fullPath);
+// A whole file into `out`, at most `limit` bytes; the reason on failure. Any thread.
+const char* readFile(const std::string& path, size_t limit, std::vector<char>& out) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in) return "not found";
+    const std::streamoff size = in.tellg();
+    if (size < 0) return "cannot be read";
+    if (size_t(size) > limit) return "too large";
+    out.resize(size_t(size));
+    in.seekg(0);
+    if (size > 0 && !in.read(out.data(), size)) return "cannot be read";
+    return nullptr;
+}
+
+// What the metadata says about the pages: their names and pixel formats, whether they are stored
+// premultiplied, and the content scale.
+struct SheetMeta {
+    float scale = 2.f;
+    bool premultiplied = false;
+    std::vector<std::pair<std::string, PixelFormat>> pages;  // name ("" when not a string)
+};
+
+bool parsePixelFormat(const char* s, PixelFormat& out) {
+    if (std::strcmp(s, "RGBA8888") == 0) out = PixelFormat::RGBA8888;
+    else if (std::strcmp(s, "RGBA4444") == 0) out = PixelFormat::RGBA4444;
+    else if (std::strcmp(s, "RGB565") == 0) out = PixelFormat::RGB565;
+    else return false;
+    return true;
+}
+
+// Parses the sheet's skeleton; the reason when it is not a sheet this reader can use. Any thread.
+const char* readMeta(const pugi::xml_document& doc, SheetMeta& meta, pugi::xml_node& frames) {
+    pugi::xml_node root = doc.child("plist").child("dict");
+    frames = dictValue(root, "frames");
+    pugi::xml_node md = dictValue(root, "metadata");
+    if (!root || !frames || std::strcmp(frames.name(), "dict") != 0 || !md || std::strcmp(md.name(), "dict") != 0)
+        return "not a sheet (frames and metadata dictionaries expected)";
+    long format = 1;
+    if (pugi::xml_node f = dictValue(md, "format"); f && (!parseInt(f, format) || format != 1))
+        return "unsupported sheet format";
+    if (pugi::xml_node sc = dictValue(md, "scale");
+        sc && (!parseReal(sc, meta.scale) || !(meta.scale > 0.f) || meta.scale > kMaxScale))
+        return "bad scale";
+    if (pugi::xml_node pm = dictValue(md, "premultiplied")) {
+        if (std::strcmp(pm.name(), "true") == 0) meta.premultiplied = true;
+        else if (std::strcmp(pm.name(), "false") != 0) return "bad premultiplied flag";
+    }
+    pugi::xml_node pageList = dictValue(md, "pages");
+    if (!pageList || std::strcmp(pageList.name(), "array") != 0 || !pageList.child("string")) return "no pages";
+    pugi::xml_node formats = dictValue(md, "pixelFormats");
+    if (formats && std::strcmp(formats.name(), "array") != 0) return "bad pixel formats";
+    pugi::xml_node fmt = formats ? formats.first_child() : pugi::xml_node();
+    for (pugi::xml_node p = pageList.first_child(); p; p = p.next_sibling()) {
+        PixelFormat pf = PixelFormat::RGBA8888;
+        if (formats) {
+            if (!fmt || std::strcmp(fmt.name(), "string") != 0 || !parsePixelFormat(fmt.child_value(), pf))
+                return "bad pixel formats";
+            fmt = fmt.next_sibling();
+        }
+        meta.pages.emplace_back(std::strcmp(p.name(), "string") == 0 ? p.child_value() : "", pf);
+    }
+    return nullptr;
+}
+
+// Decodes the pages a sheet text names, relative to the sheet's folder. Any thread.
+void decodePages(DecodedSheet& out, const std::string& full) {
+    pugi::xml_document doc;
+    if (!doc.load_buffer(out.text.data(), out.text.size(), pugi::parse_default, pugi::encoding_utf8)) return;
+    SheetMeta meta;
+    pugi::xml_node frames;
+    if (readMeta(doc, meta, frames)) return;  // reported when installed
+    const std::string dir = directoryOf(full);
+    for (const auto& [name, format] : meta.pages) {
+        if (out.pages.size() >= kMaxPages) break;
+        DecodedSheet::Page& page = out.pages.emplace_back();
+        page.name = name;
+        page.format = format;
+        if (!FileUtils::isAssetName(name)) {  // below the plist's folder, never outside it
+            page.error = "bad file name";
+            continue;
+        }
+        page.fullPath = dir + name;
+        std::vector<char> bytes;
+        if (const char* why = readFile(page.fullPath, kMaxPageBytes, bytes)) {
+            page.error = why;
+            continue;
+        }
+        if (const char* why = Image::decodePixels(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(),
+                                                  meta.premultiplied, format, page.pixels, page.width, page.height))
+            page.error = std::string("does not decode: ") + why;
+    }
 }
 
 }  // namespace
+
+// Decodes queued sheets one after another on its own thread.
+class SheetPreloader {
+public:
+    ~SheetPreloader() { clear(); }
+
+    void add(const std::vector<std::string>& fulls) {
+        std::unique_lock lock(mutex_);
+        for (const std::string& f : fulls)
+            if (!done_.count(f) && f != current_ && std::find(queue_.begin(), queue_.end(), f) == queue_.end())
+                queue_.push_back(f);
+        if (running_ || queue_.empty()) return;
+        if (worker_.joinable()) worker_.join();  // it has finished: running_ is false
+        running_ = true;
+        worker_ = std::thread([this] { run(); });
+    }
+
+    // The decoded sheet if it was queued (waiting for the worker when it is not done); else null.
+    std::unique_ptr<DecodedSheet> take(const std::string& full) {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            if (auto it = done_.find(full); it != done_.end()) {
+                auto sheet = std::move(it->second);
+                done_.erase(it);
+                return sheet;
+            }
+            if (current_ != full && std::find(queue_.begin(), queue_.end(), full) == queue_.end()) return nullptr;
+            changed_.wait(lock);
+        }
+    }
+
+    // Drops what is queued and decoded; waits for the sheet being decoded.
+    void clear() {
+        std::unique_lock lock(mutex_);
+        queue_.clear();
+        changed_.wait(lock, [this] { return !running_; });
+        lock.unlock();
+        if (worker_.joinable()) worker_.join();
+        lock.lock();
+        done_.clear();
+    }
+
+private:
+    void run() {
+        std::unique_lock lock(mutex_);
+        while (!queue_.empty()) {
+            current_ = queue_.front();
+            queue_.pop_front();
+            const std::string full = current_;
+            lock.unlock();
+            auto sheet = SpriteFrameCache::decodeSheet(full);
+            lock.lock();
+            done_[full] = std::move(sheet);
+            current_.clear();
+            changed_.notify_all();
+        }
+        running_ = false;
+        changed_.notify_all();
+    }
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<std::string> queue_;
+    std::string current_;
+    std::unordered_map<std::string, std::unique_ptr<DecodedSheet>> done_;
+    std::thread worker_;
+    bool running_ = false;
+};
 
 SpriteFrameCache* SpriteFrameCache::getInstance() {
     static SpriteFrameCache* instance = new SpriteFrameCache();
     return instance;
 }
 
-bool SpriteFrameCache::isSheetLoaded(const std::string& plist) const {
+SpriteFrameCache::SpriteFrameCache() : preloader_(std::make_unique<SheetPreloader>()) {}
+
+std::string SpriteFrameCache::fullPath(const std::string& plist) const {
     std::string full = FileUtils::getInstance()->fullPathForFilename(plist);
-    return framesBySheet_.count(full.empty() ? plist : full) != 0;
+    return full.empty() ? plist : full;
+}
+
+bool SpriteFrameCache::isSheetLoaded(const std::string& plist) const { return framesBySheet_.count(fullPath(plist)) != 0; }
+
+std::unique_ptr<DecodedSheet> SpriteFrameCache::decodeSheet(const std::string& full) {
+    auto sheet = std::make_unique<DecodedSheet>();
+    if (const char* why = readFile(full, kMaxSheetBytes, sheet->text)) {
+        sheet->error = std::string("sheet ") + why;
+        return sheet;
+    }
+    decodePages(*sheet, full);
+    return sheet;
 }
 
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
-    FileUtils* fu = FileUtils::getInstance();
-    const std::string full = fu->fullPathForFilename(plist);
+    const std::string full = FileUtils::getInstance()->fullPathForFilename(plist);
     if (full.empty()) {
         ENG_LOGE(kTag, "%s: sheet not found", plist.c_str());
         return false;
     }
     if (framesBySheet_.count(full)) return true;
-    auto data = fu->getDataFromFile(full, kMaxSheetBytes);
-    if (!data) return false;  // FileUtils has logged why
-    return addSpriteFramesWithData(data->data(), data->size(), full);
+    // Decoded ahead by the worker, or decoded now on this thread: the same steps either way.
+    std::unique_ptr<DecodedSheet> sheet = preloader_->take(full);
+    if (!sheet) sheet = decodeSheet(full);
+    return install(full, *sheet);
 }
 
 bool SpriteFrameCache::addSpriteFramesWithData(const void* bytes, size_t size, const std::string& full) {
-    FileUtils* fu = FileUtils::getInstance();
-    const std::string& plist = full;
     if (framesBySheet_.count(full)) return true;
     if (size > kMaxSheetBytes) {
-        ENG_LOGE(kTag, "%s: sheet too large", plist.c_str());
+        ENG_LOGE(kTag, "%s: sheet too large", full.c_str());
+        return false;
+    }
+    DecodedSheet sheet;
+    sheet.text.assign(static_cast<const char*>(bytes), static_cast<const char*>(bytes) + size);
+    decodePages(sheet, full);
+    return install(full, sheet);
+}
+
+bool SpriteFrameCache::install(const std::string& full, DecodedSheet& sheet) {
+    const std::string& plist = full;
+    if (!sheet.error.empty()) {
+        ENG_LOGE(kTag, "%s: %s", plist.c_str(), sheet.error.c_str());
         return false;
     }
     pugi::xml_document doc;
-    pugi::xml_parse_result parsed = doc.load_buffer(bytes, size, pugi::parse_default, pugi::encoding_utf8);
+    pugi::xml_parse_result parsed =
+        doc.load_buffer(sheet.text.data(), sheet.text.size(), pugi::parse_default, pugi::encoding_utf8);
     if (!parsed) {
         ENG_LOGE(kTag, "%s: not XML (%s at byte %lld)", plist.c_str(), parsed.description(),
                  (long long)parsed.offset);
         return false;
     }
-    pugi::xml_node root = doc.child("plist").child("dict");
-    pugi::xml_node frames = dictValue(root, "frames");
-    pugi::xml_node meta = dictValue(root, "metadata");
-    if (!root || !frames || std::strcmp(frames.name(), "dict") != 0 || !meta || std::strcmp(meta.name(), "dict") != 0) {
-        ENG_LOGE(kTag, "%s: not a sheet (frames and metadata dictionaries expected)", plist.c_str());
-        return false;
-    }
-    long format = 1;
-    if (pugi::xml_node f = dictValue(meta, "format"); f && (!parseInt(f, format) || format != 1)) {
-        ENG_LOGE(kTag, "%s: unsupported sheet format", plist.c_str());
-        return false;
-    }
-    float scale = 2.f;
-    if (pugi::xml_node s = dictValue(meta, "scale"); s && (!parseReal(s, scale) || !(scale > 0.f) || scale > kMaxScale)) {
-        ENG_LOGE(kTag, "%s: bad scale", plist.c_str());
+    SheetMeta meta;
+    pugi::xml_node frames;
+    if (const char* why = readMeta(doc, meta, frames)) {
+        ENG_LOGE(kTag, "%s: %s", plist.c_str(), why);
         return false;
     }
 
-    // Pages: every name checked, every picture loaded once; a missing one skips its frames.
+    // Pages: a missing or broken one skips its frames, with one line.
     bool ok = true;
-    std::vector<Texture2D*> pages;
-    pugi::xml_node pageList = dictValue(meta, "pages");
-    if (!pageList || std::strcmp(pageList.name(), "array") != 0 || !pageList.child("string")) {
-        ENG_LOGE(kTag, "%s: no pages", plist.c_str());
-        return false;
+    if (meta.pages.size() > kMaxPages) {
+        ENG_LOGE(kTag, "%s: more than %zu pages; the rest are ignored", plist.c_str(), kMaxPages);
+        ok = false;
     }
-    const std::string dir = directoryOf(full);
-    for (pugi::xml_node p = pageList.first_child(); p; p = p.next_sibling()) {
-        if (pages.size() >= kMaxPages) {
-            ENG_LOGE(kTag, "%s: more than %zu pages; the rest are ignored", plist.c_str(), kMaxPages);
+    TextureCache* cache = TextureCache::getInstance();
+    Renderer* renderer = Director::getInstance()->getRenderer();
+    std::vector<Texture2D*> pages;
+    for (DecodedSheet::Page& page : sheet.pages) {
+        Texture2D* tex = page.fullPath.empty() ? nullptr : cache->getTextureForKey(page.fullPath);
+        if (!tex && page.error.empty()) {
+            auto* made = new Texture2D();
+            if (made->initWithPixels(std::move(page.pixels), page.width, page.height, page.format)) {
+                made->setName(page.fullPath);
+                cache->addTexture(page.fullPath, made);
+                tex = made;
+            }
+            made->release();
+        }
+        if (!tex) {
+            ENG_LOGE(kTag, "%s: page %zu: %s %s", plist.c_str(), pages.size(), page.name.c_str(),
+                     page.error.empty() ? "could not be loaded" : page.error.c_str());
             ok = false;
-            break;
-        }
-        std::string name = std::strcmp(p.name(), "string") == 0 ? p.child_value() : "";
-        Texture2D* tex = nullptr;
-        std::string pageFull;
-        if (!FileUtils::isAssetName(name)) {  // below the plist's folder, never outside it
-            ENG_LOGE(kTag, "%s: page %zu: bad file name \"%s\"", plist.c_str(), pages.size(), name.c_str());
-        } else if ((pageFull = fu->fullPathForFilename(dir + name)).empty()) {
-            ENG_LOGE(kTag, "%s: page %zu: %s not found", plist.c_str(), pages.size(), name.c_str());
-        } else if (!(tex = loadPage(pageFull))) {
-            ENG_LOGE(kTag, "%s: page %zu: %s could not be loaded", plist.c_str(), pages.size(), name.c_str());
         } else {
-            tex->setContentScale(scale);
+            tex->setContentScale(meta.scale);
+            if (renderer) renderer->prepareTexture(tex);
         }
-        if (!tex) ok = false;
         pages.push_back(tex);
     }
+    pagesBySheet_[full] = pages;
 
     auto& names = framesBySheet_[full];
     for (pugi::xml_node k = frames.child("key"); k; k = k.next_sibling("key")) {
@@ -246,7 +419,83 @@ bool SpriteFrameCache::addSpriteFramesWithData(const void* bytes, size_t size, c
         addSpriteFrame(frame, name);
         names.insert(name);
     }
+    for (const std::string& name : names) releasedFrames_.erase(name);
     return ok;
+}
+
+// --- residency -------------------------------------------------------------------------------
+
+void SpriteFrameCache::setSharedSheets(const std::vector<std::string>& plists) {
+    shared_.clear();
+    for (const std::string& p : plists) shared_.push_back(fullPath(p));
+}
+
+void SpriteFrameCache::setLayerSheets(const std::string& layer, const std::vector<std::string>& plists) {
+    std::vector<std::string>& mine = layers_[layer];
+    mine.clear();
+    for (const std::string& p : plists) mine.push_back(fullPath(p));
+    for (const std::vector<std::string>* list : {&shared_, &mine})
+        for (const std::string& full : *list) {
+            managed_.insert(full);
+            if (!framesBySheet_.count(full)) (void)addSpriteFramesWithFile(full);
+        }
+    scheduleRelease();
+}
+
+void SpriteFrameCache::clearLayer(const std::string& layer) {
+    if (layers_.erase(layer)) scheduleRelease();
+}
+
+void SpriteFrameCache::scheduleRelease() {
+    Director::getInstance()->runAtNextFrameStart([this] { releaseUnnamedSheets(); });
+}
+
+void SpriteFrameCache::releaseUnnamedSheets() {
+    std::unordered_set<std::string> named(shared_.begin(), shared_.end());
+    for (const auto& [layer, list] : layers_) named.insert(list.begin(), list.end());
+    std::vector<std::string> gone;
+    for (const std::string& full : managed_)
+        if (!named.count(full) && framesBySheet_.count(full)) gone.push_back(full);
+    for (const std::string& full : gone) releaseSheet(full);
+    // Freed pages sit in the middle of the heap (the driver's copies too); give them back.
+    if (!gone.empty()) detail::returnFreedMemory();
+}
+
+void SpriteFrameCache::releaseSheet(const std::string& full) {
+    auto it = framesBySheet_.find(full);
+    if (it == framesBySheet_.end()) return;
+    for (const std::string& name : it->second) releasedFrames_[name] = full;
+    std::vector<Texture2D*> pages;
+    if (auto p = pagesBySheet_.find(full); p != pagesBySheet_.end()) pages = p->second;
+    for (Texture2D* tex : pages)
+        if (tex) tex->retain();
+    removeSpriteFramesFromFile(full);
+    // Frames still held by sprites keep their page objects alive: free the pixels they point to now.
+    Renderer* renderer = Director::getInstance()->getRenderer();
+    TextureCache* cache = TextureCache::getInstance();
+    for (Texture2D* tex : pages) {
+        if (!tex) continue;
+        cache->removeTextureForKey(tex->getName());
+        if (renderer) renderer->releaseTexture(tex->getUniqueId());
+        tex->releaseCpuData();
+        tex->release();
+    }
+}
+
+std::vector<std::string> SpriteFrameCache::getLoadedSheets() const {
+    std::vector<std::string> out;
+    for (const auto& [full, names] : framesBySheet_) out.push_back(full);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+void SpriteFrameCache::preloadSheets(const std::vector<std::string>& plists) {
+    std::vector<std::string> fulls;
+    for (const std::string& p : plists) {
+        std::string full = FileUtils::getInstance()->fullPathForFilename(p);
+        if (!full.empty() && !framesBySheet_.count(full)) fulls.push_back(full);
+    }
+    preloader_->add(fulls);
 }
 
 void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name) {
@@ -264,6 +513,10 @@ void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& nam
 SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) const {
     auto it = frames_.find(name);
     if (it == frames_.end()) {
+        if (auto r = releasedFrames_.find(name); r != releasedFrames_.end()) {
+            ENG_LOGW(kTag, "frame %s is in sheet %s, which is not resident", name.c_str(), r->second.c_str());
+            return nullptr;
+        }
         ENG_LOGI(kTag, "no sprite frame named %s", name.c_str());
         ENG_ASSERT_LINE();
         return nullptr;
@@ -274,8 +527,7 @@ SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) con
 bool SpriteFrameCache::hasSpriteFrame(const std::string& name) const { return frames_.count(name) != 0; }
 
 void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist) {
-    std::string full = FileUtils::getInstance()->fullPathForFilename(plist);
-    auto it = framesBySheet_.find(full.empty() ? plist : full);
+    auto it = framesBySheet_.find(fullPath(plist));
     if (it == framesBySheet_.end()) return;
     for (const std::string& name : it->second) {
         auto f = frames_.find(name);
@@ -284,6 +536,7 @@ void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist) {
             frames_.erase(f);
         }
     }
+    pagesBySheet_.erase(it->first);
     framesBySheet_.erase(it);
 }
 
@@ -291,6 +544,12 @@ void SpriteFrameCache::removeSpriteFrames() {
     for (auto& [name, frame] : frames_) frame->release();
     frames_.clear();
     framesBySheet_.clear();
+    pagesBySheet_.clear();
+    releasedFrames_.clear();
+    shared_.clear();
+    layers_.clear();
+    managed_.clear();
+    preloader_->clear();
 }
 
 }  // namespace eng

@@ -90,7 +90,7 @@ void TextureCache::removeAllTextures() {
 
 size_t TextureCache::getTotalBytes() const {
     size_t total = 0;
-    for (auto& [key, tex] : textures_) total += size_t(tex->getPixelsWide()) * size_t(tex->getPixelsHigh()) * 4;
+    for (auto& [key, tex] : textures_) total += tex->getByteSize();
     return total;
 }
 

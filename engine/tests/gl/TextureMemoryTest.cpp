@@ -98,4 +98,65 @@ TEST_F(GLTest, NewContextRedrawsKeptTexturesAndSkipsEmptiedOnes) {
 }
 
 }  // namespace
+// 16-bit pages sample like the 8-bit original within their quantisation: a horizontal ramp (and a
+// half-clear row for RGBA4444) probed on screen. A swapped channel or byte order would fail by far.
+TEST_F(GLTest, SixteenBitTexturesDrawLikeTheirEightBitOriginal) {
+    constexpr int kW = 64, kH = 8;
+    std::vector<uint8_t> rgba(size_t(kW) * kH * 4);
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            uint8_t* p = &rgba[size_t(y * kW + x) * 4];
+            const uint8_t a = y < 4 ? 255 : 128;
+            p[0] = uint8_t(x * 4 * a / 255);
+            p[1] = uint8_t((255 - x * 4) * a / 255);
+            p[2] = uint8_t(90 * a / 255);
+            p[3] = a;
+        }
+    struct Case {
+        PixelFormat format;
+        int tolerance;
+    };
+    const Case cases[] = {{PixelFormat::RGBA8888, 2}, {PixelFormat::RGB565, 5}, {PixelFormat::RGBA4444, 10}};
+    RefPtr<Texture2D> reference;
+    reference = RefPtr<Texture2D>(new Texture2D());
+    reference->release();
+    ASSERT_TRUE(reference->initWithData(rgba.data(), kW, kH, true));
+    scene_->addChild(LayerColor::create(kBlack, 100, 100));
+    placed(reference.get(), 0, 80, scene_);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.format));
+        std::vector<uint8_t> packed(size_t(kW) * kH * Texture2D::bytesPerPixel(c.format));
+        Texture2D::packPixels(rgba.data(), size_t(kW) * kH, c.format, packed.data());
+        RefPtr<Texture2D> t(new Texture2D());
+        t->release();
+        ASSERT_TRUE(t->initWithPixels(std::move(packed), kW, kH, c.format));
+        Sprite* s = placed(t.get(), 0, 40, scene_);
+        frame();
+        for (float x : {1.f, 9.f, 17.f, 25.f, 31.f})
+            for (float dy : {1.f, 3.f}) {
+                if (c.format == PixelFormat::RGB565 && dy == 1.f) continue;  // no alpha: the clear rows differ
+                EXPECT_TRUE(near(at(x, 40 + dy), at(x, 80 + dy), c.tolerance)) << "at " << x << "," << dy;
+            }
+        s->removeFromParent();
+    }
+}
+
+// A released texture (its sheet no longer resident) leaves the renderer's memory and draws nothing.
+TEST_F(GLTest, ReleasedTextureDrawsNothingAndLeavesTheBookkeeping) {
+    RefPtr<Texture2D> t(halves());
+    scene_->addChild(LayerColor::create(kBlue, 100, 100));
+    placed(t.get(), 10, 10, scene_);
+    Renderer* r = surface_->renderer();
+    r->prepareTexture(t.get());
+    EXPECT_EQ(r->getTextureMemory().textures, 1u);
+    EXPECT_EQ(r->getTextureMemory().bytes, 8u * 4u * 4u);
+    frame();
+    EXPECT_TRUE(near(at(11, 11), kRed));
+    r->releaseTexture(t->getUniqueId());
+    EXPECT_EQ(r->getTextureMemory().textures, 0u);
+    EXPECT_EQ(r->getTextureMemory().bytes, 0u);
+    frame();
+    EXPECT_TRUE(near(at(11, 11), kBlue));
+}
+
 }  // namespace eng::test

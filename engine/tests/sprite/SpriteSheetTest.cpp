@@ -222,7 +222,7 @@ TEST_F(SpriteSheetTest, BrokenSheetsAreReportedAndSurvived) {
         {"missing page", sheetXml(good, {"nope.png"}), 1, false, "nope.png"},
         {"page outside the folder", sheetXml(good, {"../page0.png"}), 1, false, "../page0.png"},
         {"absolute page", sheetXml(good, {"/etc/passwd"}), 1, false, "/etc/passwd"},
-        {"page is not a PNG", sheetXml(good, {"bad.png"}), 2, false, "bad.png"},
+        {"page is not a PNG", sheetXml(good, {"bad.png"}), 1, false, "bad.png"},
         {"bad scale", sheetXml(good, {"page0.png"}, "-2"), 1, false, "scale"},
         {"frame outside its page", sheetXml(good + frameXml("bad", "{{60,0},{10,10}}", "{0,0}", false, "{10,10}"), {"page0.png"}), 1, true, "bad"},
         {"rotated frame outside its page", sheetXml(good + frameXml("bad", "{{50,0},{12,20}}", "{0,0}", true, "{12,20}"), {"page0.png"}), 1, true, "bad"},
@@ -319,4 +319,114 @@ TEST_F(SpriteSheetTest, SpritesDrawTransformedQuads) {
     r.endFrame();
     EXPECT_EQ(r.texture, s->getTexture());
     expectQuadAt(r.last, 92, 196, 108, 204);
+}
+
+// The same sheet in each stored form: plain straight-alpha RGBA, and premultiplied 16-bit pages.
+std::string formatSheet(const std::string& formats, bool premultiplied) {
+    std::string xml = sheetXml(frameXml("plain.png", "{{0,0},{16,8}}", "{0,0}", false, "{16,8}"), {"page0.png"});
+    std::string extra = (formats.empty() ? "" : "<key>pixelFormats</key><array><string>" + formats + "</string></array>") +
+                        (premultiplied ? "<key>premultiplied</key><true/>" : "");
+    return xml.replace(xml.find("<key>size</key>"), 0, extra);
+}
+
+// Decoding on the worker and on the calling thread take the same steps: the same texture bytes, in
+// every page format; a sheet that fails on the worker is reported in one line when asked for.
+TEST_F(SpriteSheetTest, WorkerDecodeGivesTheSamePixelsAndSurvivesABrokenSheet) {
+    struct Case {
+        const char* formats;
+        bool premultiplied;
+        PixelFormat want;
+    };
+    const Case cases[] = {{"", false, PixelFormat::RGBA8888},
+                          {"RGBA4444", true, PixelFormat::RGBA4444},
+                          {"RGB565", true, PixelFormat::RGB565}};
+    write("bad.png", "this is not a picture");
+    const std::string broken = write("broken.plist", sheetXml(frameXml("b.png", "{{0,0},{4,4}}", "{0,0}", false, "{4,4}"), {"bad.png"}));
+    auto* cache = SpriteFrameCache::getInstance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.formats);
+        const std::string sheet = write("fmt.plist", formatSheet(c.formats, c.premultiplied));
+        auto pixelsNow = [&] {
+            SpriteFrame* f = cache->getSpriteFrameByName("plain.png");
+            EXPECT_TRUE(f);
+            if (!f) return std::vector<uint8_t>();
+            EXPECT_EQ(f->getTexture()->getPixelFormat(), c.want);
+            return f->getTexture()->getData();
+        };
+        ASSERT_TRUE(cache->addSpriteFramesWithFile(sheet));
+        const std::vector<uint8_t> onThisThread = pixelsNow();
+        EXPECT_EQ(onThisThread.size(), size_t(64 * 32) * Texture2D::bytesPerPixel(c.want));
+        cache->removeSpriteFrames();
+        TextureCache::getInstance()->removeAllTextures();
+
+        cache->preloadSheets({sheet, broken});
+        engtest::LogCapture log;
+        EXPECT_TRUE(cache->addSpriteFramesWithFile(sheet));
+        EXPECT_EQ(pixelsNow(), onThisThread);
+        EXPECT_FALSE(cache->addSpriteFramesWithFile(broken));
+        EXPECT_EQ(log.errors(), 1) << log.all();
+        EXPECT_TRUE(log.contains("bad.png")) << log.all();
+        cache->removeSpriteFrames();
+        TextureCache::getInstance()->removeAllTextures();
+    }
+}
+
+// Shared sheets and those of every open layer stay; a sheet no layer names any more goes at the next
+// frame start, with its pixels and the renderer's bookkeeping of them. Its frames are then named in
+// one line with their sheet, and a sprite still holding one keeps a texture without pixels.
+TEST_F(SpriteSheetTest, ResidencyKeepsNamedSheetsAndReleasesTheRest) {
+    NullRenderer renderer;
+    Director::getInstance()->setRenderer(&renderer);
+    runScene();
+    // Four sheets, each with a page of its own and one frame named after it.
+    for (const char* n : {"shared", "sceneA", "sceneB", "popup"}) {
+        fs::copy_file(dir + "/page0.png", dir + "/" + n + ".png");
+        std::string text = sheetXml(frameXml(std::string(n) + ".png", "{{0,0},{16,8}}", "{0,0}", false, "{16,8}"),
+                                    {std::string(n) + ".png"});
+        write(std::string(n) + ".plist", text);
+    }
+    auto* cache = SpriteFrameCache::getInstance();
+    auto path = [&](const char* n) { return dir + "/" + n + ".plist"; };
+    auto loaded = [&] { return cache->getLoadedSheets(); };
+    auto set = [&](std::initializer_list<const char*> names) {
+        std::vector<std::string> v;
+        for (const char* n : names) v.push_back(path(n));
+        std::sort(v.begin(), v.end());
+        return v;
+    };
+    const size_t pageBytes = 64 * 32 * 4;
+
+    cache->setSharedSheets({path("shared")});
+    cache->setLayerSheets("scene", {path("sceneA")});
+    cache->setLayerSheets("popup", {path("popup")});
+    EXPECT_EQ(loaded(), set({"popup", "sceneA", "shared"}));
+    EXPECT_EQ(renderer.getTextureMemory().textures, 3u);
+    EXPECT_EQ(renderer.getTextureMemory().bytes, 3 * pageBytes);
+    Sprite* held = Sprite::createWithSpriteFrameName("sceneA.png");
+    ASSERT_TRUE(held);
+    held->retain();
+
+    // The next scene's sheet is there at once; the leaving one's stays until the next frame starts.
+    cache->setLayerSheets("scene", {path("sceneB")});
+    EXPECT_EQ(loaded(), set({"popup", "sceneA", "sceneB", "shared"}));
+    frame();
+    EXPECT_EQ(loaded(), set({"popup", "sceneB", "shared"}));
+    cache->clearLayer("popup");
+    frame();
+    EXPECT_EQ(loaded(), set({"sceneB", "shared"}));
+    EXPECT_EQ(renderer.getTextureMemory().textures, 2u);
+    EXPECT_EQ(renderer.getTextureMemory().bytes, 2 * pageBytes);
+    EXPECT_FALSE(held->getTexture()->hasCpuData());
+
+    {
+        engtest::LogCapture log;
+        EXPECT_EQ(cache->getSpriteFrameByName("sceneA.png"), nullptr);
+        ASSERT_EQ(log.lines.size(), 1u) << log.all();
+        EXPECT_TRUE(log.contains("sceneA.png") && log.contains("sceneA.plist") && log.contains("not resident")) << log.all();
+    }
+    // Named again, it comes back.
+    cache->setLayerSheets("scene", {path("sceneA")});
+    EXPECT_NE(cache->getSpriteFrameByName("sceneA.png"), nullptr);
+    held->release();
+    Director::getInstance()->reset();
 }

@@ -1,0 +1,30 @@
+// Which sprite sheets each screen draws, so that only those are resident.
+//
+// "config/sheets.json" is an object keyed by screen: a scene's class name ("HomeScene") or a form's
+// ("HomeForm", a popup, a screen inside the game scene), each naming the sheet files it draws:
+//     {"HomeScene": ["picture/home.plist", "spine/home.plist"], "ToothForm": ["picture/tooth.plist"]}
+// The sheets of "config/gather.json" are shared by every screen and stay resident. A scene calls
+// enterScene with its name first thing in its creation step: its sheets are loaded and uploaded
+// there, and the previous scene's sheets that it does not name are released when it takes over.
+// Every form with an entry gets its sheets while it lives with no code of its own (Form does it).
+// Sheets a screen draws but does not name are still loaded when first asked for; they stay resident.
+// The object "ahead" lists, by scene, the screens that usually follow it: {"HomeScene": ["SelectScene"]};
+// their sheets are decoded on a worker thread while the scene runs (and held as pixels until
+// entered), so entering them only uploads.
+#pragma once
+#include <string>
+#include <vector>
+
+namespace ScreenSheets {
+
+// The sheet files the entry `screen` names (empty when it has none).
+std::vector<std::string> sheetsOf(const std::string& screen);
+// The shared sheets: the "File" texts of "config/gather.json", in order.
+std::vector<std::string> sharedSheets();
+// Makes the named scene's sheets (and the shared ones) resident in place of the previous scene's.
+void enterScene(const std::string& scene);
+// A form's sheets join under `layer` while it is open (nothing happens for a screen with no entry).
+void open(const std::string& layer, const std::string& screen);
+void close(const std::string& layer);
+
+}  // namespace ScreenSheets
