@@ -109,7 +109,7 @@ TEST(RuntimeTree, LoadingBackgroundFillsTheLayoutScreen) {
 TEST(RuntimeTree, BackgroundsHaveOpaquePagesOfTheirOwn) {
   const std::pair<const char*, const char*> backgrounds[] = {
       {"picture/background02.plist", "loading_bg.jpg"}, {"picture/home.plist", "home_bg.png"},
-      {"picture/select.plist", "room_out_bg.jpg"},      {"picture/mode.plist", "select_bg.png"},
+      {"picture/room.plist", "room_out_bg.jpg"},        {"picture/mode.plist", "select_bg.png"},
       {"picture/nativead.plist", "ui_loading_bg.png"}};
   for (const auto& [sheet, frame] : backgrounds) {
     SCOPED_TRACE(sheet);

@@ -73,7 +73,11 @@ TEST_F(FrontTest, EachSceneHoldsItsOwnAndTheSharedSheetsOnly) {
         EXPECT_EQ(now["render"]["textureBytes"].GetUint64(), m.bytes);
         EXPECT_EQ(now["render"]["textures"].GetUint(), m.textures);
         EXPECT_GT(m.bytes, 0u);
-        EXPECT_LE(m.bytes, size_t(40) << 20) << "over the texture budget of a screen";
+        // The treatment screen carries more than a front-end screen: the patient's armature (about
+        // 13 MB), the tools, teeth and targets (18 MB) and every mode's tool sheet (12 MB, the layout
+        // holds all six panels) besides the shared sheet.
+        const size_t budgetMb = id == SCENE_GAME ? 80 : 40;
+        EXPECT_LE(m.bytes, budgetMb << 20) << "over the texture budget of the screen";
     }
     // A frame of a sheet that has gone is named in one line with its sheet, and nothing else fails.
     Chomper::getInstance()->onStatusChanged(SCENE_SELECT);

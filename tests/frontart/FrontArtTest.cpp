@@ -4,6 +4,8 @@
 // screens composed from these pieces render (previews are written for people to look at).
 #include <gtest/gtest.h>
 
+#include "ArtTestSupport.h"
+
 #include <rapidjson/document.h>
 
 #include <cstdlib>
@@ -32,70 +34,7 @@ namespace {
 
 using namespace eng;
 
-std::string assetRoot() {
-    const char* r = std::getenv("MOLAROO_ASSETS");
-    return r && *r ? r : "";
-}
-
-class FrontArt : public ::testing::Test {
-protected:
-    void SetUp() override {
-        if (assetRoot().empty()) GTEST_SKIP() << "MOLAROO_ASSETS is not set";
-        Director::getInstance()->reset();
-        FileUtils* fu = FileUtils::getInstance();
-        fu->setAssetRoot(assetRoot());
-        fu->setSearchPaths({"UI", "config", "picture"});
-        setLogSink([this](LogPriority p, std::string_view tag, std::string_view msg) {
-            if (p >= LogPriority::Error) errors_.push_back(std::string(tag) + ": " + std::string(msg));
-        });
-    }
-    void TearDown() override {
-        setLogSink(nullptr);
-        Director::getInstance()->reset();
-        AutoreleasePool::getInstance().clear();
-    }
-
-    // Parses a JSON file of the runtime tree.
-    rapidjson::Document json(const std::string& file) {
-        rapidjson::Document d;
-        auto data = FileUtils::getInstance()->getDataFromFile(file, 1 << 20);
-        if (!data) {
-            ADD_FAILURE() << file << " missing";
-            return d;
-        }
-        d.Parse(reinterpret_cast<const char*>(data->data()), data->size());
-        EXPECT_FALSE(d.HasParseError()) << file;
-        return d;
-    }
-
-    // Loads every sheet a front-end screen draws: the shared ones and each screen's own.
-    void loadGatherSheets() {
-        rapidjson::Document g = json("config/gather.json");
-        ASSERT_TRUE(g.IsArray());
-        for (const auto& e : g.GetArray()) {
-            ASSERT_TRUE(e.IsObject() && e.HasMember("File") && e["File"].IsString());
-            EXPECT_TRUE(SpriteFrameCache::getInstance()->addSpriteFramesWithFile(e["File"].GetString()))
-                << e["File"].GetString();
-        }
-        rapidjson::Document screens = json("config/sheets.json");
-        ASSERT_TRUE(screens.IsObject());
-        for (const auto& screen : screens.GetObject()) {
-            if (std::string(screen.name.GetString()) == "ahead") continue;  // screens, not sheets
-            ASSERT_TRUE(screen.value.IsArray()) << screen.name.GetString();
-            for (const auto& sheet : screen.value.GetArray())
-                EXPECT_TRUE(SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet.GetString()))
-                    << sheet.GetString();
-        }
-    }
-
-    std::string errorText() const {
-        std::string s;
-        for (const auto& e : errors_) s += e + "\n";
-        return s;
-    }
-
-    std::vector<std::string> errors_;
-};
+class FrontArt : public arttest::ArtTest {};
 
 TEST_F(FrontArt, PreloadedSheetsHoldEveryFrameTheScreensName) {
     loadGatherSheets();
@@ -226,21 +165,13 @@ protected:
     void SetUp() override {
         FrontArt::SetUp();
         if (IsSkipped()) return;
-        surface_ = platform::createHeadlessSurface(720, 1080);
-        if (!surface_) GTEST_SKIP() << "no GL context: EGL surfaceless (Mesa) is not available here";
-        Director* d = Director::getInstance();
-        d->setContentScaleFactor(2);
-        d->setOpenGLView(surface_->view());
-        d->setRenderer(surface_->renderer());
-        surface_->view()->setDesignResolutionSize(640, 960, ResolutionPolicy::SHOW_ALL);
-        out_ = std::filesystem::current_path() / "frontart-preview";
-        std::filesystem::create_directories(out_);
+        if (!view_.open(720, 1080, 640, 960, "frontart-preview"))
+            GTEST_SKIP() << "no GL context: EGL surfaceless (Mesa) is not available here";
         loadGatherSheets();
     }
     void TearDown() override {
         FrontArt::TearDown();
-        if (Director::getInstance()) Director::getInstance()->setRenderer(nullptr);
-        surface_.reset();
+        view_.close();
     }
 
     Sprite* sprite(Node* parent, const std::string& frame, float x, float y, float scale = 1, int z = 0) {
@@ -271,30 +202,18 @@ protected:
         parent->addChild(s, 1);
         return s;
     }
-    // Runs the scene for some seconds and writes what it shows; returns the picture.
-    void shoot(Scene* scene, float seconds, const std::string& name) {
-        Director* d = Director::getInstance();
-        if (!d->getRunningScene()) d->runWithScene(scene); else d->replaceScene(scene);
-        for (int i = 0; i < int(seconds * 60); ++i) d->mainLoop(1.f / 60.f);
-        ASSERT_TRUE(surface_->readPixels(px_, w_, h_));
-        Image im;
-        ASSERT_TRUE(im.initWithRawData(px_.data(), w_, h_, false));
-        EXPECT_TRUE(im.saveToPNG((out_ / (name + ".png")).string()));
-    }
+    void shoot(Scene* scene, float seconds, const std::string& name) { view_.shoot(scene, seconds, name); }
     // The shown colour at a design point (y up).
     Color4B at(float x, float y) const {
-        int px = int(x * w_ / 640.f), py = int((960.f - y) * h_ / 960.f);
-        const uint8_t* p = &px_[(size_t(py) * size_t(w_) + size_t(px)) * 4];
+        int px = int(x * view_.w_ / 640.f), py = int((960.f - y) * view_.h_ / 960.f);
+        const uint8_t* p = &view_.px_[(size_t(py) * size_t(view_.w_) + size_t(px)) * 4];
         return {p[0], p[1], p[2], p[3]};
     }
     static bool near(Color4B c, int r, int g, int b, int tol = 40) {
         return std::abs(c.r - r) <= tol && std::abs(c.g - g) <= tol && std::abs(c.b - b) <= tol;
     }
 
-    std::unique_ptr<platform::Surface> surface_;
-    std::filesystem::path out_;
-    std::vector<uint8_t> px_;
-    int w_ = 0, h_ = 0;
+    arttest::PreviewSurface view_;
 };
 
 TEST_F(FrontArtPreview, ScreensRenderFromTheirPieces) {

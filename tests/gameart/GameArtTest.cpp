@@ -6,6 +6,8 @@
 // pieces renders (a preview is written for people to look at).
 #include <gtest/gtest.h>
 
+#include "ArtTestSupport.h"
+
 #include <rapidjson/document.h>
 
 #include <algorithm>
@@ -46,59 +48,23 @@ namespace {
 
 using namespace eng;
 
-std::string assetRoot() {
-    const char* r = std::getenv("MOLAROO_ASSETS");
-    return r && *r ? r : "";
-}
-
-class GameArt : public ::testing::Test {
+class GameArt : public arttest::ArtTest {
 protected:
     void SetUp() override {
-        if (assetRoot().empty()) GTEST_SKIP() << "MOLAROO_ASSETS is not set";
-        Director::getInstance()->reset();
-        FileUtils* fu = FileUtils::getInstance();
-        fu->setAssetRoot(assetRoot());
-        fu->setSearchPaths({"UI", "config", "picture"});
-        setLogSink([this](LogPriority p, std::string_view tag, std::string_view msg) {
-            if (p >= LogPriority::Error) errors_.push_back(std::string(tag) + ": " + std::string(msg));
-        });
+        ArtTest::SetUp();
+        if (IsSkipped()) return;
         loadGatherSheets();
-        items_ = std::make_unique<ItemList>(&doc("config/Item.json"));
-        anis_ = std::make_unique<AniList>(&doc("config/Ani.json"));
-        const rapidjson::Document& m = doc("config/Monster.json");
+        rapidjson::Document items = json("config/Item.json"), anis = json("config/Ani.json"), m = json("config/Monster.json");
+        items_ = std::make_unique<ItemList>(&items);
+        anis_ = std::make_unique<AniList>(&anis);
         if (m.IsArray())
             for (const auto& e : m.GetArray()) monsters_.push_back(std::make_unique<Monster>(e));
     }
     void TearDown() override {
         ui::TimelineManager::getInstance()->releaseActions();
-        setLogSink(nullptr);
-        Director::getInstance()->reset();
-        AutoreleasePool::getInstance().clear();
+        ArtTest::TearDown();
     }
 
-    const rapidjson::Document& doc(const std::string& file) {
-        rapidjson::Document& d = docs_[file];
-        auto data = FileUtils::getInstance()->getDataFromFile(file, 1 << 20);
-        if (!data) {
-            ADD_FAILURE() << file << " missing";
-            return d;
-        }
-        d.Parse(reinterpret_cast<const char*>(data->data()), data->size());
-        EXPECT_FALSE(d.HasParseError()) << file;
-        return d;
-    }
-    void loadGatherSheets() {
-        const rapidjson::Document& g = doc("config/gather.json");
-        ASSERT_TRUE(g.IsArray());
-        for (const auto& e : g.GetArray())
-            EXPECT_TRUE(SpriteFrameCache::getInstance()->addSpriteFramesWithFile(e["File"].GetString()))
-                << e["File"].GetString();
-    }
-    std::string errorText() const {
-        std::string s;
-        for (const auto& e : errors_) s += e + "\n";
-        return s;
-    }
     // Creates the armature of an animation record and plays its movement for half a second.
     Armature* playRecord(int id) {
         Ani* a = anis_->getAniByID(id);
@@ -120,8 +86,6 @@ protected:
         return r;
     }
 
-    std::vector<std::string> errors_;
-    std::map<std::string, rapidjson::Document> docs_;
     std::unique_ptr<ItemList> items_;
     std::unique_ptr<AniList> anis_;
     std::vector<std::unique_ptr<Monster>> monsters_;
@@ -200,13 +164,13 @@ TEST_F(GameArt, SheetsHoldEveryFrameTheRecordsAndTheScreenName) {
         if (Item* i = items_->getItemByID(t); i && !i->tips.empty()) frames.push_back(i->tips);
     for (const auto& m : monsters_)
         if (m->picture != "null") frames.push_back(m->picture);
-    const rapidjson::Document& tuan = doc("config/Tuan.json");
+    rapidjson::Document tuan = json("config/Tuan.json");
     ASSERT_TRUE(tuan.IsArray() && !tuan.Empty());
     for (const auto& e : tuan.GetArray()) frames.push_back(e["Img"].GetString());
     for (const std::string& f : frames) EXPECT_TRUE(cache->hasSpriteFrame(f)) << f;
     // the colour gun's paint is a picture file of its own
     EXPECT_TRUE(FileUtils::getInstance()->isFileExist("picture/ui_item_penqiang_yanse_02.png"));
-    const rapidjson::Document& yanse = doc("config/Yanse.json");
+    rapidjson::Document yanse = json("config/Yanse.json");
     ASSERT_TRUE(yanse.IsArray() && !yanse.Empty());
     EXPECT_EQ(errorText(), "");
 }
@@ -222,7 +186,14 @@ TEST_F(GameArt, EveryToolHasItsRecordAndItsAnimationsPlay) {
             EXPECT_EQ(it->aniIds.size(), 4u) << "tool " << t;
             for (int id : it->aniIds) {
                 if (id == 0) continue;
-                EXPECT_TRUE(playRecord(id)) << "tool " << t;
+                Armature* a = playRecord(id);
+                ASSERT_TRUE(a) << "tool " << t;
+                // the tool in use stays where its picture is: its effects reach a little beyond it
+                const Rect box = a->getBoundingBoxOfDisplays();
+                EXPECT_TRUE(box.size.width > 0 && box.getMinX() > -240 && box.getMaxX() < 240 && box.getMinY() > -240 &&
+                            box.getMaxY() < 240)
+                    << "tool " << t << " animation " << id << " spans " << box.getMinX() << ".." << box.getMaxX() << " x "
+                    << box.getMinY() << ".." << box.getMaxY();
             }
         }
     }
@@ -351,32 +322,14 @@ protected:
     void SetUp() override {
         GameArt::SetUp();
         if (IsSkipped()) return;
-        surface_ = platform::createHeadlessSurface(720, 1280);
-        if (!surface_) GTEST_SKIP() << "no GL context: EGL surfaceless (Mesa) is not available here";
-        Director* d = Director::getInstance();
-        d->setContentScaleFactor(2);
-        d->setOpenGLView(surface_->view());
-        d->setRenderer(surface_->renderer());
-        surface_->view()->setDesignResolutionSize(640, 1138, ResolutionPolicy::SHOW_ALL);
-        out_ = std::filesystem::current_path() / "gameart-preview";
-        std::filesystem::create_directories(out_);
+        if (!view_.open(720, 1280, 640, 1138, "gameart-preview"))
+            GTEST_SKIP() << "no GL context: EGL surfaceless (Mesa) is not available here";
     }
     void TearDown() override {
         GameArt::TearDown();
-        if (Director::getInstance()) Director::getInstance()->setRenderer(nullptr);
-        surface_.reset();
+        view_.close();
     }
-    void shoot(Scene* scene, float seconds, const std::string& name) {
-        Director* d = Director::getInstance();
-        if (!d->getRunningScene()) d->runWithScene(scene); else d->replaceScene(scene);
-        for (int i = 0; i < int(seconds * 60); ++i) d->mainLoop(1.f / 60.f);
-        std::vector<uint8_t> px;
-        int w = 0, h = 0;
-        ASSERT_TRUE(surface_->readPixels(px, w, h));
-        Image im;
-        ASSERT_TRUE(im.initWithRawData(px.data(), w, h, false));
-        EXPECT_TRUE(im.saveToPNG((out_ / (name + ".png")).string()));
-    }
+    void shoot(Scene* scene, float seconds, const std::string& name) { view_.shoot(scene, seconds, name); }
     Armature* armature(Node* parent, int id, float x, float y, int z) {
         Ani* a = anis_->getAniByID(id);
         if (!a) { ADD_FAILURE() << id; return nullptr; }
@@ -389,8 +342,7 @@ protected:
         return arm;
     }
 
-    std::unique_ptr<platform::Surface> surface_;
-    std::filesystem::path out_;
+    arttest::PreviewSurface view_;
 };
 
 TEST_F(GameArtPreview, LitSandwichScreenRenders) {

@@ -227,6 +227,21 @@ TEST_F(ItemWidgetTest, TweezersCarryThePieceToTheSmallTray) {
     }
 }
 
+TEST_F(ItemWidgetTest, APieceDoneWhileStillCarriedDoesNotStayOnTheTweezers) {
+    addSmallTray({0, 600});
+    ItemWidget& tweezers = addTool(ITEM_NIEZI);
+    MonsterWidget* piece = addTarget({.page = 4, .type = ITEM_NIEZI, .id = 14, .picture = "piece.png", .doneNum = 1});
+    tweezers.addMonsterWidget(piece);
+    down({100, 100});
+    slide({100, 100}, {380, 380}, 10);
+    slide({380, 380}, {150, 350}, 10);
+    ASSERT_EQ(tweezers.getState(), ITEM_STATE_TARGET);
+    hold(tweezers, 60);  // the screen's hit loop completes the piece while the hit animation runs
+    EXPECT_EQ(mouth_->getChildrenCount(), 0u);
+    EXPECT_EQ(tweezers.getPicture()->getChildByTag(8888), nullptr);
+    up({150, 350});
+}
+
 TEST_F(ItemWidgetTest, TweezersLetGoOfThePieceBeforeTheTray) {
     addSmallTray({0, 600});
     ItemWidget& tweezers = addTool(ITEM_NIEZI);

@@ -1,19 +1,23 @@
 // The six patients drawn by the GL renderer in every expression, on the room where the game screen
 // seats them: every part loads without an error line, the eyes sit above the mouth close-up, the
 // pupils show where the finger pulls them, and a sheet per patient is written for people to look
-// at (patient-preview/patient_N.png in the test's working directory).
+// at (patient-preview/patient_N.png in the test's working directory), with the game screen's mouth
+// close-up over the face when its pictures are in the tree.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <vector>
 
+#include "eng/ArmatureDataManager.h"
 #include "eng/FileUtils.h"
 #include "eng/Image.h"
 #include "eng/Platform.h"
 #include "eng/Renderer.h"
 #include "eng/Sprite.h"
 #include "eng/SpriteFrameCache.h"
+#include "eng/TextureCache.h"
 #include "patient/PatientTestSupport.h"
 
 namespace {
@@ -26,7 +30,14 @@ constexpr float kCellW = 640, kCellH = 960;
 
 class PatientArt : public PatientTest {
 protected:
+    // Pictures uploaded to another GL context cannot be drawn in this one: start and end without any.
+    static void dropPictures() {
+        eng::SpriteFrameCache::getInstance()->removeSpriteFrames();
+        eng::ArmatureDataManager::getInstance()->removeAll();
+        eng::TextureCache::getInstance()->removeAllTextures();
+    }
     bool makeView() override {
+        dropPictures();
         surface_ = eng::platform::createHeadlessSurface(int(kCols * kCellW / 2), int(kRows * kCellH / 2));
         if (!surface_) return false;  // no EGL surfaceless (Mesa) here
         eng::Director* d = eng::Director::getInstance();
@@ -39,6 +50,7 @@ protected:
     void TearDown() override {
         PatientTest::TearDown();
         eng::Director::getInstance()->setRenderer(nullptr);
+        dropPictures();
         surface_.reset();
     }
     // The patient of cell i, seated where the game screen seats it: at the centre of its room.
@@ -50,6 +62,17 @@ protected:
         }
         PlayerControl* p = patient(role);
         if (p) p->setPosition(x, y);
+        // With the game screen's mouth pictures in the tree, the lit close-up lies over the face
+        // (not on the mouth opening and the waiting patient, which the lamp has not lit yet).
+        char sheet[64];
+        std::snprintf(sheet, sizeof(sheet), "picture/game_zui%02d.plist", role + 1);
+        if (cell != 7 && cell != 9 && eng::FileUtils::getInstance()->isFileExist(sheet) &&
+            eng::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet)) {
+            if (eng::Sprite* mouth = eng::Sprite::createWithSpriteFrameName("zui_0" + std::to_string(role + 1) + ".png")) {
+                mouth->setPosition(x, y - 54);
+                scene_->addChild(mouth, 1);
+            }
+        }
         return p;
     }
     void read() { ASSERT_TRUE(surface_->readPixels(px_, w_, h_)); }
@@ -68,7 +91,7 @@ protected:
 };
 
 TEST_F(PatientArt, EveryPatientInEveryExpression) {
-    ASSERT_TRUE(eng::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("picture/select.plist"));
+    ASSERT_TRUE(eng::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("picture/room.plist"));
     auto out = std::filesystem::current_path() / "patient-preview";
     std::filesystem::create_directories(out);
     // Where the pupils sit, relative to the patient: above the top of the mouth close-up.

@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "Entity/Ani.h"
 #include "Entity/AniList.h"
@@ -47,9 +48,23 @@ TEST_F(PatientTest, EveryPatientShowsEachExpressionAsAFaceOfItsOwn) {
     EXPECT_EQ(logs_.size(), 0u) << (logs_.empty() ? "" : logs_.front());
 }
 
+// The pictures the face bones show.
+std::vector<int> face(PlayerControl* p) {
+    std::vector<int> out;
+    for (const char* b : {"yanbai_left", "yanbai_right", "yanzhu_left", "yanzhu_right", "brows", "mouth", "tear",
+                          "sweat", "twinkle1", "twinkle2"}) {
+        eng::Bone* bone = p->getArmature()->getBone(b);
+        out.push_back(bone ? bone->getDisplayIndex() : -2);
+    }
+    return out;
+}
+
 TEST_F(PatientTest, AReactionPlaysToItsEndUnlessTheToolIsReleased) {
     PlayerControl* p = patient(0);
     ASSERT_TRUE(p->isReady());
+    p->runRoleAnimation(ROLE_EXPRESSION_NORMAL);
+    frames(2);
+    const std::vector<int> resting = face(p);
     p->playRoleAnimation(ERoleExpression(1));
     EXPECT_EQ(movement(p), name(0, 1));
     EXPECT_FALSE(p->isReady());
@@ -59,6 +74,7 @@ TEST_F(PatientTest, AReactionPlaysToItsEndUnlessTheToolIsReleased) {
     frames(100);
     EXPECT_EQ(movement(p), name(0, 0));
     EXPECT_TRUE(p->isReady());
+    EXPECT_EQ(face(p), resting);  // the reaction's pictures are gone with it
     // Once it has ended the next touch reacts again; a release stops it at once.
     p->playRoleAnimation(ERoleExpression(3));
     EXPECT_EQ(movement(p), name(0, 3));
@@ -67,6 +83,8 @@ TEST_F(PatientTest, AReactionPlaysToItsEndUnlessTheToolIsReleased) {
     EXPECT_EQ(movement(p), name(0, 0));
     EXPECT_TRUE(p->isReady());
     EXPECT_EQ(p->getExpression(), 0);
+    frames(2);
+    EXPECT_EQ(face(p), resting);
 }
 
 TEST_F(PatientTest, TheBlinkComesEveryTenSecondsButNeverCutsAReactionShort) {
@@ -141,7 +159,14 @@ TEST_F(PatientTest, TheOpenMouthRunsTheLightCallbackOnce) {
     p->setOnLightOpenEndCall([&] { ++second; });  // replaces the first
     p->playAnim("ani_normal_02");
     int duration = p->getArmature()->getAnimation()->getMovementDuration("ani_normal_02");
-    frames(duration - 2);
+    // A tool touched and released while the mouth opens neither cuts it short nor loses its end.
+    frames(10);
+    p->playRoleAnimation(ERoleExpression(3));
+    EXPECT_EQ(movement(p), "ani_normal_02");
+    p->stopRoleAnimation();
+    EXPECT_EQ(movement(p), "ani_normal_02");
+    EXPECT_TRUE(p->isReady());
+    frames(duration - 12);
     EXPECT_EQ(second, 0);
     frames(10);
     EXPECT_EQ(second, 1);

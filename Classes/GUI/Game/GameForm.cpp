@@ -47,6 +47,9 @@ using TouchType = eng::ui::Widget::TouchEventType;
 constexpr const char* kLayoutFile = "UI_Game.json";
 constexpr const char* kCheckHitKey = "GameForm::checkHitMonster";
 constexpr float kMouthDrop = 54.0f;
+// Numbers the screens' sheet layers: a new game screen opens its layer before the one it replaces
+// has closed its own.
+unsigned s_sheetLayerSerial = 0;
 
 // The tool pictures of each mode's panel on the first tray page.
 struct PanelTool {
@@ -94,10 +97,6 @@ Player* player() { return EntityMgr::getInstance()->player; }
 
 bool validTooth(int n) { return n >= 1 && n <= GameForm::kToothCount; }
 
-void rescale(eng::Node* node) {
-    if (node) node->setPosition(node->getPositionX() * SCALE_W, node->getPositionY() * SCALE_H);
-}
-
 void show(eng::Node* node, bool visible) {
     if (node) node->setVisible(visible);
 }
@@ -128,6 +127,7 @@ GameForm::GameForm() : Form(WINDOW_GAME) {
 }
 
 GameForm::~GameForm() {
+    if (!sheetLayer_.empty()) ScreenSheets::close(sheetLayer_);
     eng::NotificationCenter::getInstance()->removeAllObservers(this);
     unschedule(kCheckHitKey);
     if (accListener) {
@@ -141,6 +141,12 @@ GameForm::~GameForm() {
 bool GameForm::init() {
     if (!Form::init()) return false;
     const eng::Size win = eng::Director::getInstance()->getWinSize();
+    // Of the six mouths only the current patient's is made resident (the layout's own, the first
+    // patient's, is the scene's).
+    if (Player* p = player()) {
+        sheetLayer_ = "GameForm#" + std::to_string(++s_sheetLayerSerial);
+        ScreenSheets::open(sheetLayer_, "GameRole" + std::to_string(p->curRoleId + 1));
+    }
 
     // Background and layout.
     auto* bg = eng::ui::ImageView::create("room_out_bg.jpg", eng::ui::TextureResType::PLIST);
@@ -169,7 +175,7 @@ bool GameForm::init() {
                          static_cast<eng::Node*>(dengOnButton), static_cast<eng::Node*>(tipsImage),
                          static_cast<eng::Node*>(forwardButton), static_cast<eng::Node*>(backButton),
                          static_cast<eng::Node*>(panelNeikuijing_), static_cast<eng::Node*>(panelPenqiang_)}) {
-        rescale(n);
+        rescaleToScreen(n);
     }
 
     // Lamp.
@@ -301,7 +307,7 @@ void GameForm::bindTool(eng::ui::Widget* picture, int type) {
 
 void GameForm::ModeResourceLoad() {
     panelFirstPage_ = seek<eng::ui::Widget>(rootWidget, "Panel_first_page");
-    rescale(panelFirstPage_);
+    rescaleToScreen(panelFirstPage_);
     bindTool(seek<eng::ui::ImageView>(panelFirstPage_, "Image_penshuiqi"), ITEM_PENSHUIQI);
     bindTool(seek<eng::ui::ImageView>(panelFirstPage_, "Image_xishuiqi"), ITEM_XISHUIQI);
     IsTipsZhushuiqi(true);

@@ -3,6 +3,7 @@
 // tool picture is routed to that tool's widget according to the target state; tools, targets and
 // pickers talk back through named notifications and through the hooks below.
 #pragma once
+#include <string>
 #include <vector>
 
 #include "GUI/Form.h"
@@ -160,4 +161,5 @@ private:
     eng::ui::Widget* panelFirstPage_ = nullptr;
     eng::ui::Widget* panelPenqiang_ = nullptr;
     eng::Vec2 eyeTouchStart_;
+    std::string sheetLayer_;  // the sprite-frame cache's layer of the current patient's mouth
 };

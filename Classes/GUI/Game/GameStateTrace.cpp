@@ -71,9 +71,8 @@ void writeTargets(JsonWriter& w, GameForm& form) {
             auto* target = dynamic_cast<MonsterWidget*>(child);
             if (!target || !target->getRecord()) continue;
             const Monster* record = target->getRecord();
-            // The rectangle the tools test: from the widget's origin, the size of its picture.
-            const eng::Vec2 o = target->convertToWorldSpace(eng::Vec2(0, 0));
-            const eng::Size s = target->getImageSize();
+            // The rectangle the tools test.
+            const eng::Rect r = target->getHitRect();
             w.StartObject();
             put(w, "page", record->sceneId);
             put(w, "id", record->id);
@@ -82,10 +81,10 @@ void writeTargets(JsonWriter& w, GameForm& form) {
             put(w, "remaining", target->getRemaining());
             put(w, "valid", record->valid);
             put(w, "visible", shown(target));
-            put(w, "x", double(o.x + s.width / 2));
-            put(w, "y", double(o.y + s.height / 2));
-            put(w, "w", double(s.width));
-            put(w, "h", double(s.height));
+            put(w, "x", double(r.origin.x + r.size.width / 2));
+            put(w, "y", double(r.origin.y + r.size.height / 2));
+            put(w, "w", double(r.size.width));
+            put(w, "h", double(r.size.height));
             w.EndObject();
         }
     }

@@ -340,6 +340,8 @@ void MonsterWidget::onHitComplete() {
 }
 
 void MonsterWidget::removeCompleted() {
+    // A piece still carried by a tool goes with its target rather than stay on the tool.
+    if (picture && picture->getParent() && picture->getParent() != this) picture->removeFromParentAndCleanup(true);
     ItemWidget* remover = hitter;
     if (!remover && record) {
         // Completed without a tool (an animation ran out): the screen's tool of its type removes it.

@@ -12,6 +12,7 @@
 namespace {
 
 const char* const kBlinkKey = "PlayerControl.blink";
+const char* const kOpenMouth = "ani_normal_02";
 // The pupils; each sits on its eye white, so moving it looks inside the eye.
 const char* const kLeftEyeBone = "yanzhu_left";
 const char* const kRightEyeBone = "yanzhu_right";
@@ -85,23 +86,31 @@ bool PlayerControl::startExpression(ERoleExpression e) {
     std::string name = pl->getAnimationName(role->getAniID(e));
     if (name.empty() || !playMovement(name)) return false;
     expression_ = e;
+    opening_ = false;
     return true;
 }
 
 void PlayerControl::playRoleAnimation(ERoleExpression e) {
-    if (!ready_) return;
+    if (!ready_ || opening_) return;
     // Only a movement that started can end and make the patient ready again.
     ready_ = !startExpression(e);
 }
 
 void PlayerControl::stopRoleAnimation() {
+    if (opening_) {
+        // The mouth keeps opening: its end shows the close-up, which must not be lost.
+        ready_ = true;
+        return;
+    }
     if (armature_) armature_->getAnimation()->stop();
     runRoleAnimation(ROLE_EXPRESSION_NORMAL);
     ready_ = true;
 }
 
 void PlayerControl::playAnim(const std::string& name) {
-    if (playMovement(name)) expression_ = -1;
+    if (!playMovement(name)) return;
+    expression_ = -1;
+    opening_ = name == kOpenMouth;
 }
 
 void PlayerControl::setOnLightOpenEndCall(std::function<void()> callback) {
@@ -118,14 +127,15 @@ void PlayerControl::moveRoleEye(const eng::Vec2& offset) {
 }
 
 void PlayerControl::playRoleCloseeyeAni(float) {
-    if (!ready_) return;
+    if (!ready_ || opening_) return;
     ready_ = !startExpression(ROLE_EXPRESSION_CLOSE_EYE);
 }
 
 void PlayerControl::AnimationMovementEventListener(eng::Armature*, eng::MovementEventType type,
                                                    const std::string& movementID) {
     if (type != eng::MovementEventType::COMPLETE) return;
-    if (movementID == "ani_normal_02") {
+    if (movementID == kOpenMouth) {
+        opening_ = false;
         if (!lightOpenEndCall_) return;
         runRoleAnimation(ROLE_EXPRESSION_NORMAL);
         // Copied first: the callback may replace itself.

@@ -33,9 +33,11 @@ public:
 
     // Plays the movement of expression e (nothing for an empty movement name).
     void runRoleAnimation(ERoleExpression e);
-    // Starts reaction e only when no reaction or blink is playing.
+    // Starts reaction e only when no reaction or blink is playing, and not while the mouth opens
+    // under the lamp (a reaction would cut the opening short and the close-up would never show).
     void playRoleAnimation(ERoleExpression e);
-    // Stops the reaction at once and returns to the resting face.
+    // Stops the reaction at once and returns to the resting face; while the mouth opens it only
+    // makes the patient ready again.
     void stopRoleAnimation();
     // Plays a movement of the armature by name ("ani_normal_01", "ani_normal_02").
     void playAnim(const std::string& name);
@@ -68,6 +70,8 @@ private:
     bool autoAnim_ = false;
     // Left to the implementer; true lets the first tool touch react before any movement has ended.
     bool ready_ = true;
+    // "ani_normal_02" is playing and has not ended.
+    bool opening_ = false;
     eng::Bone* leftEye_ = nullptr;   // not owned: a bone of armature_
     eng::Bone* rightEye_ = nullptr;  // not owned: a bone of armature_
     eng::Armature* armature_ = nullptr;  // not owned: a child of this widget

@@ -15,6 +15,7 @@ sys.path.insert(0, os.path.dirname(__file__))
 import svgkit
 from svgkit import *
 from patients import PATIENTS
+from gen import kf, plist, merge_ani_records, add_to_gather  # the front end's writers
 
 ASSETS = os.path.normpath(os.path.join(svgkit.ROOT, ".."))
 SHEET = "picture/game.sheet"
@@ -115,11 +116,12 @@ def teeth():
         kind = tooth_kind(n)
         w, h, body = tooth_svg(kind, n <= 8)
         pic(f"ya_{n:02d}.png", w, h, body, f"Tooth {n}: a {kind}, {'upper' if n <= 8 else 'lower'} row.")
-    for kind in TOOTH_SIZE:
-        for upper in (True, False):
-            w, h, body = tooth_svg(kind, upper, True)
-            pic(f"ya_mian_{kind}_{'up' if upper else 'down'}.png", w, h, body,
-                "The enamel of a tooth, white so the spray gun's colour tints it.")
+    # the sockets the teeth stand in: they show where a tooth has been pulled
+    for upper in (True, False):
+        w, h = 50, 40
+        o = path("M 6 20 C 6 8 16 4 25 4 C 34 4 44 8 44 20 C 44 32 34 36 25 36 C 16 36 6 32 6 20 Z", PINK_D, 4)
+        o += f'<ellipse cx="25" cy="{16 if upper else 24}" rx="12" ry="7" fill="{PLUM}"/>'
+        pic(f"ya_kong_{'up' if upper else 'down'}.png", w, h, o, "The gum where a tooth stands; it shows when the tooth is out.")
 
 
 # --- the mouth close-up ------------------------------------------------------------------------
@@ -130,10 +132,9 @@ def mouth(i):
     out_ = ""
     face = "M 8 215 C 8 40 150 4 300 4 C 450 4 592 40 592 215 C 592 390 450 426 300 426 C 150 426 8 390 8 215 Z"
     if p["kind"] == "lion":  # the mane peeks out at the corners
-        for k in range(9):
-            a = math.radians(200 + k * 17.5)
-            for sy in (1, -1):
-                out_ += circ(round(300 + 262 * math.cos(a), 1), round(215 - sy * 190 * math.sin(a), 1), 30, TANGERINE, 6)
+        for k in range(22):
+            a = math.radians(k * 360 / 22)
+            out_ += circ(round(300 + 266 * math.cos(a), 1), round(215 + 182 * math.sin(a), 1), 26, TANGERINE, 6)
         face = "M 28 215 C 28 50 160 20 300 20 C 440 20 572 50 572 215 C 572 380 440 410 300 410 C 160 410 28 380 28 215 Z"
     # the face around the mouth: a big soft patch of the patient's skin or fur
     out_ += path(face, skin, 8)
@@ -195,12 +196,13 @@ def lamp_beam():
 
 
 def tray():
-    w, h = 640, 200
-    o = rrect(6, 30, 628, 166, 40, SKY_D, 8)
-    o += rrect(6, 22, 628, 162, 40, SKY, 8)
-    o += rrect(28, 40, 584, 126, 28, CREAM, 6)
-    o += f'<rect x="36" y="130" width="568" height="28" rx="14" fill="{CREAM_D}"/>'
-    o += f'<ellipse cx="70" cy="34" rx="30" ry="6" fill="{WHITE}" opacity="0.7"/>'
+    # wider than the layout, so the tray spans the screen also where the screen is wider (tablets)
+    w, h = 800, 200
+    o = rrect(6, 30, w - 12, 166, 40, SKY_D, 8)
+    o += rrect(6, 22, w - 12, 162, 40, SKY, 8)
+    o += rrect(28, 40, w - 56, 126, 28, CREAM, 6)
+    o += f'<rect x="36" y="130" width="{w - 72}" height="28" rx="14" fill="{CREAM_D}"/>'
+    o += f'<ellipse cx="150" cy="34" rx="30" ry="6" fill="{WHITE}" opacity="0.7"/>'
     pic("game_prop_bg.png", w, h, o, "The tool tray at the bottom of the screen: a cream tray in a sky-blue frame.")
 
 
@@ -677,7 +679,45 @@ def tips():
         pic(name, 200, 164, bubble(inner + icon), "The hint bubble: what this tool cleans, and the tool.")
 
 
-_SVG_CACHE = {}
+# the other treatments' hints: the tool beside a tooth with the kind of spot it treats
+OTHER_TIPS = {
+    # tool: (hint frame, tool drawing, spot colour, spot dark, sheet)
+    0: ("tips_bingdai.png", "tool_bingdai", RED, RED_D, "huoguo"),
+    1: ("tips_chouzhi.png", "tool_chouzhi", SKY, SKY_D, "haixian"),
+    2: ("tips_chuifengji.png", "tool_chuifengji", SKY_PALE, SKY, "bingshan"),
+    3: ("tips_gouzi.png", "tool_gouzi", PINK, PINK_D, "tangguo"),
+    6: ("tips_jiazi.png", "tool_jiazi", GREY, GREY_D, "zuqiu"),
+    7: ("tips_lanyaogao.png", "ointment_blue", RED, RED_D, "bingshan"),
+    8: ("tips_luosizuan.png", "tool_luosizuan", ESPRESSO, COCOA, "tangguo"),
+    9: ("tips_niezi.png", "tool_niezi", COCOA, COCOA_D, "huoguo"),
+    10: ("tips_penguan.png", "tool_penguan", GRAPE, GRAPE_D, "tangguo"),
+    12: ("tips_qianzi.png", "tool_qianzi", None, None, ""),
+    13: ("tips_xishua2.png", "tool_xishua2", GREEN, GREEN_D, "haixian"),
+    14: ("tips_xuanzhuanshoubing.png", "tool_xuanzhuanshoubing", YELLOW, YELLOW_D, "tangguo"),
+    16: ("tips_yatao.png", "tool_yatao", None, None, "zuqiu"),
+    17: ("tips_zhentou.png", "tool_zhentou", WHITE, TOOTH_SHADE, "huoguo"),
+    26: ("tips_penguan2.png", "tool_penguan", TANGERINE, TANGERINE_D, "huoguo"),
+    28: ("tips_huangyaogao.png", "ointment_yellow", RED, RED_D, "huoguo"),
+}
+
+
+def other_tips():
+    draw = dict(globals())
+    draw["ointment_blue"] = lambda: ointment(SKY, SKY_D)
+    draw["ointment_yellow"] = lambda: ointment(YELLOW, YELLOW_D)
+    for t, (name, fn, col, dark, mode) in OTHER_TIPS.items():
+        w, h, tooth = tooth_svg("molar", False)
+        inner = g(tooth, "translate(56 30) scale(1.1)")
+        if t == 16:
+            inner += g(crown(), "translate(66 18) scale(0.62)")
+        elif col:
+            inner += path("M 74 70 C 72 60 84 56 90 60 C 98 56 106 64 102 72 C 104 80 94 86 88 82 C 80 86 70 80 74 70 Z", col, 4)
+            inner += f'<ellipse cx="84" cy="66" rx="4" ry="2.5" fill="{WHITE}" opacity="0.6"/>'
+        else:  # a wobbly tooth
+            inner = g(tooth, "translate(56 30) scale(1.1) rotate(12 29 32)") + line("M 48 40 Q 44 54 48 68 M 130 40 Q 134 54 130 68", INK, 4)
+        icon = g(draw[fn](), "translate(130 36) scale(0.5)")
+        pic(name, 200, 164, bubble(inner + icon), "The hint bubble: what this tool treats, and the tool.",
+            f"picture/game_{mode}.sheet" if mode else SHEET)
 
 
 def svg_named(frame):
@@ -702,10 +742,18 @@ def shake_parts():
 
 
 # --- armatures ------------------------------------------------------------------------------------
-def kf(frame, **kw):
-    d = {"frame": frame}
-    d.update(kw)
-    return d
+def absolute_keys(arm):
+    """Key frames here give bone positions as they are shown, while the format adds a key's x and y to
+    the bone's rest place: a bone that moves keeps its rest place at the origin."""
+    moving = set()
+    for mv in arm["movements"]:
+        for name, keys in mv["bones"].items():
+            if any("x" in k or "y" in k for k in keys):
+                moving.add(name)
+    for b in arm["bones"]:
+        if b["name"] in moving:
+            b["x"], b["y"] = 0, 0
+    return arm
 
 
 def bone(name, frame=None, x=0, y=0, z=0, **kw):
@@ -767,7 +815,7 @@ def item_armatures():
     arms = []
     nx, ny = top(82, 10)
     jet = [bone("jet", "fx_jet.png", nx, ny + 50, 2), bone("drop1", "fx_drop.png", nx - 10, ny + 20, 3), bone("drop2", "fx_drop.png", nx + 12, ny + 30, 3)]
-    jet_fx = {"jet": pulse(0, 12, nx, ny + 52, 0.85, 1.1, (255, 200)), "drop1": rise(nx - 10, ny + 10, 80, 0, 30), "drop2": rise(nx + 12, ny + 20, 90, 12, 30)}
+    jet_fx = {"jet": pulse(0, 12, nx, ny + 26, 0.45, 0.6, (255, 200)), "drop1": rise(nx - 12, ny + 4, -40, 0, 30), "drop2": rise(nx + 14, ny + 6, -46, 12, 30)}
     arms.append(tool_arm("Penshuiqi", "ui_item_penshuiqi.png", TW, TH, jet, jet_fx, jet_fx, touch_loop=True,
                          hit_body=[kf(0, rotation=-8, scaleX=1.12, scaleY=1.12, y=0, ease="sineInOut"), kf(15, rotation=-6, scaleX=1.12, scaleY=1.1, y=-3, ease="sineInOut"), kf(29, rotation=-8, scaleX=1.12, scaleY=1.12, y=0)]))
     sx, sy = top(52, 18)
@@ -824,7 +872,7 @@ def item_armatures():
         "glow": [kf(0, display=-1)],
         "tooth": [kf(0, y=qy + 66, display=0, ease="sineInOut"), kf(20, y=qy + 72, display=0, ease="sineInOut"), kf(39, y=qy + 66, display=0)]}})
     arms.append(q)
-    doc = {"version": 1, "frameRate": 60, "sheets": ["picture/game.plist"], "armatures": arms}
+    doc = {"version": 1, "frameRate": 60, "sheets": ["picture/game.plist"], "armatures": [absolute_keys(a) for a in arms]}
     out("Ani/GameItem/GameItem.ExportJson", json.dumps(doc, indent=1) + "\n")
     return arms
 
@@ -886,7 +934,7 @@ def monster_armatures():
         {"name": "shuitan_fill", "duration": n, "loop": False, "bones": suck(True)},
         {"name": "shuitan_suck", "duration": n, "loop": False, "bones": suck(False)},
         {"name": "shuitan_idle", "duration": 80, "loop": True, "bones": pidle}]}
-    doc = {"version": 1, "frameRate": 60, "sheets": ["picture/game.plist"], "armatures": [jiang, puddle]}
+    doc = {"version": 1, "frameRate": 60, "sheets": ["picture/game.plist"], "armatures": [absolute_keys(jiang), absolute_keys(puddle)]}
     out("Ani/GameMonster/GameMonster.ExportJson", json.dumps(doc, indent=1) + "\n")
 
 
@@ -897,26 +945,11 @@ def shake_armature():
           "arcL": [kf(0, opacity=0, x=-90), kf(8, opacity=255, x=-104, ease="sineOut"), kf(20, opacity=0, x=-118), kf(47, opacity=0, x=-90)],
           "arcR": [kf(0, opacity=0, x=90), kf(16, opacity=0, x=90), kf(24, opacity=255, x=104, ease="sineOut"), kf(36, opacity=0, x=118), kf(47, opacity=0, x=90)]}
     doc = {"version": 1, "frameRate": 60, "sheets": ["picture/game.plist"],
-           "armatures": [{"name": "Shake", "bones": bones, "movements": [{"name": "shake", "duration": 48, "loop": True, "bones": mv}]}]}
+           "armatures": [absolute_keys({"name": "Shake", "bones": bones, "movements": [{"name": "shake", "duration": 48, "loop": True, "bones": mv}]})]}
     out("Ani/Shake/Shake.ExportJson", json.dumps(doc, indent=1) + "\n")
 
 
 # --- particles -------------------------------------------------------------------------------------
-def plist(d):
-    lines = ['<?xml version="1.0" encoding="UTF-8"?>', '<plist version="1.0">', "<dict>"]
-    for k, v in d.items():
-        if isinstance(v, str):
-            lines.append(f"  <key>{k}</key><string>{v}</string>")
-        elif isinstance(v, (list, tuple)):
-            lines.append(f"  <key>{k}</key><array>" + "".join(f"<real>{x:g}</real>" for x in v) + "</array>")
-        elif isinstance(v, int) and k == "maxParticles":
-            lines.append(f"  <key>{k}</key><integer>{v}</integer>")
-        else:
-            lines.append(f"  <key>{k}</key><real>{v:g}</real>")
-    lines += ["</dict>", "</plist>"]
-    return "\n".join(lines) + "\n"
-
-
 def particles():
     # golden twinkles round a target that the held tool can treat
     out("Particles/effect_yindao.plist", plist(dict(
@@ -958,7 +991,7 @@ def img(name, frame, x, y, **kw):
 
 
 def tool_img(name, frame, x, y, w=TW, h=TH):
-    return img(name, frame, x, y, touchEnabled=True, children=[img("Image_star", "item_star.png", w - 12, h - 12, visible=False)])
+    return img(name, frame, x, y, touchEnabled=True, children=[img("Image_star", "item_star.png", w - 24, h - 20, visible=False)])
 
 
 MODE_PANELS = [
@@ -1010,10 +1043,10 @@ def ui_game():
             {"type": "Panel", "name": "Panel_penqiang", "position": [640, 0], "size": [640, 210], "z": 5,
              "children": [
                  dict(tool_img("Image_penqiang_yanse", "ui_item_penqiang_yanse.png", 150, 100, GW, GH),
-                      children=[img("Image_yanse_set", "yanse_set.png", 102, 122), img("Image_star", "item_star.png", GW - 12, GH - 12, visible=False)]),
+                      children=[img("Image_yanse_set", "yanse_set.png", 102, 122), img("Image_star", "item_star.png", GW - 24, GH - 20, visible=False)]),
                  {"type": "Button", "name": "Button_yanse", "position": [262, 150], "normal": "btn_yanse.png", "pressed": "btn_yanse_pressed.png"},
                  dict(tool_img("Image_penqiang_tuan", "ui_item_penqiang_tuan.png", 420, 100, GW, GH),
-                      children=[img("Image_tuan_set", "tuan_01.png", 102, 126, scale=0.4), img("Image_star", "item_star.png", GW - 12, GH - 12, visible=False)]),
+                      children=[img("Image_tuan_set", "tuan_01.png", 102, 126, scale=0.4), img("Image_star", "item_star.png", GW - 24, GH - 20, visible=False)]),
                  {"type": "Button", "name": "Button_tuan", "position": [548, 150], "normal": "btn_tuan.png", "pressed": "btn_tuan_pressed.png"}]},
             img("Image_tips", "tips_yashua.png", 526, 770, z=6, visible=False),
             {"type": "Button", "name": "Button_forward", "position": [572, 268], "normal": "common_icon_forward.png",
@@ -1048,7 +1081,7 @@ def ui_ya():
     teeth_ = []
     for n in range(1, 17):
         x, y, rot = tooth_place(n)
-        teeth_.append(img(f"Image_ya{n}", f"ya_{n:02d}.png", x, y, rotation=rot))
+        teeth_.append(img(f"Image_ya{n}", f"ya_kong_{'up' if n <= 8 else 'down'}.png", x, y, rotation=rot))
     root = {"type": "Panel", "name": "Panel_ya", "size": [640, 960], "designSize": [640, 960], "version": 1,
             "children": [img("Image_kouqiang", "zui_01.png", 320, 426, children=teeth_)]}
     out("UI/UI_Ya.json", json.dumps(root, indent=1) + "\n")
@@ -1103,6 +1136,8 @@ def item_records():
     recs = []
     for t in range(29):
         tips, trig, rng, snd, arm, proc, role = ITEMS[t]
+        if t in OTHER_TIPS:
+            tips = OTHER_TIPS[t][0]
         r = {"ID": t, "TriggerTpye": 0, "MonsterTpye": 0, "Tips": tips, "TipsPos": "{0,0}", "Trigger": trig, "MoveRange": rng,
              "SoundID": "{" + ",".join(str(s) for s in snd) + "}"}
         if arm:
@@ -1139,9 +1174,10 @@ def monster_records():
         recs.append({"SceneID": scene, "Type": typ, "ID": mid, "Picture": picture, "Pos": pos, "Visible": visible, "DoneNum": done,
                      "IsLoad": 1, "Rotation": int(round(rot)), "AniID": ani, "YaID": ya, "OriginalAniID": orig, "AppearMID": 0, "Valid": valid,
                      "Particle": particle})
-    # the tooth layer: the enamel of every tooth, for the spray guns (coloured and patterned, never cleared)
+    # the tooth layer: the teeth themselves, for the spray guns (coloured and patterned, never cleared);
+    # the pliers pull them, the crown straightens them, the clip puts a new one in
     for n in range(1, 17):
-        add(7, 20, 700 + n, f"ya_mian_{tooth_kind(n)}_{'up' if n <= 8 else 'down'}.png", ya=n, rot=tooth_place(n)[2], particle=0)
+        add(7, 20, 700 + n, f"ya_{n:02d}.png", ya=n, rot=tooth_place(n)[2], particle=0)
     # a little hole the endoscope looks into
     add(7, 22, 720, "mon_heidong.png", rel_tooth(15, 4, 4))
     # the sandwich page: sauce smears to brush, lettuce to scrub out, crumbs to spray off,
@@ -1179,20 +1215,9 @@ def colour_records():
 
 def ani_records(extra):
     recs = [{"ID": 57, "FilePath": "Ani/Shake/Shake.ExportJson", "FileName": "Shake", "AniName": "shake"}] + extra
-    path_ = os.path.join(ASSETS, "config/Ani.json")
-    have = json.load(open(path_)) if os.path.exists(path_) else []
-    ids = {r["ID"] for r in recs}
-    merged = sorted([r for r in have if r.get("ID") not in ids] + recs, key=lambda r: r.get("ID", 0))
-    out("config/Ani.json", "[\n" + ",\n".join("  " + json.dumps(r) for r in merged) + "\n]\n")
-    path_ = os.path.join(ASSETS, "config/gather.json")
-    gather = json.load(open(path_))
-    files = [e.get("File") for e in gather]
-    gather = [e for e in gather if e.get("File") != "picture/game_mouth.plist"]
-    files = [e.get("File") for e in gather]
-    for f in ["picture/game.plist"] + [d.replace(".sheet", ".plist") for d in MOUTH_SHEETS] + MODE_SHEET_FILES:
-        if f not in files:
-            gather.append({"File": f})
-    out("config/gather.json", "[\n" + ",\n".join("  " + json.dumps(e) for e in gather) + "\n]\n")
+    merge_ani_records(recs)
+    add_to_gather(["picture/game.plist"] + [d.replace(".sheet", ".plist") for d in MOUTH_SHEETS] + MODE_SHEET_FILES,
+                  drop=("picture/game_mouth.plist",))
 
 
 def pictures():
@@ -1222,6 +1247,7 @@ def pictures():
     tips()
     shake_parts()
     mode_tools()
+    other_tips()
     # the colour gun's paint, loaded as a picture file of its own and tinted by the game
     write("picture/ui_item_penqiang_yanse_02.png", 90, 90, path("M 45 90 L 4 10 C 20 0 70 0 86 10 Z", WHITE, 4),
           "The colour spray gun's paint spray, white so the chosen colour tints it.")

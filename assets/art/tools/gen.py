@@ -385,19 +385,26 @@ def records():
     ani = [{"ID": 148, "FilePath": "Ani/ModeDeco/ModeDeco.ExportJson", "FileName": "StartDeco", "AniName": "deco_start"},
            {"ID": 149, "FilePath": "Ani/ModeDeco/ModeDeco.ExportJson", "FileName": "NextDeco", "AniName": "deco_next"},
            {"ID": 151, "FilePath": "Ani/UnlockRole/UnlockRole.ExportJson", "FileName": "UnlockRole", "AniName": "unlock"}]
+    merge_ani_records(ani)
+    add_to_gather(["picture/home.plist", "picture/select.plist", "picture/mode.plist", "picture/nativead.plist", "spine/home.plist"])
+
+
+def merge_ani_records(recs):
+    """Writes recs into config/Ani.json, keeping every other record; sorted by id."""
     path = os.path.join(ASSETS, "config/Ani.json")
     have = json.load(open(path)) if os.path.exists(path) else []
-    ids = {r["ID"] for r in ani}
-    merged = sorted([r for r in have if r.get("ID") not in ids] + ani, key=lambda r: r.get("ID", 0))
+    ids = {r["ID"] for r in recs}
+    merged = sorted([r for r in have if r.get("ID") not in ids] + recs, key=lambda r: r.get("ID", 0))
     out("config/Ani.json", "[\n" + ",\n".join("  " + json.dumps(r) for r in merged) + "\n]\n")
-    path = os.path.join(ASSETS, "config/gather.json")
-    gather = json.load(open(path))
-    files = [e.get("File") for e in gather]
-    for f in ("picture/home.plist", "picture/select.plist", "picture/mode.plist", "picture/nativead.plist", "spine/home.plist"):
-        if f not in files:
-            gather.append({"File": f})
-    out("config/gather.json", "[\n" + ",\n".join("  " + json.dumps(e) for e in gather) + "\n]\n")
 
+
+def add_to_gather(files, drop=()):
+    """Appends the sheets of files that config/gather.json lacks, after taking out those of drop."""
+    path = os.path.join(ASSETS, "config/gather.json")
+    gather = [e for e in json.load(open(path)) if e.get("File") not in drop]
+    have = [e.get("File") for e in gather]
+    gather += [{"File": f} for f in files if f not in have]
+    out("config/gather.json", "[\n" + ",\n".join("  " + json.dumps(e) for e in gather) + "\n]\n")
 
 if __name__ == "__main__":
     pictures()

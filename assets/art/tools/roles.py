@@ -147,7 +147,8 @@ def arms(sh, p):
 # --- the head ------------------------------------------------------------------------------------
 def head_parts(sh, p):
     """The face without eyes, brows and mouth (those are parts of their own), and what lies behind
-    the head (pigtails, ears, mane, spikes)."""
+    the head (pigtails, ears, mane, spikes). Noses sit between the eyes, clear of the mouth
+    close-up's upper edge."""
     k = p["kind"]
     skin, shade = p["skin"], p["shade"]
     hair, hair_d = p["hair"], p["hair_d"]
@@ -189,7 +190,7 @@ def head_parts(sh, p):
         face = f'<circle cx="{hx}" cy="{hy + 6}" r="206"/>'
         front += shaded(face, skin, shade, "head")
         front += f'<ellipse cx="{hx}" cy="{hy + 130}" rx="132" ry="90" fill="{CREAM}"/>'
-        front += f'<path d="M {hx - 30} {hy - 66} Q {hx} {hy - 78} {hx + 30} {hy - 66} Q {hx + 26} {hy - 38} {hx} {hy - 34} Q {hx - 26} {hy - 38} {hx - 30} {hy - 66} Z" fill="{COCOA}" stroke="{INK}" stroke-width="5" stroke-linejoin="round"/>'
+        front += f'<path d="M {hx - 30} {hy - 100} Q {hx} {hy - 112} {hx + 30} {hy - 100} Q {hx + 26} {hy - 72} {hx} {hy - 68} Q {hx - 26} {hy - 72} {hx - 30} {hy - 100} Z" fill="{COCOA}" stroke="{INK}" stroke-width="5" stroke-linejoin="round"/>'
     elif k == "bunny":
         for side in (-1, 1):
             back += g(stroked('<ellipse cx="0" cy="-110" rx="54" ry="124"/>', skin)
@@ -197,7 +198,7 @@ def head_parts(sh, p):
         face = f'<ellipse cx="{hx}" cy="{hy + 8}" rx="{R + 10}" ry="{R - 14}"/>'
         front += shaded(face, skin, shade, "head")
         front += f'<ellipse cx="{hx}" cy="{hy + 130}" rx="124" ry="84" fill="{WHITE}"/>'
-        front += f'<ellipse cx="{hx}" cy="{hy - 58}" rx="22" ry="15" fill="{PINK_D}" stroke="{INK}" stroke-width="5"/>'
+        front += f'<ellipse cx="{hx}" cy="{hy - 84}" rx="22" ry="15" fill="{PINK_D}" stroke="{INK}" stroke-width="5"/>'
         petals = "".join(f'<circle cx="{20 * math.cos(i * 1.2566):.1f}" cy="{20 * math.sin(i * 1.2566):.1f}" r="18" fill="{YELLOW}" stroke="{INK}" stroke-width="5"/>' for i in range(5))
         front += g(petals + f'<circle cx="0" cy="0" r="14" fill="{TANGERINE}" stroke="{INK}" stroke-width="5"/>', f"translate({hx + 178} {hy - 176})")
     elif k == "dino":
@@ -209,7 +210,7 @@ def head_parts(sh, p):
                 f'C {hx - 130} {hy + 246} {hx - R + 6} {hy + 176} {hx - R + 2} {hy + 10} Z"/>')
         front += shaded(face, skin, shade, "head")
         front += f'<ellipse cx="{hx}" cy="{hy + 140}" rx="164" ry="92" fill="{GREEN_L}"/>'
-        front += f'<ellipse cx="{hx - 30}" cy="{hy - 56}" rx="10" ry="8" fill="{GREEN_D}"/><ellipse cx="{hx + 30}" cy="{hy - 56}" rx="10" ry="8" fill="{GREEN_D}"/>'
+        front += f'<ellipse cx="{hx - 26}" cy="{hy - 86}" rx="10" ry="8" fill="{GREEN_D}"/><ellipse cx="{hx + 26}" cy="{hy - 86}" rx="10" ry="8" fill="{GREEN_D}"/>'
         front += "".join(f'<circle cx="{x}" cy="{y}" r="{r}" fill="{GREEN_L}"/>' for x, y, r in [(hx - 176, hy - 50, 18), (hx - 196, hy + 6, 12), (hx + 176, hy - 70, 14)])
     elif k == "hippo":
         for x in (hx - 140, hx + 140):
@@ -400,7 +401,16 @@ def armature(sh, p):
 
     mv = []
 
+    # A bone that switches pictures keeps its last one when a movement does not key it, so every
+    # movement names the picture of each of them.
+    rest_display = {b["name"]: b.get("display", 0) for b in bones if len(b["displays"]) > 1 or "display" in b}
+
     def movement(name, dur, loop, bones_tl):
+        for bone, d in rest_display.items():
+            keys = bones_tl.setdefault(bone, [kf(0, display=d, tween=False)])
+            # a key frame without a picture holds the one before it (the reader would show the rest one)
+            for k in keys:
+                d = k.setdefault("display", d)
         mv.append({"name": name, "duration": dur, "loop": loop, "durationTo": 6, "bones": bones_tl})
 
     # The mouth close-up lies still over the lower face once the lamp is on, so the head moves only a

@@ -97,7 +97,7 @@ def room_out_bg():
         out += g(stroked('<path d="M -24 0 L 24 0 L 18 46 L -18 46 Z"/>', TANGERINE)
                  + stroked('<ellipse cx="-14" cy="-22" rx="14" ry="26" transform="rotate(-20 -14 -22)"/>', GREEN)
                  + stroked('<ellipse cx="14" cy="-26" rx="14" ry="30" transform="rotate(18 14 -26)"/>', GREEN_L), f"translate({x} 500)")
-    write("picture/select.sheet/room_out_bg.jpg", 640, 960, out,
+    write("picture/room.sheet/room_out_bg.jpg", 640, 960, out,
           "The patient selection: the waiting room outside the treatment room, a round window, a "
           "tooth poster, mint wainscot and a pink rug where the chosen patient stands.")
 

@@ -35,6 +35,11 @@ public:
     // The node of the scene-graph listener being called (null for fixed-priority listeners).
     Node* getCurrentTarget() const { return currentTarget_; }
     void setCurrentTarget(Node* n) { currentTarget_ = n; }
+    // Makes the event as new, so a dispatcher can send one object again and again.
+    void resetPropagation() {
+        stopped_ = false;
+        currentTarget_ = nullptr;
+    }
 
 protected:
     explicit Event(Type t) : type_(t) {}
@@ -51,6 +56,8 @@ public:
     void setEventCode(EventCode c) { code_ = c; }
     const std::vector<Touch*>& getTouches() const { return touches_; }
     void setTouches(const std::vector<Touch*>& t) { touches_ = t; }
+    // One touch, in the storage the event already has.
+    void setTouch(Touch* t) { touches_.assign(1, t); }
 
 private:
     EventCode code_ = EventCode::BEGAN;

@@ -33,6 +33,16 @@ struct EventDispatcher::Impl {
     uint64_t listenerVersion = 0;
     std::vector<EventListener*> before, after, graph;  // reused while rebuilding an order
     std::deque<std::vector<EventListener*>> snapshots;  // one per dispatch depth; stable addresses
+    // Copies a dispatch walks while callbacks may change the originals, one per depth, kept so that
+    // a steady stream of input allocates nothing.
+    std::deque<std::vector<Touch*>> touchSnapshots;
+    std::deque<std::vector<EventListenerTouchOneByOne*>> claimerSnapshots;
+    template <class T>
+    static std::vector<T>& atDepth(std::deque<std::vector<T>>& pool, int depth) {
+        const size_t at = depth > 0 ? size_t(depth - 1) : 0;
+        while (pool.size() <= at) pool.emplace_back();
+        return pool[at];
+    }
 
     // A touch some listeners claimed on its began; they alone get its moves and its end.
     struct Claim {
@@ -51,7 +61,10 @@ struct EventDispatcher::Impl {
         bool pressed = false;
         Acceleration acc;
     };
-    std::deque<Queued> queue;
+    std::vector<Queued> queue;
+    std::vector<Queued> draining;  // the queue being dispatched; its storage is reused
+    bool isDraining = false;
+    EventTouch queuedTouch;        // sent for every queued touch
 
     void add(EventListener* l, Node* node, int fixedPriority);
     void remove(EventListener* l);
@@ -295,7 +308,8 @@ void EventDispatcher::Impl::moveTouch(Touch* touch, EventTouch& ev) {
     ptrdiff_t idx = findClaim(touch->getId());
     if (idx < 0) return;
     // A callback may end or cancel the touch; work on a retained copy of the claimers.
-    std::vector<EventListenerTouchOneByOne*> claimers = claims[size_t(idx)].claimers;
+    std::vector<EventListenerTouchOneByOne*>& claimers = atDepth(claimerSnapshots, depth);
+    claimers.assign(claims[size_t(idx)].claimers.begin(), claims[size_t(idx)].claimers.end());
     for (auto* l : claimers) l->retain();
     touch->retain();
     for (auto* l : claimers) {
@@ -356,7 +370,8 @@ void EventDispatcher::dispatchEvent(Event* event) {
     switch (event->getType()) {
         case Event::Type::TOUCH: {
             auto* ev = static_cast<EventTouch*>(event);
-            std::vector<Touch*> touches = ev->getTouches();
+            std::vector<Touch*>& touches = Impl::atDepth(impl_->touchSnapshots, impl_->depth);
+            touches.assign(ev->getTouches().begin(), ev->getTouches().end());
             for (Touch* t : touches) {
                 if (!t) continue;
                 switch (ev->getEventCode()) {
@@ -422,20 +437,22 @@ void EventDispatcher::queueAcceleration(const Acceleration& sample) {
 }
 
 void EventDispatcher::dispatchQueued() {
-    if (impl_->queue.empty()) return;
+    if (impl_->queue.empty() || impl_->isDraining) return;
     // Input queued by a callback waits for the next frame.
-    std::deque<Impl::Queued> pending;
-    pending.swap(impl_->queue);
+    impl_->draining.clear();
+    impl_->draining.swap(impl_->queue);
     if (!enabled_) return;
-    for (const Impl::Queued& q : pending) {
+    impl_->isDraining = true;
+    for (const Impl::Queued& q : impl_->draining) {
         switch (q.kind) {
             case Impl::Queued::Kind::Touch: {
-                EventTouch ev;
+                EventTouch& ev = impl_->queuedTouch;
+                ev.resetPropagation();
                 ev.setEventCode(q.code);
                 if (q.code == EventTouch::EventCode::BEGAN) {
                     auto* t = new Touch();
                     t->setTouchInfo(q.id, q.location, true);
-                    ev.setTouches({t});
+                    ev.setTouch(t);
                     dispatchEvent(&ev);
                     t->release();
                 } else {
@@ -443,9 +460,10 @@ void EventDispatcher::dispatchQueued() {
                     if (idx < 0) break;  // nobody claimed this touch
                     Touch* t = impl_->claims[size_t(idx)].touch;
                     t->setTouchInfo(q.id, q.location, false);
-                    ev.setTouches({t});
+                    ev.setTouch(t);
                     dispatchEvent(&ev);
                 }
+                ev.setTouch(nullptr);
                 break;
             }
             case Impl::Queued::Kind::Key: {
@@ -460,6 +478,8 @@ void EventDispatcher::dispatchQueued() {
             }
         }
     }
+    impl_->draining.clear();
+    impl_->isDraining = false;
 }
 
 }  // namespace eng
