@@ -42,9 +42,6 @@ TEST_F(SandwichScenario, ThePageIsClearedWithScriptCommandsAlone) {
     drive.tap(std::string("Image_light_off"));
     drive.wait(4);
 
-    // Probes around the target for the tool's working tip, nearest first.
-    const eng::Vec2 probes[] = {{0, 0},    {0, -40},  {0, -80},  {0, -120}, {-30, -80}, {30, -80},
-                                {0, -160}, {-30, -40}, {30, -40}, {-40, 0},  {40, 0},    {0, 40}};
     int treated = 0;
     for (int round = 0; round < 40; ++round) {
         const rapidjson::Document& s = drive.dump();
@@ -63,24 +60,14 @@ TEST_F(SandwichScenario, ThePageIsClearedWithScriptCommandsAlone) {
         const eng::Vec2 grab((*tool)["x"].GetDouble(), (*tool)["y"].GetDouble());
 
         drive.down(grab);
-        // Carry the tool over in a few steps so it follows the finger.
-        for (int i = 1; i <= 6; ++i) drive.move(grab + (goal - grab) * (i / 6.0f));
         // The tool is working when it is hitting or the target has taken a hit.
         const int before = (*target)["remaining"].GetInt();
-        bool working = false;
-        eng::Vec2 at = goal;
-        for (const eng::Vec2& d : probes) {
-            at = goal + d;
-            drive.move(at);
-            drive.move(at);  // the trigger test looks where the tool was before this move
-            const rapidjson::Document& now = drive.dump();
+        const std::optional<eng::Vec2> reached = gameform::carryTo(drive, grab, goal, [&](const rapidjson::Document& now) {
             const rapidjson::Value* t = findTool(now, type);
-            if ((t && (*t)["state"].GetInt() == ITEM_STATE_HIT) || remainingOf(now, page, id) < before) {
-                working = true;
-                break;
-            }
-        }
-        ASSERT_TRUE(working) << "tool " << type << " never reached target " << id;
+            return (t && (*t)["state"].GetInt() == ITEM_STATE_HIT) || remainingOf(now, page, id) < before;
+        });
+        ASSERT_TRUE(reached.has_value()) << "tool " << type << " never reached target " << id;
+        const eng::Vec2 at = *reached;
         // Hold the tool there until the target is done.
         for (int k = 0; k < 40 && remainingOf(drive.dump(), page, id) > 0; ++k) drive.wait(0.25);
         drive.up(at);

@@ -5,6 +5,7 @@
 #include <rapidjson/document.h>
 
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "headless/Harness.h"
@@ -105,6 +106,26 @@ inline bool targetPresent(const rapidjson::Document& d, int page, int id) { retu
 inline int remainingOf(const rapidjson::Document& d, int page, int id) {
     const rapidjson::Value* t = findTarget(d, page, id);
     return t ? (*t)["remaining"].GetInt() : 0;
+}
+
+// Offsets from a goal at which a tool's working tip may meet it, nearest first (the tip sits above the
+// finger).
+inline const eng::Vec2 kProbes[] = {{0, 0},    {0, -40},  {0, -80},  {0, -120}, {-30, -80}, {30, -80},
+                                    {0, -160}, {-30, -40}, {30, -40}, {-40, 0},  {40, 0},    {0, 40}};
+
+// With the finger down on the tool at `from`, carries it over to `goal` in a few moves so it follows,
+// then tries the probes around the goal until `arrived` says so for the dumped state; returns where
+// the finger stopped, or nothing when no probe did.
+template <class Arrived>
+std::optional<eng::Vec2> carryTo(ScriptDriver& drive, eng::Vec2 from, eng::Vec2 goal, Arrived arrived) {
+    for (int i = 1; i <= 6; ++i) drive.move(from + (goal - from) * (i / 6.0f));
+    for (const eng::Vec2& d : kProbes) {
+        const eng::Vec2 at = goal + d;
+        drive.move(at);
+        drive.move(at);  // the trigger test looks where the tool was before this move
+        if (arrived(drive.dump())) return at;
+    }
+    return std::nullopt;
 }
 
 }  // namespace gameform

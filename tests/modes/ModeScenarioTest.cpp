@@ -49,9 +49,6 @@ TEST_P(ModeScenario, ThePageIsClearedWithScriptCommandsAlone) {
     ASSERT_TRUE(drive.tap(std::string("Image_light_off")));
     drive.wait(4);
 
-    // Probes around the target for the tool's working tip, nearest first.
-    const eng::Vec2 probes[] = {{0, 0},    {0, -40},  {0, -80},  {0, -120}, {-30, -80}, {30, -80},
-                                {0, -160}, {-30, -40}, {30, -40}, {-40, 0},  {40, 0},    {0, 40}};
     std::set<int> toolsUsed;
     bool pickerMissing = false;
     for (int round = 0; round < 60 && !pickerMissing; ++round) {
@@ -71,32 +68,23 @@ TEST_P(ModeScenario, ThePageIsClearedWithScriptCommandsAlone) {
         toolsUsed.insert(type);
 
         drive.down(grab);
-        for (int i = 1; i <= 6; ++i) drive.move(grab + (goal - grab) * (i / 6.0f));
         // The tool reached the target when it is hitting it there, docks on it or picks it up, or when one
         // step finished it (an earlier position on the way may have given a single step already).
-        bool reached = false;
-        eng::Vec2 at = goal;
-        for (const eng::Vec2& d : probes) {
-            at = goal + d;
-            drive.move(at);
-            drive.move(at);  // the trigger test looks where the tool was before this move
-            const rapidjson::Document& now = drive.dump();
+        const std::optional<eng::Vec2> reached = gameform::carryTo(drive, grab, goal, [&](const rapidjson::Document& now) {
             const rapidjson::Value* t = findTool(now, type);
             const int state = t ? (*t)["state"].GetInt() : -1;
-            if (state == ITEM_STATE_HIT || state == ITEM_STATE_DOCKED || (type == ITEM_JIAZI && state == ITEM_STATE_IDLE) || now["game"]["targetState"].GetInt() != TARGET_NORMAL ||
-                remainingOf(now, run.mode, id) <= 0) {
-                reached = true;
-                break;
-            }
-        }
-        ASSERT_TRUE(reached) << "tool " << type << " never reached target " << id;
+            return state == ITEM_STATE_HIT || state == ITEM_STATE_DOCKED || (type == ITEM_JIAZI && state == ITEM_STATE_IDLE) ||
+                   now["game"]["targetState"].GetInt() != TARGET_NORMAL || remainingOf(now, run.mode, id) <= 0;
+        });
+        ASSERT_TRUE(reached.has_value()) << "tool " << type << " never reached target " << id;
+        eng::Vec2 at = *reached;
 
         if (type == ITEM_NIEZI) {
             // The piece is on the tweezers: carry it to the small tray.
             auto tray = g.h().findNode("Image_tuopan");
             ASSERT_TRUE(tray.has_value());
             bool dropped = false;
-            for (const eng::Vec2& d : probes) {
+            for (const eng::Vec2& d : gameform::kProbes) {
                 drive.move(*tray + d);
                 drive.move(*tray + d);
                 const rapidjson::Value* t = findTool(drive.dump(), type);
