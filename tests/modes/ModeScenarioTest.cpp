@@ -5,9 +5,11 @@
 #include <rapidjson/document.h>
 
 #include <algorithm>
+#include <optional>
 #include <set>
 
 #include "gameform/GameScreenSupport.h"
+#include "GUI/UIManager.h"
 #include "gameform/ScriptDriver.h"
 
 namespace {
@@ -21,6 +23,19 @@ struct ModeRun {
     uint64_t seed;          // the wheel stops on the mode with this seed
     std::set<int> panel;    // the tools of the mode's panel: each must have had work
 };
+
+// The tag a picker gives each entry's picture inside its cell.
+constexpr int kPickerEntryTag = 10000;
+
+// The world centre of the first visible node with that tag below n, in drawing order.
+std::optional<eng::Vec2> taggedCentre(eng::Node* n, int tag) {
+    if (!n->isVisible()) return std::nullopt;
+    if (n->getTag() == tag) return gameform::centre(n);
+    for (eng::Node* c : n->getChildren()) {
+        if (auto p = taggedCentre(c, tag)) return p;
+    }
+    return std::nullopt;
+}
 
 // The next target of the page to treat: in play, not done, the crown last (it waits for the pliers and
 // the clip); null when none is left.
@@ -111,17 +126,18 @@ TEST_P(ModeScenario, ThePageIsClearedWithScriptCommandsAlone) {
             drive.shake();
             drive.wait(0.5);
         } else if (type == ITEM_JIAZI) {
+            // Docked on the gap: the replacement-tooth picker opens; choose its first tooth.
             drive.up(at);
             drive.wait(1);
-            const rapidjson::Document& now = drive.dump();
-            bool picker = false;
-            for (const auto& f : now["forms"].GetArray()) picker |= std::string(f.GetString()) == "YaSelectForm";
+            Form* picker = UIManager::getInstance()->findForm(WINDOW_YA_SELECT);
             if (!picker) {
                 pickerMissing = true;  // the replacement-tooth picker is not part of this build
                 break;
             }
-            ADD_FAILURE() << "the replacement-tooth picker opened; choose its first tooth here";
-            break;
+            const std::optional<eng::Vec2> first = taggedCentre(picker, kPickerEntryTag);
+            ASSERT_TRUE(first.has_value()) << "the replacement-tooth picker shows no tooth";
+            drive.tap(*first);
+            drive.wait(1);
         }
         if (type == ITEM_NIEZI || type == ITEM_ZHENTOU || type == ITEM_QIANZI) {
             // These tools pick up, dock on or pull whatever target they met first on the way, so wait
