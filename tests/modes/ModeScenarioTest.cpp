@@ -83,6 +83,7 @@ TEST_P(ModeScenario, ThePageIsClearedWithScriptCommandsAlone) {
         toolsUsed.insert(type);
 
         drive.down(grab);
+        drive.wait(0.3);  // the pick-up movement ends before the tool reaches a target
         // The tool reached the target when it is hitting it there, docks on it or picks it up, or when one
         // step finished it (an earlier position on the way may have given a single step already).
         const std::optional<eng::Vec2> reached = gameform::carryTo(drive, grab, goal, [&](const rapidjson::Document& now) {
