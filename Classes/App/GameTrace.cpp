@@ -48,6 +48,7 @@ std::string gameTraceState() {
     w.EndObject();
 
     writeGameScreenState(w);
+    writeDrawScreenState(w);
     w.EndObject();
     return std::string(buf.GetString(), buf.GetSize());
 }

@@ -7,7 +7,10 @@
 #include "Entity/EntityMgr.h"
 #include "Entity/Player.h"
 #include "Entity/SoundManage.h"
+#include "GUI/UIManager.h"
 #include "eng/Actions.h"
+#include "eng/Director.h"
+#include "eng/Layer.h"
 #include "eng/Armature.h"
 #include "eng/ArmatureAnimation.h"
 #include "eng/Log.h"
@@ -63,6 +66,28 @@ bool pressFeedback(eng::Ref* sender, eng::ui::Widget::TouchEventType type, bool 
         return true;
     }
     return false;
+}
+
+bool startCameraFlash(eng::Node* owner, eng::Node* button, int tag, const std::function<void()>& done) {
+    auto* widget = dynamic_cast<eng::ui::Widget*>(button);
+    if (!owner || !widget) return false;
+    widget->setEnabled(false);
+    if (UIManager::getInstance()->findForm(WINDOW_PHOTO)) {
+        widget->setEnabled(true);
+        return false;
+    }
+    SoundManage::getInstance()->playSound(SOUND_CAMERA);
+    const eng::Size win = eng::Director::getInstance()->getWinSize();
+    auto* flash = eng::LayerColor::create(eng::Color4B{255, 255, 255, 255}, win.width, win.height);
+    flash->setPosition(0, 0);
+    flash->setOpacity(255);
+    owner->addChild(flash, 100, tag);
+    eng::RefPtr<eng::Node> keep(owner);
+    flash->runAction(eng::Sequence::create(eng::FadeOut::create(0.3f), eng::DelayTime::create(0.1f),
+                                           eng::CallFunc::create([keep, done]() {
+                                               if (done) done();
+                                           })));
+    return true;
 }
 
 eng::Armature* playArmatureAt(eng::Node* node, int aniId, int z, int tag) {

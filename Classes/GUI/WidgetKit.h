@@ -2,6 +2,7 @@
 // button its press feedback, play an armature or particles at the centre of a node. Forms and
 // controls reach these through their own members (Form::seek, BaseControl::seek, ...).
 #pragma once
+#include <functional>
 #include <string>
 #include <string_view>
 #include <typeinfo>
@@ -62,6 +63,12 @@ eng::Armature* playArmatureAt(eng::Node* node, int aniId, int z = 0, int tag = -
 // A one-shot particle system from file added to node at its centre, removed when it finishes; null
 // (with the assertion line) when the file does not load.
 eng::ParticleSystem* playParticlesAt(eng::Node* node, const char* file, int z = 0, int tag = -1);
+
+// The camera button's white flash. Disables button; while a photo screen is open it enables it again
+// and gives false. Otherwise plays the camera sound and adds to owner a white layer of the window's
+// size at z-order 100 with the tag, which fades out in 0.3 s and 0.1 s later runs done (owner is
+// kept alive until then). done removes the layer, opens the photo screen and enables the button.
+bool startCameraFlash(eng::Node* owner, eng::Node* button, int tag, const std::function<void()>& done);
 
 // The helpers above as members, so that forms and controls (which derive from this) call them
 // unqualified: pressFeedback(sender, type), playArmatureAt(node, id), playParticlesAt(node, file).

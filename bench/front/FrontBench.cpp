@@ -42,6 +42,7 @@
 #include "eng/TextureCache.h"
 #include "eng/ui/Button.h"
 #include "headless/Harness.h"
+#include "../BenchSupport.h"
 #include "support/GameReset.h"
 #include "support/NodeByName.h"
 
@@ -51,31 +52,12 @@ constexpr double kBudgetMs = 1000.0 / 60.0;
 // The surface size: 720x1280, or MOLAROO_BENCH_SIZE=WxH (e.g. 1080x2340).
 int g_width = 720, g_height = 1280;
 
-std::string assets() {
-    if (const char* s = std::getenv("MOLAROO_ASSETS"); s && *s) return s;
-    return MOLAROO_BENCH_ASSETS;
-}
+using benchsupport::assets;
+using benchsupport::freshGame;
+using benchsupport::nowSeconds;
+using benchsupport::threadCpuSeconds;
 
-std::string dataDir() {
-    static std::string dir = [] {
-        auto d = std::filesystem::temp_directory_path() / ("molaroo_bench_front_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(d);
-        return d.string() + "/";
-    }();
-    return dir;
-}
-
-double nowSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
-
-double threadCpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
+std::string dataDir() { return benchsupport::dataDir("front"); }
 
 // kB of a /proc/self/status field (VmRSS, VmHWM).
 long statusKb(const char* field) {
@@ -87,29 +69,7 @@ long statusKb(const char* field) {
     return -1;
 }
 
-// A fresh game: singletons and caches gone, as in a new process.
-void freshGame() {
-    testsupport::freshProcess();
-    eng::TextureCache::getInstance()->removeAllTextures();
-}
-
-std::unique_ptr<runner::Harness> bootGame() {
-    freshGame();
-    runner::Options o;
-    o.surface = std::getenv("MOLAROO_BENCH_NULL_RENDERER") ? runner::SurfaceKind::Null : runner::SurfaceKind::GL;
-    o.width = g_width;
-    o.height = g_height;
-    o.assetDir = assets();
-    o.dataDir = dataDir();
-    o.keepTrace = false;
-    auto h = std::make_unique<runner::Harness>(o);
-    std::string error;
-    if (!h->boot([] { return std::make_unique<AppDelegate>(); }, error)) {
-        std::fprintf(stderr, "boot failed: %s\n", error.c_str());
-        std::exit(1);
-    }
-    return h;
-}
+std::unique_ptr<runner::Harness> bootGame() { return benchsupport::bootGame(g_width, g_height, dataDir()); }
 
 bool homeRunning() {
     return Chomper::getInstance()->curSceneId == SCENE_HOME &&

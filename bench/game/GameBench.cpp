@@ -36,9 +36,14 @@
 #include "eng/TextureCache.h"
 #include "eng/ui/ImageView.h"
 #include "headless/Harness.h"
+#include "../BenchSupport.h"
 #include "support/GameReset.h"
 
-// Every operator new of the process is counted; the counter is read around frames.
+// Every operator new of the process is counted; the counter is read around frames. These replace the
+// global allocation functions, so freeing with free() what they took with malloc() is the match the
+// compiler cannot see.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 namespace {
 std::atomic<unsigned long> g_news{0};
 }
@@ -57,48 +62,20 @@ void operator delete(void* p) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
 
 namespace {
 
 constexpr double kBudgetMs = 1000.0 / 60.0;
 constexpr int kWidth = 720, kHeight = 1280;
 
-std::string assets() {
-    if (const char* s = std::getenv("MOLAROO_ASSETS"); s && *s) return s;
-    return MOLAROO_BENCH_ASSETS;
-}
+using benchsupport::threadCpuSeconds;
 
-std::string dataDir() {
-    static std::string dir = [] {
-        auto d = std::filesystem::temp_directory_path() / ("molaroo_bench_game_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(d);
-        return d.string() + "/";
-    }();
-    return dir;
-}
+std::string dataDir() { return benchsupport::dataDir("game"); }
 
-double threadCpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
-
+// A fresh game on its home screen.
 std::unique_ptr<runner::Harness> bootGame() {
-    testsupport::freshProcess();
-    eng::TextureCache::getInstance()->removeAllTextures();
-    runner::Options o;
-    o.surface = std::getenv("MOLAROO_BENCH_NULL_RENDERER") ? runner::SurfaceKind::Null : runner::SurfaceKind::GL;
-    o.width = kWidth;
-    o.height = kHeight;
-    o.assetDir = assets();
-    o.dataDir = dataDir();
-    o.keepTrace = false;
-    auto h = std::make_unique<runner::Harness>(o);
-    std::string error;
-    if (!h->boot([] { return std::make_unique<AppDelegate>(); }, error)) {
-        std::fprintf(stderr, "boot failed: %s\n", error.c_str());
-        std::exit(1);
-    }
+    auto h = benchsupport::bootGame(kWidth, kHeight, dataDir());
     while (!(Chomper::getInstance()->curSceneId == SCENE_HOME &&
              eng::Director::getInstance()->getRunningScene() == Chomper::getInstance()->curScene)) {
         h->frames(1);

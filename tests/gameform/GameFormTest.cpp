@@ -285,9 +285,10 @@ TEST_F(GameScreenTest, ClearedPagesTurnTheTrayAndTheSecondUnlocksTheNextPatient)
     EXPECT_EQ(f->completeCount, 3);
     EXPECT_EQ(sounds(SOUND_MENU_COMPLETE), 3u);
     EXPECT_EQ(save->getIntSave(CURR_ROLE, 0), 1);
-    // The last page's forward button asks for the drawing screen, which is not made yet.
+    // The last page's forward button opens the drawing screen; the game screen stays under it.
     h().tap(centre(f->forwardButton));
     EXPECT_EQ(run_.form<GameForm>(WINDOW_GAME), f);
+    EXPECT_NE(UIManager::getInstance()->findForm(WINDOW_DRAW), nullptr);
 }
 
 TEST_F(GameScreenTest, TheSnapshotLeavesOutTheControlsAndPutsThemBack) {

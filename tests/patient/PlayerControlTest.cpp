@@ -19,6 +19,7 @@
 #include "eng/Bone.h"
 #include "eng/GLView.h"
 #include "eng/Scene.h"
+#include "eng/SpriteFrameCache.h"
 #include "patient/PatientTestSupport.h"
 
 namespace {
@@ -180,6 +181,24 @@ TEST_F(PatientTest, TheOpenMouthRunsTheLightCallbackOnce) {
     frames(duration + 30);
     EXPECT_EQ(movement(p), "ani_normal_02");
     EXPECT_EQ(second, 1);
+}
+
+TEST_F(PatientTest, ThePatientsSheetsAreResidentOnlyWhileItIsShown) {
+    auto* cache = eng::SpriteFrameCache::getInstance();
+    const char* own = "Ani/Role04/Role04.plist";
+    PlayerControl* p = patient(3);
+    frames(1);
+    EXPECT_TRUE(cache->isSheetLoaded(own));
+    EXPECT_TRUE(cache->isSheetLoaded("Ani/RoleChair/RoleChair.plist"));
+    p->removeFromParent();
+    frames(1);
+    EXPECT_FALSE(cache->isSheetLoaded(own));
+    // Shown again, it brings its pictures back (a missing frame would log a line).
+    PlayerControl* again = patient(3);
+    frames(1);
+    EXPECT_TRUE(cache->isSheetLoaded(own));
+    ASSERT_NE(again->getArmature(), nullptr);
+    EXPECT_EQ(logs_.size(), 0u) << (logs_.empty() ? "" : logs_.front());
 }
 
 TEST_F(PatientTest, BadRecordsGiveOneAssertionLineAndThePatientGoesOn) {

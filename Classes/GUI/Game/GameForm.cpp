@@ -17,6 +17,7 @@
 #include "Entity/TuAnList.h"
 #include "Entity/Yanse.h"
 #include "Entity/YanseList.h"
+#include "GUI/Game/DrawForm.h"
 #include "GUI/Game/MenuControl.h"
 #include "GUI/Game/MonsterWidget.h"
 #include "GUI/Game/PlayerControl.h"
@@ -763,18 +764,42 @@ void GameForm::onNextButtonClicked(eng::Ref* sender, TouchType type) {
             break;
         }
         case 2: {
-            Form* draw = UIFactory::getInstance()->showDrawForm();
+            auto* draw = dynamic_cast<DrawForm*>(UIFactory::getInstance()->showDrawForm());
+            if (!draw) break;
+            // The mouth picture, with what is left on its teeth, moves over to the drawing screen.
+            if (kouqiang) {
+                eng::RefPtr<eng::ui::ImageView> mouth(kouqiang);
+                kouqiang->removeFromParentAndCleanup(false);
+                draw->setKouqiangImgFromGame(kouqiang);
+                releaseMouth();
+            }
             eng::Scene* running = eng::Director::getInstance()->getRunningScene();
-            if (!draw || !running) break;
-            // The drawing screen replaces everything but the game screen (the scene's first child).
-            const std::vector<eng::Node*> children = running->getChildren();
-            for (size_t i = 1; i < children.size(); ++i) running->removeChild(children[i], true);
+            if (!running) break;
+            // Everything else the scene shows goes; this screen stays under the drawing screen.
+            std::vector<eng::Node*> others;
+            for (eng::Node* child : running->getChildren())
+                if (child != this) others.push_back(child);
+            for (eng::Node* child : others) running->removeChild(child, true);
             running->addChild(draw, 0);
             break;
         }
         default:
             break;
     }
+}
+
+void GameForm::releaseMouth() {
+    // The teeth and targets live on in the mouth picture, which may go before this screen does.
+    unschedule(kCheckHitKey);
+    curItem = nullptr;
+    for (ItemWidget& tool : items) {
+        const std::vector<MonsterWidget*> held = tool.getTargets();
+        for (MonsterWidget* m : held) tool.removeMonsterFromList(m);
+        tool.target = nullptr;
+    }
+    yaMonsters.clear();
+    teeth.clear();
+    kouqiang = nullptr;
 }
 
 void GameForm::onYanSeButtonClicked(eng::Ref* sender, TouchType type) {

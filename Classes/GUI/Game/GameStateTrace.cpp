@@ -5,11 +5,14 @@
 #include "Entity/EntityMgr.h"
 #include "Entity/Monster.h"
 #include "Entity/Player.h"
+#include "GUI/Game/DrawForm.h"
 #include "GUI/Game/GameForm.h"
+#include "GUI/Game/GraphicsBoard.h"
 #include "GUI/Game/MenuControl.h"
 #include "GUI/Game/MonsterWidget.h"
 #include "GUI/Game/PlayerControl.h"
 #include "GUI/UIManager.h"
+#include "eng/ui/Button.h"
 #include "eng/ui/ImageView.h"
 
 namespace {
@@ -124,5 +127,33 @@ void writeGameScreenState(rapidjson::Writer<rapidjson::StringBuffer>& w) {
     put(w, "open", menu && menu->isOpen());
     put(w, "ready", menu && menu->isReady());
     put(w, "next", menu && menu->isNextVisible());
+    w.EndObject();
+}
+
+void writeDrawScreenState(rapidjson::Writer<rapidjson::StringBuffer>& w) {
+    if (!UIManager::hasInstance()) return;
+    auto* form = dynamic_cast<DrawForm*>(UIManager::getInstance()->findForm(WINDOW_DRAW));
+    if (!form) return;
+    w.Key("draw");
+    w.StartObject();
+    put(w, "drawEnabled", form->drawEnabled);
+    put(w, "lineMode", form->lineMode);
+    // The selected tool is the one drawn large.
+    const char* tool = "brushes";
+    if (form->eraserButton && form->eraserButton->getScaleX() > 1.0f) tool = "eraser";
+    if (form->pictureButton && form->pictureButton->getScaleX() > 1.0f) tool = "picture";
+    put(w, "tool", std::string(tool));
+    put(w, "undoSteps", form->board ? static_cast<int>(form->board->undoSteps()) : 0);
+    const bool sticker = form->adornImage && form->adornImage->isVisible();
+    put(w, "sticker", sticker);
+    if (sticker) {
+        const eng::Vec2 at = form->adornImage->getPosition();
+        w.Key("stickerPos");
+        w.StartArray();
+        w.Double(at.x);
+        w.Double(at.y);
+        w.EndArray();
+    }
+    put(w, "menuNext", form->menu && form->menu->isNextVisible());
     w.EndObject();
 }

@@ -7,3 +7,6 @@
 // Writes the members "game" and "menu" into the open state object; writes nothing without a game
 // screen.
 void writeGameScreenState(rapidjson::Writer<rapidjson::StringBuffer>& w);
+
+// Writes the member "draw" (draw mode, tool, undo steps, sticker) while the drawing screen exists.
+void writeDrawScreenState(rapidjson::Writer<rapidjson::StringBuffer>& w);

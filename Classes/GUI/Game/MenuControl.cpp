@@ -23,8 +23,6 @@ constexpr float kMoveSeconds = 0.5f;
 constexpr float kFadeSeconds = 0.6f;
 constexpr float kPulseSeconds = 0.6f;
 constexpr float kPulseScale = 1.1f;
-constexpr float kFlashFadeSeconds = 0.3f;
-constexpr float kFlashHoldSeconds = 0.1f;
 
 // A button's slide out to its place after a wait.
 void slideOut(eng::Node* node, const eng::Vec2& target, float wait) {
@@ -200,20 +198,7 @@ void MenuControl::onMoreButtonClicked(eng::Ref* sender, TouchType type) {
 
 void MenuControl::onCameraButtonClicked(eng::Ref* sender, TouchType type) {
     if (!pressFeedback(sender, type) || !cameraButton) return;
-    cameraButton->setEnabled(false);
-    if (UIManager::getInstance()->findForm(WINDOW_PHOTO)) {
-        cameraButton->setEnabled(true);
-        return;
-    }
-    SoundManage::getInstance()->playSound(SOUND_CAMERA);
-    const eng::Size win = eng::Director::getInstance()->getWinSize();
-    auto* flash = eng::LayerColor::create(eng::Color4B{255, 255, 255, 255}, win.width, win.height);
-    flash->setPosition(0, 0);
-    addChild(flash, 100, kFlashTag);
-    eng::RefPtr<MenuControl> self(this);
-    flash->runAction(eng::Sequence::create(eng::FadeOut::create(kFlashFadeSeconds),
-                                           eng::DelayTime::create(kFlashHoldSeconds),
-                                           eng::CallFunc::create([self]() { self->onCameraCallback(); })));
+    gui::startCameraFlash(this, cameraButton, kFlashTag, [this] { onCameraCallback(); });
 }
 
 void MenuControl::onCameraCallback() {

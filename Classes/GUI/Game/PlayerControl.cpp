@@ -1,9 +1,12 @@
 #include "GUI/Game/PlayerControl.h"
 
+#include <cstdio>
+
 #include "Entity/AniList.h"
 #include "Entity/EntityMgr.h"
 #include "Entity/Player.h"
 #include "Entity/Role.h"
+#include "GUI/ScreenSheets.h"
 #include "eng/Armature.h"
 #include "eng/Bone.h"
 #include "eng/Director.h"
@@ -35,6 +38,7 @@ PlayerControl::PlayerControl(bool autoAnim) : autoAnim_(autoAnim) {}
 
 PlayerControl::~PlayerControl() {
     unschedule(kBlinkKey);
+    if (!sheetLayer_.empty()) ScreenSheets::close(sheetLayer_);
     // The armature may outlive this widget while the scene graph lets go of it.
     if (armature_) armature_->getAnimation()->setMovementEventCallFunc(nullptr);
 }
@@ -44,6 +48,15 @@ bool PlayerControl::init() {
     Player* pl = player();
     Role* role = pl ? pl->getCurrRole() : nullptr;
     if (role) {
+        // The patient's sheets are resident while it is shown ("PlayerControl01" .. in the sheet
+        // list); opened before the armature is made, so its pictures are there when it looks them up.
+        char screen[32], layer[64];
+        std::snprintf(screen, sizeof screen, "PlayerControl%02d", role->id + 1);
+        if (!ScreenSheets::sheetsOf(screen).empty()) {
+            std::snprintf(layer, sizeof layer, "control:%s@%p", screen, static_cast<void*>(this));
+            sheetLayer_ = layer;
+            ScreenSheets::open(sheetLayer_, screen);
+        }
         int aniId = role->getAniID(ROLE_EXPRESSION_NORMAL);
         bool known = pl->aniList && pl->aniList->getAniByID(aniId);
         armature_ = pl->getAnimationArmature(aniId);

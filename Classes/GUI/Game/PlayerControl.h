@@ -78,4 +78,5 @@ private:
     std::function<void()> lightOpenEndCall_;
     int expression_ = -1;
     eng::Vec2 eyeOffset_;
+    std::string sheetLayer_;  // the residency layer of the patient's sheets, if the list names them
 };

@@ -63,7 +63,6 @@ TEST_F(FormTest, ASecondFormOfAnIdTakesTheSlotAndEitherEndEmptiesIt) {
 
 TEST_F(FormTest, ScreensNotBuiltYetAreNotMade) {
     auto* f = UIFactory::getInstance();
-    EXPECT_EQ(f->showDrawForm(), nullptr);
     EXPECT_EQ(f->showPhotoForm(nullptr), nullptr);
     EXPECT_EQ(f->showYaSelectForm(2), nullptr);
 }
