@@ -18,10 +18,12 @@ endif()
 # Environment every test runs in: no audio device, no display needed, assets of this build.
 # llvmpipe rasterises on the calling thread (LP_NUM_THREADS=0): with its worker threads alive at exit,
 # LeakSanitizer's stop-the-world crashes on small machines (seen on 2 cores), and tests gain nothing
-# from parallel rasterising.
+# from parallel rasterising. For the same reason Mesa keeps no shader cache (its cache thread is
+# still being torn down when the leak check stops the world).
 set(MOLAROO_TEST_ENV
   "SDL_AUDIODRIVER=dummy"
   "LP_NUM_THREADS=0"
+  "MESA_SHADER_CACHE_DISABLE=true"
   "MOLAROO_ASSETS=${PROJECT_BINARY_DIR}/assets"
   "MOLAROO_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
   "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:suppressions=${PROJECT_SOURCE_DIR}/cmake/ubsan.supp"

@@ -4,7 +4,9 @@
 #include "GUI/Dialog_YesNo.h"
 #include "GUI/Game/DrawForm.h"
 #include "GUI/Game/GameForm.h"
+#include "GUI/Game/PhotoForm.h"
 #include "GUI/Game/PickerForm.h"
+#include "GUI/Game/WellDoneForm.h"
 #include "GUI/HomeForm.h"
 #include "GUI/LogoForm.h"
 #include "GUI/ModeSelectForm.h"
@@ -24,7 +26,7 @@ Form* UIFactory::showSelectForm() { return makeForm<SelectForm>(WINDOW_SELECT); 
 Form* UIFactory::showModeSelectForm() { return makeForm<ModeSelectForm>(WINDOW_MODE_SELECT); }
 Form* UIFactory::showGameForm() { return makeForm<GameForm>(WINDOW_GAME); }
 Form* UIFactory::showDrawForm() { return makeForm<DrawForm>(WINDOW_DRAW); }
-Form* UIFactory::showPhotoForm(Form* /*source*/) { return notBuilt(WINDOW_PHOTO); }
+Form* UIFactory::showPhotoForm(Form* source) { return makeForm<PhotoForm>(WINDOW_PHOTO, source); }
 Form* UIFactory::showInsideForm() { return notBuilt(WINDOW_INSIDE); }
 Form* UIFactory::showTuanSelectForm() { return notBuilt(WINDOW_TUAN_SELECT); }
 Form* UIFactory::showYanseSelectForm() { return notBuilt(WINDOW_YANSE_SELECT); }
@@ -32,7 +34,7 @@ Form* UIFactory::showYaSelectForm(int /*index*/) { return notBuilt(WINDOW_YA_SEL
 Form* UIFactory::showAdornForm() { return makeForm<AdornForm>(WINDOW_ADORN); }
 Form* UIFactory::showBrushForm() { return makeForm<BrushForm>(WINDOW_BRUSH); }
 Form* UIFactory::showPictureForm() { return makeForm<PictureForm>(WINDOW_PICTURE); }
-Form* UIFactory::showWellDoneForm() { return notBuilt(WINDOW_WELL_DONE); }
+Form* UIFactory::showWellDoneForm() { return makeForm<WellDoneForm>(WINDOW_WELL_DONE); }
 Form* UIFactory::showNativeAdForm() { return makeForm<NativeAdForm>(WINDOW_NATIVE_AD); }
 
 void UIFactory::showMessgeBox(MessageBoxArg& arg) {

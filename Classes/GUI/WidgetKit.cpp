@@ -13,8 +13,10 @@
 #include "eng/Layer.h"
 #include "eng/Armature.h"
 #include "eng/ArmatureAnimation.h"
+#include "eng/Director.h"
 #include "eng/Log.h"
 #include "eng/ParticleSystem.h"
+#include "eng/RenderTexture.h"
 
 namespace gui {
 
@@ -66,6 +68,18 @@ bool pressFeedback(eng::Ref* sender, eng::ui::Widget::TouchEventType type, bool 
         return true;
     }
     return false;
+}
+
+eng::RenderTexture* windowRenderTexture(const CallSite& where) {
+    const eng::Size win = eng::Director::getInstance()->getWinSize();
+    auto* texture = eng::RenderTexture::create(static_cast<int>(win.width), static_cast<int>(win.height),
+                                               eng::PixelFormat::RGB565);
+    if (!texture) {
+        assertAt(where);
+        return nullptr;
+    }
+    texture->setPosition(win.width / 2, win.height / 2);
+    return texture;
 }
 
 bool startCameraFlash(eng::Node* owner, eng::Node* button, int tag, const std::function<void()>& done) {

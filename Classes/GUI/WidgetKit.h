@@ -15,6 +15,7 @@ class FiniteTimeAction;
 class Node;
 class ParticleSystem;
 class Ref;
+class RenderTexture;
 }  // namespace eng
 
 namespace gui {
@@ -56,6 +57,10 @@ void runPressMotion(eng::Node* node, eng::FiniteTimeAction* then = nullptr);
 // A button's press feedback: the press motion (and sound 2 when soundOnPress) when the touch begins,
 // its normal size back when it ends. True when the touch ended, the moment the caller acts.
 bool pressFeedback(eng::Ref* sender, eng::ui::Widget::TouchEventType type, bool soundOnPress = false);
+
+// A snapshot target: an opaque (RGB565) render texture of the window's size placed at the window's
+// centre, as the screens' pictures and the photo use; null with the caller's assertion line.
+eng::RenderTexture* windowRenderTexture(const CallSite& where = {});
 
 // The armature of animation record aniId added to node at its centre, playing the record's
 // movement; null when node is null or the record has no armature (the record lookup reports it).

@@ -50,7 +50,9 @@ std::string nextPhotoPath(const std::filesystem::path& dir) {
         std::filesystem::path p = dir / ("photo-" + std::to_string(n) + ".png");
         if (!std::filesystem::exists(p, ec)) return p.string();
     }
-    return (dir / "photo.png").string();
+    // Every name taken: no path rather than one that would replace a photo.
+    ENG_LOGE(kTag, "no free photo name left in %s", dir.c_str());
+    return {};
 }
 
 }  // namespace
@@ -157,6 +159,8 @@ std::optional<std::string> OrbJniDesktop::callString(const char* method, const c
     auto writable = [] { return eng::FileUtils::getInstance()->getWritablePath(); };
     if (it != options_.answers.end()) {
         const std::string& answer = std::get<std::string>(it->second);
+        // An empty answer stands for a host that has no place for photos: nothing is written.
+        if (answer.empty()) return answer;
         path = answer;
         // A relative answer lies under the writable directory, whatever the working directory, and
         // may not climb out of it.

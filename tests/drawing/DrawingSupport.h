@@ -101,20 +101,7 @@ namespace drawing {
 class GLScreenTest : public fronttest::FrontTest {
 protected:
     bool bootSized(int w, int h) {
-        run_.harness.reset();
-        testsupport::freshProcess();
-        runner::Options o;
-        o.surface = runner::SurfaceKind::GL;
-        o.width = w;
-        o.height = h;
-        o.dataDir = data_.string() + "/";
-        o.assetDir = fronttest::assetDir();
-        run_.harness = std::make_unique<runner::Harness>(o);
-        std::string error;
-        if (!run_.harness->boot([] { return std::make_unique<fronttest::FrontApp>(); }, error)) {
-            run_.harness.reset();
-            return false;
-        }
+        if (!bootGL(1, w, h).harness) return false;
         return run_.until(SCENE_HOME);
     }
     // The last frame's pixel under a design point.

@@ -137,12 +137,15 @@ protected:
         EXPECT_TRUE(run_.harness->boot([front] { return std::make_unique<FrontApp>(front); }, error)) << error;
         return run_;
     }
-    // The same on an off-screen GL surface; no harness when this machine has no headless GL.
-    Game& bootGL(uint64_t seed = 1) {
+    // The same on an off-screen GL surface of that window size; no harness when this machine has
+    // no headless GL.
+    Game& bootGL(uint64_t seed = 1, int width = 720, int height = 1280) {
         run_.harness.reset();
         freshProcess();
         runner::Options o;
         o.surface = runner::SurfaceKind::GL;
+        o.width = width;
+        o.height = height;
         o.seed = seed;
         o.dataDir = data_.string() + "/";
         o.assetDir = assetDir();

@@ -115,7 +115,7 @@ TEST_F(MenuTest, HomeAsksFirstAndOnlyYesLeavesTheGame) {
     EXPECT_TRUE(run_.until(SCENE_HOME));
 }
 
-TEST_F(MenuTest, TheCameraFlashesWhiteAndOpensNothingWhileThePhotoScreenIsMissing) {
+TEST_F(MenuTest, TheCameraFlashesWhiteThenOpensThePhotoScreenOnce) {
     ASSERT_NE(open(), nullptr);
     tap(menu_->openButton);
     h().seconds(0.7);
@@ -128,9 +128,17 @@ TEST_F(MenuTest, TheCameraFlashesWhiteAndOpensNothingWhileThePhotoScreenIsMissin
     EXPECT_FALSE(menu_->cameraButton->isEnabled());
     h().seconds(0.5);
     EXPECT_EQ(menu_->getChildByTag(MenuControl::kFlashTag), nullptr);
-    EXPECT_EQ(run_.form<Form>(WINDOW_PHOTO), nullptr);
+    Form* photo = run_.form<Form>(WINDOW_PHOTO);
+    EXPECT_NE(photo, nullptr);
     EXPECT_TRUE(menu_->cameraButton->isEnabled());
     EXPECT_EQ(run_.scene(), SCENE_GAME);
+
+    // While the photo screen is open the camera neither flashes nor opens a second one.
+    menu_->cameraButton->setOpacity(255);
+    menu_->onCameraButtonClicked(menu_->cameraButton, eng::ui::Widget::TouchEventType::ENDED);
+    EXPECT_EQ(menu_->getChildByTag(MenuControl::kFlashTag), nullptr);
+    EXPECT_EQ(sounds(SOUND_CAMERA), 1u);
+    EXPECT_EQ(run_.form<Form>(WINDOW_PHOTO), photo);
 }
 
 }  // namespace

@@ -370,11 +370,8 @@ void DrawForm::cameraCallback() {
 }
 
 eng::RenderTexture* DrawForm::getPictureRender() {
-    const eng::Size win = eng::Director::getInstance()->getWinSize();
-    eng::RenderTexture* picture =
-        eng::RenderTexture::create(static_cast<int>(win.width), static_cast<int>(win.height), eng::PixelFormat::RGB565);
+    eng::RenderTexture* picture = gui::windowRenderTexture();
     if (!picture) return nullptr;
-    picture->setPosition(win.width / 2, win.height / 2);
     photoSetting(false);
     picture->begin();
     if (rootWidget) picture->drawNode(rootWidget);

@@ -924,14 +924,8 @@ void GameForm::photoSetting(bool visible) {
 }
 
 eng::RenderTexture* GameForm::getPictureRender() {
-    const eng::Size win = eng::Director::getInstance()->getWinSize();
-    auto* texture = eng::RenderTexture::create(static_cast<int>(win.width), static_cast<int>(win.height),
-                                               eng::PixelFormat::RGB565);
-    if (!texture) {
-        ENG_ASSERT_LINE();
-        return nullptr;
-    }
-    texture->setPosition(win.width / 2, win.height / 2);
+    eng::RenderTexture* texture = gui::windowRenderTexture();
+    if (!texture) return nullptr;
     const bool forwardVisible = forwardButton && forwardButton->isVisible();
     texture->begin();
     photoSetting(false);

@@ -1,0 +1,184 @@
+#include "GUI/Game/PhotoForm.h"
+
+#include "Entity/SoundManage.h"
+#include "GUI/DesignSize.h"
+#include "GUI/MessageText.h"
+#include "Orb/OrbJni.h"
+#include "eng/ActionEase.h"
+#include "eng/Actions.h"
+#include "eng/Director.h"
+#include "eng/Log.h"
+#include "eng/RenderTexture.h"
+#include "eng/Scene.h"
+#include "eng/Sprite.h"
+#include "eng/ui/Button.h"
+#include "eng/ui/ImageView.h"
+#include "eng/ui/Layout.h"
+#include "eng/ui/LayoutReader.h"
+
+namespace {
+using TouchType = eng::ui::Widget::TouchEventType;
+
+// The gallery is told about a new file a second after it is written.
+constexpr float kRefreshDelay = 1.0f;
+constexpr float kCloseSeconds = 0.5f;
+constexpr float kCloseScale = 0.2f;
+
+}  // namespace
+
+PhotoForm::PhotoForm(Form* source) : Form(WINDOW_PHOTO), sourceForm(source) {}
+
+PhotoForm::~PhotoForm() = default;
+
+bool PhotoForm::init() {
+    if (!Form::init()) return false;
+    rootWidget = eng::ui::LayoutReader::getInstance()->widgetFromJsonFile("UI_Camera.json");
+    if (!rootWidget) {
+        ENG_ASSERT_LINE();
+        return false;
+    }
+    addChild(rootWidget, 1);
+    // The dimmed backdrop covers the whole window, whatever its shape.
+    rootWidget->setContentSize(eng::Director::getInstance()->getWinSize());
+
+    frameImage = seek<eng::ui::ImageView>(rootWidget, "Image_camera_bg");
+    if (frameImage) {
+        frameImage->setScale(frameImage->getScaleX() * SCALE_W, frameImage->getScaleY() * SCALE_H);
+        frameImage->setPosition(frameImage->getPositionX() * SCALE_W, frameImage->getPositionY() * SCALE_H);
+    }
+    photoPanel = seek<eng::ui::Layout>(frameImage, "Panel_photo");
+    auto bind = [this](const char* name, void (PhotoForm::*handler)(eng::Ref*, TouchType)) {
+        if (auto* b = seek<eng::ui::Button>(frameImage, name))
+            b->addTouchEventListener([this, handler](eng::Ref* s, TouchType t) { (this->*handler)(s, t); });
+    };
+    bind("Button_email", &PhotoForm::onEmailButtonClicked);
+    bind("Button_photo", &PhotoForm::onSaveButtonClicked);
+    bind("Button_close", &PhotoForm::onCloseButtonClicked);
+    // The frame stretches with the screen; the buttons' holders undo the stretch so they stay round.
+    for (const char* holder : {"Node_buttons", "Node_close"}) {
+        if (eng::Node* h = frameImage ? frameImage->getChildByName(holder) : nullptr; h && SCALE_H > 0)
+            h->setScale(1.0f, SCALE_W / SCALE_H);
+    }
+
+    captureTexture = gui::windowRenderTexture();
+    addPictureImg();
+    // The source is not kept: it may go before this screen does.
+    sourceForm = nullptr;
+    return true;
+}
+
+void PhotoForm::addPictureImg() {
+    if (!sourceForm) return;
+    eng::RenderTexture* picture = sourceForm->getPictureRender();
+    if (!picture || !picture->getTexture()) {
+        ENG_ASSERT_LINE();
+        return;
+    }
+    const eng::Size win = eng::Director::getInstance()->getWinSize();
+    photoSprite = eng::Sprite::createWithTexture(picture->getTexture());
+    if (!photoSprite) return;
+    photoSprite->setPosition(win.width / 2, win.height / 2);
+    if (auto* logo = eng::ui::ImageView::create("picture/logo.png")) {
+        logo->setPosition(win.width * 0.8f, win.height * 0.1f);
+        photoSprite->addChild(logo);
+    }
+    addChild(photoSprite, -1);
+    // Render-texture pictures are stored bottom row first.
+    photoSprite->setFlippedY(true);
+
+    if (captureTexture) {
+        captureTexture->begin();
+        captureTexture->drawNode(photoSprite);
+        captureTexture->end();
+        if (photoPanel) {
+            auto* preview = eng::Sprite::createWithTexture(captureTexture->getTexture());
+            preview->setFlippedY(true);
+            const eng::Size panel = photoPanel->getContentSize();
+            const eng::Size own = preview->getContentSize();
+            preview->setPosition(panel.width / 2, panel.height / 2);
+            if (own.width > 0 && own.height > 0) preview->setScale(panel.width / own.width, panel.height / own.height);
+            photoPanel->addChild(preview);
+        }
+    }
+    photoSprite->setVisible(false);
+    BulgeNode(this, 0.0f, 1.0f);
+}
+
+bool PhotoForm::saveCapturePicture() {
+    eng::RefPtr<eng::RenderTexture> photo(gui::windowRenderTexture());
+    if (photo && photoSprite) {
+        photoSprite->setVisible(true);
+        photo->begin();
+        photo->drawNode(photoSprite);
+        photo->end();
+        photoSprite->setVisible(false);
+    }
+    if (!capturePath.empty()) {
+        CapturePictureComplete();
+        return true;
+    }
+    capturePath = OrbJni::getInstance()->getCaptureImgPath();
+    // No path, or a file that cannot be written: nothing reaches the gallery or the mail, and the
+    // next press asks the host again.
+    if (capturePath.empty() || !photo || !photo->saveToFile(capturePath)) {
+        if (!capturePath.empty()) ENG_LOGE("PhotoForm", "the photo could not be saved to %s", capturePath.c_str());
+        capturePath.clear();
+        emailRequested = false;
+        return false;
+    }
+    refreshPending_ = true;
+    eng::RefPtr<PhotoForm> self(this);
+    runAction(eng::Sequence::create(eng::DelayTime::create(kRefreshDelay),
+                                    eng::CallFunc::create([self] { self->FlushCapturePicture(); })));
+    return true;
+}
+
+void PhotoForm::FlushCapturePicture() {
+    if (capturePath.empty()) return;
+    refreshPending_ = false;
+    OrbJni::getInstance()->FlushCapturePicture(capturePath.c_str());
+    pictureSaved = true;
+    CapturePictureComplete();
+}
+
+void PhotoForm::CapturePictureComplete() {
+    if (pictureSaved && emailRequested) {
+        OrbJni::getInstance()->shareToEmail(capturePath.c_str());
+        emailRequested = false;
+    }
+}
+
+void PhotoForm::onSaveButtonClicked(eng::Ref* sender, TouchType type) {
+    if (!pressFeedback(sender, type) || closing_) return;
+    if (!OrbJni::getInstance()->isrequestEmail()) return;
+    SoundManage::getInstance()->playSound(SOUND_BUTTON);
+    // The message says the photo is in the album: only when it is.
+    if (saveCapturePicture()) showMessageBoxID("Item1");
+}
+
+void PhotoForm::onEmailButtonClicked(eng::Ref* sender, TouchType type) {
+    if (!pressFeedback(sender, type) || closing_) return;
+    if (!OrbJni::getInstance()->isrequestEmail()) return;
+    SoundManage::getInstance()->playSound(SOUND_BUTTON);
+    emailRequested = true;
+    saveCapturePicture();
+}
+
+void PhotoForm::onCloseButtonClicked(eng::Ref* sender, TouchType type) {
+    if (!pressFeedback(sender, type) || closing_) return;
+    closing_ = true;
+    SoundManage::getInstance()->playSound(SOUND_BUTTON);
+    eng::RefPtr<PhotoForm> self(this);
+    runAction(eng::Sequence::create(eng::EaseBackIn::create(eng::ScaleTo::create(kCloseSeconds, kCloseScale)),
+                                    eng::CallFunc::create([self] { self->onCloseButtonCallback(); })));
+}
+
+void PhotoForm::onCloseButtonCallback() {
+    // A file written in the last second still reaches the gallery (the removal stops the wait).
+    if (refreshPending_) {
+        refreshPending_ = false;
+        OrbJni::getInstance()->FlushCapturePicture(capturePath.c_str());
+    }
+    eng::RefPtr<PhotoForm> self(this);
+    if (auto* running = eng::Director::getInstance()->getRunningScene()) running->removeChild(this, true);
+}

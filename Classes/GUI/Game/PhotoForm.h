@@ -1,0 +1,60 @@
+// The photo screen: the screen that opened it, as a picture with the logo stamped on, shown in a
+// frame with buttons to save it to the picture gallery, send it by e-mail, or close.
+#pragma once
+#include <string>
+
+#include "GUI/Form.h"
+#include "eng/Ref.h"
+
+namespace eng {
+class RenderTexture;
+class Sprite;
+namespace ui {
+class ImageView;
+class Layout;
+}  // namespace ui
+}  // namespace eng
+
+class PhotoForm : public Form {
+public:
+    // source: the form whose picture is taken; used only while the screen is created.
+    explicit PhotoForm(Form* source);
+    ~PhotoForm() override;
+
+    // Loads "UI_Camera.json", takes the picture and pops the screen in.
+    bool init() override;
+
+    // The source's picture with the logo, drawn once for the preview.
+    void addPictureImg();
+    // Writes the photo through the host's path (once: later calls reuse the file). False when
+    // nothing could be written: the host gave no usable path or the file could not be written.
+    bool saveCapturePicture();
+    // Tells the host's gallery about the saved file, then sends a pending mail.
+    void FlushCapturePicture();
+    // Sends the pending mail once the saved file has reached the gallery.
+    void CapturePictureComplete();
+
+    void onSaveButtonClicked(eng::Ref* sender, eng::ui::Widget::TouchEventType type);
+    void onEmailButtonClicked(eng::Ref* sender, eng::ui::Widget::TouchEventType type);
+    void onCloseButtonClicked(eng::Ref* sender, eng::ui::Widget::TouchEventType type);
+    // End of the closing shrink: the form leaves the running scene.
+    void onCloseButtonCallback();
+
+    const std::string& getCapturePath() const { return capturePath; }
+    bool isEmailRequested() const { return emailRequested; }
+    bool isPictureSaved() const { return pictureSaved; }
+    eng::Sprite* getPhotoSprite() const { return photoSprite; }
+
+    Form* sourceForm = nullptr;                // not owned
+    eng::ui::ImageView* frameImage = nullptr;  // "Image_camera_bg"
+    eng::ui::Layout* photoPanel = nullptr;     // "Panel_photo"
+    eng::Sprite* photoSprite = nullptr;        // child of the form at z -1, hidden
+    eng::RefPtr<eng::RenderTexture> captureTexture;
+
+private:
+    std::string capturePath;
+    bool emailRequested = false;
+    bool pictureSaved = false;
+    bool closing_ = false;
+    bool refreshPending_ = false;  // a file was written and the gallery has not been told yet
+};
