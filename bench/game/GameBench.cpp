@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <memory>
 #include <new>
+#include <set>
 #include <string>
 
 #include "App/AppDelegate.h"
@@ -27,6 +28,11 @@
 #include "eng/Director.h"
 #include "eng/EventDispatcher.h"
 #include "eng/Renderer.h"
+#include "eng/Scene.h"
+#include "eng/Sprite.h"
+#include "eng/SpriteFrame.h"
+#include "eng/SpriteFrameCache.h"
+#include "eng/Texture2D.h"
 #include "eng/TextureCache.h"
 #include "eng/ui/ImageView.h"
 #include "headless/Harness.h"
@@ -85,9 +91,10 @@ eng::Vec2 centreOf(eng::Node* n) {
     return n->convertToWorldSpace(eng::Vec2(s.width / 2, s.height / 2));
 }
 
-// The sandwich mode's game screen, lit, the mouth shown, the toothbrush held.
-GameForm* enterLitGame(runner::Harness& h) {
-    EntityMgr::getInstance()->player->curModeId = 0;
+// A mode's game screen (the sandwich by default), lit, the mouth shown, a tool held (the toothbrush
+// by default).
+GameForm* enterLitGame(runner::Harness& h, int mode = 0, int tool = ITEM_YASHUA) {
+    EntityMgr::getInstance()->player->curModeId = mode;
     Chomper::getInstance()->onStatusChanged(SCENE_GAME);
     h.frames(3);
     GameForm* f = gameForm();
@@ -97,7 +104,7 @@ GameForm* enterLitGame(runner::Harness& h) {
     }
     h.tap(centreOf(f->lightOff));
     h.seconds(4);
-    h.down(centreOf(f->items[ITEM_YASHUA].getPicture()));
+    h.down(centreOf(f->items[tool].getPicture()));
     return f;
 }
 
@@ -177,6 +184,61 @@ void BM_GameFrameHolding(benchmark::State& state) {
 }
 BENCHMARK(BM_GameFrameHolding)->Iterations(600)->Unit(benchmark::kMicrosecond);
 
+// Each mode's screen with the water sprayer (bound in every mode) dragged round the room: frame CPU,
+// draw calls, and the pixel memory of the textures its visible pictures are drawn from.
+struct ModeFigures {
+    double ms = 0;
+    eng::RenderStats stats;
+    size_t textureBytes = 0, textures = 0, targets = 0;
+} g_modes[6];
+
+void visibleTextures(eng::Node* n, std::set<const eng::Texture2D*>& out) {
+    if (!n->isVisible()) return;
+    if (auto* s = dynamic_cast<eng::Sprite*>(n); s && s->getTexture()) out.insert(s->getTexture());
+    if (auto* v = dynamic_cast<eng::ui::ImageView*>(n); v && v->hasTexture()) {
+        // A layout picture names its sheet frame or its own picture file.
+        if (eng::SpriteFrame* f = eng::SpriteFrameCache::getInstance()->getSpriteFrameByName(v->getTextureName())) {
+            if (f->getTexture()) out.insert(f->getTexture());
+        } else if (eng::Texture2D* t = eng::TextureCache::getInstance()->getTextureForKey(v->getTextureName())) {
+            out.insert(t);
+        }
+    }
+    for (eng::Node* c : n->getChildren()) visibleTextures(c, out);
+}
+
+void BM_ModeFrame(benchmark::State& state) {
+    const int mode = int(state.range(0));
+    auto h = bootGame();
+    GameForm* f = enterLitGame(*h, mode, ITEM_PENSHUIQI);
+    long frame = 0;
+    for (; frame < 240; ++frame) h->move(dragPoint(frame));
+    auto* dispatcher = eng::Director::getInstance()->getEventDispatcher();
+    double cpu = 0;
+    long n = 0;
+    for (auto _ : state) {
+        dispatcher->queueTouch(eng::EventTouch::EventCode::MOVED, 0, dragPoint(frame++));
+        const double c0 = threadCpuSeconds();
+        h->frames(1);
+        cpu += threadCpuSeconds() - c0;
+        ++n;
+    }
+    ModeFigures& m = g_modes[mode];
+    m.ms = cpu * 1000.0 / double(n);
+    m.stats = eng::Director::getInstance()->getRenderer()->getStats();
+    std::set<const eng::Texture2D*> textures;
+    visibleTextures(eng::Director::getInstance()->getRunningScene(), textures);
+    m.textures = textures.size();
+    m.textureBytes = 0;
+    for (const eng::Texture2D* t : textures) m.textureBytes += size_t(t->getPixelsWide()) * size_t(t->getPixelsHigh()) * 4;
+    for (eng::Node* c : f->kouqiang->getChildren()) m.targets += dynamic_cast<MonsterWidget*>(c) != nullptr;
+    state.counters["cpu_ms"] = m.ms;
+    state.counters["draw_calls"] = m.stats.drawCalls;
+    state.counters["texture_mb"] = double(m.textureBytes) / (1024.0 * 1024.0);
+    h->up(dragPoint(frame));
+    h.reset();
+}
+BENCHMARK(BM_ModeFrame)->DenseRange(0, 5)->Iterations(300)->Unit(benchmark::kMicrosecond);
+
 void printFigures() {
     std::printf("\n== Game-screen figures (%dx%d, headless GL, sandwich mode, lamp on) ==\n", kWidth, kHeight);
     std::printf("targets on the mouth: %zu (the sandwich page and the tooth layer)\n", g_fig.targets);
@@ -190,6 +252,14 @@ void printFigures() {
                 g_fig.stats.breaks[2], g_fig.stats.breaks[3], g_fig.stats.breaks[4]);
     std::printf("heap allocations per frame: %.2f dragging, %.2f held still; aim 0\n", g_fig.newsPerFrame,
                 g_fig.newsPerFrameNoDrag);
+    std::printf("\n== Each mode, water sprayer dragged (aim: CPU < 2 ms, draw calls <= 40) ==\n");
+    for (int m = 0; m < 6; ++m) {
+        const ModeFigures& f = g_modes[m];
+        std::printf("mode %d: frame CPU %.3f ms (%.1f%% of 16.7 ms), draw calls %u, quads %u, targets %zu, "
+                    "textures drawn %zu = %.1f MB resident\n",
+                    m, f.ms, 100 * f.ms / kBudgetMs, f.stats.drawCalls, f.stats.quads, f.targets, f.textures,
+                    double(f.textureBytes) / (1024.0 * 1024.0));
+    }
 }
 
 }  // namespace

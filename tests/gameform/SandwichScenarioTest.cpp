@@ -10,71 +10,17 @@
 #include <sstream>
 
 #include "GameScreenSupport.h"
+#include "ScriptDriver.h"
 #include "headless/Cli.h"
 
 namespace {
 
 constexpr uint64_t kSandwichSeed = 11;  // the wheel stops on the sandwich mode with this seed
 
-class Driver {
-public:
-    explicit Driver(runner::Harness& h) : h_(h) {}
-
-    void wait(double s) {
-        h_.seconds(s);
-        line("wait " + num(s));
-    }
-    void tap(eng::Vec2 p) {
-        h_.tap(p);
-        line("tap " + point(p));
-    }
-    void tap(const std::string& name) {
-        auto p = h_.findNode(name);
-        ASSERT_TRUE(p.has_value()) << name;
-        h_.tap(*p);
-        line("tap @" + name);
-    }
-    void down(eng::Vec2 p) {
-        h_.down(p);
-        line("down " + point(p));
-    }
-    void move(eng::Vec2 p) {
-        h_.move(p);
-        line("move " + point(p));
-    }
-    void up(eng::Vec2 p) {
-        h_.up(p);
-        line("up " + point(p));
-    }
-    // The state after a `dump`.
-    const rapidjson::Document& dump() {
-        h_.dump();
-        line("dump");
-        state_.Parse(h_.traceOf("state").back().c_str());
-        return state_;
-    }
-    const std::string& script() const { return script_; }
-
-private:
-    static std::string num(double v) {
-        char b[32];
-        std::snprintf(b, sizeof(b), "%.3f", v);
-        return b;
-    }
-    static std::string point(eng::Vec2 p) { return num(p.x) + "," + num(p.y); }
-    void line(const std::string& l) { script_ += l + "\n"; }
-
-    runner::Harness& h_;
-    rapidjson::Document state_;
-    std::string script_;
-};
-
-const rapidjson::Value* findTool(const rapidjson::Document& d, int type) {
-    for (const auto& t : d["game"]["tools"].GetArray()) {
-        if (t["type"].GetInt() == type) return &t;
-    }
-    return nullptr;
-}
+using gameform::findTool;
+using gameform::remainingOf;
+using gameform::targetPresent;
+using Driver = gameform::ScriptDriver;
 
 // The first target of page 0 still to treat; null when the page is clear.
 const rapidjson::Value* nextTarget(const rapidjson::Document& d) {
@@ -84,46 +30,18 @@ const rapidjson::Value* nextTarget(const rapidjson::Document& d) {
     return nullptr;
 }
 
-// Whether the target is still on the mouth (it leaves 0.5 s after its last step has ended).
-bool targetPresent(const rapidjson::Document& d, int page, int id) {
-    for (const auto& t : d["game"]["targets"].GetArray()) {
-        if (t["page"].GetInt() == page && t["id"].GetInt() == id) return true;
-    }
-    return false;
-}
-
-int remainingOf(const rapidjson::Document& d, int page, int id) {
-    for (const auto& t : d["game"]["targets"].GetArray()) {
-        if (t["page"].GetInt() == page && t["id"].GetInt() == id) return t["remaining"].GetInt();
-    }
-    return 0;
-}
-
 class SandwichScenario : public gameform::GameScreenTest {};
 
 TEST_F(SandwichScenario, ThePageIsClearedWithScriptCommandsAlone) {
     fronttest::Game& g = boot(kSandwichSeed);
     Driver drive(g.h());
     // Home, the first patient, the wheel, the game screen.
-    drive.wait(5);
-    drive.tap(eng::Vec2(320, 280));
-    drive.wait(0.5);
-    drive.tap(eng::Vec2(320, 280));
-    drive.wait(4);
-    drive.tap(eng::Vec2(320, 587));
-    drive.wait(3);
-    drive.tap("Button_start");
-    drive.wait(7.5);
-    drive.tap("Button_next");
-    drive.wait(2);
+    drive.enterGame();
     ASSERT_EQ(g.scene(), SCENE_GAME);
     ASSERT_EQ(EntityMgr::getInstance()->player->curModeId, 0);
-    drive.tap("Image_light_off");
+    drive.tap(std::string("Image_light_off"));
     drive.wait(4);
 
-    // Probes around the target for the tool's working tip, nearest first.
-    const eng::Vec2 probes[] = {{0, 0},    {0, -40},  {0, -80},  {0, -120}, {-30, -80}, {30, -80},
-                                {0, -160}, {-30, -40}, {30, -40}, {-40, 0},  {40, 0},    {0, 40}};
     int treated = 0;
     for (int round = 0; round < 40; ++round) {
         const rapidjson::Document& s = drive.dump();
@@ -142,24 +60,14 @@ TEST_F(SandwichScenario, ThePageIsClearedWithScriptCommandsAlone) {
         const eng::Vec2 grab((*tool)["x"].GetDouble(), (*tool)["y"].GetDouble());
 
         drive.down(grab);
-        // Carry the tool over in a few steps so it follows the finger.
-        for (int i = 1; i <= 6; ++i) drive.move(grab + (goal - grab) * (i / 6.0f));
         // The tool is working when it is hitting or the target has taken a hit.
         const int before = (*target)["remaining"].GetInt();
-        bool working = false;
-        eng::Vec2 at = goal;
-        for (const eng::Vec2& d : probes) {
-            at = goal + d;
-            drive.move(at);
-            drive.move(at);  // the trigger test looks where the tool was before this move
-            const rapidjson::Document& now = drive.dump();
+        const std::optional<eng::Vec2> reached = gameform::carryTo(drive, grab, goal, [&](const rapidjson::Document& now) {
             const rapidjson::Value* t = findTool(now, type);
-            if ((t && (*t)["state"].GetInt() == ITEM_STATE_HIT) || remainingOf(now, page, id) < before) {
-                working = true;
-                break;
-            }
-        }
-        ASSERT_TRUE(working) << "tool " << type << " never reached target " << id;
+            return (t && (*t)["state"].GetInt() == ITEM_STATE_HIT) || remainingOf(now, page, id) < before;
+        });
+        ASSERT_TRUE(reached.has_value()) << "tool " << type << " never reached target " << id;
+        const eng::Vec2 at = *reached;
         // Hold the tool there until the target is done.
         for (int k = 0; k < 40 && remainingOf(drive.dump(), page, id) > 0; ++k) drive.wait(0.25);
         drive.up(at);

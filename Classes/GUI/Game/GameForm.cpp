@@ -85,6 +85,7 @@ const ModePanel kModePanels[] = {
     {"Panel_mode_zuqiu", {{"Image_qianzi", ITEM_QIANZI}, {"Image_jiazi", ITEM_JIAZI}, {"Image_yatao", ITEM_YATAO}}},
 };
 constexpr int kModeCount = static_cast<int>(sizeof(kModePanels) / sizeof(kModePanels[0]));
+constexpr const char* kModeSheetLayer = "GameForm.mode";
 constexpr int kHotpotMode = 4;
 constexpr int kIcebergMode = 3;
 constexpr int kFootballMode = 5;
@@ -130,6 +131,7 @@ GameForm::~GameForm() {
         eng::Director::getInstance()->getEventDispatcher()->removeEventListener(accListener);
         accListener = nullptr;
     }
+    ScreenSheets::close(kModeSheetLayer);
     // The tool widgets are members and go with the form; the layout's timelines go with its root.
 }
 
@@ -309,6 +311,9 @@ void GameForm::ModeResourceLoad() {
 
     const int mode = player() ? player()->curModeId : -1;
     if (mode >= 0 && mode < kModeCount) {
+        // The mode's own target pictures are resident while this screen lives ("GameMode<N>" of the
+        // sheet list); the other modes' stay out.
+        ScreenSheets::open(kModeSheetLayer, "GameMode" + std::to_string(mode));
         const ModePanel& def = kModePanels[mode];
         if (auto* panel = seek<eng::ui::Widget>(panelFirstPage_, def.panel)) {
             panel->setVisible(true);
@@ -366,11 +371,13 @@ void GameForm::buildTargets() {
     const int mode = p->curModeId;
     MonsterGroup* group = (mode >= 0 && mode < kModeCount) ? p->monsterList->getMonsterType(mode) : nullptr;
     if (!group) return;
+    std::vector<MonsterWidget*> page;
     for (auto& [type, list] : *group) {
         if (!list) continue;
         for (Monster* record : *list) {
             MonsterWidget* w = makeWidget(record);
             if (!w) continue;
+            page.push_back(w);
             const int n = record->yaId;
             if (n != -1 && !validTooth(n)) ENG_ASSERT_LINE();
             if (!validTooth(n)) {
@@ -398,6 +405,23 @@ void GameForm::buildTargets() {
                 items[ITEM_PENQIANG_YANSE].addMonsterWidget(w);
             }
             if (ItemWidget* tool = getItem(type)) tool->addMonsterWidget(w);
+        }
+    }
+    linkChainedTargets(page);
+}
+
+// A target whose record names another one of the page ("AppearMID") reveals it when it is done; until
+// then the one underneath is out of sight and out of play, as in the inner tooth view.
+void GameForm::linkChainedTargets(const std::vector<MonsterWidget*>& page) {
+    for (MonsterWidget* w : page) {
+        const int next = w->getRecord() ? w->getRecord()->appearMid : 0;
+        if (next <= 0) continue;
+        for (MonsterWidget* under : page) {
+            if (under == w || !under->getRecord() || under->getRecord()->id != next) continue;
+            under->setVisible(false);
+            under->getRecord()->valid = false;
+            w->setAppearTarget(under);
+            break;
         }
     }
 }

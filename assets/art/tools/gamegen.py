@@ -858,6 +858,8 @@ def item_armatures():
     qx, qy = top(50, 16)
     grip = [bone("tooth", "ya_12.png", qx, qy + 6, 2)]
     q = tool_arm("Qianzi", "ui_item_qianzi.png", TW, TH, grip, {}, {})
+    # the pull is one movement: when it ends the pliers let go and glide home
+    q["movements"][1]["loop"] = False
     wiggle = [kf(0, rotation=-8, scaleX=1.12, scaleY=1.12, ease="sineInOut"), kf(6, rotation=-14, scaleX=1.12, scaleY=1.12, ease="sineInOut"),
               kf(12, rotation=-2, scaleX=1.12, scaleY=1.12, ease="sineInOut"), kf(18, rotation=-14, scaleX=1.12, scaleY=1.12, ease="sineInOut"),
               kf(24, rotation=-8, scaleX=1.12, scaleY=1.12)]

@@ -1,0 +1,370 @@
+#include "check/DataCheck.h"
+
+#include <pugixml.hpp>
+#include <rapidjson/document.h>
+#include <rapidjson/error/en.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace molaroo::check {
+
+std::string DataProblem::line() const {
+    std::string s = file;
+    if (!record.empty()) s += ": " + record;
+    if (!field.empty()) s += ": field \"" + field + "\"";
+    return s + ": " + what;
+}
+
+namespace {
+
+constexpr const char* kMonsterFile = "config/Monster.json";
+constexpr const char* kItemFile = "config/Item.json";
+constexpr const char* kAniFile = "config/Ani.json";
+constexpr int kToothPage = 7;
+constexpr int kModeCount = 6;
+constexpr int kHitAnimation = 9;  // a scrubbed target also needs the reverse animation, id + 1
+constexpr int kHitKill = 13;      // a killed target also needs its dying animation, idle id + 1
+
+// Tools on the first tray page of each treatment, then the tools every treatment binds.
+const std::vector<int> kPanelTools[kModeCount] = {
+    {11, 15, 27}, {15, 1, 13}, {3, 14, 10, 8}, {12, 7, 15, 2, 8}, {9, 28, 26, 17, 0}, {12, 6, 16},
+};
+const std::set<int> kEveryModeTools = {18, 19, 20, 21, 22};
+
+bool readJson(const fs::path& path, rapidjson::Document& doc, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot be read";
+        return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string s = text.str();
+    doc.Parse(s.c_str(), s.size());
+    if (doc.HasParseError()) {
+        error = std::string("does not parse: ") + rapidjson::GetParseError_En(doc.GetParseError()) + " at offset " +
+                std::to_string(doc.GetErrorOffset());
+        return false;
+    }
+    return true;
+}
+
+int intOf(const rapidjson::Value& o, const char* key, int fallback = 0) {
+    auto it = o.FindMember(key);
+    return (it != o.MemberEnd() && it->value.IsInt()) ? it->value.GetInt() : fallback;
+}
+
+std::string strOf(const rapidjson::Value& o, const char* key) {
+    auto it = o.FindMember(key);
+    return (it != o.MemberEnd() && it->value.IsString()) ? it->value.GetString() : std::string();
+}
+
+// "{1,2,3}" -> {1,2,3}; entries that are not numbers are skipped.
+std::vector<int> braceList(const std::string& text) {
+    std::vector<int> out;
+    std::string cur;
+    for (char c : text + ",") {
+        if (c == '{' || c == '}' || c == ' ') continue;
+        if (c == ',') {
+            if (!cur.empty()) {
+                try {
+                    out.push_back(std::stoi(cur));
+                } catch (...) {
+                }
+            }
+            cur.clear();
+        } else {
+            cur += c;
+        }
+    }
+    return out;
+}
+
+// Every frame name of every sheet in the tree.
+std::set<std::string> sheetFrames(const fs::path& root) {
+    std::set<std::string> frames;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
+        if (it->path().extension() != ".plist") continue;
+        pugi::xml_document doc;
+        if (!doc.load_file(it->path().c_str())) continue;
+        pugi::xml_node dict = doc.child("plist").child("dict");
+        for (pugi::xml_node k = dict.child("key"); k; k = k.next_sibling("key")) {
+            if (std::string(k.child_value()) != "frames") continue;
+            pugi::xml_node list = k.next_sibling("dict");
+            for (pugi::xml_node f = list.child("key"); f; f = f.next_sibling("key")) frames.insert(f.child_value());
+        }
+    }
+    return frames;
+}
+
+struct Armatures {
+    bool readable = false;
+    std::map<std::string, std::set<std::string>> movements;  // armature -> its movement names
+    std::set<std::string> frames;                            // every display frame of every bone
+};
+
+class Checker {
+public:
+    explicit Checker(const fs::path& root) : root_(root), frames_(sheetFrames(root)) {}
+
+    std::vector<DataProblem> run() {
+        rapidjson::Document monsters, items, anis;
+        const bool haveMonsters = load(kMonsterFile, monsters);
+        const bool haveItems = load(kItemFile, items);
+        const bool haveAnis = load(kAniFile, anis);
+        if (haveAnis) checkAnis(anis);
+        if (haveItems) checkItems(items);
+        if (haveMonsters) checkMonsters(monsters);
+        return std::move(problems_);
+    }
+
+private:
+    void add(const std::string& file, const std::string& record, const std::string& field, const std::string& what) {
+        problems_.push_back({file, record, field, what});
+    }
+    static std::string recordName(size_t index, const rapidjson::Value& o) {
+        return "record " + std::to_string(index) + " (ID " + std::to_string(intOf(o, "ID")) + ")";
+    }
+
+    bool load(const char* file, rapidjson::Document& doc) {
+        std::string error;
+        if (!readJson(root_ / file, doc, error)) {
+            add(file, "", "", error);
+            return false;
+        }
+        if (!doc.IsArray()) {
+            add(file, "", "", "is not an array of records");
+            return false;
+        }
+        return true;
+    }
+
+    // Unique "ID"s; returns them with their record index.
+    std::map<int, size_t> ids(const char* file, const rapidjson::Document& doc) {
+        std::map<int, size_t> seen;
+        for (size_t i = 0; i < doc.Size(); ++i) {
+            const auto& o = doc[static_cast<rapidjson::SizeType>(i)];
+            if (!o.IsObject()) {
+                add(file, "record " + std::to_string(i), "", "is not an object");
+                continue;
+            }
+            if (!o.HasMember("ID") || !o["ID"].IsInt()) {
+                add(file, recordName(i, o), "ID", "missing or not an integer");
+                continue;
+            }
+            auto [it, fresh] = seen.emplace(o["ID"].GetInt(), i);
+            if (!fresh) add(file, recordName(i, o), "ID", "repeats the ID of record " + std::to_string(it->second));
+        }
+        return seen;
+    }
+
+    const Armatures& armatureFile(const std::string& rel) {
+        auto it = armatures_.find(rel);
+        if (it != armatures_.end()) return it->second;
+        Armatures& a = armatures_[rel];
+        rapidjson::Document doc;
+        std::string error;
+        if (!readJson(root_ / rel, doc, error) || !doc.IsObject() || !doc.HasMember("armatures") || !doc["armatures"].IsArray()) {
+            return a;
+        }
+        a.readable = true;
+        for (const auto& arm : doc["armatures"].GetArray()) {
+            if (!arm.IsObject()) continue;
+            auto& moves = a.movements[strOf(arm, "name")];
+            if (arm.HasMember("movements") && arm["movements"].IsArray()) {
+                for (const auto& m : arm["movements"].GetArray()) {
+                    if (m.IsObject()) moves.insert(strOf(m, "name"));
+                }
+            }
+            if (arm.HasMember("bones") && arm["bones"].IsArray()) {
+                for (const auto& b : arm["bones"].GetArray()) {
+                    if (!b.IsObject() || !b.HasMember("displays") || !b["displays"].IsArray()) continue;
+                    for (const auto& d : b["displays"].GetArray()) {
+                        if (d.IsObject() && !strOf(d, "frame").empty()) a.frames.insert(strOf(d, "frame"));
+                    }
+                }
+            }
+        }
+        return a;
+    }
+
+    void checkAnis(const rapidjson::Document& anis) {
+        aniIds_ = ids(kAniFile, anis);
+        for (size_t i = 0; i < anis.Size(); ++i) {
+            const auto& o = anis[static_cast<rapidjson::SizeType>(i)];
+            if (!o.IsObject()) continue;
+            const std::string rec = recordName(i, o);
+            const std::string file = strOf(o, "FilePath");
+            const Armatures& a = armatureFile(file);
+            if (!a.readable) {
+                add(kAniFile, rec, "FilePath", "\"" + file + "\" is not an armature file of the asset tree");
+                continue;
+            }
+            auto arm = a.movements.find(strOf(o, "FileName"));
+            if (arm == a.movements.end()) {
+                add(kAniFile, rec, "FileName", "no armature \"" + strOf(o, "FileName") + "\" in " + file);
+            } else if (!arm->second.count(strOf(o, "AniName"))) {
+                add(kAniFile, rec, "AniName", "no movement \"" + strOf(o, "AniName") + "\" in armature " + arm->first);
+            }
+        }
+        for (const auto& [file, a] : armatures_) {
+            for (const std::string& f : a.frames) {
+                if (!frames_.count(f)) add(file, "", "displays", "frame \"" + f + "\" is on no sheet");
+            }
+        }
+    }
+
+    bool aniExists(int id) const { return aniIds_.count(id) > 0; }
+
+    void checkItems(const rapidjson::Document& items) {
+        auto seen = ids(kItemFile, items);
+        for (size_t i = 0; i < items.Size(); ++i) {
+            const auto& o = items[static_cast<rapidjson::SizeType>(i)];
+            if (!o.IsObject()) continue;
+            const std::string rec = recordName(i, o);
+            processOf_[intOf(o, "ID")] = intOf(o, "ProcessId");
+            const std::string tips = strOf(o, "Tips");
+            if (!tips.empty() && !frames_.count(tips)) add(kItemFile, rec, "Tips", "frame \"" + tips + "\" is on no sheet");
+            for (int id : braceList(strOf(o, "AniID"))) {
+                if (id != 0 && !aniExists(id)) add(kItemFile, rec, "AniID", "no animation record " + std::to_string(id));
+            }
+        }
+        (void)seen;
+    }
+
+    void checkMonsters(const rapidjson::Document& monsters) {
+        auto seen = ids(kMonsterFile, monsters);
+        std::map<int, std::vector<size_t>> pages;
+        std::set<int> chainedTo;
+        for (size_t i = 0; i < monsters.Size(); ++i) {
+            const auto& o = monsters[static_cast<rapidjson::SizeType>(i)];
+            if (!o.IsObject()) continue;
+            const std::string rec = recordName(i, o);
+            const int page = intOf(o, "SceneID");
+            if (page < 0 || page > 8) add(kMonsterFile, rec, "SceneID", "page " + std::to_string(page) + " is not 0 to 8");
+            pages[page].push_back(i);
+            const int tooth = intOf(o, "YaID");
+            if (tooth != -1 && (tooth < 1 || tooth > 16)) {
+                add(kMonsterFile, rec, "YaID", "tooth " + std::to_string(tooth) + " is neither 1 to 16 nor -1");
+            }
+            const std::string picture = strOf(o, "Picture");
+            if (picture != "null" && !frames_.count(picture)) {
+                add(kMonsterFile, rec, "Picture", "frame \"" + picture + "\" is on no sheet");
+            }
+            const int process = processOf_.count(intOf(o, "Type")) ? processOf_[intOf(o, "Type")] : -1;
+            const int hit = intOf(o, "AniID");
+            if (hit != 0) {
+                if (!aniExists(hit)) add(kMonsterFile, rec, "AniID", "no animation record " + std::to_string(hit));
+                if (process == kHitAnimation && !aniExists(hit + 1)) {
+                    add(kMonsterFile, rec, "AniID", "no reverse animation record " + std::to_string(hit + 1));
+                }
+            }
+            const int idle = intOf(o, "OriginalAniID");
+            if (idle != -1 && picture != "null") {
+                if (!aniExists(idle)) add(kMonsterFile, rec, "OriginalAniID", "no animation record " + std::to_string(idle) + " (-1 is none)");
+                if (process == kHitKill && !aniExists(idle + 1)) {
+                    add(kMonsterFile, rec, "OriginalAniID", "no dying animation record " + std::to_string(idle + 1));
+                }
+            }
+            const int next = intOf(o, "AppearMID");
+            if (next != 0 && next != -1) {
+                auto it = seen.find(next);
+                if (it == seen.end()) {
+                    add(kMonsterFile, rec, "AppearMID", "no target with ID " + std::to_string(next));
+                } else if (next == intOf(o, "ID")) {
+                    add(kMonsterFile, rec, "AppearMID", "names the target itself");
+                } else {
+                    const int otherPage = intOf(monsters[static_cast<rapidjson::SizeType>(it->second)], "SceneID");
+                    if (page != 6 && otherPage != page) {
+                        add(kMonsterFile, rec, "AppearMID", "target " + std::to_string(next) + " is on page " + std::to_string(otherPage) +
+                                                                ", not on this one");
+                    }
+                    chainedTo.insert(next);
+                }
+            }
+        }
+        checkToothLayer(monsters, pages[kToothPage]);
+        // A treatment without a page of its own (a trimmed-down tree) is not checked for tool work.
+        for (int mode = 0; mode < kModeCount; ++mode) {
+            if (!pages[mode].empty()) checkModePage(monsters, mode, pages[mode], chainedTo);
+        }
+    }
+
+    // One tooth-bound target per tooth, and in ascending tool type then file order they come in tooth
+    // order, so that the n-th of them is the target of tooth n.
+    void checkToothLayer(const rapidjson::Document& monsters, const std::vector<size_t>& records) {
+        std::map<int, std::vector<size_t>> byType;
+        for (size_t i : records) byType[intOf(monsters[static_cast<rapidjson::SizeType>(i)], "Type")].push_back(i);
+        int expected = 1;
+        std::set<int> teeth;
+        for (const auto& [type, list] : byType) {
+            for (size_t i : list) {
+                const auto& o = monsters[static_cast<rapidjson::SizeType>(i)];
+                const int tooth = intOf(o, "YaID");
+                if (!kEveryModeTools.count(type)) {
+                    add(kMonsterFile, recordName(i, o), "Type", "tool " + std::to_string(type) + " is not bound in every treatment");
+                }
+                if (tooth == -1) continue;
+                if (!teeth.insert(tooth).second) {
+                    add(kMonsterFile, recordName(i, o), "YaID", "a second tooth-layer target on tooth " + std::to_string(tooth));
+                } else if (tooth != expected) {
+                    add(kMonsterFile, recordName(i, o), "YaID",
+                        "tooth " + std::to_string(tooth) + " comes where tooth " + std::to_string(expected) + " belongs");
+                }
+                ++expected;
+            }
+        }
+        for (int n = 1; n <= 16; ++n) {
+            if (!teeth.count(n)) add(kMonsterFile, "page 7", "YaID", "no tooth-layer target on tooth " + std::to_string(n));
+        }
+    }
+
+    void checkModePage(const rapidjson::Document& monsters, int mode, const std::vector<size_t>& records,
+                       const std::set<int>& chainedTo) {
+        std::set<int> bound(kPanelTools[mode].begin(), kPanelTools[mode].end());
+        bound.insert(kEveryModeTools.begin(), kEveryModeTools.end());
+        std::set<int> treated;
+        for (size_t i : records) {
+            const auto& o = monsters[static_cast<rapidjson::SizeType>(i)];
+            const int type = intOf(o, "Type");
+            treated.insert(type);
+            if (!bound.count(type)) {
+                add(kMonsterFile, recordName(i, o), "Type", "tool " + std::to_string(type) + " is not bound in treatment " + std::to_string(mode));
+            }
+            // A target out of play at the start comes into play only through a chain (or, for the clip,
+            // once the pliers have pulled that tooth).
+            if (intOf(o, "Valid") == 0 && type != 6 && !chainedTo.count(intOf(o, "ID"))) {
+                add(kMonsterFile, recordName(i, o), "Valid", "never comes into play: not valid and no target reveals it");
+            }
+            if (intOf(o, "DoneNum") < 1 && strOf(o, "Picture") != "null") {
+                add(kMonsterFile, recordName(i, o), "DoneNum", "a target needs at least one hit");
+            }
+        }
+        for (int tool : kPanelTools[mode]) {
+            if (!treated.count(tool)) {
+                add(kMonsterFile, "page " + std::to_string(mode), "Type",
+                    "tool " + std::to_string(tool) + " of treatment " + std::to_string(mode) + " has no target");
+            }
+        }
+    }
+
+    fs::path root_;
+    std::set<std::string> frames_;
+    std::map<std::string, Armatures> armatures_;
+    std::map<int, size_t> aniIds_;
+    std::map<int, int> processOf_;
+    std::vector<DataProblem> problems_;
+};
+
+}  // namespace
+
+std::vector<DataProblem> checkGameData(const std::string& assetRoot) { return Checker(assetRoot).run(); }
+
+}  // namespace molaroo::check
