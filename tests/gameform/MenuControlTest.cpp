@@ -123,7 +123,7 @@ TEST_F(MenuTest, TheCameraFlashesWhiteThenOpensThePhotoScreenOnce) {
     EXPECT_EQ(sounds(SOUND_CAMERA), 1u);
     auto* flash = dynamic_cast<eng::LayerColor*>(menu_->getChildByTag(MenuControl::kFlashTag));
     ASSERT_NE(flash, nullptr);
-    EXPECT_EQ(flash->getColor(), eng::Color3B(255, 255, 255));
+    EXPECT_EQ(flash->getColor(), (eng::Color3B{255, 255, 255}));
     EXPECT_EQ(flash->getContentSize(), eng::Director::getInstance()->getWinSize());
     EXPECT_FALSE(menu_->cameraButton->isEnabled());
     h().seconds(0.5);

@@ -90,7 +90,7 @@ bool InsideForm::init() {
     rootWidget->setContentSize(win);
     addChild(rootWidget, 1);
 
-    addChild(eng::LayerColor::create(eng::Color4B(255, 255, 255, 255), win.width,
+    addChild(eng::LayerColor::create(eng::Color4B{255, 255, 255, 255}, win.width,
                                      static_cast<float>(OrbJni::getInstance()->GetBannerHeight())),
              10);
 
@@ -225,7 +225,7 @@ void InsideForm::buildLensStencil() {
         const float theta = static_cast<float>(k) * kLensAngleStep;
         points[k] = eng::Vec2(a * std::cos(theta), b * std::sin(theta));
     }
-    const eng::Color4F yellow(1, 1, 0, 1);
+    const eng::Color4F yellow{1, 1, 0, 1};
     lensStencil->drawPolygon(points, kLensPoints, yellow, 0, yellow);
     const float sx = lens ? std::fabs(lens->getScaleX()) : 1.0f;
     const float sy = lens ? std::fabs(lens->getScaleY()) : 1.0f;

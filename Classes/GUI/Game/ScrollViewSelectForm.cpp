@@ -37,7 +37,7 @@ bool ScrollViewSelectForm::init() {
     rootWidget->setTouchEnabled(true);
     addChild(rootWidget, 1);
 
-    auto* strip = eng::LayerColor::create(eng::Color4B(255, 255, 255, 255), win.width,
+    auto* strip = eng::LayerColor::create(eng::Color4B{255, 255, 255, 255}, win.width,
                                           static_cast<float>(OrbJni::getInstance()->GetBannerHeight()));
     strip->setPosition(0, 0);
     addChild(strip, 10);
