@@ -47,7 +47,11 @@ void Director::replaceScene(Scene* scene) {
         return;
     }
     scene->retain();
-    if (next_) next_->release();  // a later request in the same frame wins
+    // A later request in the same frame wins. The earlier scene never ran, but its nodes may have
+    // started actions (held paused, each retaining its node) or scheduled callbacks: clean it up so
+    // they let go and its tree is freed with it.
+    if (next_ && next_ != scene) next_->cleanup();
+    if (next_) next_->release();
     next_ = scene;
 }
 
@@ -105,6 +109,7 @@ void Director::mainLoop(float dt) {
 
 void Director::reset() {
     if (next_) {
+        if (next_ != running_) next_->cleanup();
         next_->release();
         next_ = nullptr;
     }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -77,7 +78,35 @@ TEST_F(DirectorTest, SceneReplacementWaitsForNextFrameAndFreesOldScene) {
     d->replaceScene(LoggingScene::create("e"));
     frame();
     EXPECT_EQ(d->getRunningScene()->getName(), "e");
-    EXPECT_EQ(events, (std::vector<std::string>{"b.exit", "b.cleanup", "b.freed", "e.enter", "c.freed"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"c.cleanup", "b.exit", "b.cleanup", "b.freed", "e.enter", "c.freed"}));
+}
+
+// A scene replaced before it ran takes its whole tree with it, even nodes with actions started
+// while it waited (they are held paused by the action manager until cleaned up).
+TEST_F(DirectorTest, ASceneReplacedBeforeItRanFreesNodesWithActions) {
+    Director* d = Director::getInstance();
+    d->runWithScene(LoggingScene::create("a"));
+    frame();
+    struct Counted : Node {
+        ~Counted() override { g_events->push_back("child.freed"); }
+    };
+    for (bool withCallback : {false, true}) {
+        SCOPED_TRACE(withCallback ? "scheduled callback" : "action");
+        events.clear();
+        auto* unseen = LoggingScene::create("b");
+        auto* child = new Counted();
+        child->autorelease();
+        unseen->addChild(child);
+        if (withCallback) child->schedule([](float) {}, "tick");
+        else child->runAction(RepeatForever::create(RotateBy::create(1, 90)));
+        d->replaceScene(unseen);
+        d->replaceScene(LoggingScene::create("c"));
+        frame();
+        frame();
+        EXPECT_EQ(d->getRunningScene()->getName(), "c");
+        EXPECT_NE(std::find(events.begin(), events.end(), "child.freed"), events.end());
+        EXPECT_NE(std::find(events.begin(), events.end(), "b.freed"), events.end());
+    }
 }
 
 TEST_F(DirectorTest, SceneContentIsTheDesignSize) {
