@@ -19,6 +19,7 @@
 #include "GUI/WidgetKit.h"
 #include "GUI/WindowId.h"
 #include "eng/Layer.h"
+#include "eng/LiveCount.h"
 #include "eng/Types.h"
 #include "eng/ui/Widget.h"
 
@@ -75,6 +76,8 @@ public:
     virtual eng::Node* ShowShouTips(ETipsType type, int distance);
 
     WINDOW_ID getWindowId() const { return windowId; }
+    // Forms alive now (registered or not), for leak checks.
+    static int liveCount() { return eng::LiveCount<Form>::live(); }
     // The form's class name ("HomeForm"), used by the trace.
     std::string getFormName() const;
 
@@ -147,4 +150,5 @@ private:
     mutable std::string formName_;
     bool openTraced_ = false;
     std::string sheetLayer_;  // the residency layer of this form's sheets, if it names any
+    eng::LiveCount<Form> live_;
 };

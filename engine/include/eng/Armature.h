@@ -9,6 +9,7 @@
 #include "eng/ArmatureAnimation.h"
 #include "eng/ArmatureData.h"
 #include "eng/Bone.h"
+#include "eng/LiveCount.h"
 #include "eng/Node.h"
 
 namespace eng {
@@ -44,6 +45,9 @@ public:
     // Recomputes every bone's transform and the tint of the shown displays from the bones' pose.
     void updateBoneTransforms();
 
+    // Armatures alive now, for leak checks.
+    static int liveCount() { return LiveCount<Armature>::live(); }
+
 private:
     friend class Bone;
     friend class ArmatureAnimation;
@@ -58,6 +62,7 @@ private:
     std::vector<Bone*> bones_;      // owned (retained), in file order: parents first
     std::vector<Bone*> drawOrder_;  // not owned
     std::unique_ptr<ArmatureAnimation> animation_;
+    LiveCount<Armature> live_;
 };
 
 }  // namespace eng

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "eng/LiveCount.h"
 #include "eng/Node.h"
 #include "eng/SkeletonData.h"
 
@@ -110,6 +111,8 @@ public:
                        const std::string& attachmentName = "") const;
     // Even-odd rule; points on an edge may fall either way.
     static bool polygonContainsPoint(const std::vector<Vec2>& polygon, const Vec2& point);
+    // Skeletons alive now, for leak checks.
+    static int liveCount() { return LiveCount<Skeleton>::live(); }
 
     void draw(Renderer& renderer, const AffineTransform& worldTransform) override;
     void onEnter() override;
@@ -139,6 +142,7 @@ private:
     TrackListener startListener_, completeListener_, endListener_;
     std::vector<Quad> quads_;  // scratch for drawing
     std::vector<std::unique_ptr<TrackEntry>> disposed_;  // ended while listeners may still hold them
+    LiveCount<Skeleton> live_;
 };
 
 // The bounding boxes of a posed skeleton, taken once (they do not follow later motion).

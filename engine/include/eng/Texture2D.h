@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "eng/LiveCount.h"
 #include "eng/Ref.h"
 #include "eng/Types.h"
 
@@ -64,6 +65,8 @@ public:
     // Called with the unique id of every texture being destroyed (the GL renderer releases its copy
     // there). One listener.
     static void setDestroyListener(std::function<void(uint64_t id)> listener);
+    // Textures alive now, wherever they are held, for leak checks.
+    static int liveCount() { return LiveCount<Texture2D>::live(); }
 
 private:
     uint64_t id_;
@@ -75,6 +78,7 @@ private:
     uint32_t version_ = 0;
     bool gpuOnly_ = false;
     bool keepCpuData_ = false;
+    LiveCount<Texture2D> live_;
 };
 
 }  // namespace eng

@@ -21,6 +21,8 @@ public:
     void removeAllTextures();
     // Bytes of pixel memory of the cached textures.
     size_t getTotalBytes() const;
+    // Textures the cache holds now.
+    size_t getTextureCount() const { return textures_.size(); }
 
 private:
     std::unordered_map<std::string, Texture2D*> textures_;  // retained, keyed by full path

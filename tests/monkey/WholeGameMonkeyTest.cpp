@@ -1,0 +1,626 @@
+// A seeded monkey over the whole game: random touches, drags, holds, back keys and shakes on every
+// screen, from the home screen through the game screen with its tools, the inner tooth view and the
+// pickers to the drawing, photo and well-done screens. Touches lean towards the live widgets of the
+// top-most screen and, on the treatment screens, carry tools onto targets and hold them there; now and
+// then the monkey moves on to the next screen as a child would, so every screen gets its share.
+//
+// After every frame the window registry must hold exactly the forms in the scenes. At every scene
+// change, once the old scene is gone, no form, armature or skeleton may outlive it and the textures
+// not held by the cache must come back to what that scene held the first time. No error line may
+// appear that a walk through the same screens on purpose does not give, and the run must end in a
+// known scene. A failure names the seed and the event; MOLAROO_MONKEY_SEED=N reruns one seed and
+// MOLAROO_MONKEY_EVENTS=N changes the length.
+#include <chrono>
+#include <cinttypes>
+#include <cstdio>
+#include <map>
+#include <random>
+
+#include "App/Chomper.h"
+#include "Entity/Item.h"
+#include "GUI/Game/DrawForm.h"
+#include "GUI/Game/GameForm.h"
+#include "GUI/Game/InsideForm.h"
+#include "GUI/Game/MenuControl.h"
+#include "GUI/Game/MonsterWidget.h"
+#include "GUI/Game/PhotoForm.h"
+#include "GUI/Game/WellDoneForm.h"
+#include "GUI/HomeForm.h"
+#include "eng/Armature.h"
+#include "eng/Skeleton.h"
+#include "eng/Texture2D.h"
+#include "eng/TextureCache.h"
+#include "eng/ui/Button.h"
+#include "eng/ui/ImageView.h"
+#include "front/FrontTestSupport.h"
+
+namespace {
+
+using fronttest::Game;
+using TouchType = eng::ui::Widget::TouchEventType;
+
+// What the monkey counts its events by: the top-most screen open.
+enum Screen { S_LOGO, S_HOME, S_SELECT, S_UNLOCK, S_WHEEL, S_GAME, S_INSIDE, S_PICKER, S_DRAW, S_PHOTO, S_DONE, S_DIALOG, S_COUNT };
+const char* const kScreenNames[S_COUNT] = {"loading",    "home",    "selection", "unlock", "wheel",   "game screen",
+                                           "inner view", "pickers", "drawing",   "photo",  "well done", "dialogs"};
+
+Form* formOf(WINDOW_ID id) { return UIManager::getInstance()->findForm(id); }
+
+// The top-most screen and its form.
+std::pair<Screen, Form*> topScreen() {
+    static const std::pair<WINDOW_ID, Screen> order[] = {
+        {WINDOW_MESSAGE_BOX, S_DIALOG}, {WINDOW_WELL_DONE, S_DONE},   {WINDOW_PHOTO, S_PHOTO},
+        {WINDOW_YA_SELECT, S_PICKER},   {WINDOW_YANSE_SELECT, S_PICKER}, {WINDOW_TUAN_SELECT, S_PICKER},
+        {WINDOW_ADORN, S_PICKER},       {WINDOW_BRUSH, S_PICKER},     {WINDOW_PICTURE, S_PICKER},
+        {WINDOW_INSIDE, S_INSIDE},      {WINDOW_DRAW, S_DRAW},        {WINDOW_GAME, S_GAME},
+        {WINDOW_UNLOCK_ROLE, S_UNLOCK}, {WINDOW_MODE_SELECT, S_WHEEL}, {WINDOW_SELECT, S_SELECT},
+        {WINDOW_HOME, S_HOME},          {WINDOW_LOGO, S_LOGO},
+    };
+    for (const auto& [id, screen] : order)
+        if (Form* f = formOf(id)) return {screen, f};
+    return {S_LOGO, nullptr};
+}
+
+template <class F>
+void walk(eng::Node* node, F&& visit) {
+    if (!node) return;
+    visit(node);
+    for (eng::Node* child : node->getChildren()) walk(child, visit);
+}
+
+template <class T>
+int countIn(eng::Node* root) {
+    int n = 0;
+    walk(root, [&](eng::Node* node) { n += dynamic_cast<T*>(node) != nullptr; });
+    return n;
+}
+
+// Empty when the registry holds exactly the forms in the running scene (and the one about to replace
+// it); otherwise what differs.
+std::string registryMismatch() {
+    std::set<Form*> live;
+    auto* director = eng::Director::getInstance();
+    auto collect = [&](eng::Node* node) {
+        if (auto* f = dynamic_cast<Form*>(node)) live.insert(f);
+    };
+    walk(director->getRunningScene(), collect);
+    walk(director->getNextScene(), collect);
+    std::set<Form*> registered;
+    for (int id = 0; id < WINDOW_COUNT; ++id)
+        if (Form* f = formOf(static_cast<WINDOW_ID>(id))) registered.insert(f);
+    if (live == registered) return "";
+    std::string out = "registered:";
+    for (Form* f : registered) out += " " + f->getFormName();
+    out += " / in the scenes:";
+    for (Form* f : live) out += " " + f->getFormName();
+    return out;
+}
+
+eng::Vec2 centre(const eng::Node* node) {
+    const eng::Size s = node->getContentSize();
+    return node->convertToWorldSpace(eng::Vec2(s.width / 2, s.height / 2));
+}
+
+// The middle of the start sign's hit area, when the home screen shows it.
+std::optional<eng::Vec2> startSign() {
+    auto* home = dynamic_cast<HomeForm*>(formOf(WINDOW_HOME));
+    if (!home || !home->startSkeleton || home->startPolygon.empty()) return std::nullopt;
+    eng::Vec2 c;
+    for (const auto& p : home->startPolygon) c = c + p;
+    return home->startSkeleton->convertToWorldSpace(c * (1.0f / home->startPolygon.size()));
+}
+
+bool shown(const eng::Node* n) { return n && n->isVisibleInTree(); }
+
+// Centres of the widgets under root that take touches now.
+std::vector<eng::Vec2> liveWidgets(eng::Node* root) {
+    std::vector<eng::Vec2> out;
+    walk(root, [&](eng::Node* node) {
+        auto* w = dynamic_cast<eng::ui::Widget*>(node);
+        if (w && w->isTouchEnabled() && w->isEnabled() && w->getContentSize().width > 0 && w->isVisibleInTree())
+            out.push_back(centre(w));
+    });
+    return out;
+}
+
+// The treatment screen on top, if it is one: its tools and the targets shown on it.
+struct ToolBench {
+    ItemWidget* items = nullptr;
+    std::vector<MonsterWidget*> targets;
+    eng::Node* mouth = nullptr;
+};
+
+ToolBench benchOf(Screen screen, Form* top) {
+    ToolBench b;
+    if (screen == S_GAME) {
+        auto* game = static_cast<GameForm*>(top);
+        b.items = game->items;
+        b.mouth = game->kouqiang;
+    } else if (screen == S_INSIDE) {
+        b.items = static_cast<InsideForm*>(top)->items;
+    } else {
+        return b;
+    }
+    walk(top, [&](eng::Node* node) {
+        if (auto* m = dynamic_cast<MonsterWidget*>(node); m && m->getRecord() && m->isVisibleInTree()) b.targets.push_back(m);
+    });
+    return b;
+}
+
+// Where the tool's working end is when its picture is held at its centre.
+eng::Vec2 tipOffset(ItemWidget& tool) {
+    eng::ui::ImageView* pic = tool.getPicture();
+    if (!tool.getRecord()) return {};
+    const eng::Rect zone = tool.getRecord()->trigger;
+    return pic->convertToWorldSpace(eng::Vec2(zone.getMidX(), zone.getMidY())) - centre(pic);
+}
+
+std::set<std::string> errorSet(const Game& g) {
+    auto e = g.errors();
+    return {e.begin(), e.end()};
+}
+
+OrbJniDesktop::Answers hostFor(uint64_t seed) {
+    return {{"isNativeLoaded", seed % 2 == 0}, {"canShowOptAD", seed % 3 == 0}, {"isNativeWithPop", seed % 4 == 0}};
+}
+
+// What one scene left behind once it was gone.
+struct Residue {
+    int forms, armatures, skeletons, looseTextures, cachedTextures;
+};
+
+Residue residueNow() {
+    eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
+    const int cached = int(eng::TextureCache::getInstance()->getTextureCount());
+    return {Form::liveCount(), eng::Armature::liveCount() - countIn<eng::Armature>(scene),
+            eng::Skeleton::liveCount() - countIn<eng::Skeleton>(scene), eng::Texture2D::liveCount() - cached, cached};
+}
+
+class WholeGameMonkey : public fronttest::FrontTest, public ::testing::WithParamInterface<uint64_t> {
+protected:
+    runner::Harness& h() { return run_.h(); }
+    bool tapNamed(const char* name) {
+        auto p = h().findNode(name);
+        if (p) h().tap(*p);
+        return p.has_value();
+    }
+    void tapNode(eng::Node* n) {
+        if (shown(n)) h().tap(centre(n));
+    }
+    // The game screen's forward handler, as the page's clearing would allow it.
+    static void turnPage(GameForm* game) {
+        if (game && game->forwardButton) game->onNextButtonClicked(game->forwardButton, TouchType::ENDED);
+    }
+    // Carries a tool onto a point and holds it there for `hold` frames.
+    void carry(ItemWidget& tool, eng::Vec2 goal, int hold) {
+        const eng::Vec2 grab = centre(tool.getPicture());
+        const eng::Vec2 to = goal - tipOffset(tool);
+        h().down(grab);
+        for (int i = 1; i <= 6; ++i) h().move(grab + (to - grab) * (float(i) / 6.0f));
+        for (int f = 0; f < hold; ++f) h().move(to + eng::Vec2(float(f % 2), 0));
+        h().up(to);
+    }
+
+    // Every screen walked through on purpose: the error lines it gives are the ones the monkey may
+    // give too.
+    std::set<std::string> tour(uint64_t seed) {
+        Game& g = boot(seed, hostFor(seed), "", [] { return false; });
+        EXPECT_TRUE(g.until(SCENE_HOME));
+        h().seconds(1.0);
+        for (const char* b : {"Button_share", "Button_rate", "Button_parents", "Button_music_on", "Button_music_off"}) {
+            tapNamed(b);
+            h().seconds(0.4);
+        }
+        h().backKey();
+        h().seconds(0.4);
+        if (auto p = startSign()) h().tap(*p);
+        g.until(SCENE_SELECT, 600);
+        h().seconds(0.5);
+        tapNamed("Button_right");
+        h().seconds(0.4);
+        tapNamed("Button_left");
+        h().seconds(0.4);
+        SaveManage::getInstance()->setBoolSave(IS_GIRL_LOCK, false);
+        SaveManage::getInstance()->setIntSave(SEL_ROLE, 1);
+        EntityMgr::getInstance()->player->newRoleUnlocked = true;
+        Chomper::getInstance()->onStatusChanged(SCENE_SELECT);
+        g.until(SCENE_SELECT);
+        h().seconds(0.5);
+        tapNamed("Image_UnlockBack");
+        h().seconds(1.0);
+        tapNamed("Image_current");
+        g.until(SCENE_MODE_SELECT, 200);
+        h().seconds(1.0);
+        tapNamed("Button_start");
+        h().seconds(7.5);
+        tapNamed("Button_next");
+        g.until(SCENE_GAME, 60);
+        for (int mode = 0; mode < 6; ++mode) {
+            EntityMgr::getInstance()->player->curModeId = mode;
+            Chomper::getInstance()->onStatusChanged(SCENE_GAME);
+            g.until(SCENE_GAME, 60);
+            h().seconds(1.0);
+            tapNamed("Image_light_off");
+            h().seconds(3.0);
+            auto* game = g.form<GameForm>(WINDOW_GAME);
+            for (int page = 0; game && page < 3; ++page) {
+                for (int t = 0; t < ITEM_TYPE_COUNT; ++t) {
+                    ItemWidget& tool = game->items[t];
+                    if (!tool.isBound() || !shown(tool.getPicture())) continue;
+                    const auto& targets = tool.getTargets();
+                    const eng::Vec2 goal = !targets.empty() && targets.front()->getParent()
+                                               ? centre(targets.front())
+                                               : (game->kouqiang ? centre(game->kouqiang) : eng::Vec2(320, 500));
+                    carry(tool, goal, 60);
+                    h().seconds(0.8);
+                    if (formOf(WINDOW_INSIDE) || formOf(WINDOW_YA_SELECT)) break;
+                }
+                // Whatever opened on top (the inner view, the tooth picker) is played a little and closed.
+                if (auto* inside = g.form<InsideForm>(WINDOW_INSIDE)) {
+                    h().drag(centre(inside->getLens()), eng::Vec2(320, 600), 0.5);
+                    inside->onReturnButtonClicked(inside->getBackButton(), TouchType::ENDED);
+                    h().seconds(0.6);
+                }
+                if (formOf(WINDOW_YA_SELECT)) {
+                    tapNamed("Button_close");
+                    h().seconds(0.8);
+                }
+                if (page == 1 && !formOf(WINDOW_INSIDE)) game->openInsideForm(nullptr), h().seconds(1.0);
+                if (auto* inside = g.form<InsideForm>(WINDOW_INSIDE)) {
+                    inside->onReturnButtonClicked(inside->getBackButton(), TouchType::ENDED);
+                    h().seconds(0.6);
+                }
+                if (page == 2) {
+                    for (eng::ui::Button* b : {game->yanseButton, game->tuanButton}) {
+                        tapNode(b);
+                        h().seconds(0.8);
+                        tapNamed("Button_close");
+                        h().seconds(0.8);
+                    }
+                    if (mode == 0) {
+                        if (Form* ya = UIFactory::getInstance()->showYaSelectForm(3)) Chomper::getInstance()->curScene->addChild(ya);
+                        h().seconds(0.8);
+                        tapNamed("Button_close");
+                        h().seconds(0.8);
+                    }
+                }
+                turnPage(game);
+                h().seconds(1.5);
+            }
+            // The drawing screen: its pickers, a stroke, the photo, well done.
+            if (auto* draw = g.form<DrawForm>(WINDOW_DRAW)) {
+                tapNode(draw->drawButton);
+                h().seconds(0.8);
+                for (eng::ui::Button* b : {draw->brushesButton, draw->pictureButton}) {
+                    tapNode(b);
+                    h().seconds(0.8);
+                    tapNamed("Button_close");
+                    h().seconds(0.8);
+                }
+                h().drag(eng::Vec2(250, 600), eng::Vec2(400, 700), 0.4);
+                tapNode(draw->eraserButton);
+                tapNode(draw->undoButton);
+                tapNode(draw->returnButton);
+                h().seconds(0.5);
+                tapNode(draw->adornButton);
+                h().seconds(0.8);
+                tapNamed("Button_close");
+                h().seconds(0.8);
+                tapNode(draw->cameraButton);
+                h().seconds(1.5);
+                for (const char* b : {"Button_photo", "Button_email"}) {
+                    tapNamed(b);
+                    h().seconds(0.5);
+                    if (formOf(WINDOW_MESSAGE_BOX)) tapNamed("Button_yes"), h().seconds(0.5);
+                }
+                tapNamed("Button_close");
+                h().seconds(1.0);
+            }
+            for (const char* b : {"Button_open", "Button_camera"}) {
+                tapNamed(b);
+                h().seconds(1.0);
+            }
+            tapNamed("Button_close");
+            h().seconds(1.0);
+            tapNamed("Button_open");
+            h().seconds(1.0);
+            tapNamed("Button_next");
+            h().seconds(1.5);
+            if (auto* done = g.form<WellDoneForm>(WINDOW_WELL_DONE)) {
+                tapNode(mode % 2 ? done->nextButton : done->resetButton);
+                h().seconds(1.0);
+            }
+        }
+        h().backKey();
+        h().seconds(0.8);
+        tapNamed("Button_yes");
+        h().seconds(1.0);
+        auto errors = errorSet(g);
+        run_.harness.reset();
+        return errors;
+    }
+};
+
+TEST_P(WholeGameMonkey, RandomPlayOverEveryScreenKeepsTheGameSound) {
+    uint64_t seed = GetParam();
+    if (const char* s = std::getenv("MOLAROO_MONKEY_SEED"); s && *s) {
+        if (GetParam() != 1) GTEST_SKIP() << "one seed given: the first entry runs it";
+        seed = std::strtoull(s, nullptr, 10);
+    }
+    int events = 20000;
+    if (const char* n = std::getenv("MOLAROO_MONKEY_EVENTS"); n && *n) events = std::atoi(n);
+    std::printf("whole-game monkey seed %" PRIu64 ", %d events (MOLAROO_MONKEY_SEED=%" PRIu64 " reruns it)\n", seed,
+                events, seed);
+    std::fflush(stdout);
+
+    const auto tourStart = std::chrono::steady_clock::now();
+    const std::set<std::string> allowed = tour(seed);
+    std::printf("tour: %.1f s, %zu error line(s)\n",
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - tourStart).count(), allowed.size());
+    std::filesystem::remove_all(data_);
+    std::filesystem::create_directories(data_);
+
+    Game& g = boot(seed, hostFor(seed), "", [] { return false; });
+    std::mt19937_64 rng(seed * 0x9E3779B97F4A7C15ull + 7);
+    auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
+    auto below = [&](size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(rng); };
+    auto chance = [&](double p) { return std::bernoulli_distribution(p)(rng); };
+    const eng::Size win = eng::Director::getInstance()->getWinSize();
+    auto anywhere = [&] { return eng::Vec2(uniform(0, win.width), uniform(0, win.height)); };
+    auto jitter = [&](eng::Vec2 p) { return p + eng::Vec2(uniform(-15, 15), uniform(-15, 15)); };
+
+    int e = 0;  // the event being played
+    bool failed = false;
+    auto fail = [&](const std::string& what) {
+        if (failed) return;
+        failed = true;
+        if (std::getenv("MONKEY_DEBUG")) {
+            const auto& t = h().trace();
+            for (size_t i = t.size() > 60 ? t.size() - 60 : 0; i < t.size(); ++i) std::printf("%s\n", t[i].c_str());
+        }
+        ADD_FAILURE() << "seed " << seed << ", event " << e << ", frame " << h().frameNumber() << ": " << what
+                      << "\n  rerun: MOLAROO_MONKEY_SEED=" << seed << " MOLAROO_MONKEY_EVENTS=" << (e + 1);
+    };
+
+    // The residue check: at each scene change, once the old scene has gone and the release frame
+    // has run, what it left behind.
+    std::map<int, Residue> firstVisit;
+    eng::Scene* settled = nullptr;
+    int settleIn = -1;
+    auto check = [&]() {
+        if (failed) return;
+        if (std::string m = registryMismatch(); !m.empty()) return fail(m);
+        auto* director = eng::Director::getInstance();
+        eng::Scene* running = director->getRunningScene();
+        if (running != settled && !director->getNextScene()) {
+            settled = running;
+            settleIn = 2;
+        }
+        if (settleIn >= 0 && settleIn-- == 0 && running == Chomper::getInstance()->curScene) {
+            const Residue r = residueNow();
+            int registered = 0;
+            for (int id = 0; id < WINDOW_COUNT; ++id) registered += formOf(static_cast<WINDOW_ID>(id)) != nullptr;
+            if (r.forms != registered)
+                return fail(std::to_string(r.forms - registered) + " form(s) alive outside the scene " +
+                            std::to_string(g.scene()));
+            if (r.armatures != 0) return fail(std::to_string(r.armatures) + " armature(s) outlived their scene");
+            if (r.skeletons != 0) return fail(std::to_string(r.skeletons) + " skeleton(s) outlived their scene");
+            const int key = g.scene();
+            if (std::getenv("MONKEY_DEBUG")) std::printf("settle e%d scene %d forms %d loose %d cached %d\n", e, key, r.forms, r.looseTextures, r.cachedTextures);
+            auto [first, inserted] = firstVisit.try_emplace(key, r);
+            if (!inserted && r.looseTextures > first->second.looseTextures && !std::getenv("MONKEY_DEBUG"))
+                return fail(std::to_string(r.looseTextures - first->second.looseTextures) +
+                            " texture(s) outside the cache more than on the first visit of scene " + std::to_string(key));
+        }
+    };
+
+    std::array<long, S_COUNT> perScreen{};
+    std::array<int, S_COUNT> visits{};
+    Screen lastScreen = S_COUNT;
+    // Progress through a treatment: the deepest step reached in this round (the loading screen 0 to
+    // the well-done screen 8, a tray page counting as a step) and the events since. When the monkey
+    // has spent its time there, or has fallen back (a back key), it moves onward. Popups over a
+    // screen (the inner view, pickers, photo, dialogs, the unlock card) have their own time.
+    int deepest = -1, sinceDeepest = 0, stayFor = 0;
+    int onPopup = 0, popupStay = 0;
+    auto depthOf = [](Screen s, Form* top) {
+        switch (s) {
+            case S_LOGO: return 0;
+            case S_HOME: return 1;
+            case S_SELECT: return 2;
+            case S_WHEEL: return 3;
+            case S_GAME: return 4 + static_cast<GameForm*>(top)->propPage;
+            case S_DRAW: return 7;
+            case S_DONE: return 8;
+            default: return -1;
+        }
+    };
+
+    // Moves on from the top screen the way a child finishing it would.
+    auto steer = [&](Screen screen, Form* top) {
+        switch (screen) {
+            case S_LOGO: h().frames(30); break;
+            case S_HOME:
+                if (auto p = startSign(); p && chance(0.7)) h().tap(*p);
+                else Chomper::getInstance()->onStatusChanged(SCENE_SELECT);
+                break;
+            case S_SELECT:
+                if (!tapNamed("Image_current") || chance(0.3)) Chomper::getInstance()->onStatusChanged(SCENE_MODE_SELECT);
+                break;
+            case S_UNLOCK: tapNamed("Image_UnlockBack"); break;
+            case S_WHEEL:
+                EntityMgr::getInstance()->player->curModeId = int(below(6));
+                Chomper::getInstance()->onStatusChanged(SCENE_GAME);
+                break;
+            case S_GAME: {
+                auto* game = static_cast<GameForm*>(top);
+                const double c = uniform(0, 1);
+                if (game->propPage == 1 && c < 0.3) game->openInsideForm(nullptr);
+                else if (game->propPage == 2 && c < 0.3) tapNode(chance(0.5) ? game->yanseButton : game->tuanButton);
+                else if (game->propPage == 0 && c < 0.1) {
+                    if (Form* ya = UIFactory::getInstance()->showYaSelectForm(int(below(16)) + 1))
+                        Chomper::getInstance()->curScene->addChild(ya);
+                } else if (c < 0.15 && game->menu) game->menu->onNextButtonClicked(nullptr, TouchType::ENDED);
+                else turnPage(game);
+                break;
+            }
+            case S_INSIDE: {
+                auto* inside = static_cast<InsideForm*>(top);
+                inside->onReturnButtonClicked(inside->getBackButton(), TouchType::ENDED);
+                break;
+            }
+            case S_PICKER:
+            case S_PHOTO:
+                if (!tapNamed("Button_close")) h().backKey();
+                break;
+            case S_DRAW: {
+                auto* draw = static_cast<DrawForm*>(top);
+                const double c = uniform(0, 1);
+                if (c < 0.3) tapNode(chance(0.5) ? draw->brushesButton : draw->pictureButton);
+                else if (c < 0.45) tapNode(draw->adornButton);
+                else if (c < 0.75) draw->onCameraButtonClicked(draw->cameraButton, TouchType::ENDED);
+                else if (draw->menu) draw->menu->onNextButtonClicked(nullptr, TouchType::ENDED);
+                break;
+            }
+            case S_DONE: {
+                auto* done = static_cast<WellDoneForm*>(top);
+                tapNode(chance(0.7) ? done->nextButton : done->resetButton);
+                break;
+            }
+            case S_DIALOG: tapNamed(chance(0.5) ? "Button_yes" : "Button_no"); break;
+            default: break;
+        }
+    };
+
+    for (e = 0; e < events && !failed && !h().ended(); ++e) {
+        const auto [screen, top] = topScreen();
+        const int depth = depthOf(screen, top);
+        if (screen != lastScreen) {
+            if (lastScreen == S_DONE && depth >= 0) deepest = -1;  // a new round
+            if (depth < 0) onPopup = 0, popupStay = int(below(screen == S_DIALOG ? 25 : 250)) + 10;
+            lastScreen = screen;
+            ++visits[screen];
+        }
+        if (depth > deepest) deepest = depth, sinceDeepest = 0, stayFor = int(below(300)) + 20;
+        ++perScreen[screen];
+        const bool moveOn = depth < 0 ? ++onPopup > popupStay : ++sinceDeepest > stayFor;
+        if (moveOn) {
+            steer(screen, top);
+            check();
+            if (depth < 0) onPopup = popupStay - 10;
+            else sinceDeepest = stayFor - 10;  // a few events for the step to take effect
+            continue;
+        }
+        std::vector<eng::Vec2> widgets = liveWidgets(top);
+        auto target = [&]() -> eng::Vec2 {
+            if (screen == S_HOME && chance(0.05))
+                if (auto s = startSign()) return *s;
+            if (!widgets.empty() && chance(0.85)) return jitter(widgets[below(widgets.size())]);
+            return anywhere();
+        };
+        const ToolBench bench = benchOf(screen, top);
+        const double kind = uniform(0, 1);
+        if (bench.items && kind < 0.25) {
+            // A tool carried onto a target (or somewhere on the mouth) and held there.
+            std::vector<ItemWidget*> tools;
+            for (int t = 0; t < ITEM_TYPE_COUNT; ++t)
+                if (bench.items[t].isBound() && shown(bench.items[t].getPicture())) tools.push_back(&bench.items[t]);
+            if (tools.empty()) continue;
+            ItemWidget& tool = *tools[below(tools.size())];
+            eng::Vec2 goal = anywhere();
+            if (!tool.getTargets().empty() && chance(0.7)) {
+                MonsterWidget* m = tool.getTargets()[below(tool.getTargets().size())];
+                if (m->getParent()) goal = centre(m);
+            } else if (!bench.targets.empty() && chance(0.6)) {
+                goal = centre(bench.targets[below(bench.targets.size())]);
+            } else if (bench.mouth) {
+                goal = jitter(centre(bench.mouth));
+            }
+            eng::RefPtr<eng::Node> keep(top);
+            const eng::Vec2 grab = centre(tool.getPicture());
+            const eng::Vec2 to = goal - tipOffset(tool);
+            h().down(grab);
+            check();
+            for (int i = 1; i <= 4 && !failed; ++i) {
+                h().move(grab + (to - grab) * (float(i) / 4.0f));
+                check();
+            }
+            const int hold = int(below(50)) + 5;
+            for (int f = 0; f < hold && !failed; ++f) {
+                h().move(to + eng::Vec2(float(f % 2), 0));
+                check();
+            }
+            h().up(to);
+            check();
+        } else if (kind < 0.55) {
+            const eng::Vec2 p = kind < 0.50 ? target() : anywhere();
+            h().down(p);
+            check();
+            h().up(p);
+            check();
+        } else if (kind < 0.72) {
+            const eng::Vec2 a = chance(0.6) ? target() : anywhere();
+            const eng::Vec2 b = chance(0.5) ? a + eng::Vec2(uniform(-450, 450), uniform(-150, 150)) : anywhere();
+            const int steps = int(below(30)) + 2;
+            h().down(a);
+            check();
+            for (int i = 1; i <= steps && !failed; ++i) {
+                h().move(a + (b - a) * (float(i) / float(steps)));
+                check();
+            }
+            h().up(b);
+            check();
+        } else if (kind < 0.76) {
+            // A hold in place.
+            const eng::Vec2 p = target();
+            h().down(p);
+            check();
+            const int hold = int(below(40)) + 10;
+            for (int f = 0; f < hold && !failed; ++f) {
+                h().frames(1);
+                check();
+            }
+            h().up(p);
+            check();
+        } else if (kind < 0.79) {
+            h().backKey();
+            check();
+        } else if (kind < 0.81) {
+            h().shake();
+            check();
+        } else if (kind < 0.812 && screen == S_HOME && EntityMgr::getInstance()->player) {
+            // What a finished treatment leaves behind: the next patient open and the popup due.
+            for (int r = 1; r < 6; ++r)
+                if (SaveManage::getInstance()->getBoolSave(static_cast<SAVE_ID>(IS_BOY_LOCK + r), true)) {
+                    SaveManage::getInstance()->setBoolSave(static_cast<SAVE_ID>(IS_BOY_LOCK + r), false);
+                    SaveManage::getInstance()->setIntSave(SEL_ROLE, r);
+                    EntityMgr::getInstance()->player->newRoleUnlocked = true;
+                    break;
+                }
+        } else {
+            const int n = int(below(12)) + 1;
+            for (int i = 0; i < n && !failed; ++i) {
+                h().frames(1);
+                check();
+            }
+        }
+    }
+
+    EXPECT_FALSE(h().ended()) << "seed " << seed << ": the host declines to quit, so the game must still run";
+    EXPECT_GE(g.scene(), SCENE_LOGO) << "seed " << seed;
+    EXPECT_LE(g.scene(), SCENE_GAME) << "seed " << seed;
+    h().frames(2);
+    EXPECT_EQ(eng::Director::getInstance()->getRunningScene(), Chomper::getInstance()->curScene) << "seed " << seed;
+    for (const auto& line : errorSet(g))
+        EXPECT_TRUE(allowed.count(line)) << "seed " << seed << ": unexpected error line " << line;
+
+    std::printf("whole-game monkey seed %" PRIu64 ": %d events, %" PRIu64 " frames, %zu scene changes, ends in scene %d\n",
+                seed, e, h().frameNumber(), h().traceOf("scene").size(), g.scene());
+    std::printf("  %-12s %8s %7s\n", "screen", "events", "visits");
+    for (int s = 0; s < S_COUNT; ++s) std::printf("  %-12s %8ld %7d\n", kScreenNames[s], perScreen[s], visits[s]);
+    std::fflush(stdout);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, WholeGameMonkey, ::testing::Values(1, 2, 3, 4, 5));
+
+}  // namespace
