@@ -8,8 +8,8 @@
 // change, once the old scene is gone, no form, armature or skeleton may outlive it and the textures
 // not held by the cache must come back to what that scene held the first time. No error line may
 // appear that a walk through the same screens on purpose does not give, and the run must end in a
-// known scene. A failure names the seed and the event; MOLAROO_MONKEY_SEED=N reruns one seed and
-// MOLAROO_MONKEY_EVENTS=N changes the length.
+// known scene. A failure names the seed and the event; MOLAROO_MONKEY_SEED=N reruns one seed,
+// MOLAROO_MONKEY_EVENTS=N changes the length and MOLAROO_MONKEY_TRACE=1 prints the last trace lines.
 #include <chrono>
 #include <cinttypes>
 #include <cstdio>
@@ -112,13 +112,18 @@ std::optional<eng::Vec2> startSign() {
 
 bool shown(const eng::Node* n) { return n && n->isVisibleInTree(); }
 
-// Centres of the widgets under root that take touches now.
-std::vector<eng::Vec2> liveWidgets(eng::Node* root) {
-    std::vector<eng::Vec2> out;
+struct LiveWidget {
+    eng::Vec2 at;
+    bool leaves;  // a button that leaves the screen (back, home)
+};
+
+// The widgets under root that take touches now, with their centres.
+std::vector<LiveWidget> liveWidgets(eng::Node* root) {
+    std::vector<LiveWidget> out;
     walk(root, [&](eng::Node* node) {
         auto* w = dynamic_cast<eng::ui::Widget*>(node);
         if (w && w->isTouchEnabled() && w->isEnabled() && w->getContentSize().width > 0 && w->isVisibleInTree())
-            out.push_back(centre(w));
+            out.push_back({centre(w), w->getName() == "Button_back" || w->getName() == "Button_home"});
     });
     return out;
 }
@@ -374,7 +379,7 @@ TEST_P(WholeGameMonkey, RandomPlayOverEveryScreenKeepsTheGameSound) {
     auto fail = [&](const std::string& what) {
         if (failed) return;
         failed = true;
-        if (std::getenv("MONKEY_DEBUG")) {
+        if (std::getenv("MOLAROO_MONKEY_TRACE")) {
             const auto& t = h().trace();
             for (size_t i = t.size() > 60 ? t.size() - 60 : 0; i < t.size(); ++i) std::printf("%s\n", t[i].c_str());
         }
@@ -384,7 +389,7 @@ TEST_P(WholeGameMonkey, RandomPlayOverEveryScreenKeepsTheGameSound) {
 
     // The residue check: at each scene change, once the old scene has gone and the release frame
     // has run, what it left behind.
-    std::map<int, Residue> firstVisit;
+    std::map<std::string, Residue> firstVisit;
     eng::Scene* settled = nullptr;
     int settleIn = -1;
     auto check = [&]() {
@@ -405,12 +410,16 @@ TEST_P(WholeGameMonkey, RandomPlayOverEveryScreenKeepsTheGameSound) {
                             std::to_string(g.scene()));
             if (r.armatures != 0) return fail(std::to_string(r.armatures) + " armature(s) outlived their scene");
             if (r.skeletons != 0) return fail(std::to_string(r.skeletons) + " skeleton(s) outlived their scene");
-            const int key = g.scene();
-            if (std::getenv("MONKEY_DEBUG")) std::printf("settle e%d scene %d forms %d loose %d cached %d\n", e, key, r.forms, r.looseTextures, r.cachedTextures);
+            // What a scene holds depends on its forms and, on the game scene, on the mode.
+            std::string key = "scene " + std::to_string(g.scene());
+            if (g.scene() == SCENE_GAME) key += " mode " + std::to_string(EntityMgr::getInstance()->player->curModeId);
+            key += " with";
+            for (int id = 0; id < WINDOW_COUNT; ++id)
+                if (Form* f = formOf(static_cast<WINDOW_ID>(id))) key += " " + f->getFormName();
             auto [first, inserted] = firstVisit.try_emplace(key, r);
-            if (!inserted && r.looseTextures > first->second.looseTextures && !std::getenv("MONKEY_DEBUG"))
+            if (!inserted && r.looseTextures > first->second.looseTextures)
                 return fail(std::to_string(r.looseTextures - first->second.looseTextures) +
-                            " texture(s) outside the cache more than on the first visit of scene " + std::to_string(key));
+                            " texture(s) outside the cache more than on the first visit of " + key);
         }
     };
 
@@ -423,6 +432,20 @@ TEST_P(WholeGameMonkey, RandomPlayOverEveryScreenKeepsTheGameSound) {
     // screen (the inner view, pickers, photo, dialogs, the unlock card) have their own time.
     int deepest = -1, sinceDeepest = 0, stayFor = 0;
     int onPopup = 0, popupStay = 0;
+    int behind = 0, behindStay = 0;  // events on a screen before the deepest step, and how many it gets
+    // Events a step gets before moving on: short on the front screens (their own monkey covers them,
+    // and every scene change loads sheets), long on the treatment.
+    auto stayOn = [&](Screen s) {
+        switch (s) {
+            case S_LOGO: case S_HOME: case S_SELECT: case S_WHEEL: return int(below(60)) + 10;
+            case S_GAME: return int(below(500)) + 120;
+            case S_DRAW: return int(below(600)) + 200;
+            case S_DIALOG: return int(below(10)) + 2;
+            case S_INSIDE: return int(below(160)) + 40;
+            case S_PICKER: case S_PHOTO: return int(below(150)) + 30;
+            default: return int(below(400)) + 80;
+        }
+    };
     auto depthOf = [](Screen s, Form* top) {
         switch (s) {
             case S_LOGO: return 0;
@@ -441,11 +464,12 @@ TEST_P(WholeGameMonkey, RandomPlayOverEveryScreenKeepsTheGameSound) {
         switch (screen) {
             case S_LOGO: h().frames(30); break;
             case S_HOME:
-                if (auto p = startSign(); p && chance(0.7)) h().tap(*p);
+                if (auto p = startSign(); p && chance(0.5)) h().tap(*p);
                 else Chomper::getInstance()->onStatusChanged(SCENE_SELECT);
                 break;
             case S_SELECT:
-                if (!tapNamed("Image_current") || chance(0.3)) Chomper::getInstance()->onStatusChanged(SCENE_MODE_SELECT);
+                if (chance(0.5)) tapNamed("Image_current");
+                else Chomper::getInstance()->onStatusChanged(SCENE_MODE_SELECT);
                 break;
             case S_UNLOCK: tapNamed("Image_UnlockBack"); break;
             case S_WHEEL:
@@ -455,13 +479,16 @@ TEST_P(WholeGameMonkey, RandomPlayOverEveryScreenKeepsTheGameSound) {
             case S_GAME: {
                 auto* game = static_cast<GameForm*>(top);
                 const double c = uniform(0, 1);
-                if (game->propPage == 1 && c < 0.3) game->openInsideForm(nullptr);
-                else if (game->propPage == 2 && c < 0.3) tapNode(chance(0.5) ? game->yanseButton : game->tuanButton);
+                if (game->propPage == 1 && c < 0.2) game->openInsideForm(nullptr);
+                else if (game->propPage == 2 && c < 0.15) tapNode(chance(0.5) ? game->yanseButton : game->tuanButton);
                 else if (game->propPage == 0 && c < 0.1) {
                     if (Form* ya = UIFactory::getInstance()->showYaSelectForm(int(below(16)) + 1))
                         Chomper::getInstance()->curScene->addChild(ya);
-                } else if (c < 0.15 && game->menu) game->menu->onNextButtonClicked(nullptr, TouchType::ENDED);
-                else turnPage(game);
+                } else if (game->propPage == 0 && c < 0.2 && game->menu) {
+                    game->menu->onNextButtonClicked(nullptr, TouchType::ENDED);
+                } else {
+                    turnPage(game);
+                }
                 break;
             }
             case S_INSIDE: {
@@ -487,35 +514,67 @@ TEST_P(WholeGameMonkey, RandomPlayOverEveryScreenKeepsTheGameSound) {
                 tapNode(chance(0.7) ? done->nextButton : done->resetButton);
                 break;
             }
-            case S_DIALOG: tapNamed(chance(0.5) ? "Button_yes" : "Button_no"); break;
+            case S_DIALOG: tapNamed(chance(0.15) ? "Button_yes" : "Button_no"); break;
             default: break;
         }
     };
 
     for (e = 0; e < events && !failed && !h().ended(); ++e) {
+        if (eng::Director::getInstance()->getNextScene()) {
+            // A scene change is due: the forms on record are the leaving ones. One frame.
+            h().frames(1);
+            check();
+            continue;
+        }
         const auto [screen, top] = topScreen();
         const int depth = depthOf(screen, top);
         if (screen != lastScreen) {
             if (lastScreen == S_DONE && depth >= 0) deepest = -1;  // a new round
-            if (depth < 0) onPopup = 0, popupStay = int(below(screen == S_DIALOG ? 25 : 250)) + 10;
+            if (depth < 0) onPopup = 0, popupStay = stayOn(screen);
+            behind = 0, behindStay = int(below(12)) + 3;
             lastScreen = screen;
             ++visits[screen];
         }
-        if (depth > deepest) deepest = depth, sinceDeepest = 0, stayFor = int(below(300)) + 20;
+        if (depth > deepest) deepest = depth, sinceDeepest = 0, stayFor = stayOn(screen);
         ++perScreen[screen];
-        const bool moveOn = depth < 0 ? ++onPopup > popupStay : ++sinceDeepest > stayFor;
+        bool moveOn = false;
+        if (depth < 0) moveOn = ++onPopup > popupStay;
+        else if (depth < deepest) moveOn = ++behind > behindStay;
+        else moveOn = ++sinceDeepest > stayFor;
         if (moveOn) {
-            steer(screen, top);
+            if (depth >= 1 && depth < 4 && deepest >= 4 && chance(0.6)) {
+                // Sent back to the front screens from a treatment: straight back to it.
+                EntityMgr::getInstance()->player->curModeId = int(below(6));
+                Chomper::getInstance()->onStatusChanged(SCENE_GAME);
+            } else {
+                steer(screen, top);
+            }
             check();
+            // Let the step happen (a scene change, a popup's opening or closing motion).
+            for (int f = 0; f < 60 && !failed && topScreen() == std::make_pair(screen, top); ++f) {
+                h().frames(1);
+                check();
+            }
+            // A few events for the step to take effect before the next one.
             if (depth < 0) onPopup = popupStay - 10;
-            else sinceDeepest = stayFor - 10;  // a few events for the step to take effect
+            else if (depth < deepest) behind = behindStay - 10;
+            else sinceDeepest = stayFor - 10;
             continue;
         }
-        std::vector<eng::Vec2> widgets = liveWidgets(top);
+        const std::vector<LiveWidget> widgets = liveWidgets(top);
+        // The way back is one button among few, often the only one while a screen is busy: pressed
+        // as often as the others it would keep the monkey on the front screens. It gets a tenth.
+        std::vector<eng::Vec2> staying, leaving;
+        for (const LiveWidget& w : widgets) (w.leaves ? leaving : staying).push_back(w.at);
         auto target = [&]() -> eng::Vec2 {
             if (screen == S_HOME && chance(0.05))
                 if (auto s = startSign()) return *s;
-            if (!widgets.empty() && chance(0.85)) return jitter(widgets[below(widgets.size())]);
+            if (chance(0.15)) return anywhere();
+            if (!leaving.empty() && (staying.empty() || chance(0.1))) {
+                if (staying.empty() && chance(0.7)) return anywhere();
+                return jitter(leaving[below(leaving.size())]);
+            }
+            if (!staying.empty()) return jitter(staying[below(staying.size())]);
             return anywhere();
         };
         const ToolBench bench = benchOf(screen, top);
@@ -536,16 +595,16 @@ TEST_P(WholeGameMonkey, RandomPlayOverEveryScreenKeepsTheGameSound) {
             } else if (bench.mouth) {
                 goal = jitter(centre(bench.mouth));
             }
-            eng::RefPtr<eng::Node> keep(top);
+            // Only points are kept from here on: the screen may go while the finger moves.
             const eng::Vec2 grab = centre(tool.getPicture());
             const eng::Vec2 to = goal - tipOffset(tool);
             h().down(grab);
             check();
-            for (int i = 1; i <= 4 && !failed; ++i) {
-                h().move(grab + (to - grab) * (float(i) / 4.0f));
+            for (int i = 1; i <= 3 && !failed; ++i) {
+                h().move(grab + (to - grab) * (float(i) / 3.0f));
                 check();
             }
-            const int hold = int(below(50)) + 5;
+            const int hold = int(below(10)) + 2;
             for (int f = 0; f < hold && !failed; ++f) {
                 h().move(to + eng::Vec2(float(f % 2), 0));
                 check();
@@ -561,7 +620,7 @@ TEST_P(WholeGameMonkey, RandomPlayOverEveryScreenKeepsTheGameSound) {
         } else if (kind < 0.72) {
             const eng::Vec2 a = chance(0.6) ? target() : anywhere();
             const eng::Vec2 b = chance(0.5) ? a + eng::Vec2(uniform(-450, 450), uniform(-150, 150)) : anywhere();
-            const int steps = int(below(30)) + 2;
+            const int steps = int(below(7)) + 2;
             h().down(a);
             check();
             for (int i = 1; i <= steps && !failed; ++i) {
@@ -575,7 +634,7 @@ TEST_P(WholeGameMonkey, RandomPlayOverEveryScreenKeepsTheGameSound) {
             const eng::Vec2 p = target();
             h().down(p);
             check();
-            const int hold = int(below(40)) + 10;
+            const int hold = int(below(12)) + 3;
             for (int f = 0; f < hold && !failed; ++f) {
                 h().frames(1);
                 check();
@@ -583,7 +642,10 @@ TEST_P(WholeGameMonkey, RandomPlayOverEveryScreenKeepsTheGameSound) {
             h().up(p);
             check();
         } else if (kind < 0.79) {
-            h().backKey();
+            // Fewer than the other events: on the front screens as above, and elsewhere each one asks
+            // a question first.
+            if (chance(0.8)) h().frames(1);
+            else h().backKey();
             check();
         } else if (kind < 0.81) {
             h().shake();
@@ -598,7 +660,7 @@ TEST_P(WholeGameMonkey, RandomPlayOverEveryScreenKeepsTheGameSound) {
                     break;
                 }
         } else {
-            const int n = int(below(12)) + 1;
+            const int n = int(below(3)) + 1;
             for (int i = 0; i < n && !failed; ++i) {
                 h().frames(1);
                 check();
