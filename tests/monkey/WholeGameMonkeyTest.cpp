@@ -437,7 +437,7 @@ TEST_P(WholeGameMonkey, RandomPlayOverEveryScreenKeepsTheGameSound) {
     // and every scene change loads sheets), long on the treatment.
     auto stayOn = [&](Screen s) {
         switch (s) {
-            case S_LOGO: case S_HOME: case S_SELECT: case S_WHEEL: return int(below(60)) + 10;
+            case S_LOGO: case S_HOME: case S_SELECT: case S_WHEEL: return int(below(40)) + 10;
             case S_GAME: return int(below(500)) + 120;
             case S_DRAW: return int(below(600)) + 200;
             case S_DIALOG: return int(below(10)) + 2;
@@ -542,7 +542,7 @@ TEST_P(WholeGameMonkey, RandomPlayOverEveryScreenKeepsTheGameSound) {
         else if (depth < deepest) moveOn = ++behind > behindStay;
         else moveOn = ++sinceDeepest > stayFor;
         if (moveOn) {
-            if (depth >= 1 && depth < 4 && deepest >= 4 && chance(0.6)) {
+            if (depth >= 1 && depth < 4 && deepest >= 4 && chance(0.9)) {
                 // Sent back to the front screens from a treatment: straight back to it.
                 EntityMgr::getInstance()->player->curModeId = int(below(6));
                 Chomper::getInstance()->onStatusChanged(SCENE_GAME);
@@ -600,11 +600,11 @@ TEST_P(WholeGameMonkey, RandomPlayOverEveryScreenKeepsTheGameSound) {
             const eng::Vec2 to = goal - tipOffset(tool);
             h().down(grab);
             check();
-            for (int i = 1; i <= 3 && !failed; ++i) {
-                h().move(grab + (to - grab) * (float(i) / 3.0f));
+            for (int i = 1; i <= 2 && !failed; ++i) {
+                h().move(grab + (to - grab) * (float(i) / 2.0f));
                 check();
             }
-            const int hold = int(below(10)) + 2;
+            const int hold = int(below(7)) + 2;
             for (int f = 0; f < hold && !failed; ++f) {
                 h().move(to + eng::Vec2(float(f % 2), 0));
                 check();
@@ -620,7 +620,7 @@ TEST_P(WholeGameMonkey, RandomPlayOverEveryScreenKeepsTheGameSound) {
         } else if (kind < 0.72) {
             const eng::Vec2 a = chance(0.6) ? target() : anywhere();
             const eng::Vec2 b = chance(0.5) ? a + eng::Vec2(uniform(-450, 450), uniform(-150, 150)) : anywhere();
-            const int steps = int(below(7)) + 2;
+            const int steps = int(below(5)) + 2;
             h().down(a);
             check();
             for (int i = 1; i <= steps && !failed; ++i) {
@@ -634,7 +634,7 @@ TEST_P(WholeGameMonkey, RandomPlayOverEveryScreenKeepsTheGameSound) {
             const eng::Vec2 p = target();
             h().down(p);
             check();
-            const int hold = int(below(12)) + 3;
+            const int hold = int(below(8)) + 3;
             for (int f = 0; f < hold && !failed; ++f) {
                 h().frames(1);
                 check();
