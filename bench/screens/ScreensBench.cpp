@@ -45,6 +45,8 @@
 #include "eng/Platform.h"
 #include "eng/Renderer.h"
 #include "eng/Scene.h"
+#include "eng/SpriteFrameCache.h"
+#include "eng/TextureCache.h"
 #include "eng/ui/Button.h"
 #include "eng/ui/ImageView.h"
 #include "headless/Harness.h"
@@ -344,6 +346,20 @@ void BM_Screen(benchmark::State& state, const Screen* screen, const std::string&
     g_out["texture_bytes"] = double(m.bytes);
     g_out["textures"] = m.textures;
     g_out["rss_kb"] = double(statusKb("VmRSS"));
+    // The resident textures by sheet (all pages of each).
+    auto* cache = eng::TextureCache::getInstance();
+    for (const std::string& sheet : eng::SpriteFrameCache::getInstance()->getLoadedSheets()) {
+        const std::string base = sheet.substr(0, sheet.size() - 6);
+        size_t bytes = 0;
+        for (int page = 0; page < 16; ++page) {
+            std::string png = base;
+            if (page) png.append("-").append(std::to_string(page));
+            png.append(".png");
+            if (auto* t = cache->getTextureForKey(png)) bytes += t->getByteSize();
+        }
+        const size_t at = sheet.find("/assets/");
+        if (bytes) g_out["sheet:" + sheet.substr(at == std::string::npos ? 0 : at + 8)] = double(bytes);
+    }
     state.counters["cpu_ms"] = g_out["cpu_ms"];
     state.counters["draw_calls"] = g_out["draws"];
     state.counters["texture_mb"] = double(m.bytes) / (1 << 20);
@@ -483,7 +499,9 @@ int runDriver(const std::vector<std::string>& only, const std::vector<std::strin
     for (const Screen& s : screens()) {
         const std::string name = s.name;
         if (!gl.count(name) && !nul.count(name)) continue;
-        const bool game = name.rfind("game", 0) == 0 || name == "menu";
+        // The game screen and what opens over it.
+        const bool game = name.rfind("game", 0) == 0 || name == "menu" || name == "inner" || name == "colour" ||
+                          name == "pattern" || name == "tooth";
         std::printf("\n### %s\n\n| figure | headless GL | null renderer | aim |\n|---|---:|---:|---|\n", s.title);
         Run& g = gl[name];
         Run& n = nul[name];
@@ -515,6 +533,14 @@ int runDriver(const std::vector<std::string>& only, const std::vector<std::strin
         std::printf("| peak resident memory of the process | %s | %s | ≤ 150 MB GL: %s; ≤ 80 MB null: %s |\n",
                     cell(g, "%.0f MB", double(g.peakKb) / 1024).c_str(), cell(n, "%.0f MB", double(n.peakKb) / 1024).c_str(),
                     g.ok ? mark(double(g.peakKb) / 1024 <= 150) : "–", n.ok ? mark(double(n.peakKb) / 1024 <= 80) : "–");
+        std::vector<std::pair<double, std::string>> sheets;
+        for (const auto& [key, value] : (g.ok ? g : n).v)
+            if (key.rfind("sheet:", 0) == 0) sheets.emplace_back(value, key.substr(6));
+        std::sort(sheets.rbegin(), sheets.rend());
+        std::printf("\nTextures by sheet:");
+        for (size_t i = 0; i < sheets.size(); ++i)
+            std::printf("%s %s %.1f MB", i ? "," : "", sheets[i].second.c_str(), mb(sheets[i].first));
+        std::printf(".\n");
     }
     if (gl.count("start") || nul.count("start")) {
         Run& g = gl["start"];
@@ -523,8 +549,8 @@ int runDriver(const std::vector<std::string>& only, const std::vector<std::strin
         std::printf("| start to the home screen's first frame (median of 5) | %.0f ms, %.0f frames | %.0f ms, %.0f frames |\n",
                     g.v["start_ms"], g.v["start_frames"], n.v["start_ms"], n.v["start_frames"]);
         std::printf("| making the surface alone | %.1f ms | %.1f ms |\n", g.v["surface_ms"], n.v["surface_ms"]);
-        std::printf("| ratio | %.0f | %.0f |\n", g.v["surface_ms"] > 0 ? g.v["start_ms"] / g.v["surface_ms"] : 0.0,
-                    n.v["surface_ms"] > 0 ? n.v["start_ms"] / n.v["surface_ms"] : 0.0);
+        std::printf("| ratio | %.0f | – (a null surface costs nothing) |\n",
+                    g.v["surface_ms"] > 0 ? g.v["start_ms"] / g.v["surface_ms"] : 0.0);
     }
     return ok ? 0 : 1;
 }
