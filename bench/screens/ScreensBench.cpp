@@ -196,7 +196,8 @@ const std::vector<Screen>& screens() {
              h.tap(centreOf(f->menu->openButton));
              h.seconds(1.0);
              if (!f->menu->isOpen()) fail("the menu did not open");
-             return sprayerRound(h, f);
+             // Holding a tool would put the menu away: the patient and the room's loops play.
+             return std::function<void(long)>([](long) {});
          },
          WINDOW_GAME},
         {"inner", "Inner tooth view (the lens moving)",
