@@ -77,11 +77,17 @@ treat Image_penshuiqi 64 106 256 567 1.0     # rinsing
 treat Image_xishuiqi 160 106 368 543 1.0     # the suction
 treat Image_xishua 582 106 293 587 1.4       # scrubbing
 pause 0.8
+echo dump >> "$script"
 
 SDL_AUDIODRIVER=dummy "$runner" --headless --renderer gl --size 720x1280 --seed 11 --assets "$assets" \
   --data "$work/data" --script "$script" --trace "$work/run.jsonl"
-if grep -q '"ev":"log"' "$work/run.jsonl" && grep '"ev":"log"' "$work/run.jsonl" | grep -qi 'error'; then
-  echo "treatment_gif: the run logged an error" >&2
+if grep '"ev":"log"' "$work/run.jsonl" | grep -q '"prio":"error"'; then
+  echo "treatment_gif: the run logged an error:" >&2
+  grep '"ev":"log"' "$work/run.jsonl" | grep '"prio":"error"' | head -3 >&2
+  exit 1
+fi
+if ! grep '"ev":"state"' "$work/run.jsonl" | tail -1 | grep -q '"lampOn":true'; then
+  echo "treatment_gif: the run did not reach the lit game screen" >&2
   exit 1
 fi
 count=$(find "$work/frames" -name 'f*.png' | wc -l)
