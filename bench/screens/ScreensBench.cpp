@@ -543,6 +543,18 @@ int runDriver(const std::vector<std::string>& only, const std::vector<std::strin
             std::printf("%s %s %.1f MB", i ? "," : "", sheets[i].second.c_str(), mb(sheets[i].first));
         std::printf(".\n");
     }
+    std::printf("\n### All screens\n\n| screen | frame CPU, GL | ratio to home | draw calls (most) | textures | peak RSS, GL | "
+                "peak RSS, null |\n|---|---:|---:|---:|---:|---:|---:|\n");
+    for (const Screen& s : screens()) {
+        if (!gl.count(s.name) && !nul.count(s.name)) continue;
+        Run& g = gl[s.name];
+        Run& n = nul[s.name];
+        Run& any = g.ok ? g : n;
+        std::printf("| %s | %.3f ms | %.2fx | %.0f | %.1f MB | %s | %s |\n", s.title, any.v["cpu_ms"],
+                    homeGl > 0 && g.ok ? g.v["cpu_ms"] / homeGl : 0.0, any.v["draws_max"], mb(any.v["texture_bytes"]),
+                    g.ok ? (std::to_string(g.peakKb / 1024) + " MB").c_str() : "–",
+                    n.ok ? (std::to_string(n.peakKb / 1024) + " MB").c_str() : "–");
+    }
     if (gl.count("start") || nul.count("start")) {
         Run& g = gl["start"];
         Run& n = nul["start"];
