@@ -45,8 +45,6 @@
 #include "eng/Platform.h"
 #include "eng/Renderer.h"
 #include "eng/Scene.h"
-#include "eng/SpriteFrameCache.h"
-#include "eng/TextureCache.h"
 #include "eng/ui/Button.h"
 #include "eng/ui/ImageView.h"
 #include "headless/Harness.h"
@@ -301,14 +299,7 @@ double median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
-long statusKb(const char* field) {
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    const std::string key = std::string(field) + ":";
-    while (std::getline(in, line))
-        if (line.rfind(key, 0) == 0) return std::atol(line.c_str() + key.size());
-    return -1;
-}
+using benchsupport::statusKb;
 
 // ---- one screen, in its own process ----
 
@@ -347,20 +338,8 @@ void BM_Screen(benchmark::State& state, const Screen* screen, const std::string&
     g_out["texture_bytes"] = double(m.bytes);
     g_out["textures"] = m.textures;
     g_out["rss_kb"] = double(statusKb("VmRSS"));
-    // The resident textures by sheet (all pages of each).
-    auto* cache = eng::TextureCache::getInstance();
-    for (const std::string& sheet : eng::SpriteFrameCache::getInstance()->getLoadedSheets()) {
-        const std::string base = sheet.substr(0, sheet.size() - 6);
-        size_t bytes = 0;
-        for (int page = 0; page < 16; ++page) {
-            std::string png = base;
-            if (page) png.append("-").append(std::to_string(page));
-            png.append(".png");
-            if (auto* t = cache->getTextureForKey(png)) bytes += t->getByteSize();
-        }
-        const size_t at = sheet.find("/assets/");
-        if (bytes) g_out["sheet:" + sheet.substr(at == std::string::npos ? 0 : at + 8)] = double(bytes);
-    }
+    for (const auto& [sheet, bytes] : benchsupport::sheetTextureBytes())
+        if (bytes) g_out["sheet:" + sheet] = double(bytes);
     state.counters["cpu_ms"] = g_out["cpu_ms"];
     state.counters["draw_calls"] = g_out["draws"];
     state.counters["texture_mb"] = double(m.bytes) / (1 << 20);
@@ -543,7 +522,7 @@ int runDriver(const std::vector<std::string>& only, const std::vector<std::strin
             std::printf("%s %s %.1f MB", i ? "," : "", sheets[i].second.c_str(), mb(sheets[i].first));
         std::printf(".\n");
     }
-    std::printf("\n### All screens\n\n| screen | frame CPU, GL | ratio to home | draw calls (most) | textures | peak RSS, GL | "
+    std::printf("\n### All screens\n\n| screen | frame CPU (GL, else null) | ratio to home | draw calls (most) | textures | peak RSS, GL | "
                 "peak RSS, null |\n|---|---:|---:|---:|---:|---:|---:|\n");
     for (const Screen& s : screens()) {
         if (!gl.count(s.name) && !nul.count(s.name)) continue;
@@ -551,7 +530,8 @@ int runDriver(const std::vector<std::string>& only, const std::vector<std::strin
         Run& n = nul[s.name];
         Run& any = g.ok ? g : n;
         std::printf("| %s | %.3f ms | %.2fx | %.0f | %.1f MB | %s | %s |\n", s.title, any.v["cpu_ms"],
-                    homeGl > 0 && g.ok ? g.v["cpu_ms"] / homeGl : 0.0, any.v["draws_max"], mb(any.v["texture_bytes"]),
+                    g.ok ? (homeGl > 0 ? g.v["cpu_ms"] / homeGl : 0.0) : (homeNull > 0 ? n.v["cpu_ms"] / homeNull : 0.0),
+                    any.v["draws_max"], mb(any.v["texture_bytes"]),
                     g.ok ? (std::to_string(g.peakKb / 1024) + " MB").c_str() : "–",
                     n.ok ? (std::to_string(n.peakKb / 1024) + " MB").c_str() : "–");
     }
