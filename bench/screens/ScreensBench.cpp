@@ -198,6 +198,16 @@ const std::vector<Screen>& screens() {
              return std::function<void(long)>([](long) {});
          },
          WINDOW_GAME},
+        {"leave", "Game screen, asked whether to leave (the menu's home button)",
+         [](runner::Harness& h) {
+             GameForm* f = litGame(h, 0);
+             h.tap(centreOf(f->menu->openButton));
+             h.seconds(1.0);
+             h.tap(centreOf(f->menu->homeButton));
+             h.seconds(1.0);
+             return std::function<void(long)>([](long) {});
+         },
+         WINDOW_MESSAGE_BOX},
         {"inner", "Inner tooth view (the lens moving)",
          [](runner::Harness& h) {
              litGame(h, 0);
@@ -480,7 +490,7 @@ int runDriver(const std::vector<std::string>& only, const std::vector<std::strin
         const std::string name = s.name;
         if (!gl.count(name) && !nul.count(name)) continue;
         // The game screen and what opens over it.
-        const bool game = name.rfind("game", 0) == 0 || name == "menu" || name == "inner" || name == "colour" ||
+        const bool game = name.rfind("game", 0) == 0 || name == "menu" || name == "leave" || name == "inner" || name == "colour" ||
                           name == "pattern" || name == "tooth";
         std::printf("\n### %s\n\n| figure | headless GL | null renderer | aim |\n|---|---:|---:|---|\n", s.title);
         Run& g = gl[name];
