@@ -138,9 +138,17 @@ public:
     int wheelMode() const { return wheelMode_; }
 
     bool play() {
-        if (!home() || !choosePatient() || !spinWheel()) return false;
-        if (o_.stopAtWheel) return true;
-        return enterGame() && firstPage() && secondPage() && thirdPage() && decorate() && photo() && wellDone();
+        if (!home()) return false;
+        // A chain treats every patient before the chosen one first, unlocking each by playing.
+        for (patient_ = o_.chain ? 1 : o_.patient; patient_ <= o_.patient; ++patient_) {
+            const bool last = patient_ == o_.patient;
+            if (!choosePatient() || !spinWheel(last)) return false;
+            if (o_.stopAtWheel) return true;
+            if (!enterGame() || !firstPage() || !secondPage() || !thirdPage() || !decorate() || !photo() || !wellDone())
+                return false;
+            if ((o_.checkUnlock || !last) && !nextPatient()) return false;
+        }
+        return true;
     }
 
 private:
@@ -255,7 +263,7 @@ private:
     }
 
     bool choosePatient() {
-        const int want = o_.patient - 1;
+        const int want = patient_ - 1;
         if (hasForm("UnlockRole")) {
             if (!tapName("Image_UnlockBack") || !wait(1.5) || !dump()) return false;
         }
@@ -269,25 +277,32 @@ private:
             if (!wait(0.6) || !waitFor(3, 0.2, [&] { return !boolOf(section("select"), "turning"); }, "a turn never ends"))
                 return false;
         }
-        if (intOf(section("select"), "curRole") != want) return fail(text("the carousel never shows patient %d", o_.patient));
-        if (boolOf(section("select"), "locked")) return fail(text("patient %d is locked", o_.patient));
+        if (intOf(section("select"), "curRole") != want) return fail(text("the carousel never shows patient %d", patient_));
+        if (boolOf(section("select"), "locked")) return fail(text("patient %d is locked", patient_));
         if (!tapName("Image_current")) return false;
         return waitFor(4, 0.5, [&] { return scene() == 4 && hasForm("ModeSelectForm"); },
-                       text("choosing patient %d does not open the wheel", o_.patient));
+                       text("choosing patient %d does not open the wheel", patient_));
     }
 
-    bool spinWheel() {
-        if (playerInt("curRoleId") != o_.patient - 1)
-            return fail(text("the player's patient is %d, not %d", playerInt("curRoleId") + 1, o_.patient));
-        if (!wait(1) || !tapName("Button_start") || !wait(3)) return false;
-        if (!waitFor(8, 0.5, [&] { return boolOf(section("wheel"), "next"); }, "the wheel never stops")) return false;
-        wheelMode_ = playerInt("curModeId");
+    // Spins the wheel; for the chosen patient it must stop on the chosen mode: by the seed, or in a
+    // chain (where the seed cannot know the way) by spinning again until it does.
+    bool spinWheel(bool last) {
+        if (playerInt("curRoleId") != patient_ - 1)
+            return fail(text("the player's patient is %d, not %d", playerInt("curRoleId") + 1, patient_));
+        if (!wait(1)) return false;
+        for (int spin = 0;; ++spin) {
+            if (!tapName("Button_start") || !wait(3)) return false;
+            if (!waitFor(8, 0.5, [&] { return boolOf(section("wheel"), "next"); }, "the wheel never stops")) return false;
+            wheelMode_ = playerInt("curModeId");
+            if (!last || o_.stopAtWheel || wheelMode_ == o_.mode) break;
+            if (!o_.chain)
+                return fail(text("the wheel stopped on mode %d, not %d: the seed table is stale "
+                                 "(molaroo_autoplay --find-seeds prints a new one)",
+                                 wheelMode_, o_.mode));
+            if (spin >= 30) return fail(text("30 spins and the wheel never stops on mode %d", o_.mode));
+        }
         if (!shot("wheel")) return false;
         if (o_.stopAtWheel) return true;
-        if (wheelMode_ != o_.mode)
-            return fail(text("the wheel stopped on mode %d, not %d: the seed table is stale "
-                             "(molaroo_autoplay --find-seeds prints a new one)",
-                             wheelMode_, o_.mode));
         return tapName("Button_next");
     }
 
@@ -495,7 +510,7 @@ private:
     }
 
     bool firstPage() {
-        if (!shot("game") || !clearPage(o_.mode, [&] { return intOf(game(), "completeCount", 0) >= 1; }, "the mode's page"))
+        if (!shot("game") || !clearPage(wheelMode_, [&] { return intOf(game(), "completeCount", 0) >= 1; }, "the mode's page"))
             return false;
         if (!shot("page-cleared") || !wait(1) || !tapName("Button_forward") || !wait(1.5)) return false;
         return waitFor(3, 0.5, [&] { return intOf(game(), "propPage") == 1; }, "the forward button does not turn the tray");
@@ -658,6 +673,27 @@ private:
         return shot("welldone");
     }
 
+    // Well done's next button leads to the patient selection, which announces the next patient when
+    // this treatment unlocked one.
+    bool nextPatient() {
+        if (!wait(0.5) || !tapName("Button_next")) return false;
+        if (!waitFor(5, 0.5, [&] { return scene() == 3 && hasForm("SelectForm"); }, "well done's next button does not lead to the selection"))
+            return false;
+        if (!wait(1) || !dump()) return false;
+        const bool unlocks = patient_ < kPatients;
+        if (hasForm("UnlockRole") != unlocks)
+            return fail(unlocks ? text("treating patient %d unlocked no patient", patient_)
+                                : text("treating patient %d announced a new patient", patient_));
+        if (unlocks && intOf(section("select"), "curRole") != patient_)
+            return fail(text("the selection announces patient %d, not %d", intOf(section("select"), "curRole") + 1, patient_ + 1));
+        if (!shot("next-patient")) return false;
+        if (unlocks) {
+            if (!tapName("Image_UnlockBack") || !wait(1.5) || !dump()) return false;
+            if (boolOf(section("select"), "locked")) return fail(text("patient %d stays locked", patient_ + 1));
+        }
+        return true;
+    }
+
     const Options& o_;
     Child& child_;
     std::ostream* script_;
@@ -668,6 +704,7 @@ private:
     int shots_ = 0;
     double gameTime_ = 0;
     int wheelMode_ = -1;
+    int patient_ = 1;  // the patient being treated
     bool inside_ = false;
 };
 
@@ -678,8 +715,15 @@ uint64_t tableSeed(int patient, int mode) {
     return kSeedTable[patient - 1][mode];
 }
 
-Result run(const Options& o) {
+Result run(const Options& options) {
     Result result;
+    // The limits hold per treatment: a chain has one treatment per patient.
+    Options o = options;
+    if (o.chain) {
+        o.gameLimit *= o.patient;
+        o.wallLimit *= o.patient;
+    }
+    if (!o.data.empty()) o.checkUnlock = false;
     const auto start = Child::Clock::now();
     const auto deadline = start + std::chrono::milliseconds(int64_t(o.wallLimit * 1000));
     const uint64_t seed = o.seed ? o.seed : tableSeed(o.patient, o.mode);
@@ -695,7 +739,8 @@ Result run(const Options& o) {
     if (o.keep.empty()) fs::remove_all(work, ec);
     fs::create_directories(work, ec);
     fs::path data = o.data.empty() ? work / "data" : fs::path(o.data);
-    if (o.data.empty() && !prepareSave(data, o.patient, result.error)) return result;
+    if (o.data.empty()) fs::remove_all(data, ec);  // a kept directory of an earlier run starts afresh
+    if (o.data.empty() && !o.chain && !prepareSave(data, o.patient, result.error)) return result;
     if (!o.shots.empty()) fs::create_directories(o.shots, ec);
 
     const fs::path trace = work / "trace.jsonl", err = work / "stderr.txt";

@@ -18,9 +18,12 @@ struct Options {
     std::string data;        // a prepared data directory; empty: a fresh one unlocking the patient
     std::string keep;        // a directory that keeps the script, trace and standard error of the run
     std::string shots;       // a directory for screenshots of the main steps (needs the GL renderer)
-    double gameLimit = 420;  // game seconds
-    double wallLimit = 300;  // wall-clock seconds
+    double gameLimit = 420;  // game seconds per treatment
+    double wallLimit = 300;  // wall-clock seconds per treatment
     bool stopAtWheel = false;  // only as far as the wheel's stop (for finding seeds)
+    bool chain = false;        // treat patients 1 to `patient` in turn, each unlocking the next
+    bool checkUnlock = true;   // go on to the selection at the end and check the patient it unlocked
+                               // (not with a prepared data directory: what it unlocks is unknown)
     bool verbose = false;
 };
 

@@ -1,6 +1,7 @@
 // molaroo_autoplay: plays treatments of the game through its headless runner, from the home screen to
 // the well-done screen.
 //   molaroo_autoplay --patient P --mode M [options]   one treatment (P 1-6, M 0-5)
+//   molaroo_autoplay --chain --patient P --mode M     patients 1 to P in turn, unlocking each by playing
 //   molaroo_autoplay --all [--jobs N]                 all 36, with a table of their figures
 //   molaroo_autoplay --find-seeds [--max-seed N]      the seed table for the wheel
 // Exit code 0 when every treatment reached well done, 1 when one did not, 2 for bad arguments.
@@ -27,6 +28,8 @@ const char* kUsage =
     "  --molaroo FILE     the runner (default: the one this build made)\n"
     "  --seed N           the runner's seed instead of the seed table's\n"
     "  --data DIR         a prepared data directory instead of a fresh one that unlocks the patient\n"
+    "  --chain            unlock the patient by treating every patient before it first (fresh data;\n"
+    "                     the last treatment spins the wheel until it stops on the mode)\n"
     "  --keep DIR         keep the run's script, trace and standard error in DIR\n"
     "  --shots DIR        screenshots of the main steps into DIR (GL renderer)\n"
     "  --game-limit S     fail a treatment over S game seconds (default 420)\n"
@@ -180,6 +183,8 @@ int main(int argc, char** argv) {
             all = true;
         } else if (a == "--find-seeds") {
             seeds = true;
+        } else if (a == "--chain") {
+            o.chain = true;
         } else if (a == "--verbose") {
             o.verbose = true;
         } else if (a == "--help" || a == "-h") {
