@@ -3,6 +3,7 @@
 #include <rapidjson/document.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -734,7 +735,8 @@ Result run(const Options& options) {
 
     // Everything of the run lives in a directory of its own: kept when asked, removed otherwise.
     std::error_code ec;
-    fs::path work = o.keep.empty() ? fs::temp_directory_path() / text("molaroo-autoplay-%d-%d-%d", int(::getpid()), o.patient, o.mode)
+    static std::atomic<int> runs{0};
+    fs::path work = o.keep.empty() ? fs::temp_directory_path() / text("molaroo-autoplay-%d-%d", int(::getpid()), ++runs)
                                    : fs::path(o.keep);
     if (o.keep.empty()) fs::remove_all(work, ec);
     fs::create_directories(work, ec);
