@@ -654,7 +654,8 @@ private:
         if (!wait(0.6) || !shot("photo") || !tapName("Button_photo")) return false;
         if (!waitFor(3, 0.25, [&] { return boolOf(section("photo"), "saved"); }, "the photo is never saved")) return false;
         const Value* path = member(section("photo"), "path");
-        if (!path || !path->IsString() || !fs::exists(path->GetString()))
+        std::error_code ec;
+        if (!path || !path->IsString() || !fs::exists(path->GetString(), ec))
             return fail("the saved photo is not on disk");
         // The "saved" message box.
         if (hasForm("Dialog_Yes")) {
@@ -736,7 +737,9 @@ Result run(const Options& options) {
     // Everything of the run lives in a directory of its own: kept when asked, removed otherwise.
     std::error_code ec;
     static std::atomic<int> runs{0};
-    fs::path work = o.keep.empty() ? fs::temp_directory_path() / text("molaroo-autoplay-%d-%d", int(::getpid()), ++runs)
+    fs::path temp = fs::temp_directory_path(ec);
+    if (ec) temp = "/tmp";
+    fs::path work = o.keep.empty() ? temp / text("molaroo-autoplay-%d-%d", int(::getpid()), ++runs)
                                    : fs::path(o.keep);
     if (o.keep.empty()) fs::remove_all(work, ec);
     fs::create_directories(work, ec);
