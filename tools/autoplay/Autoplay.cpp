@@ -437,19 +437,9 @@ private:
                 break;
             }
             default: {
-                // Hold the tool there until the target is done; a brush works only while it moves, so
-                // the finger rubs a little.
-                for (int k = 0;; ++k) {
-                    if (!dump()) return Outcome::Failed;
-                    if (remaining(page, id) <= 0) break;
-                    if (k >= 60) {
-                        fail(text("target %d is never finished", id));
-                        return Outcome::Failed;
-                    }
-                    const Point rub = p + Point{k % 2 ? 3.0 : -3.0, 0};
-                    if (!move(rub) || !wait(0.2)) return Outcome::Failed;
-                }
-                if (!up(p) ||
+                // Hold the tool there until the target is done.
+                if (!waitFor(12, 0.25, [&] { return remaining(page, id) <= 0; }, text("target %d is never finished", id)) ||
+                    !up(p) ||
                     !waitFor(10, 0.25, [&] { return !findTarget(page, id); }, text("target %d stays", id)))
                     return Outcome::Failed;
                 return Outcome::Done;
