@@ -414,7 +414,10 @@ private:
                 // Docked on the splinter: let go, then touch the needle again to work.
                 if (!up(p) || !dump()) return Outcome::Failed;
                 const Value* t = findTool(type);
-                if (!t) return Outcome::Failed;
+                if (!t) {
+                    fail("the needle is gone from the state");
+                    return Outcome::Failed;
+                }
                 p = pointOf(*t);
                 if (!down(p) || !wait(0.25)) return Outcome::Failed;
                 break;
@@ -756,7 +759,7 @@ Result run(const Options& options) {
     result.wallSeconds = std::chrono::duration<double>(Child::Clock::now() - start).count();
 
     if (!played) {
-        result.error = player.error();
+        result.error = player.error().empty() ? "the autoplayer stopped without a reason" : player.error();
     } else if (code != 0) {
         result.error = text("the runner exited with %d", code);
     }
