@@ -1,0 +1,55 @@
+// Runs before the game starts: the saved settings come back from IndexedDB (IDBFS at /data) before
+// main() runs, and window.molaroo lets the page and its tests read the game.
+Module.preRun = Module.preRun || [];
+Module.preRun.push(function () {
+  FS.mkdir("/data");
+  FS.mount(IDBFS, {}, "/data");
+  addRunDependency("molaroo-settings");
+  FS.syncfs(true, function (err) {
+    if (err) console.warn("molaroo: saved settings could not be read (" + err + ")");
+    removeRunDependency("molaroo-settings");
+  });
+});
+
+// One sync to IndexedDB at a time; a request during a sync runs once it ends.
+(function () {
+  var busy = false, again = false;
+  Module.molarooSync = function () {
+    if (busy) { again = true; return; }
+    busy = true;
+    FS.syncfs(false, function (err) {
+      if (err) console.warn("molaroo: settings could not be saved (" + err + ")");
+      busy = false;
+      if (again) { again = false; Module.molarooSync(); }
+    });
+  };
+  // Whatever is written when the page goes away is kept too.
+  window.addEventListener("pagehide", function () { if (Module.calledRun) Module.molarooSync(); });
+})();
+
+window.molaroo = {
+  // performance.now() when each scene id was first asked for.
+  sceneTimes: {},
+  ended: false,
+  scene: function () { return Module.calledRun ? Module._molaroo_scene() : 0; },
+  state: function () {
+    var text = Module.calledRun ? UTF8ToString(Module._molaroo_state()) : "";
+    return text ? JSON.parse(text) : null;
+  },
+  // [x, y] in CSS pixels from the canvas's top-left corner, or null.
+  node: function (name) {
+    if (!Module.calledRun) return null;
+    var text = ccall("molaroo_node", "string", ["string"], [name]);
+    return text ? JSON.parse(text) : null;
+  },
+  frameMs: function () { return Module.calledRun ? Module._molaroo_frame_ms() : 0; },
+  frames: function () { return Module.calledRun ? Module._molaroo_frames() : 0; },
+};
+Module.onScene = function (id) {
+  if (!(id in window.molaroo.sceneTimes)) window.molaroo.sceneTimes[id] = performance.now();
+};
+Module.onEnded = function () {
+  window.molaroo.ended = true;
+  var el = document.getElementById("ended");
+  if (el) el.style.display = "flex";
+};
