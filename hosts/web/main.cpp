@@ -4,11 +4,13 @@
 // the molaroo_* functions below.
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "BrowserHost.h"
 #include "headless/Harness.h"
@@ -25,6 +27,7 @@ std::string g_reply;      // what the last molaroo_* call returned as text
 bool g_unsaved = false;   // a setting changed since the last sync to IndexedDB
 double g_lastSave = 0;    // when (ms) it changed
 double g_work = 0;        // ms spent in the last frame
+std::vector<double> g_works;  // ms of each frame since molaroo_frame_stats last reset them
 int g_scene = 0;          // the id of the last scene asked for
 
 // Copies the saved settings to IndexedDB; one sync at a time, a request during one runs after it.
@@ -75,6 +78,7 @@ void frame() {
     const double start = emscripten_get_now();
     g_harness->frames(1);
     g_work = emscripten_get_now() - start;
+    if (g_works.size() < 100000) g_works.push_back(g_work);
     // Settings are written in bursts; one sync shortly after the last write of a burst.
     if (g_unsaved && start - g_lastSave > 500) {
         g_unsaved = false;
@@ -118,6 +122,21 @@ EMSCRIPTEN_KEEPALIVE const char* molaroo_node(const char* name) {
 // Milliseconds the last frame took in the game (input, update, drawing commands).
 EMSCRIPTEN_KEEPALIVE double molaroo_frame_ms() { return g_work; }
 EMSCRIPTEN_KEEPALIVE double molaroo_frames() { return g_harness ? double(g_harness->frameNumber()) : 0; }
+
+// {"frames":N,"meanMs":M,"medianMs":D,"p95Ms":P} of the frames since the last call, which starts anew.
+EMSCRIPTEN_KEEPALIVE const char* molaroo_frame_stats() {
+    std::vector<double> w;
+    w.swap(g_works);
+    double sum = 0;
+    for (double v : w) sum += v;
+    std::sort(w.begin(), w.end());
+    auto at = [&](double q) { return w.empty() ? 0.0 : w[std::min(w.size() - 1, size_t(q * double(w.size())))]; };
+    char buf[160];
+    std::snprintf(buf, sizeof buf, "{\"frames\":%zu,\"meanMs\":%.4f,\"medianMs\":%.4f,\"p95Ms\":%.4f}", w.size(),
+                  w.empty() ? 0.0 : sum / double(w.size()), at(0.5), at(0.95));
+    g_reply = buf;
+    return g_reply.c_str();
+}
 
 }  // extern "C"
 

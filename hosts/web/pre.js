@@ -44,6 +44,10 @@ window.molaroo = {
   },
   frameMs: function () { return Module.calledRun ? Module._molaroo_frame_ms() : 0; },
   frames: function () { return Module.calledRun ? Module._molaroo_frames() : 0; },
+  // The game's time per frame since the last call (which starts the count anew).
+  frameStats: function () {
+    return Module.calledRun ? JSON.parse(UTF8ToString(Module._molaroo_frame_stats())) : null;
+  },
 };
 Module.onScene = function (id) {
   if (!(id in window.molaroo.sceneTimes)) window.molaroo.sceneTimes[id] = performance.now();

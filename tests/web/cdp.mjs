@@ -28,6 +28,7 @@ export function serve(root) {
       if (!statSync(file).isFile()) throw new Error("not a file");
       body = readFileSync(file);
     } catch {
+      if (process.env.MOLAROO_WEB_VERBOSE) console.error("404", path);
       res.writeHead(404).end();
       return;
     }

@@ -258,7 +258,6 @@ private:
                 const char* a = r.p;
                 while (r.p < r.end && isNameChar(*r.p)) ++r.p;
                 if (r.p == a) return status_unrecognized_tag;
-                if (cur == n_ && sawElement) return status_bad_start_element;  // a second root
                 detail::Node* el = append(cur);
                 el->name.assign(a, r.p);
                 sawElement = true;
