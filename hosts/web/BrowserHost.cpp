@@ -36,7 +36,15 @@ EM_JS(int, offerDownload, (const char* path, const char* name), {
     return 1;
 });
 
+// The page asks "Quit Molaroo?" without blocking; a yes calls molaroo_quit.
+EM_JS(void, askQuit, (), {
+    if (Module.onQuitAsked) Module.onQuitAsked();
+    else Module._molaroo_quit();
+});
+
 }  // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE void molaroo_quit() { eng::Director::getInstance()->end(); }
 
 bool BrowserHost::callVoid(const char* method, const char*, const std::vector<HostArg>& args) {
     const std::string_view m = method;
@@ -44,7 +52,7 @@ bool BrowserHost::callVoid(const char* method, const char*, const std::vector<Ho
     if (!args.empty())
         if (const std::string* s = std::get_if<std::string>(&args[0])) path = *s;
     if (m == "ExitAD") {
-        eng::Director::getInstance()->end();
+        askQuit();
     } else if (m == "flushCameraEnviroment") {
         const std::string name = "molaroo-" + std::filesystem::path(path).filename().string();
         if (!offerDownload(path.c_str(), name.c_str())) ENG_LOGE(kTag, "the photo %s cannot be offered", path.c_str());

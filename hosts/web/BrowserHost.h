@@ -1,5 +1,5 @@
 // The host bridge of the browser page: photos are kept in memory and offered as a download, there is
-// no ad network, store or mail program, and the exit flow ends the game on the page.
+// no ad network, store or mail program, and the exit flow asks on the page before the game ends.
 #pragma once
 #include "Orb/OrbJniBackend.h"
 

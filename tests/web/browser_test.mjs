@@ -1,6 +1,6 @@
 // The browser page in headless Chromium: it reaches the home screen, looks like the desktop build's
-// home screen at a few points, keeps the sound switch over a reload (IndexedDB), and the start sign
-// opens the patient selection; the console shows no error on the way.
+// home screen at a few points, keeps the sound switch over a reload (IndexedDB), asks before the back
+// key quits, and the start sign opens the patient selection; the console shows no error on the way.
 //   node tests/web/browser_test.mjs --site build/web/site --molaroo build/dev/hosts/molaroo [--out DIR]
 import { spawnSync } from "node:child_process";
 import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
@@ -100,6 +100,18 @@ try {
     await browser.until(`molaroo.node("Button_music_off")`, 10, "the switch to be off after the reload");
     check(!(await browser.eval(`molaroo.node("Button_music_on")`)), "the music button shows on after the reload");
   });
+  await step("back key asks before quitting", async () => {
+    const key = { key: "Escape", code: "Escape", windowsVirtualKeyCode: 27 };
+    await browser.page("Input.dispatchKeyEvent", { type: "keyDown", ...key });
+    await browser.page("Input.dispatchKeyEvent", { type: "keyUp", ...key });
+    await browser.until(`getComputedStyle(document.getElementById("quit")).display !== "none"`, 10, "the quit question");
+    const no = await browser.eval(`(() => { const r = document.getElementById("quit-no").getBoundingClientRect();
+                                            return [r.left + r.width / 2, r.top + r.height / 2]; })()`);
+    await browser.click(no[0], no[1]);
+    await new Promise((r) => setTimeout(r, 500));
+    check(!(await browser.eval("molaroo.ended")) && (await browser.eval("molaroo.scene()")) === HOME,
+          "no to the quit question keeps the game on the home screen");
+  });
   await step("start sign", async () => {
     await browser.until(`performance.now() - molaroo.sceneTimes[${HOME}] > 1500`, 30, "the start sign");
     await tap("Panel_start");
@@ -123,4 +135,4 @@ if (failures.length) {
   process.exit(1);
 }
 console.log("browser test passed: home screen matches the desktop at", PROBES.length,
-            "points, the sound switch survives a reload, the start sign opens the selection");
+            "points, the sound switch survives a reload, back asks before quitting, the start sign opens the selection");
