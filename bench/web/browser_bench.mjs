@@ -1,7 +1,7 @@
 // Browser figures against the desktop build on the same machine, in one run:
 //   start to the home screen in headless Chromium (median of 3 loads),
-//   the game's time per frame on the home screen and on the wheel (browser, software WebGL) against the
-//   desktop build's headless runner (llvmpipe) at the same size,
+//   the time a frame takes on the home screen and on the wheel (browser with software WebGL, frames not
+//   held to 60 Hz) against the desktop build's headless runner (llvmpipe) at the same size,
 //   the page's download size, raw, gzip and brotli.
 //   node bench/web/browser_bench.mjs --site build/web/site --molaroo build/release/hosts/molaroo
 import { spawnSync } from "node:child_process";
@@ -44,7 +44,10 @@ const HOME_SCRIPT = "wait 4\n";
 const WHEEL_SCRIPT = "wait 4\ntap @Panel_start\nwait 2\ntap @Image_current\nwait 3\n";
 
 const { server, url } = await serve(opt.site);
-const browser = await Browser.launch({ chromium: opt.chromium, width: W, height: H });
+// Frames are not held to the display's rate, so the time between them is what a frame costs in all
+// (the game's work, WebGL, SwiftShader drawing it and the page compositing it).
+const browser = await Browser.launch({ chromium: opt.chromium, width: W, height: H,
+                                       extraArgs: ["--disable-frame-rate-limit", "--disable-gpu-vsync"] });
 const results = {};
 try {
   const starts = [];
@@ -58,12 +61,17 @@ try {
   }
   results.startMs = starts.sort((a, b) => a - b)[1];
 
+  // Three windows of N frames; the median window's figures.
   const measure = async () => {
-    await browser.eval("molaroo.frameStats()");
-    const f0 = await browser.eval("molaroo.frames()"), t0 = Date.now();
-    await browser.until(`molaroo.frames() >= ${f0 + N}`, 120, `${N} frames`);
-    const wall = (Date.now() - t0) / (await browser.eval("molaroo.frames()") - f0);
-    return { ...(await browser.eval("molaroo.frameStats()")), intervalMs: wall };
+    const windows = [];
+    for (let i = 0; i < 3; ++i) {
+      await browser.eval("molaroo.frameStats()");
+      const f0 = await browser.eval("molaroo.frames()"), t0 = Date.now();
+      await browser.until(`molaroo.frames() >= ${f0 + N}`, 120, `${N} frames`);
+      const wall = (Date.now() - t0) / (await browser.eval("molaroo.frames()") - f0);
+      windows.push({ ...(await browser.eval("molaroo.frameStats()")), intervalMs: wall });
+    }
+    return windows.sort((a, b) => a.intervalMs - b.intervalMs)[1];
   };
   await sleep(4000);
   results.home = await measure();
@@ -99,8 +107,9 @@ const mb = (n) => (n / 1e6).toFixed(2) + " MB";
 const ms = (n) => n.toFixed(2) + " ms";
 console.log(`start to the home screen (headless Chromium, median of 3): ${Math.round(results.startMs)} ms`);
 for (const [screen, b, d] of [["home", results.home, results.desktopHomeMs], ["wheel", results.wheel, results.desktopWheelMs]]) {
-  console.log(`${screen}: browser frame ${ms(b.meanMs)} mean, ${ms(b.medianMs)} median, ${ms(b.p95Ms)} p95, ` +
-              `${ms(b.intervalMs)} between frames; desktop ${ms(d)} a frame; ratio browser/desktop ${(b.meanMs / d).toFixed(2)}`);
+  console.log(`${screen}: browser ${ms(b.intervalMs)} a frame (the game's part ${ms(b.meanMs)} mean, ` +
+              `${ms(b.medianMs)} median, ${ms(b.p95Ms)} p95); desktop ${ms(d)} a frame; ` +
+              `ratio browser/desktop ${(b.intervalMs / d).toFixed(2)}`);
 }
 for (const s of sizes) console.log(`${s.f}: ${mb(s.raw)} raw, ${mb(s.gzip)} gzip, ${mb(s.brotli)} brotli`);
 console.log(`total: ${mb(total.raw)} raw, ${mb(total.gzip)} gzip, ${mb(total.brotli)} brotli`);
