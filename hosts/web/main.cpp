@@ -3,6 +3,7 @@
 // the asset tree is packed with the page at /assets. window.molaroo (pre.js) reads the game through
 // the molaroo_* functions below.
 #include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -16,6 +17,7 @@
 #include "headless/Harness.h"
 
 #include "App/AppDelegate.h"
+#include "eng/AudioEngine.h"
 #include "eng/Director.h"
 #include "eng/GLView.h"
 
@@ -40,6 +42,26 @@ EM_JS(void, noteScene, (int id), {
 EM_JS(void, noteEnded, (), {
     if (Module.onEnded) Module.onEnded();
 });
+EM_JS(void, noteBootFailed, (const char* why), {
+    if (Module.onBootFailed) Module.onBootFailed(UTF8ToString(why));
+});
+
+// A hidden page is a game in the background: its scenes stop and its sound pauses until it shows again.
+EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
+    if (!g_harness || g_harness->ended()) return EM_FALSE;
+    eng::Application* app = g_harness->application();
+    eng::AudioEngine* audio = eng::AudioEngine::getInstance();
+    if (e->hidden) {
+        app->applicationDidEnterBackground();
+        audio->pauseBackgroundMusic();
+        audio->pauseAllEffects();
+    } else {
+        audio->resumeBackgroundMusic();
+        audio->resumeAllEffects();
+        app->applicationWillEnterForeground();
+    }
+    return EM_FALSE;
+}
 
 // Trace lines are JSON; only their kind and, for scenes, the id are needed here.
 bool isEvent(std::string_view line, std::string_view ev) {
@@ -62,8 +84,8 @@ void onTrace(std::string_view line) {
     } else if (isEvent(line, "log")) {
         // Warnings and errors of the game show in the browser's console as such.
         const std::string text(line);
-        if (line.find("\"prio\":\"error\"") != std::string_view::npos) emscripten_log(EM_LOG_ERROR, "%s", text.c_str());
-        else emscripten_log(EM_LOG_WARN, "%s", text.c_str());
+        if (line.find("\"prio\":\"error\"") != std::string_view::npos) emscripten_log(EM_LOG_CONSOLE | EM_LOG_ERROR, "%s", text.c_str());
+        else emscripten_log(EM_LOG_CONSOLE | EM_LOG_WARN, "%s", text.c_str());
     }
 }
 
@@ -153,11 +175,13 @@ int main() {
     static runner::Harness harness(options);
     std::string error;
     if (!harness.boot([] { return std::unique_ptr<eng::Application>(new AppDelegate()); }, error)) {
-        emscripten_log(EM_LOG_ERROR, "molaroo: %s", error.c_str());
+        emscripten_log(EM_LOG_CONSOLE | EM_LOG_ERROR, "molaroo: %s", error.c_str());
+        noteBootFailed(error.c_str());
         return 1;
     }
     g_harness = &harness;
     // The browser calls frame() before each repaint; main returns and the page lives on.
+    emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, onVisibility);
     emscripten_set_main_loop(frame, 0, false);
     return 0;
 }

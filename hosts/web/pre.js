@@ -52,6 +52,14 @@ window.molaroo = {
 Module.onScene = function (id) {
   if (!(id in window.molaroo.sceneTimes)) window.molaroo.sceneTimes[id] = performance.now();
 };
+Module.onBootFailed = function (why) {
+  var el = document.getElementById("status");
+  if (!el) return;
+  Module.failed = true;
+  el.style.display = "flex";
+  el.textContent = /window|surface/.test(why) ? "This browser cannot show Molaroo (it needs WebGL)."
+                                              : "Molaroo could not start: " + why;
+};
 Module.onEnded = function () {
   window.molaroo.ended = true;
   var el = document.getElementById("ended");
