@@ -144,6 +144,8 @@ EMSCRIPTEN_KEEPALIVE const char* molaroo_node(const char* name) {
 // Milliseconds the last frame took in the game (input, update, drawing commands).
 EMSCRIPTEN_KEEPALIVE double molaroo_frame_ms() { return g_work; }
 EMSCRIPTEN_KEEPALIVE double molaroo_frames() { return g_harness ? double(g_harness->frameNumber()) : 0; }
+// 1 while a changed setting waits for its sync to IndexedDB to start.
+EMSCRIPTEN_KEEPALIVE int molaroo_unsaved() { return g_unsaved ? 1 : 0; }
 
 // {"frames":N,"meanMs":M,"medianMs":D,"p95Ms":P} of the frames since the last call, which starts anew.
 EMSCRIPTEN_KEEPALIVE const char* molaroo_frame_stats() {

@@ -14,6 +14,7 @@ Module.preRun.push(function () {
 // One sync to IndexedDB at a time; a request during a sync runs once it ends.
 (function () {
   var busy = false, again = false;
+  Module.molarooSyncing = function () { return busy || again; };
   Module.molarooSync = function () {
     if (busy) { again = true; return; }
     busy = true;
@@ -44,6 +45,8 @@ window.molaroo = {
   },
   frameMs: function () { return Module.calledRun ? Module._molaroo_frame_ms() : 0; },
   frames: function () { return Module.calledRun ? Module._molaroo_frames() : 0; },
+  // True once every changed setting has reached IndexedDB.
+  saved: function () { return Module.calledRun && !Module._molaroo_unsaved() && !Module.molarooSyncing(); },
   // The game's time per frame since the last call (which starts the count anew).
   frameStats: function () {
     return Module.calledRun ? JSON.parse(UTF8ToString(Module._molaroo_frame_stats())) : null;

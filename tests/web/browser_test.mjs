@@ -94,7 +94,7 @@ try {
     await tap("Button_music_on");
     await browser.until(`molaroo.node("Button_music_off")`, 10, "the switch to turn to off");
     // The settings reach IndexedDB shortly after the write.
-    await new Promise((r) => setTimeout(r, 1500));
+    await browser.until("molaroo.saved()", 15, "the settings to reach IndexedDB");
     await browser.page("Page.reload");
     await browser.until(`window.molaroo && molaroo.scene() === ${HOME}`, 90, "the home screen after the reload");
     await browser.until(`molaroo.node("Button_music_off")`, 10, "the switch to be off after the reload");
