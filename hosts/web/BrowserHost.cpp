@@ -14,26 +14,10 @@ constexpr const char* kTag = "BrowserHost";
 // Photos live in memory only until they are handed to the browser: never in the saved settings.
 constexpr const char* kPhotoDir = "/tmp/photos";
 
-// Offers the file as a download named `name` and removes it from memory. False when it cannot be read.
+// Offers the file as a download named `name` and removes it from memory (pre.js). False when it
+// cannot be read.
 EM_JS(int, offerDownload, (const char* path, const char* name), {
-    var p = UTF8ToString(path);
-    var bytes;
-    try {
-        bytes = FS.readFile(p);
-    } catch (e) {
-        return 0;
-    }
-    var url = URL.createObjectURL(new Blob([bytes], { type: "image/png" }));
-    var a = document.createElement("a");
-    a.href = url;
-    a.download = UTF8ToString(name);
-    document.body.appendChild(a);
-    a.click();
-    a.remove();
-    setTimeout(function() { URL.revokeObjectURL(url); }, 60000);
-    try { FS.unlink(p); } catch (e) {}
-    if (Module.onPhoto) Module.onPhoto(a.download);
-    return 1;
+    return Module.molarooOfferPhoto(UTF8ToString(path), UTF8ToString(name)) ? 1 : 0;
 });
 
 // The page asks "Quit Molaroo?" without blocking; a yes calls molaroo_quit.

@@ -28,6 +28,26 @@ Module.preRun.push(function () {
   window.addEventListener("pagehide", function () { if (Module.calledRun) Module.molarooSync(); });
 })();
 
+// A photo the game saved in memory, handed to the browser as a download and then removed.
+Module.molarooOfferPhoto = function (path, name) {
+  var bytes;
+  try {
+    bytes = FS.readFile(path);
+  } catch (e) {
+    return false;
+  }
+  var url = URL.createObjectURL(new Blob([bytes], { type: "image/png" }));
+  var a = document.createElement("a");
+  a.href = url;
+  a.download = name;
+  document.body.appendChild(a);
+  a.click();
+  a.remove();
+  setTimeout(function () { URL.revokeObjectURL(url); }, 60000);
+  try { FS.unlink(path); } catch (e) {}
+  return true;
+};
+
 window.molaroo = {
   // performance.now() when each scene id was first asked for.
   sceneTimes: {},

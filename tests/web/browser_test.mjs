@@ -1,6 +1,7 @@
 // The browser page in headless Chromium: it reaches the home screen, looks like the desktop build's
 // home screen at a few points, keeps the sound switch over a reload (IndexedDB), asks before the back
-// key quits, and the start sign opens the patient selection; the console shows no error on the way.
+// key quits, offers a photo as a download, and the start sign opens the patient selection; the console
+// shows no error on the way.
 //   node tests/web/browser_test.mjs --site build/web/site --molaroo build/dev/hosts/molaroo [--out DIR]
 import { spawnSync } from "node:child_process";
 import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
@@ -112,6 +113,23 @@ try {
     check(!(await browser.eval("molaroo.ended")) && (await browser.eval("molaroo.scene()")) === HOME,
           "no to the quit question keeps the game on the home screen");
   });
+  await step("a photo is offered as a download", async () => {
+    await browser.send("Browser.setDownloadBehavior", { behavior: "allowAndName", downloadPath: join(work, "downloads"),
+                                                        eventsEnabled: true });
+    const handed = await browser.eval(`(() => {
+      const fs = Module.FS, path = "/tmp/photos/photo-1.png";
+      fs.mkdirTree("/tmp/photos");
+      fs.writeFile(path, new Uint8Array([137, 80, 78, 71, 13, 10, 26, 10]));
+      return Module.molarooOfferPhoto(path, "molaroo-photo-1.png") && !fs.analyzePath(path).exists;
+    })()`);
+    check(handed, "the photo is handed over and leaves the page's memory");
+    const end = Date.now() + 10000;
+    while (!browser.events.some((e) => e.method === "Browser.downloadWillBegin") && Date.now() < end)
+      await new Promise((r) => setTimeout(r, 50));
+    const download = browser.events.find((e) => e.method === "Browser.downloadWillBegin");
+    check(download && download.params.suggestedFilename === "molaroo-photo-1.png",
+          `the browser downloads molaroo-photo-1.png (got ${download ? download.params.suggestedFilename : "nothing"})`);
+  });
   await step("start sign", async () => {
     await browser.until(`performance.now() - molaroo.sceneTimes[${HOME}] > 1500`, 30, "the start sign");
     await tap("Panel_start");
@@ -135,4 +153,4 @@ if (failures.length) {
   process.exit(1);
 }
 console.log("browser test passed: home screen matches the desktop at", PROBES.length,
-            "points, the sound switch survives a reload, back asks before quitting, the start sign opens the selection");
+            "points, the sound switch survives a reload, back asks before quitting, a photo downloads, the start sign opens the selection");

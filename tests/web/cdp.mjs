@@ -73,6 +73,7 @@ export class Browser {
     this.errors = [];    // console errors, uncaught exceptions, error log entries
     this.messages = [];  // every console line
     this.stderr = "";
+    this.events = [];    // every other event, as { method, params }
     let buffer = Buffer.alloc(0);
     proc.stdio[4].on("data", (chunk) => {
       buffer = Buffer.concat([buffer, chunk]);
@@ -106,8 +107,10 @@ export class Browser {
     } else if (m.method === "Runtime.exceptionThrown") {
       const d = m.params.exceptionDetails;
       this.errors.push("exception: " + (d.exception?.description || d.text));
-    } else if (m.method === "Log.entryAdded" && m.params.entry.level === "error") {
-      this.errors.push(`${m.params.entry.source}: ${m.params.entry.text}`);
+    } else if (m.method === "Log.entryAdded") {
+      if (m.params.entry.level === "error") this.errors.push(`${m.params.entry.source}: ${m.params.entry.text}`);
+    } else if (m.method) {
+      this.events.push({ method: m.method, params: m.params });
     }
   }
 
