@@ -89,6 +89,22 @@ void onTrace(std::string_view line) {
     }
 }
 
+// A point in design units to CSS pixels from the canvas's top-left corner, as "[x,y]" (in g_reply).
+const char* designToCss(eng::Vec2 p) {
+    g_reply.clear();
+    eng::GLView* view = eng::Director::getInstance()->getOpenGLView();
+    if (!view) return "";
+    const eng::Rect& vp = view->getViewPortRect();
+    const eng::Size frame = view->getFrameSize();
+    const double ratio = emscripten_get_device_pixel_ratio();
+    const double x = (vp.origin.x + p.x * view->getScaleX()) / ratio;
+    const double y = (frame.height - (vp.origin.y + p.y * view->getScaleY())) / ratio;
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "[%.1f,%.1f]", x, y);
+    g_reply = buf;
+    return g_reply.c_str();
+}
+
 void frame() {
     if (g_harness->ended()) {
         emscripten_cancel_main_loop();
@@ -122,23 +138,17 @@ EMSCRIPTEN_KEEPALIVE const char* molaroo_state() {
     return g_state.c_str();
 }
 
-// Where the centre of the top-most visible node of that name is on the canvas, in CSS pixels from its
-// top-left corner, as "[x,y]"; "" when there is none.
+// Where the centre of the top-most visible node of that name is on the canvas (see designToCss); ""
+// when there is none.
 EMSCRIPTEN_KEEPALIVE const char* molaroo_node(const char* name) {
-    g_reply.clear();
     if (!g_harness || !name) return "";
     auto p = g_harness->findNode(name);
-    eng::GLView* view = eng::Director::getInstance()->getOpenGLView();
-    if (!p || !view) return "";
-    const eng::Rect& vp = view->getViewPortRect();
-    const eng::Size frame = view->getFrameSize();
-    const double ratio = emscripten_get_device_pixel_ratio();
-    const double x = (vp.origin.x + p->x * view->getScaleX()) / ratio;
-    const double y = (frame.height - (vp.origin.y + p->y * view->getScaleY())) / ratio;
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "[%.1f,%.1f]", x, y);
-    g_reply = buf;
-    return g_reply.c_str();
+    return p ? designToCss(*p) : "";
+}
+
+// A point of the game's design space (as `state` gives them) on the canvas (see designToCss).
+EMSCRIPTEN_KEEPALIVE const char* molaroo_to_css(double x, double y) {
+    return g_harness ? designToCss(eng::Vec2(float(x), float(y))) : "";
 }
 
 // Milliseconds the last frame took in the game (input, update, drawing commands).

@@ -63,6 +63,12 @@ window.molaroo = {
     var text = ccall("molaroo_node", "string", ["string"], [name]);
     return text ? JSON.parse(text) : null;
   },
+  // A point in the game's design units (as state() gives them) in CSS pixels on the canvas.
+  toCss: function (x, y) {
+    if (!Module.calledRun) return null;
+    var text = ccall("molaroo_to_css", "string", ["number", "number"], [x, y]);
+    return text ? JSON.parse(text) : null;
+  },
   frameMs: function () { return Module.calledRun ? Module._molaroo_frame_ms() : 0; },
   frames: function () { return Module.calledRun ? Module._molaroo_frames() : 0; },
   // True once every changed setting has reached IndexedDB.
