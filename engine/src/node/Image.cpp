@@ -102,13 +102,19 @@ const char* Image::decodePixels(const uint8_t* data, size_t size, bool premultip
 
 bool Image::saveToPNG(const std::string& fullPath) const { return save(fullPath, "picture.png"); }
 
-bool Image::saveToFile(const std::string& fullPath) const { return save(fullPath, fullPath); }
+bool Image::saveToFile(const std::string& fullPath, std::string* error) const {
+    return save(fullPath, fullPath, error);
+}
 
-bool Image::save(const std::string& fullPath, const std::string& formatName) const {
-    if (!validSize(width_, height_) || data_.size() != size_t(width_) * size_t(height_) * 4) {
-        ENG_LOGE("Image", "nothing to save to %s", fullPath.c_str());
+bool Image::save(const std::string& fullPath, const std::string& formatName, std::string* error) const {
+    // Reasons name the file, so a caller can report them as they stand.
+    auto fail = [&](const char* why) {
+        if (error) *error = why + fullPath;
+        else ENG_LOGE("Image", "%s%s", why, fullPath.c_str());
         return false;
-    }
+    };
+    if (!validSize(width_, height_) || data_.size() != size_t(width_) * size_t(height_) * 4)
+        return fail("nothing to save to ");
     const uint8_t* src = data_.data();
     std::vector<uint8_t> straight;
     if (premultiplied_) {
@@ -118,11 +124,8 @@ bool Image::save(const std::string& fullPath, const std::string& formatName) con
         src = straight.data();
     }
     std::vector<uint8_t> encoded;
-    if (!pixels::encode(formatName, src, width_, height_, encoded)) {
-        ENG_LOGE("Image", "cannot encode %s", fullPath.c_str());
-        return false;
-    }
-    return FileUtils::getInstance()->writeDataToFile(encoded.data(), encoded.size(), fullPath);
+    if (!pixels::encode(formatName, src, width_, height_, encoded)) return fail("cannot encode ");
+    return FileUtils::getInstance()->writeDataToFile(encoded.data(), encoded.size(), fullPath, error);
 }
 
 }  // namespace eng
