@@ -23,7 +23,7 @@
 namespace {
 
 constexpr uint64_t kSeed = 11;   // the wheel stops on the sandwich mode
-constexpr int kRuns = 3;
+constexpr int kRuns = 200;
 constexpr uint32_t kStormSeed = 19;  // the kill moments
 const char* const kLockKeys[] = {"IS_BOY_LOCK", "IS_GIRL_LOCK", "IS_MAN_LOCK", "IS_NEGRO_LOCK", "IS_WARITER_LOCK",
                                  "IS_WOMAN_LOCK"};
@@ -248,7 +248,6 @@ TEST_F(KillStorm, NoKillLosesOrBreaksTheSettings) {
     const std::filesystem::path trace = dir / "run.jsonl", scriptFile = dir / "treatment.txt";
     std::filesystem::create_directories(data);
     std::ofstream(scriptFile) << script;
-    std::ofstream("/tmp/kill_script_tmp.txt") << script;
     const std::vector<std::string> args = {"--headless", "--renderer", "null", "--seed", std::to_string(kSeed),
                                            "--data", data.string(), "--script", scriptFile.string(),
                                            "--trace", trace.string()};
@@ -271,9 +270,10 @@ TEST_F(KillStorm, NoKillLosesOrBreaksTheSettings) {
         return n;
     };
 
-    // Run 0 is not killed: it measures the run and must unlock the next patient.
-    size_t fullBytes = 0;
-    int fullWrites = 0;
+    // Run 0 is not killed: it measures the run and must unlock the next patient. Later runs play the
+    // patient the previous one chose, so the unlock goes on while the script fits that patient.
+    size_t fullBytes = 0;  // trace size of the last run that ended on its own
+    int fullWrites = 0;    // and its settings writes (both vary with the saves)
     std::mt19937 rng(kStormSeed);
     faults::Settings before;
     int killedInWrite = 0, tempsLeft = 0, ranOut = 0;
@@ -311,6 +311,7 @@ TEST_F(KillStorm, NoKillLosesOrBreaksTheSettings) {
             pollfd p{watch, POLLIN, 0};
             ::poll(&p, 1, 1);
         }
+        created += tempsCreated();
         if (!killed || !WIFSIGNALED(status)) {
             // It ended on its own (the kill came too late): then it must have ended well.
             ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << faults::readFile(err);
@@ -319,8 +320,8 @@ TEST_F(KillStorm, NoKillLosesOrBreaksTheSettings) {
         killedInWrite += inWrite && killed;
 
         const std::vector<std::string> lines = faults::traceLines(trace);
-        if (run == 0) {
-            std::printf("a whole run: %.2f s of CPU, %zu trace lines\n", childCpu(), lines.size());
+        if (run == 0) std::printf("a whole run: %.2f s of CPU, %zu trace lines\n", childCpu(), lines.size());
+        if (!killed) {
             fullBytes = std::filesystem::file_size(trace);
             fullWrites = replay(before, lines).writes;
         }
@@ -330,7 +331,8 @@ TEST_F(KillStorm, NoKillLosesOrBreaksTheSettings) {
         for (const auto& e : std::filesystem::directory_iterator(data)) {
             const std::string name = e.path().filename().string();
             ASSERT_EQ(name.find(".broken"), std::string::npos) << name;
-            tempsLeft += name.find(".tmp") != std::string::npos;
+            // A write of this run removed any older temp first: this one is the write the kill cut.
+            tempsLeft += created > 0 && name.find(".tmp") != std::string::npos;
         }
         const Replay r = replay(before, lines);
         // The run read what the previous one left: the sound switch and the chosen patient.
