@@ -283,7 +283,10 @@ TEST_F(KillStorm, NoKillLosesOrBreaksTheSettings) {
         // Half the kills come right inside a settings write, the rest at any point of the run.
         const bool inWrite = run > 0 && rng() % 2 == 0;
         const int nthWrite = fullWrites > 0 ? 1 + int(rng() % uint32_t(fullWrites)) : 0;
-        const size_t atBytes = fullBytes > 0 ? rng() % fullBytes : 0;
+        // Anywhere in the run, a little more often early on: the sanitized runs are slow, and the
+        // first screens write the most.
+        const double u = std::uniform_real_distribution<double>(0, 1)(rng);
+        const size_t atBytes = size_t(double(fullBytes) * std::pow(u, 1.5));
         const auto extra = std::chrono::microseconds(rng() % (inWrite ? 300 : 20000));
 
         // A trace left by the previous run must not be taken for this one's.
@@ -360,7 +363,7 @@ TEST_F(KillStorm, NoKillLosesOrBreaksTheSettings) {
         if (HasFatalFailure()) return;
     }
     ::close(watch);
-    std::printf("%d runs (%.0f s of CPU): %d killed inside a settings write (%d left a cut temp file), %d ran to the end; "
+    std::printf("%d runs (%.0f s of CPU): %d killed inside a settings write (%d cut temp files left), %d ran to the end; "
                 "unlock progress %d\n",
                 kRuns, childCpu(), killedInWrite, tempsLeft, ranOut, progressOf(before));
     // Without kills inside writes the storm would not show the write is atomic.
