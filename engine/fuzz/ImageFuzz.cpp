@@ -10,7 +10,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool quiet = [] {
-        eng::setLogSink([](eng::LogPriority, std::string_view, std::string_view) {});
+        // Every refused picture logs its line; above Error nothing is printed.
+        eng::setLogLevel(static_cast<eng::LogPriority>(int(eng::LogPriority::Error) + 1));
         return true;
     }();
     (void)quiet;
