@@ -24,6 +24,11 @@ struct StbFree {
 };
 using StbPixels = std::unique_ptr<stbi_uc, StbFree>;
 
+bool isPng(const uint8_t* data, size_t size) {
+    static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    return size >= 8 && std::memcmp(data, kSignature, 8) == 0;
+}
+
 uint32_t bigEndian32(const uint8_t* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
 
 // The decoder takes a PNG's chunk lengths and its declared size as they stand and allocates for
@@ -31,8 +36,7 @@ uint32_t bigEndian32(const uint8_t* p) { return uint32_t(p[0]) << 24 | uint32_t(
 // chunks must lie inside the data, and the compressed pixels must be able to inflate to the declared
 // size (deflate expands at most about 1032 times). Null when the file is sound, else the reason.
 const char* checkPngChunks(const uint8_t* data, size_t size) {
-    static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (size < 8 || std::memcmp(data, kSignature, 8) != 0) return nullptr;  // not a PNG
+    if (!isPng(data, size)) return nullptr;
     uint64_t compressed = 0, raw = 0;
     for (size_t pos = 8; pos + 12 <= size;) {
         const uint64_t length = bigEndian32(data + pos);
@@ -59,6 +63,10 @@ const char* checkPngChunks(const uint8_t* data, size_t size) {
 const char* decodeStb(const uint8_t* data, size_t size, int& w, int& h, StbPixels& out) {
     if (!data || size == 0) return "no data";
     if (size > size_t(INT_MAX)) return "too large";
+    // Only the two formats the game uses reach the decoder: its readers of the others (PNM, BMP,
+    // TGA, PSD, ...) are more code reading outside data, and the PNM one reads past its input.
+    const bool jpeg = size >= 3 && data[0] == 0xff && data[1] == 0xd8 && data[2] == 0xff;
+    if (!jpeg && !isPng(data, size)) return "not a PNG or JPEG picture";
     int comp = 0;
     // Check the declared size before stb allocates for it.
     if (!stbi_info_from_memory(data, int(size), &w, &h, &comp)) return stbi_failure_reason();

@@ -75,4 +75,18 @@ TEST(ImageDecode, PngsThatClaimMoreThanTheirDataAreRefused) {
     }
 }
 
+// Only PNG and JPEG reach the decoder; other formats are refused by their first bytes, among them a
+// 16-bit PNM that made the decoder read past its input.
+TEST(ImageDecode, OnlyPngAndJpegAreDecoded) {
+    const std::string cases[] = {"P61 \n61 1316\xff" "1 1316\xff", "P6\n2 2\n255\nabcdefghijkl", "BM", "GIF89a"};
+    for (const std::string& c : cases) {
+        std::vector<uint8_t> out;
+        int w = 0, h = 0;
+        const char* why = eng::Image::decodePixels(reinterpret_cast<const uint8_t*>(c.data()), c.size(), false,
+                                                   eng::PixelFormat::RGBA8888, out, w, h);
+        ASSERT_NE(why, nullptr) << c;
+        EXPECT_STREQ(why, "not a PNG or JPEG picture");
+    }
+}
+
 }  // namespace
