@@ -8,10 +8,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "App/AppDelegate.h"
+#include "eng/SpriteFrameCache.h"
+#include "eng/Texture2D.h"
 #include "eng/TextureCache.h"
 #include "headless/Harness.h"
 #include "support/GameReset.h"
@@ -44,6 +49,35 @@ inline double threadCpuSeconds() {
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// kB of a /proc/self/status field (VmRSS, VmHWM); -1 when it is not there.
+inline long statusKb(const char* field) {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    const std::string key = std::string(field) + ":";
+    while (std::getline(in, line))
+        if (line.rfind(key, 0) == 0) return std::atol(line.c_str() + key.size());
+    return -1;
+}
+
+// The loaded sheets (paths from the asset root) with the bytes of their resident pages.
+inline std::vector<std::pair<std::string, size_t>> sheetTextureBytes() {
+    std::vector<std::pair<std::string, size_t>> out;
+    auto* cache = eng::TextureCache::getInstance();
+    for (const std::string& sheet : eng::SpriteFrameCache::getInstance()->getLoadedSheets()) {
+        const std::string base = sheet.substr(0, sheet.size() - 6);  // less ".plist"
+        size_t bytes = 0;
+        for (int page = 0; page < 16; ++page) {
+            std::string png = base;
+            if (page) png.append("-").append(std::to_string(page));
+            png.append(".png");
+            if (auto* t = cache->getTextureForKey(png)) bytes += t->getByteSize();
+        }
+        const size_t at = sheet.find("/assets/");
+        out.emplace_back(sheet.substr(at == std::string::npos ? 0 : at + 8), bytes);
+    }
+    return out;
 }
 
 // A fresh game: singletons and caches gone, as in a new process.

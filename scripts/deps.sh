@@ -26,6 +26,8 @@ if [ "$what" = test ]; then
     libgtest-dev libgmock-dev libbenchmark-dev libsfml-dev clang libclang-rt-14-dev
     # the window test under a virtual display
     xvfb xauth
+    # the README's treatment GIF (the treatment_gif target)
+    imagemagick
     # host bridge tests (JNI against a real JVM)
     openjdk-17-jdk-headless
   )

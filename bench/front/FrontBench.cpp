@@ -59,15 +59,7 @@ using benchsupport::threadCpuSeconds;
 
 std::string dataDir() { return benchsupport::dataDir("front"); }
 
-// kB of a /proc/self/status field (VmRSS, VmHWM).
-long statusKb(const char* field) {
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    const std::string key = std::string(field) + ":";
-    while (std::getline(in, line))
-        if (line.rfind(key, 0) == 0) return std::atol(line.c_str() + key.size());
-    return -1;
-}
+using benchsupport::statusKb;
 
 std::unique_ptr<runner::Harness> bootGame() { return benchsupport::bootGame(g_width, g_height, dataDir()); }
 
@@ -246,19 +238,8 @@ void measureMemory() {
     g_screens = {home, select, wheel, game};
 
     // Texture memory by sheet, as the sheets are now (the game scene's).
-    auto* cache = eng::TextureCache::getInstance();
-    g_fig.textureBytes = cache->getTotalBytes();
-    for (const std::string& sheet : eng::SpriteFrameCache::getInstance()->getLoadedSheets()) {
-        const std::string base = sheet.substr(0, sheet.size() - 6);
-        size_t bytes = 0;
-        for (int page = 0; page < 16; ++page) {
-            std::string png = base;
-            if (page) png.append("-").append(std::to_string(page));
-            png.append(".png");
-            if (auto* t = cache->getTextureForKey(png)) bytes += t->getByteSize();
-        }
-        g_fig.sheetBytes.emplace_back(sheet.substr(sheet.find("/assets/") == std::string::npos ? 0 : sheet.find("/assets/") + 8), bytes);
-    }
+    g_fig.textureBytes = eng::TextureCache::getInstance()->getTotalBytes();
+    g_fig.sheetBytes = benchsupport::sheetTextureBytes();
     h.reset();
 }
 
