@@ -19,6 +19,7 @@
 #include "FaultSupport.h"
 #include "GUI/Game/InsideForm.h"
 #include "gameform/GameScreenSupport.h"
+#include "gameform/TreatmentSupport.h"
 
 namespace {
 
@@ -128,17 +129,7 @@ protected:
         r.tap(named("Image_light_off"));
         r.wait(4);
         for (int round = 0; round < 40 && f->completeCount == 0; ++round) {
-            MonsterWidget* next = nullptr;
-            for (int t = 0; t < ITEM_TYPE_COUNT && !next; ++t) {
-                if (!f->items[t].isBound()) continue;
-                for (MonsterWidget* m : f->items[t].getTargets()) {
-                    Monster* rec = m->getRecord();
-                    if (rec && rec->sceneId == p->curModeId && rec->valid && rec->type == t && m->getRemaining() > 0) {
-                        next = m;
-                        break;
-                    }
-                }
-            }
+            MonsterWidget* next = gameform::nextTargetOnPage(f, p->curModeId);
             if (!next) {
                 r.wait(1);
                 continue;
@@ -162,13 +153,7 @@ protected:
         EXPECT_NE(inside, nullptr);
         if (!inside) return "";
         for (int round = 0; round < 20 && !inside->getBackButton()->isVisible(); ++round) {
-            MonsterWidget* next = nullptr;
-            for (MonsterWidget* m : inside->getTargets()) {
-                if (m->getRecord() && m->getRecord()->valid && m->isVisible() && m->getRemaining() > 0) {
-                    next = m;
-                    break;
-                }
-            }
+            MonsterWidget* next = gameform::nextInsideTarget(inside);
             if (!next) {
                 r.wait(1);
                 continue;

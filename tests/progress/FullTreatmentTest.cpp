@@ -15,6 +15,7 @@
 #include "GUI/Game/InsideForm.h"
 #include "GUI/Game/ScrollViewSelectForm.h"
 #include "gameform/GameScreenSupport.h"
+#include "gameform/TreatmentSupport.h"
 
 namespace {
 
@@ -84,17 +85,7 @@ TEST_F(FullTreatment, OnePatientIsTreatedFromTheWheelToTheLastTrayPage) {
         for (auto& [type, list] : *p->monsterList->getMonsterType(0)) {
             if (list && !list->empty()) left = list;
         }
-        MonsterWidget* next = nullptr;
-        for (int t = 0; t < ITEM_TYPE_COUNT && !next; ++t) {
-            if (!f->items[t].isBound()) continue;
-            for (MonsterWidget* m : f->items[t].getTargets()) {
-                Monster* r = m->getRecord();
-                if (r && r->sceneId == 0 && r->valid && r->type == t && m->getRemaining() > 0) {
-                    next = m;
-                    break;
-                }
-            }
-        }
+        MonsterWidget* next = gameform::nextTargetOnPage(f, 0);
         if (!next) {
             h().seconds(1);
             continue;
@@ -124,13 +115,7 @@ TEST_F(FullTreatment, OnePatientIsTreatedFromTheWheelToTheLastTrayPage) {
 
     // Inside: the lens over each target, then its tool on it; the crumbs appear after their decay.
     for (int round = 0; round < 20 && !inside->getBackButton()->isVisible(); ++round) {
-        MonsterWidget* next = nullptr;
-        for (MonsterWidget* m : inside->getTargets()) {
-            if (m->getRecord() && m->getRecord()->valid && m->isVisible() && m->getRemaining() > 0) {
-                next = m;
-                break;
-            }
-        }
+        MonsterWidget* next = gameform::nextInsideTarget(inside);
         if (!next) {
             h().seconds(1);
             continue;
