@@ -75,12 +75,8 @@ private:
 
 class KillStorm : public gameform::GameScreenTest {
 protected:
-    static eng::Vec2 world(eng::Node* n) { return n->getParent()->convertToWorldSpace(n->getPosition()); }
-    static eng::Vec2 tipOffset(ItemWidget& tool) {
-        eng::ui::ImageView* pic = tool.getPicture();
-        const eng::Rect zone = tool.getRecord()->trigger;
-        return pic->convertToWorldSpace(eng::Vec2(zone.getMidX(), zone.getMidY())) - gameform::centre(pic);
-    }
+    static eng::Vec2 world(eng::Node* n) { return gameform::world(n); }
+    static eng::Vec2 tipOffset(ItemWidget& tool) { return gameform::tipOffset(tool); }
     // Holds the tool's working end on the target until it is done or the time is up.
     void treat(Recorder& r, ItemWidget& tool, MonsterWidget* target, double seconds) {
         eng::RefPtr<MonsterWidget> hold(target);

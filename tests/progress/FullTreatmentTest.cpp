@@ -23,13 +23,8 @@ constexpr uint64_t kSandwichSeed = 11;  // the wheel stops on the sandwich mode 
 
 class FullTreatment : public gameform::GameScreenTest {
 protected:
-    static eng::Vec2 world(eng::Node* n) { return n->getParent()->convertToWorldSpace(n->getPosition()); }
-    // Where the tool's working end is when its picture is held at its centre.
-    static eng::Vec2 tipOffset(ItemWidget& tool) {
-        eng::ui::ImageView* pic = tool.getPicture();
-        const eng::Rect zone = tool.getRecord()->trigger;
-        return pic->convertToWorldSpace(eng::Vec2(zone.getMidX(), zone.getMidY())) - gameform::centre(pic);
-    }
+    static eng::Vec2 world(eng::Node* n) { return gameform::world(n); }
+    static eng::Vec2 tipOffset(ItemWidget& tool) { return gameform::tipOffset(tool); }
     // Drags the tool so that its working end follows the target, until the target is finished (its
     // record let go) or the time is up; then lets go.
     bool treat(ItemWidget& tool, MonsterWidget* target, double seconds) {
