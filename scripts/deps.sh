@@ -2,13 +2,14 @@
 # Installs the Debian packages the project needs, and only those that are missing.
 #   scripts/deps.sh play   what ./play.sh needs: the toolchain, the engine's libraries, the asset pipeline
 #   scripts/deps.sh test   that and what the tests and benchmarks add (./test.sh; the default)
+#   scripts/deps.sh web    what ./web.sh needs: play's packages and the WebAssembly compiler
 # Safe to run again and again: when everything is present it prints one quiet line.
 set -euo pipefail
 
 what=${1:-test}
 case "$what" in
-  play|test) ;;
-  *) echo "usage: scripts/deps.sh [play|test]" >&2; exit 2 ;;
+  play|test|web) ;;
+  *) echo "usage: scripts/deps.sh [play|test|web]" >&2; exit 2 ;;
 esac
 
 PACKAGES=(
@@ -20,8 +21,14 @@ PACKAGES=(
   # asset pipeline
   librsvg2-bin sox libsox-fmt-all fonts-sil-andika openclipart-svg
 )
+if [ "$what" = test ] || [ "$what" = web ]; then
+  # the browser build (emscripten's JavaScript tools run on node and need Debian's acorn) and its server
+  PACKAGES+=(emscripten node-acorn python3)
+fi
 if [ "$what" = test ]; then
   PACKAGES+=(
+    # the browser test: headless Chromium
+    chromium
     # tests, benchmarks and the fuzz preset
     libgtest-dev libgmock-dev libbenchmark-dev libsfml-dev clang libclang-rt-14-dev
     # the window test under a virtual display

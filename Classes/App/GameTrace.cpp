@@ -7,6 +7,7 @@
 #include "Entity/EntityMgr.h"
 #include "Entity/MonsterList.h"
 #include "Entity/Player.h"
+#include "GUI/FrontStateTrace.h"
 #include "GUI/Game/GameStateTrace.h"
 #include "GUI/UIManager.h"
 #include "eng/Trace.h"
@@ -49,6 +50,8 @@ std::string gameTraceState() {
 
     writeGameScreenState(w);
     writeDrawScreenState(w);
+    writeEndScreensState(w);
+    writeFrontScreenState(w);
     w.EndObject();
     return std::string(buf.GetString(), buf.GetSize());
 }

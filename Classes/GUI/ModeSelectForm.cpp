@@ -180,3 +180,7 @@ void ModeSelectForm::gotoGameScene() {
     if (startButton) startButton->setTouchEnabled(true);
     decorateStartButton();
 }
+
+bool ModeSelectForm::isSpinning() const { return startButton && !startButton->isTouchEnabled(); }
+
+bool ModeSelectForm::isNextShown() const { return nextButton && nextButton->isVisible(); }

@@ -36,6 +36,10 @@ public:
     static Spin spinFor(float u1, float u2);
 
     int selectedMode = 0;
+    // The wheel turns: the start button takes no touches until it has stopped.
+    bool isSpinning() const;
+    // The next button is shown (the first spin has finished).
+    bool isNextShown() const;
 
 private:
     // Layout widgets (children of the form); tests reach them by name.

@@ -57,6 +57,8 @@ public:
     static int nextRole(int r) { return r == 5 ? 0 : r + 1; }
     // The saved lock of role r (role 0 is stored open on every visit).
     static bool isRoleLocked(int r);
+    // Whether the middle patient shows its lock (it cannot be chosen then).
+    bool isMiddleLocked() const { return middleLocked(); }
 
     int curRole = 0;
     eng::Vec2 rolesPanelPos;

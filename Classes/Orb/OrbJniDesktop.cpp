@@ -190,6 +190,10 @@ void OrbJniDesktop::sendEmail(const std::string& path) {
         ENG_LOGI(kTag, "e-mail of %s not sent (no desktop)", path.c_str());
         return;
     }
+#ifdef __EMSCRIPTEN__
+    // A browser page starts no programs (its own host offers photos as downloads).
+    ENG_LOGW(kTag, "no mail program here; the photo stays at %s", path.c_str());
+#else
     // An argument vector, never a shell: the path is passed as it is, whatever it contains.
     std::string subject = "A photo from Molaroo";
     std::vector<char*> argv = {const_cast<char*>("xdg-email"), const_cast<char*>("--subject"), subject.data(),
@@ -206,4 +210,5 @@ void OrbJniDesktop::sendEmail(const std::string& path) {
         while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
         }
     }).detach();
+#endif
 }

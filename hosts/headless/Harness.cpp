@@ -100,7 +100,8 @@ bool Harness::boot(const AppFactory& factory, std::string& error) {
     host.answers = options_.hostAnswers;
     host.confirmQuit = options_.confirmQuit;
     host.interactive = options_.surface == SurfaceKind::Window;
-    OrbJni::getInstance()->setBackend(std::make_unique<OrbJniDesktop>(std::move(host)));
+    if (options_.makeHost) OrbJni::getInstance()->setBackend(options_.makeHost());
+    else OrbJni::getInstance()->setBackend(std::make_unique<OrbJniDesktop>(std::move(host)));
 
     app_ = factory ? factory() : nullptr;
     if (!app_) {
@@ -159,6 +160,7 @@ void Harness::removeHooks() {
 }
 
 void Harness::onTraceLine(std::string_view line) {
+    if (options_.onTraceLine) options_.onTraceLine(line);
     std::string text(line);
     // After a failed write the file is cut; later lines are not written after the gap.
     if (file_ && traceError_.empty()) {

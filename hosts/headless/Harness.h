@@ -37,6 +37,10 @@ struct Options {
     std::FILE* stateOut = nullptr;  // each `state` line is also written here, flushed (live drivers)
     // With SurfaceKind::Window: makes the window instead of the platform (tests feed it host events).
     std::function<std::unique_ptr<eng::platform::Surface>(int width, int height)> makeWindow;
+    // Makes the host bridge's backend instead of the desktop one (the browser page has its own).
+    std::function<std::unique_ptr<OrbJniBackend>()> makeHost;
+    // Sees every trace line as it is emitted.
+    std::function<void(std::string_view line)> onTraceLine;
 };
 
 using AppFactory = std::function<std::unique_ptr<eng::Application>()>;

@@ -5,6 +5,7 @@
 
 #include "Harness.h"
 #include "eng/Log.h"
+#include "eng/NumberText.h"
 
 namespace runner {
 namespace {
@@ -37,11 +38,10 @@ std::string show(std::string_view s) {
 }
 
 std::optional<double> number(std::string_view s) {
-    double v = 0;
-    // from_chars takes no leading '+'; allow it, as people write "+3".
+    // The general format takes no leading '+'; allow it, as people write "+3".
     std::string_view t = (!s.empty() && s[0] == '+') ? s.substr(1) : s;
-    auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
-    if (ec != std::errc() || p != t.data() + t.size() || t.empty() || !std::isfinite(v)) return std::nullopt;
+    std::optional<double> v = eng::parseDecimal(t);
+    if (!v || !std::isfinite(*v)) return std::nullopt;
     return v;
 }
 

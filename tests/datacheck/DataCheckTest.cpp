@@ -35,13 +35,15 @@ struct Tree {
                            R"({"SceneID":0,"Type":27,"ID":4,"Picture":"crumb.png","DoneNum":3,"YaID":-1,"OriginalAniID":-1,"Valid":1},)"
                            R"({"SceneID":0,"Type":18,"ID":5,"Picture":"crumb.png","DoneNum":1,"YaID":-1,"AniID":300,"OriginalAniID":-1,"Valid":1})";
     std::string items = R"([{"ID":15,"Tips":"tip.png","AniID":"{260,0,0,0}","ProcessId":3},{"ID":18,"ProcessId":9},)"
-                        R"({"ID":11,"ProcessId":6},{"ID":27,"ProcessId":1}])";
+                        R"({"ID":11,"ProcessId":6},{"ID":27,"ProcessId":1},{"ID":17,"AniID":"{0,0,262,0}","ProcessId":0}])";
     std::string anis = R"([{"ID":260,"FilePath":"Ani/A.ExportJson","FileName":"Brush","AniName":"brush_touch"},)"
                        R"({"ID":300,"FilePath":"Ani/A.ExportJson","FileName":"Water","AniName":"fill"},)"
-                       R"({"ID":301,"FilePath":"Ani/A.ExportJson","FileName":"Water","AniName":"suck"}])";
+                       R"({"ID":301,"FilePath":"Ani/A.ExportJson","FileName":"Water","AniName":"suck"},)"
+                       R"({"ID":262,"FilePath":"Ani/A.ExportJson","FileName":"Needle","AniName":"needle_hit"}])";
     std::string armatures =
         R"({"armatures":[{"name":"Brush","bones":[{"name":"b","displays":[{"frame":"tip.png"}]}],"movements":[{"name":"brush_touch"}]},)"
-        R"({"name":"Water","bones":[],"movements":[{"name":"fill"},{"name":"suck"}]}]})";
+        R"({"name":"Water","bones":[],"movements":[{"name":"fill","loop":true},{"name":"suck"}]},)"
+        R"({"name":"Needle","bones":[],"movements":[{"name":"needle_hit","loop":false}]}]})";
 
     void write(const fs::path& root, int swapA = 0, int swapB = 0) const {
         writeFile(root / "config/Monster.json", "[" + toothLayer(swapA, swapB) + monsters + "]");
@@ -106,6 +108,8 @@ TEST_F(DataCheck, EachFaultIsNamedByFileRecordAndField) {
          {"config/Ani.json: record 1 (ID 300): field \"AniName\": no movement \"pour\" in armature Water"}},
         {"tool animation missing", [](Tree& t) { t.items = replaceOnce(t.items, "{260,0,0,0}", "{261,0,0,0}"); },
          {"config/Item.json: record 0 (ID 15): field \"AniID\": no animation record 261"}},
+        {"needle's hit loops", [](Tree& t) { t.armatures = replaceOnce(t.armatures, R"("loop":false)", R"("loop":true)"); },
+         {"config/Item.json: record 4 (ID 17): field \"AniID\": the hit movement needle_hit loops, so the tool's work never ends"}},
         {"out of play for ever", [](Tree& t) { t.monsters = replaceOnce(t.monsters, R"("AppearMID":2,)", ""); },
          {"config/Monster.json: record 17 (ID 2): field \"Valid\": never comes into play: not valid and no target reveals it"}},
     };

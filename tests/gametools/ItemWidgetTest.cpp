@@ -150,6 +150,22 @@ TEST_F(ItemWidgetTest, PliersShakeAFrontToothAtOnceAndPullABackToothFirst) {
     }
 }
 
+TEST_F(ItemWidgetTest, PliersDroppedOnABackToothDuringThePickUpStillPullAndUnlock) {
+    ItemWidget& pliers = addTool(ITEM_QIANZI);
+    MonsterWidget* tooth = addTarget({.page = 2, .type = ITEM_QIANZI, .id = 1, .doneNum = 1, .yaId = 12});
+    pliers.addMonsterWidget(tooth);
+    down({100, 100});
+    slide({100, 100}, {380, 380}, 3);  // there before the pick-up movement has ended
+    move({380, 380});
+    ASSERT_EQ(pliers.getState(), ITEM_STATE_DOCKED);
+    EXPECT_EQ(notified("ItemTargetMax"), 1u);
+    EXPECT_EQ(pliers.getAnimation()->getAnimation()->getCurrentMovementID(), "qianzi2");
+    up({380, 380});
+    seconds(0.6f);
+    EXPECT_EQ(notified("ItemTargetShake"), 1u) << "the targets stay locked";
+    EXPECT_EQ(form_->targetState, TARGET_SHAKE);
+}
+
 TEST_F(ItemWidgetTest, TheCrownMakesThePliersBlinkWhilePliersWorkIsLeft) {
     std::vector<Monster*> pliersWork = addRecords({{.page = 5, .type = ITEM_QIANZI, .id = 1, .yaId = 4}});
     ItemWidget& pliers = addTool(ITEM_QIANZI, {300, 100});

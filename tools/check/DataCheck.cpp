@@ -30,6 +30,8 @@ constexpr int kToothPage = 7;
 constexpr int kModeCount = 6;
 constexpr int kHitAnimation = 9;  // a scrubbed target also needs the reverse animation, id + 1
 constexpr int kHitKill = 13;      // a killed target also needs its dying animation, idle id + 1
+constexpr int kTweezers = 9;      // tools whose target phase ends with their hit movement
+constexpr int kNeedle = 17;
 
 // Tools on the first tray page of each treatment, then the tools every treatment binds.
 const std::vector<int> kPanelTools[kModeCount] = {
@@ -108,6 +110,7 @@ struct Armatures {
     bool readable = false;
     std::map<std::string, std::set<std::string>> movements;  // armature -> its movement names
     std::set<std::string> frames;                            // every display frame of every bone
+    std::set<std::string> looping;                           // "armature/movement" of the looping ones
 };
 
 class Checker {
@@ -180,7 +183,10 @@ private:
             auto& moves = a.movements[strOf(arm, "name")];
             if (arm.HasMember("movements") && arm["movements"].IsArray()) {
                 for (const auto& m : arm["movements"].GetArray()) {
-                    if (m.IsObject()) moves.insert(strOf(m, "name"));
+                    if (!m.IsObject()) continue;
+                    moves.insert(strOf(m, "name"));
+                    if (m.HasMember("loop") && m["loop"].IsBool() && m["loop"].GetBool())
+                        a.looping.insert(strOf(arm, "name") + "/" + strOf(m, "name"));
                 }
             }
             if (arm.HasMember("bones") && arm["bones"].IsArray()) {
@@ -203,6 +209,8 @@ private:
             const std::string rec = recordName(i, o);
             const std::string file = strOf(o, "FilePath");
             const Armatures& a = armatureFile(file);
+            if (a.readable && a.looping.count(strOf(o, "FileName") + "/" + strOf(o, "AniName")))
+                loopingAnis_[intOf(o, "ID")] = strOf(o, "AniName");
             if (!a.readable) {
                 add(kAniFile, rec, "FilePath", "\"" + file + "\" is not an armature file of the asset tree");
                 continue;
@@ -232,8 +240,15 @@ private:
             processOf_[intOf(o, "ID")] = intOf(o, "ProcessId");
             const std::string tips = strOf(o, "Tips");
             if (!tips.empty() && !frames_.count(tips)) add(kItemFile, rec, "Tips", "frame \"" + tips + "\" is on no sheet");
-            for (int id : braceList(strOf(o, "AniID"))) {
+            const std::vector<int> aniIds = braceList(strOf(o, "AniID"));
+            for (int id : aniIds) {
                 if (id != 0 && !aniExists(id)) add(kItemFile, rec, "AniID", "no animation record " + std::to_string(id));
+            }
+            // The tweezers' and the needle's work on a target ends when their hit movement ends; a
+            // looping one would keep the tool on the mouth for ever.
+            const int type = intOf(o, "ID");
+            if ((type == kTweezers || type == kNeedle) && aniIds.size() > 2 && loopingAnis_.count(aniIds[2])) {
+                add(kItemFile, rec, "AniID", "the hit movement " + loopingAnis_[aniIds[2]] + " loops, so the tool's work never ends");
             }
         }
         (void)seen;
@@ -359,6 +374,7 @@ private:
     std::set<std::string> frames_;
     std::map<std::string, Armatures> armatures_;
     std::map<int, size_t> aniIds_;
+    std::map<int, std::string> loopingAnis_;  // animation record -> its movement, for looping movements
     std::map<int, int> processOf_;
     std::vector<DataProblem> problems_;
 };

@@ -1,6 +1,7 @@
 #include "GUI/Game/GameStateTrace.h"
 
 #include <string>
+#include <utility>
 
 #include "Entity/EntityMgr.h"
 #include "Entity/Monster.h"
@@ -8,12 +9,17 @@
 #include "GUI/Game/DrawForm.h"
 #include "GUI/Game/GameForm.h"
 #include "GUI/Game/GraphicsBoard.h"
+#include "GUI/Game/InsideForm.h"
 #include "GUI/Game/MenuControl.h"
 #include "GUI/Game/MonsterWidget.h"
+#include "GUI/Game/PhotoForm.h"
 #include "GUI/Game/PlayerControl.h"
+#include "GUI/Game/ScrollViewSelectForm.h"
+#include "GUI/Game/WellDoneForm.h"
 #include "GUI/UIManager.h"
 #include "eng/ui/Button.h"
 #include "eng/ui/ImageView.h"
+#include "eng/ui/ScrollView.h"
 
 namespace {
 // One member of the open object.
@@ -43,16 +49,31 @@ bool shown(const eng::Node* node) {
     return true;
 }
 
-void writeTools(JsonWriter& w, GameForm& form) {
+// A world point as [x, y].
+void putPoint(JsonWriter& w, const char* key, eng::Vec2 p) {
+    w.Key(key);
+    w.StartArray();
+    w.Double(p.x);
+    w.Double(p.y);
+    w.EndArray();
+}
+
+// The world centre of a node's content.
+eng::Vec2 worldCentre(const eng::Node* node) {
+    const eng::Size s = node->getContentSize();
+    return node->convertToWorldSpace(eng::Vec2(s.width / 2, s.height / 2));
+}
+
+// Every bound tool of a screen's tool widgets.
+void writeTools(JsonWriter& w, const ItemWidget (&items)[ITEM_TYPE_COUNT]) {
     Player* player = EntityMgr::getInstance()->player;
     w.Key("tools");
     w.StartArray();
     for (int type = 0; type < ITEM_TYPE_COUNT; ++type) {
-        const ItemWidget& tool = form.items[type];
+        const ItemWidget& tool = items[type];
         eng::ui::ImageView* picture = tool.getPicture();
         if (!picture) continue;
-        const eng::Size s = picture->getContentSize();
-        const eng::Vec2 c = picture->convertToWorldSpace(eng::Vec2(s.width / 2, s.height / 2));
+        const eng::Vec2 c = worldCentre(picture);
         w.StartObject();
         put(w, "type", type);
         put(w, "name", picture->getName());
@@ -66,16 +87,18 @@ void writeTools(JsonWriter& w, GameForm& form) {
     w.EndArray();
 }
 
-void writeTargets(JsonWriter& w, GameForm& form) {
+// Every target widget among the children of `parent`; with `inside` also whether the lens uncovers it.
+void writeTargets(JsonWriter& w, eng::Node* parent, const InsideForm* inside = nullptr) {
     w.Key("targets");
     w.StartArray();
-    if (form.kouqiang) {
-        for (eng::Node* child : form.kouqiang->getChildren()) {
+    if (parent) {
+        for (eng::Node* child : parent->getChildren()) {
             auto* target = dynamic_cast<MonsterWidget*>(child);
             if (!target || !target->getRecord()) continue;
             const Monster* record = target->getRecord();
             // The rectangle the tools test.
             const eng::Rect r = target->getHitRect();
+            const eng::Vec2 c(r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2);
             w.StartObject();
             put(w, "page", record->sceneId);
             put(w, "id", record->id);
@@ -84,14 +107,60 @@ void writeTargets(JsonWriter& w, GameForm& form) {
             put(w, "remaining", target->getRemaining());
             put(w, "valid", record->valid);
             put(w, "visible", shown(target));
-            put(w, "x", double(r.origin.x + r.size.width / 2));
-            put(w, "y", double(r.origin.y + r.size.height / 2));
+            put(w, "x", double(c.x));
+            put(w, "y", double(c.y));
             put(w, "w", double(r.size.width));
             put(w, "h", double(r.size.height));
+            if (inside) put(w, "underLens", inside->isUnderLens(c));
             w.EndObject();
         }
     }
     w.EndArray();
+}
+
+// The inner tooth view: its tools, its targets, the lens and the back button.
+void writeInsideState(JsonWriter& w, InsideForm& form) {
+    w.Key("inside");
+    w.StartObject();
+    put(w, "back", form.getBackButton() && shown(form.getBackButton()));
+    put(w, "curItem", form.curItem ? static_cast<int>(form.curItem->getType()) : -1);
+    if (eng::ui::ImageView* lens = form.getLens()) {
+        putPoint(w, "lens", lens->convertToWorldSpace(lens->getAnchorPointInPoints()));
+    }
+    writeTools(w, form.items);
+    writeTargets(w, form.getBackground(), &form);
+    w.EndObject();
+}
+
+// The open colour, pattern or tooth picker: each entry's world centre and whether the scroll view
+// shows it now.
+void writePickerState(JsonWriter& w, ScrollViewSelectForm& form) {
+    w.Key("picker");
+    w.StartObject();
+    put(w, "window", static_cast<int>(form.getWindowId()));
+    w.Key("entries");
+    w.StartArray();
+    eng::ui::ScrollView* view = form.getScrollView();
+    eng::Rect port;
+    if (view) {
+        const eng::Vec2 lo = view->convertToWorldSpace(eng::Vec2());
+        const eng::Vec2 hi = view->convertToWorldSpace(eng::Vec2(view->getContentSize().width, view->getContentSize().height));
+        port = eng::Rect(lo.x, lo.y, hi.x - lo.x, hi.y - lo.y);
+    }
+    const std::vector<eng::ui::ImageView*>& entries = form.getItems();
+    for (size_t i = 0; i < entries.size(); ++i) {
+        eng::ui::ImageView* entry = entries[i];
+        if (!entry || !entry->getParent()) continue;
+        const eng::Vec2 c = worldCentre(entry);
+        w.StartObject();
+        put(w, "index", static_cast<int>(i));
+        put(w, "x", double(c.x));
+        put(w, "y", double(c.y));
+        put(w, "shown", shown(entry) && (!view || port.containsPoint(c)));
+        w.EndObject();
+    }
+    w.EndArray();
+    w.EndObject();
 }
 }  // namespace
 
@@ -107,8 +176,10 @@ void writeGameScreenState(rapidjson::Writer<rapidjson::StringBuffer>& w) {
     put(w, "completeCount", form->completeCount);
     put(w, "curItem", form->curItem ? static_cast<int>(form->curItem->getType()) : -1);
     put(w, "lampOn", form->isLampOn());
-    writeTools(w, *form);
-    writeTargets(w, *form);
+    writeTools(w, form->items);
+    writeTargets(w, form->kouqiang);
+    // The hotpot mode's small tray, where the tweezers put what they pick.
+    if (form->tuopan) putPoint(w, "tray", worldCentre(form->tuopan));
     w.Key("patient");
     w.StartObject();
     put(w, "expression", form->playerControl ? form->playerControl->getExpression() : -1);
@@ -128,6 +199,15 @@ void writeGameScreenState(rapidjson::Writer<rapidjson::StringBuffer>& w) {
     put(w, "ready", menu && menu->isReady());
     put(w, "next", menu && menu->isNextVisible());
     w.EndObject();
+
+    UIManager* ui = UIManager::getInstance();
+    if (auto* inside = dynamic_cast<InsideForm*>(ui->findForm(WINDOW_INSIDE))) writeInsideState(w, *inside);
+    for (WINDOW_ID id : {WINDOW_YANSE_SELECT, WINDOW_TUAN_SELECT, WINDOW_YA_SELECT}) {
+        if (auto* picker = dynamic_cast<ScrollViewSelectForm*>(ui->findForm(id))) {
+            writePickerState(w, *picker);
+            break;
+        }
+    }
 }
 
 void writeDrawScreenState(rapidjson::Writer<rapidjson::StringBuffer>& w) {
@@ -155,5 +235,35 @@ void writeDrawScreenState(rapidjson::Writer<rapidjson::StringBuffer>& w) {
         w.EndArray();
     }
     put(w, "menuNext", form->menu && form->menu->isNextVisible());
+    // The screen's own buttons where they are shown (the menu has buttons of the same names).
+    const std::pair<const char*, eng::Node*> buttons[] = {{"drawButton", form->drawButton},
+                                                          {"adornButton", form->adornButton},
+                                                          {"cameraButton", form->cameraButton},
+                                                          {"returnButton", form->returnButton}};
+    for (const auto& [key, button] : buttons) {
+        if (button && shown(button)) putPoint(w, key, worldCentre(button));
+    }
     w.EndObject();
+}
+
+void writeEndScreensState(rapidjson::Writer<rapidjson::StringBuffer>& w) {
+    if (!UIManager::hasInstance()) return;
+    UIManager* ui = UIManager::getInstance();
+    if (auto* photo = dynamic_cast<PhotoForm*>(ui->findForm(WINDOW_PHOTO))) {
+        w.Key("photo");
+        w.StartObject();
+        put(w, "path", photo->getCapturePath());
+        put(w, "saved", photo->isPictureSaved());
+        put(w, "emailRequested", photo->isEmailRequested());
+        w.EndObject();
+    }
+    if (auto* done = dynamic_cast<WellDoneForm*>(ui->findForm(WINDOW_WELL_DONE))) {
+        w.Key("wellDone");
+        w.StartObject();
+        // The buttons take touches once they have spun in.
+        put(w, "ready", done->resetButton && done->nextButton && shown(done->resetButton) && shown(done->nextButton) &&
+                            done->resetButton->getNumberOfRunningActions() == 0 &&
+                            done->nextButton->getNumberOfRunningActions() == 0);
+        w.EndObject();
+    }
 }

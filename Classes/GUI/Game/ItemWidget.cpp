@@ -199,18 +199,23 @@ void ItemWidget::ItemShowImg() {
 }
 
 void ItemWidget::onItemTrigger() {
+    // The pliers on a back tooth pull it first, and only the end of the pull lets the tooth be shaken
+    // out: the pull starts even over the pick-up movement, and without a pull to play the tooth can be
+    // shaken at once, so the targets are never left locked.
+    const bool pull = type == ITEM_QIANZI && target && target->getRecord()->yaId >= kFirstBackTooth;
+    if (pull && (!animation || !aniRecord(kPliersPullAniId))) {
+        if (!animation) ItemShowImg();
+        post("ItemTargetShake");
+        return;
+    }
     int trigger = aniId(ITEM_ANI_TRIGGER);
-    if (trigger == 0 || !animation) {
+    if (!pull && (trigger == 0 || !animation)) {
         ItemShowImg();
         return;
     }
-    if (!aniRecord(trigger) || animation->getAnimation()->isPlaying()) return;
+    if (!pull && (!aniRecord(trigger) || animation->getAnimation()->isPlaying())) return;
     if (target) target->runParticle(false);
-    if (type == ITEM_QIANZI && target && target->getRecord()->yaId >= kFirstBackTooth) {
-        playAni(kPliersPullAniId);
-    } else {
-        playAni(trigger);
-    }
+    playAni(pull ? kPliersPullAniId : trigger);
     int sound = soundId(ITEM_SOUND_TRIGGER);
     if (sound != -1) SoundManage::getInstance()->playSound(static_cast<RES_SOUND_ID>(sound));
 }

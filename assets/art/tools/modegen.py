@@ -305,6 +305,11 @@ def armatures():
                                            kf(19, rotation=-8, scaleX=1.12, scaleY=1.12)]
                     for b in ("tw1", "tw2"):
                         mv["bones"][b] = [kf(0, display=-1)]
+        if t == 17:
+            # the needle pricks once: its hit ends, so the needle's work on a splinter ends and it goes home
+            for mv in arm["movements"]:
+                if mv["name"].endswith("_hit"):
+                    mv["loop"] = False
         arms.append(arm)
     sheets = ["picture/game.plist"] + [f"picture/game_{m}.plist" for m in MODES.values()]
     doc = {"version": 1, "frameRate": 60, "sheets": sheets, "armatures": arms}

@@ -46,5 +46,9 @@ std::unique_ptr<Surface> createDesktopWindow(const std::string& title, int width
 // Null, with one error line, when no GL context can be made.
 std::unique_ptr<Surface> createHeadlessSurface(int width, int height);
 std::unique_ptr<Surface> createNullSurface(int width, int height);
+// Browser builds only: the page's canvas (a CSS selector such as "#canvas") with a WebGL 1 context. Its
+// pixels follow the canvas's CSS size times the device pixel ratio; mouse and touch are the finger,
+// Escape/Backspace the back key, S a shake. Null, with one error line, when WebGL is not available.
+std::unique_ptr<Surface> createBrowserCanvas(const std::string& selector);
 
 }  // namespace eng::platform

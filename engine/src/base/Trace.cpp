@@ -11,6 +11,7 @@
 
 #include "base/Utf8.h"
 #include "eng/Director.h"
+#include "eng/NumberText.h"
 
 namespace eng::trace {
 namespace {
@@ -44,9 +45,8 @@ void writeDouble(JsonWriter& w, double v) {
         w.Null();
         return;
     }
-    char buf[32];
-    auto res = std::to_chars(buf, buf + sizeof buf, v);
-    w.RawValue(buf, size_t(res.ptr - buf), rapidjson::kNumberType);
+    const std::string text = shortestDecimal(v);
+    w.RawValue(text.data(), text.size(), rapidjson::kNumberType);
 }
 
 void writeValue(JsonWriter& w, const Value& v) {

@@ -187,6 +187,11 @@ public:
     ~SheetPreloader() { clear(); }
 
     void add(const std::vector<std::string>& fulls) {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+        // A browser page without threads decodes each sheet when it is first asked for.
+        (void)fulls;
+        return;
+#endif
         std::unique_lock lock(mutex_);
         for (const std::string& f : fulls)
             if (!done_.count(f) && f != current_ && std::find(queue_.begin(), queue_.end(), f) == queue_.end())

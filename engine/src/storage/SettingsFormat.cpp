@@ -11,6 +11,7 @@
 #include <limits>
 
 #include "base/Utf8.h"
+#include "eng/NumberText.h"
 
 namespace eng::settings {
 
@@ -19,9 +20,7 @@ std::string toJson(const Value& v) {
     if (const int* i = std::get_if<int>(&v)) return std::to_string(*i);
     float f = std::get<float>(v);
     if (!std::isfinite(f)) return "null";
-    char buf[32];
-    auto res = std::to_chars(buf, buf + sizeof buf, f);
-    std::string s(buf, res.ptr);
+    std::string s = shortestDecimal(f);
     if (s.find_first_of(".eE") == std::string::npos) s += ".0";
     return s;
 }

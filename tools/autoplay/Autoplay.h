@@ -1,0 +1,45 @@
+// Plays one treatment from the home screen to the well-done screen through the headless runner's
+// public interface alone: commands on its standard input, decisions from the `state` lines its
+// `dump` prints.
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace autoplay {
+
+constexpr int kPatients = 6;
+constexpr int kModes = 6;
+
+struct Options {
+    std::string molaroo;     // the runner executable
+    int patient = 1;         // 1 to 6
+    int mode = 0;            // 0 to 5
+    uint64_t seed = 0;       // 0: the seed table's seed for (patient, mode)
+    std::string data;        // a prepared data directory; empty: a fresh one unlocking the patient
+    std::string keep;        // a directory that keeps the script, trace and standard error of the run
+    std::string shots;       // a directory for screenshots of the main steps (needs the GL renderer)
+    double gameLimit = 420;  // game seconds per treatment
+    double wallLimit = 300;  // wall-clock seconds per treatment
+    bool stopAtWheel = false;  // only as far as the wheel's stop (for finding seeds)
+    bool chain = false;        // treat patients 1 to `patient` in turn, each unlocking the next
+    bool checkUnlock = true;   // go on to the selection at the end and check the patient it unlocked
+                               // (not with a prepared data directory: what it unlocks is unknown)
+    bool verbose = false;
+};
+
+struct Result {
+    bool ok = false;
+    std::string error;      // why it failed
+    double gameSeconds = 0;  // game time at the end
+    int commands = 0;        // command lines sent
+    double wallSeconds = 0;
+    int wheelMode = -1;      // the mode the wheel stopped on
+};
+
+Result run(const Options& options);
+
+// The seed that makes the wheel stop on `mode` for `patient` along the autoplayer's own route; 0 when
+// the table has none.
+uint64_t tableSeed(int patient, int mode);
+
+}  // namespace autoplay
