@@ -38,9 +38,10 @@ uint32_t bigEndian32(const uint8_t* p) { return uint32_t(p[0]) << 24 | uint32_t(
 const char* checkPngChunks(const uint8_t* data, size_t size) {
     if (!isPng(data, size)) return nullptr;
     uint64_t compressed = 0, raw = 0;
-    for (size_t pos = 8; pos + 12 <= size;) {
+    // A chunk whose length and type are there is read by the decoder, even when its end is cut.
+    for (size_t pos = 8; pos + 8 <= size;) {
         const uint64_t length = bigEndian32(data + pos);
-        if (length > size - pos - 12) return "a PNG chunk runs past the end of the data";
+        if (pos + 12 > size || length > size - pos - 12) return "a PNG chunk runs past the end of the data";
         const uint8_t* type = data + pos + 4;
         const uint8_t* body = data + pos + 8;
         if (std::memcmp(type, "IHDR", 4) == 0 && length >= 13) {

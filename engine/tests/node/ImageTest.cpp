@@ -62,6 +62,15 @@ TEST(ImageDecode, PngsThatClaimMoreThanTheirDataAreRefused) {
         {"an IDAT chunk a little past the end", idat, uint32_t(good.size())},
         {"8192 x 8192 declared over a few bytes of pixels", ihdr + 8, 8192},
     };
+    // A chunk header cut after its type: the decoder still takes its length.
+    {
+        std::vector<uint8_t> cut(good.begin(), good.begin() + long(idat) + 8);
+        put32(cut, idat, 0x41000006);
+        std::vector<uint8_t> out2;
+        const char* why = eng::Image::decodePixels(cut.data(), cut.size(), false, eng::PixelFormat::RGBA8888, out2, w, h);
+        ASSERT_NE(why, nullptr);
+        EXPECT_NE(std::string(why).find("PNG chunk"), std::string::npos) << why;  // refused before decoding
+    }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
         std::vector<uint8_t> bad = good;
