@@ -144,7 +144,7 @@ try {
   for (const e of browser.errors) failures.push(`console: ${e}`);
   await browser.close();
   server.close();
-  rmSync(work, { recursive: true, force: true });
+  rmSync(work, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
 }
 
 if (failures.length) {

@@ -161,7 +161,13 @@ export class Browser {
     try { await Promise.race([this.send("Browser.close"), new Promise((r) => setTimeout(r, 3000))]); } catch {}
     if (this.proc.exitCode === null) this.proc.kill("SIGKILL");
     await this.exited;
-    rmSync(this.profile, { recursive: true, force: true });
+    // Chromium's helper processes can still be writing into the profile for a moment after the main
+    // process is gone; retry, and leave a stray temporary folder rather than fail a passed test.
+    try {
+      rmSync(this.profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
+    } catch (e) {
+      console.warn(`could not remove ${this.profile}: ${e.code || e.message}`);
+    }
   }
 }
 
