@@ -29,3 +29,28 @@ foreach(kind ${game_fuzz_kinds})
   endif()
   math(EXPR kind_index "${kind_index} + 1")
 endforeach()
+
+# The sheet lists ("config/sheets.json" by screen, "config/gather.json" shared): seeded with ours.
+set(sheet_corpus ${CMAKE_CURRENT_BINARY_DIR}/fuzz_corpus/sheet_lists)
+file(MAKE_DIRECTORY ${sheet_corpus})
+foreach(file sheets gather)
+  configure_file(${PROJECT_SOURCE_DIR}/assets/config/${file}.json ${sheet_corpus}/${file}.json COPYONLY)
+endforeach()
+file(WRITE ${sheet_corpus}/outside.json
+  "{\"HomeScene\": [\"/etc/passwd\", \"../x.plist\", 3], \"ahead\": {\"HomeScene\": [\"HomeScene\"]}}")
+molaroo_add_fuzzer(fuzz_sheet_lists
+  SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/SheetListsFuzz.cpp
+  LIBS molaroo_game
+  CORPUS ${sheet_corpus})
+
+# The desktop host's answers file (--host): seeded with small answer sets, good and bad.
+set(host_corpus ${CMAKE_CURRENT_BINARY_DIR}/fuzz_corpus/host_answers)
+file(MAKE_DIRECTORY ${host_corpus})
+file(WRITE ${host_corpus}/good.json
+  "{\"isNativeLoaded\": true, \"canShowOptAD\": false, \"getCaptureImgPath\": \"shots/a.png\"}")
+file(WRITE ${host_corpus}/bad.json "{\"isNativeLoaded\": 1, \"noSuchMethod\": true, \"getCaptureImgPath\": null}")
+file(WRITE ${host_corpus}/array.json "[true, {\"a\": [1, 2]}]")
+molaroo_add_fuzzer(fuzz_host_answers
+  SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/HostAnswersFuzz.cpp
+  LIBS molaroo_game
+  CORPUS ${host_corpus})

@@ -2,6 +2,7 @@
 
 #include "App/Chomper.h"
 #include "GUI/DesignSize.h"
+#include "GUI/ScreenSheets.h"
 #include "Entity/ConfigDataCenter.h"
 #include "Entity/EntityMgr.h"
 #include "eng/Armature.h"
@@ -19,21 +20,7 @@ constexpr const char* kLoadingSheet = "picture/background02.plist";
 constexpr const char* kLoadAnimationFile = "Ani/LoadAnimation/LoadAnimation.ExportJson";
 }  // namespace
 
-LogoForm::LogoForm() : Form(WINDOW_LOGO) {
-    const rapidjson::Value* gather = ConfigDataCenter::getInstance()->gather();
-    if (!gather || !gather->IsArray()) return;
-    for (const auto& entry : gather->GetArray()) {
-        if (!entry.IsObject()) continue;
-        auto file = entry.FindMember("File");
-        if (file == entry.MemberEnd() || !file->value.IsString()) continue;
-        std::string name(file->value.GetString(), file->value.GetStringLength());
-        if (!eng::FileUtils::isAssetName(name)) {
-            ENG_LOGE("config", "config/gather.json: sheet \"%.80s\" is not inside the asset tree; skipped", name.c_str());
-            continue;
-        }
-        plistFiles.push_back(std::move(name));
-    }
-}
+LogoForm::LogoForm() : Form(WINDOW_LOGO), plistFiles(ScreenSheets::sharedSheets()) {}
 
 bool LogoForm::init() {
     if (!Form::init()) return false;

@@ -12,24 +12,34 @@ constexpr const char* kSceneLayer = "scene";
 constexpr const char* kList = "config/sheets.json";
 constexpr const char* kAhead = "ahead";
 
-std::vector<std::string> texts(const rapidjson::Value& list, const std::string& screen) {
+// Adds the name v to out; `what` names it in the error lines. A name that would leave the asset tree
+// (absolute, "..") is refused: the lists are data and name only files of the tree.
+void addName(const rapidjson::Value& v, const char* file, const std::string& what, std::vector<std::string>& out) {
+    if (!v.IsString()) {
+        ENG_LOGE("ScreenSheets", "%s: %.80s: a name must be text", file, what.c_str());
+        return;
+    }
+    std::string name(v.GetString(), v.GetStringLength());
+    if (!eng::FileUtils::isAssetName(name)) {
+        ENG_LOGE("ScreenSheets", "%s: %.80s: \"%.80s\" is not inside the asset tree; skipped", file, what.c_str(),
+                 name.c_str());
+        return;
+    }
+    out.push_back(std::move(name));
+}
+
+std::vector<std::string> texts(const rapidjson::Value& list, const char* file, const std::string& what) {
     std::vector<std::string> out;
     if (!list.IsArray()) {
-        ENG_LOGE("ScreenSheets", "config/sheets.json: %s: a list of sheet files expected", screen.c_str());
+        ENG_LOGE("ScreenSheets", "%s: %.80s: a list of names expected", file, what.c_str());
         return out;
     }
-    for (const auto& v : list.GetArray()) {
-        if (v.IsString()) out.emplace_back(v.GetString(), v.GetStringLength());
-        else ENG_LOGE("ScreenSheets", "config/sheets.json: %s: a sheet file name must be text", screen.c_str());
-    }
+    for (const auto& v : list.GetArray()) addName(v, file, what, out);
     return out;
 }
 
-// The list's entry `key` in `object` (the root when null), or null.
-const rapidjson::Value* entry(const std::string& key, const char* object = nullptr) {
-    // A tree without the list (a test's own assets) has no per-screen sheets: everything loads on demand.
-    if (!eng::FileUtils::getInstance()->isFileExist(kList)) return nullptr;
-    const rapidjson::Value* all = ConfigDataCenter::getInstance()->sheets();
+// The entry `key` of `all` (of its member object `object` when given), or null.
+const rapidjson::Value* entryIn(const rapidjson::Value* all, const std::string& key, const char* object = nullptr) {
     if (all && all->IsObject() && object) {
         auto o = all->FindMember(object);
         all = o != all->MemberEnd() && o->value.IsObject() ? &o->value : nullptr;
@@ -38,25 +48,39 @@ const rapidjson::Value* entry(const std::string& key, const char* object = nullp
     auto it = all->FindMember(rapidjson::StringRef(key.c_str(), key.size()));
     return it == all->MemberEnd() ? nullptr : &it->value;
 }
+
+// The shipped list; a tree without it (a test's own assets) has no per-screen sheets, so everything
+// loads on demand.
+const rapidjson::Value* shippedList() {
+    if (!eng::FileUtils::getInstance()->isFileExist(kList)) return nullptr;
+    return ConfigDataCenter::getInstance()->sheets();
+}
 }  // namespace
 
-std::vector<std::string> sheetsOf(const std::string& screen) {
-    const rapidjson::Value* list = entry(screen);
-    return list ? texts(*list, screen) : std::vector<std::string>{};
+std::vector<std::string> sheetsIn(const rapidjson::Value* all, const std::string& screen) {
+    const rapidjson::Value* list = entryIn(all, screen);
+    return list ? texts(*list, kList, screen) : std::vector<std::string>{};
 }
 
-std::vector<std::string> sharedSheets() {
+std::vector<std::string> aheadIn(const rapidjson::Value* all, const std::string& scene) {
+    const rapidjson::Value* list = entryIn(all, scene, kAhead);
+    return list ? texts(*list, kList, "ahead " + scene) : std::vector<std::string>{};
+}
+
+std::vector<std::string> sharedSheetsIn(const rapidjson::Value* gather) {
     std::vector<std::string> out;
-    const rapidjson::Value* gather = ConfigDataCenter::getInstance()->gather();
     if (!gather || !gather->IsArray()) return out;
     for (const auto& entry : gather->GetArray()) {
         if (!entry.IsObject()) continue;
         auto file = entry.FindMember("File");
-        if (file != entry.MemberEnd() && file->value.IsString())
-            out.emplace_back(file->value.GetString(), file->value.GetStringLength());
+        if (file != entry.MemberEnd()) addName(file->value, "config/gather.json", "File", out);
     }
     return out;
 }
+
+std::vector<std::string> sheetsOf(const std::string& screen) { return sheetsIn(shippedList(), screen); }
+
+std::vector<std::string> sharedSheets() { return sharedSheetsIn(ConfigDataCenter::getInstance()->gather()); }
 
 void enterScene(const std::string& scene) {
     auto* cache = eng::SpriteFrameCache::getInstance();
@@ -65,9 +89,9 @@ void enterScene(const std::string& scene) {
     // The screens that usually come next are decoded on the worker while this one runs, so entering
     // one only uploads.
     std::vector<std::string> ahead;
-    const rapidjson::Value* next = entry(scene, kAhead);
-    for (const std::string& screen : next ? texts(*next, "ahead " + scene) : std::vector<std::string>{})
-        for (std::string& sheet : sheetsOf(screen)) ahead.push_back(std::move(sheet));
+    const rapidjson::Value* all = shippedList();
+    for (const std::string& screen : aheadIn(all, scene))
+        for (std::string& sheet : sheetsIn(all, screen)) ahead.push_back(std::move(sheet));
     if (!ahead.empty()) cache->preloadSheets(ahead);
 }
 

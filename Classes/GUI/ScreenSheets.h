@@ -12,10 +12,19 @@
 // their sheets are decoded on a worker thread while the scene runs (and held as pixels until
 // entered), so entering them only uploads.
 #pragma once
+#include <rapidjson/fwd.h>
+
 #include <string>
 #include <vector>
 
 namespace ScreenSheets {
+
+// The same readings over given documents (null: none): the sheets `all` names for `screen`, the
+// screens it lists ahead of `scene`, the "File" texts of a gather list. Every name returned is inside
+// the asset tree; anything else is skipped with an error line.
+std::vector<std::string> sheetsIn(const rapidjson::Value* all, const std::string& screen);
+std::vector<std::string> aheadIn(const rapidjson::Value* all, const std::string& scene);
+std::vector<std::string> sharedSheetsIn(const rapidjson::Value* gather);
 
 // The sheet files the entry `screen` names (empty when it has none).
 std::vector<std::string> sheetsOf(const std::string& screen);

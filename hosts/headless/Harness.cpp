@@ -78,6 +78,8 @@ bool Harness::boot(const AppFactory& factory, std::string& error) {
             error = "cannot write the trace file " + options_.traceFile + ": " + std::strerror(errno);
             return false;
         }
+        // Line by line: a run that is killed or crashes leaves every line up to its end.
+        std::setvbuf(file_, nullptr, _IOLBF, 0);
     }
     g_current = this;
     booted_ = true;

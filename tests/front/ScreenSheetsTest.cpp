@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "GUI/ScreenSheets.h"
+#include "eng/Log.h"
 #include "eng/Renderer.h"
 #include "front/FrontTestSupport.h"
 
@@ -90,6 +91,28 @@ TEST_F(FrontTest, EachSceneHoldsItsOwnAndTheSharedSheetsOnly) {
     EXPECT_NE(logs.back().find("home_bg.png"), std::string::npos) << logs.back();
     EXPECT_NE(logs.back().find("picture/home.plist"), std::string::npos) << logs.back();
     for (const std::string& e : r.errors()) EXPECT_EQ(e.find(".png"), std::string::npos) << e;
+}
+
+}  // namespace
+
+namespace {
+
+// The lists are data: a name that would leave the asset tree, or one that is not text, is skipped
+// with a line and the rest still count.
+TEST(ScreenSheetsLists, OnlyNamesInsideTheAssetTreeAreTaken) {
+    std::vector<std::string> lines;
+    eng::setLogSink([&](eng::LogPriority, std::string_view, std::string_view msg) { lines.emplace_back(msg); });
+    rapidjson::Document all;
+    all.Parse(R"({"HomeScene": ["picture/home.plist", "/etc/passwd", "../../outside.plist", 7, "a//b.plist"],
+                  "ahead": {"HomeScene": ["SelectScene", "/abs"]}})");
+    rapidjson::Document gather;
+    gather.Parse(R"([{"File": "picture/common.plist"}, {"File": "../up.plist"}, {"File": 3}, {"Other": 1}, 5])");
+    EXPECT_EQ(ScreenSheets::sheetsIn(&all, "HomeScene"), std::vector<std::string>{"picture/home.plist"});
+    EXPECT_EQ(ScreenSheets::aheadIn(&all, "HomeScene"), std::vector<std::string>{"SelectScene"});
+    EXPECT_EQ(ScreenSheets::sharedSheetsIn(&gather), std::vector<std::string>{"picture/common.plist"});
+    EXPECT_TRUE(ScreenSheets::sheetsIn(nullptr, "HomeScene").empty());
+    eng::setLogSink(nullptr);
+    EXPECT_EQ(lines.size(), 7u) << ::testing::PrintToString(lines);
 }
 
 }  // namespace

@@ -282,6 +282,8 @@ TEST_F(ItemWidgetTest, TheSprayerLoopsItsSoundUntilReleasedAndRemembersItsFirstU
     MonsterWidget* water = addTarget({.type = ITEM_PENSHUIQI, .doneNum = 1, .aniId = 20});
     sprayer.addMonsterWidget(water);
     EXPECT_TRUE(SaveManage::getInstance()->getBoolSave(IS_NEW, true));
+    size_t stores = 0;
+    eng::UserDefault::setWriteHook([&](const std::string& key, const std::string&) { stores += key == "IS_NEW"; });
     down({100, 100});
     ASSERT_EQ(soundsPlayed(30), 1u);
     EXPECT_NE(events("sound")[0].find("\"loop\":true"), std::string::npos);
@@ -289,6 +291,10 @@ TEST_F(ItemWidgetTest, TheSprayerLoopsItsSoundUntilReleasedAndRemembersItsFirstU
     EXPECT_EQ(sprayer.getState(), ITEM_STATE_HIT);
     EXPECT_FALSE(SaveManage::getInstance()->getBoolSave(IS_NEW, true));
     EXPECT_EQ(water->getHitAnimation()->getAnimation()->getCurrentMovementID(), "fill");
+    // Stored once, not at every hit step of the hold: each store is a synced write of the file.
+    hold(sprayer, 30);
+    eng::UserDefault::setWriteHook(nullptr);
+    EXPECT_EQ(stores, 1u);
     size_t stops = 0;
     up({380, 380});
     for (const auto& call : audio_->calls()) stops += call.op == "stopEffect";

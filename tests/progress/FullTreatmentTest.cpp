@@ -15,6 +15,7 @@
 #include "GUI/Game/InsideForm.h"
 #include "GUI/Game/ScrollViewSelectForm.h"
 #include "gameform/GameScreenSupport.h"
+#include "gameform/TreatmentSupport.h"
 
 namespace {
 
@@ -22,13 +23,8 @@ constexpr uint64_t kSandwichSeed = 11;  // the wheel stops on the sandwich mode 
 
 class FullTreatment : public gameform::GameScreenTest {
 protected:
-    static eng::Vec2 world(eng::Node* n) { return n->getParent()->convertToWorldSpace(n->getPosition()); }
-    // Where the tool's working end is when its picture is held at its centre.
-    static eng::Vec2 tipOffset(ItemWidget& tool) {
-        eng::ui::ImageView* pic = tool.getPicture();
-        const eng::Rect zone = tool.getRecord()->trigger;
-        return pic->convertToWorldSpace(eng::Vec2(zone.getMidX(), zone.getMidY())) - gameform::centre(pic);
-    }
+    static eng::Vec2 world(eng::Node* n) { return gameform::world(n); }
+    static eng::Vec2 tipOffset(ItemWidget& tool) { return gameform::tipOffset(tool); }
     // Drags the tool so that its working end follows the target, until the target is finished (its
     // record let go) or the time is up; then lets go.
     bool treat(ItemWidget& tool, MonsterWidget* target, double seconds) {
@@ -84,17 +80,7 @@ TEST_F(FullTreatment, OnePatientIsTreatedFromTheWheelToTheLastTrayPage) {
         for (auto& [type, list] : *p->monsterList->getMonsterType(0)) {
             if (list && !list->empty()) left = list;
         }
-        MonsterWidget* next = nullptr;
-        for (int t = 0; t < ITEM_TYPE_COUNT && !next; ++t) {
-            if (!f->items[t].isBound()) continue;
-            for (MonsterWidget* m : f->items[t].getTargets()) {
-                Monster* r = m->getRecord();
-                if (r && r->sceneId == 0 && r->valid && r->type == t && m->getRemaining() > 0) {
-                    next = m;
-                    break;
-                }
-            }
-        }
+        MonsterWidget* next = gameform::nextTargetOnPage(f, 0);
         if (!next) {
             h().seconds(1);
             continue;
@@ -124,13 +110,7 @@ TEST_F(FullTreatment, OnePatientIsTreatedFromTheWheelToTheLastTrayPage) {
 
     // Inside: the lens over each target, then its tool on it; the crumbs appear after their decay.
     for (int round = 0; round < 20 && !inside->getBackButton()->isVisible(); ++round) {
-        MonsterWidget* next = nullptr;
-        for (MonsterWidget* m : inside->getTargets()) {
-            if (m->getRecord() && m->getRecord()->valid && m->isVisible() && m->getRemaining() > 0) {
-                next = m;
-                break;
-            }
-        }
+        MonsterWidget* next = gameform::nextInsideTarget(inside);
         if (!next) {
             h().seconds(1);
             continue;

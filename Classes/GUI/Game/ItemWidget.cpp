@@ -246,7 +246,9 @@ void ItemWidget::onItemHit() {
             break;
         case ITEM_PENSHUIQI:
             if (GameForm* gf = gameForm()) gf->IsTipsZhushuiqi(false);
-            SaveManage::getInstance()->setBoolSave(IS_NEW, false);
+            // Every hit step of the hold comes here; the first one stores the flag, since each
+            // store is a synced write of the settings file.
+            if (SaveManage::getInstance()->getBoolSave(IS_NEW, true)) SaveManage::getInstance()->setBoolSave(IS_NEW, false);
             break;
         case ITEM_XISHUIQI:
             if (GameForm* gf = gameForm()) gf->IsTipsXishuiqi(false);

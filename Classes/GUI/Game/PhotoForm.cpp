@@ -120,8 +120,12 @@ bool PhotoForm::saveCapturePicture() {
     capturePath = OrbJni::getInstance()->getCaptureImgPath();
     // No path, or a file that cannot be written: nothing reaches the gallery or the mail, and the
     // next press asks the host again.
-    if (capturePath.empty() || !photo || !photo->saveToFile(capturePath)) {
-        if (!capturePath.empty()) ENG_LOGE("PhotoForm", "the photo could not be saved to %s", capturePath.c_str());
+    std::string why;
+    if (capturePath.empty() || !photo || !photo->saveToFile(capturePath, &why)) {
+        // One line a press, with the reason (a full or refusing disk, a folder that cannot be made).
+        if (!capturePath.empty())
+            ENG_LOGE("PhotoForm", "the photo could not be saved (%s)",
+                     why.empty() ? ("no picture for " + capturePath).c_str() : why.c_str());
         capturePath.clear();
         emailRequested = false;
         return false;

@@ -41,9 +41,11 @@ public:
     void setWritablePath(const std::string& dir);
     // The folder name the default writable directory uses; the host names its application here.
     void setDataFolderName(const std::string& name) { dataFolder_ = name.empty() ? "eng-app" : name; }
-    // Atomic write: temp file in the same directory, fsync, rename, fsync the directory.
-    bool writeDataToFile(const void* data, size_t size, const std::string& fullPath) const;
-    bool writeStringToFile(const std::string& text, const std::string& fullPath) const;
+    // Atomic write: temp file in the same directory, fsync, rename, fsync the directory. On failure
+    // the reason goes to *error when given (the caller reports it in its own line), else to the log.
+    bool writeDataToFile(const void* data, size_t size, const std::string& fullPath,
+                         std::string* error = nullptr) const;
+    bool writeStringToFile(const std::string& text, const std::string& fullPath, std::string* error = nullptr) const;
 
 private:
     FileUtils();

@@ -28,7 +28,8 @@ public:
     // Writes a PNG (atomically: temp file and rename). Premultiplied data is written straight.
     [[nodiscard]] bool saveToPNG(const std::string& fullPath) const;
     // Writes a JPEG for a .jpg or .jpeg name (over black: JPEG has no alpha), else a PNG; atomically.
-    [[nodiscard]] bool saveToFile(const std::string& fullPath) const;
+    // On failure the reason goes to *error when given, else to the log.
+    [[nodiscard]] bool saveToFile(const std::string& fullPath, std::string* error = nullptr) const;
 
     // Refuses pictures wider or higher than this (pixels).
     static constexpr int kMaxSide = 8192;
@@ -37,7 +38,8 @@ private:
     // Decodes an encoded picture into this image; what names the source in the failure line.
     [[nodiscard]] bool initWithEncoded(const uint8_t* data, size_t size, const char* what);
     // Writes to fullPath in the format formatName's extension names.
-    [[nodiscard]] bool save(const std::string& fullPath, const std::string& formatName) const;
+    [[nodiscard]] bool save(const std::string& fullPath, const std::string& formatName,
+                            std::string* error = nullptr) const;
 
     int width_ = 0, height_ = 0;
     bool premultiplied_ = false;

@@ -44,8 +44,8 @@ public:
     // The same as an image (straight alpha), or null when it cannot be read.
     std::unique_ptr<Image> newImage();
     // Writes a PNG (a JPEG for a .jpg or .jpeg name); a relative name goes into the writable
-    // directory. Atomic; false on failure.
-    [[nodiscard]] bool saveToFile(const std::string& name);
+    // directory. Atomic; false on failure, with the reason in *error when given (else in the log).
+    [[nodiscard]] bool saveToFile(const std::string& name, std::string* error = nullptr);
 
     int getPixelsWide() const { return pixelsW_; }
     int getPixelsHigh() const { return pixelsH_; }

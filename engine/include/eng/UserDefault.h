@@ -22,7 +22,8 @@ public:
     void setBoolForKey(const char* key, bool value);
     void setIntegerForKey(const char* key, int value);
     void setFloatForKey(const char* key, float value);
-    // Writes every value to the file atomically. False (and an error line) when it could not.
+    // Writes every value to the file atomically. False when it could not: the first failure gives an
+    // error line, later ones are silent until a flush succeeds again.
     bool flush();
 
     // Default: <writable path>/UserDefault.json. Setting it reloads from that file.
@@ -39,6 +40,7 @@ private:
     void set(const char* key, const Value& value);
     std::map<std::string, Value> values_;
     std::string path_;
+    bool failing_ = false;  // the last flush failed (and said so)
 };
 
 }  // namespace eng

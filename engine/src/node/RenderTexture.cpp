@@ -116,17 +116,21 @@ std::unique_ptr<Image> RenderTexture::newImage() {
     return img;
 }
 
-bool RenderTexture::saveToFile(const std::string& name) {
-    if (name.empty()) return false;
-    std::string path = name[0] == '/' ? name : FileUtils::getInstance()->getWritablePath() + name;
-    auto img = newImage();
-    if (!img) {
-        ENG_LOGE(kTag, "cannot read the picture for %s", path.c_str());
+bool RenderTexture::saveToFile(const std::string& name, std::string* error) {
+    if (name.empty()) {
+        if (error) *error = "no file name";
         return false;
     }
-    bool ok = img->saveToFile(path);
-    if (!ok) ENG_LOGE(kTag, "cannot write %s", path.c_str());
-    return ok;
+    std::string path = name[0] == '/' ? name : FileUtils::getInstance()->getWritablePath() + name;
+    auto img = newImage();
+    std::string why;
+    bool ok = img && img->saveToFile(path, &why);
+    if (ok) return true;
+    if (!img) why = "cannot read the picture for " + path;
+    // Every reason names the file.
+    if (error) *error = why;
+    else ENG_LOGE(kTag, "%s", why.c_str());
+    return false;
 }
 
 void RenderTexture::visit(Renderer& renderer, const AffineTransform& parentTransform, bool parentDirty) {

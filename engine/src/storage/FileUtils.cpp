@@ -232,11 +232,15 @@ std::string FileUtils::getWritablePath() const {
 
 void FileUtils::setWritablePath(const std::string& dir) { writable_ = withSlash(absoluteDir(dir)); }
 
-bool FileUtils::writeDataToFile(const void* data, size_t size, const std::string& fullPath) const {
-    if (fullPath.empty() || fullPath.back() == '/' || (size > 0 && !data)) {
-        ENG_LOGE(kTag, "cannot write to \"%s\"", fullPath.c_str());
+bool FileUtils::writeDataToFile(const void* data, size_t size, const std::string& fullPath,
+                                std::string* error) const {
+    auto fail = [&](std::string why) {
+        if (error) *error = std::move(why);
+        else ENG_LOGE(kTag, "%s", why.c_str());
         return false;
-    }
+    };
+    if (fullPath.empty() || fullPath.back() == '/' || (size > 0 && !data))
+        return fail("cannot write to \"" + fullPath + "\"");
     size_t slash = fullPath.rfind('/');
     std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : fullPath.substr(0, slash));
     std::string base = slash == std::string::npos ? fullPath : fullPath.substr(slash + 1);
@@ -245,10 +249,7 @@ bool FileUtils::writeDataToFile(const void* data, size_t size, const std::string
     // followed, so the write can only land in a file this call made.
     std::string tmp = fullPath + ".tmp.XXXXXX";
     int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
-    if (fd < 0) {
-        ENG_LOGE(kTag, "cannot create a temp file for %s: %s", fullPath.c_str(), std::strerror(errno));
-        return false;
-    }
+    if (fd < 0) return fail("cannot create a temp file for " + fullPath + ": " + std::strerror(errno));
     if (::fchmod(fd, 0644) != 0) ENG_LOGW(kTag, "cannot set the mode of %s: %s", tmp.c_str(), std::strerror(errno));
     bool ok = writeAll(fd, static_cast<const uint8_t*>(data), size) && ::fsync(fd) == 0;
     int err = errno;
@@ -257,14 +258,13 @@ bool FileUtils::writeDataToFile(const void* data, size_t size, const std::string
         err = errno;
     }
     if (!ok) {
-        ENG_LOGE(kTag, "cannot write %s: %s", tmp.c_str(), std::strerror(err));
         ::unlink(tmp.c_str());
-        return false;
+        return fail("cannot write " + fullPath + ": " + std::strerror(err));
     }
     if (::rename(tmp.c_str(), fullPath.c_str()) != 0) {
-        ENG_LOGE(kTag, "cannot replace %s: %s", fullPath.c_str(), std::strerror(errno));
+        err = errno;
         ::unlink(tmp.c_str());
-        return false;
+        return fail("cannot replace " + fullPath + ": " + std::strerror(err));
     }
     // Make the rename itself durable.
     int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -276,8 +276,8 @@ bool FileUtils::writeDataToFile(const void* data, size_t size, const std::string
     return true;
 }
 
-bool FileUtils::writeStringToFile(const std::string& text, const std::string& fullPath) const {
-    return writeDataToFile(text.data(), text.size(), fullPath);
+bool FileUtils::writeStringToFile(const std::string& text, const std::string& fullPath, std::string* error) const {
+    return writeDataToFile(text.data(), text.size(), fullPath, error);
 }
 
 }  // namespace eng

@@ -151,15 +151,23 @@ bool UserDefault::flush() {
     int dropped = 0;
     std::string text = settings::write(values_, &dropped);
     if (dropped > 0) ENG_LOGW(kTag, "%d values that cannot be saved were left out of %s", dropped, path_.c_str());
-    if (!FileUtils::getInstance()->writeStringToFile(text, path_)) {
-        ENG_LOGE(kTag, "settings not saved to %s", path_.c_str());
+    std::string why;
+    if (!FileUtils::getInstance()->writeStringToFile(text, path_, &why)) {
+        // A disk that refuses one write usually refuses them all: one line says so, not one per
+        // change. The values stay in memory and every later flush tries again.
+        if (!failing_)
+            ENG_LOGE(kTag, "the settings cannot be saved (%s); changes last until the game ends", why.c_str());
+        failing_ = true;
         return false;
     }
+    if (failing_) ENG_LOGI(kTag, "the settings are saved again to %s", path_.c_str());
+    failing_ = false;
     return true;
 }
 
 void UserDefault::setFilePath(const std::string& path) {
     path_ = path;
+    failing_ = false;
     // Relative to the working directory, never to the asset search paths.
     if (!path_.empty() && path_.front() != '/') {
         std::error_code ec;
