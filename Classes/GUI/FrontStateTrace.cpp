@@ -15,14 +15,11 @@ void writeFrontScreenState(rapidjson::Writer<rapidjson::StringBuffer>& w) {
         w.StartObject();
         w.Key("started");
         w.Bool(home->startPolygon.empty());
-        if (home->startSkeleton && !home->startPolygon.empty()) {
-            eng::Vec2 c;
-            for (const eng::Vec2& p : home->startPolygon) c = c + p;
-            c = home->startSkeleton->convertToWorldSpace(c * (1.0f / float(home->startPolygon.size())));
+        if (auto c = home->startSignCentre()) {
             w.Key("start");
             w.StartArray();
-            w.Double(c.x);
-            w.Double(c.y);
+            w.Double(c->x);
+            w.Double(c->y);
             w.EndArray();
         }
         w.EndObject();

@@ -191,3 +191,10 @@ bool HomeForm::onTouchBeginListener(eng::Touch* touch, eng::Event*) {
     started = true;
     return true;
 }
+
+std::optional<eng::Vec2> HomeForm::startSignCentre() const {
+    if (!startSkeleton || startPolygon.empty()) return std::nullopt;
+    eng::Vec2 c;
+    for (const eng::Vec2& p : startPolygon) c = c + p;
+    return startSkeleton->convertToWorldSpace(c * (1.0f / float(startPolygon.size())));
+}

@@ -2,6 +2,7 @@
 // sign; music, banner and the share, rate, parents and sound buttons. A tap inside the start sign's
 // hit polygon plays its start animation and then opens the patient selection.
 #pragma once
+#include <optional>
 #include <memory>
 #include <vector>
 
@@ -44,6 +45,8 @@ public:
     std::unique_ptr<eng::SkeletonBounds> startBounds;
     // Empty when the sign has no "collision" box: then nothing can be tapped.
     std::vector<eng::Vec2> startPolygon;
+    // The middle of the start sign's hit area in world units, while the sign can be tapped.
+    std::optional<eng::Vec2> startSignCentre() const;
     bool started = false;
 
 private:

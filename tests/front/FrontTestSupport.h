@@ -165,4 +165,16 @@ protected:
     Game run_;
 };
 
+// What a finished treatment leaves behind: the next locked patient open, chosen, and its popup due.
+inline void unlockNextPatient() {
+    for (int r = 1; r < 6; ++r) {
+        const auto key = static_cast<SAVE_ID>(IS_BOY_LOCK + r);
+        if (!SaveManage::getInstance()->getBoolSave(key, true)) continue;
+        SaveManage::getInstance()->setBoolSave(key, false);
+        SaveManage::getInstance()->setIntSave(SEL_ROLE, r);
+        EntityMgr::getInstance()->player->newRoleUnlocked = true;
+        return;
+    }
+}
+
 }  // namespace fronttest

@@ -58,10 +58,7 @@ std::string registryMismatch() {
 // The middle of the start sign's hit area, when the home screen shows it.
 std::optional<eng::Vec2> startSign() {
     auto* home = dynamic_cast<HomeForm*>(UIManager::getInstance()->findForm(WINDOW_HOME));
-    if (!home || !home->startSkeleton || home->startPolygon.empty()) return std::nullopt;
-    eng::Vec2 c;
-    for (const auto& p : home->startPolygon) c = c + p;
-    return home->startSkeleton->convertToWorldSpace(c * (1.0f / home->startPolygon.size()));
+    return home ? home->startSignCentre() : std::nullopt;
 }
 
 std::set<std::string> errorSet(const Game& g) {
@@ -228,14 +225,7 @@ TEST_P(MonkeyTest, RandomInputKeepsTheFrontEndSound) {
             g.h().shake();
             check();
         } else if (kind < 0.752 && g.scene() == SCENE_HOME && EntityMgr::getInstance()->player) {
-            // What a finished treatment leaves behind: the next patient open and the popup due.
-            for (int r = 1; r < 6; ++r)
-                if (SaveManage::getInstance()->getBoolSave(static_cast<SAVE_ID>(IS_BOY_LOCK + r), true)) {
-                    SaveManage::getInstance()->setBoolSave(static_cast<SAVE_ID>(IS_BOY_LOCK + r), false);
-                    SaveManage::getInstance()->setIntSave(SEL_ROLE, r);
-                    EntityMgr::getInstance()->player->newRoleUnlocked = true;
-                    break;
-                }
+            fronttest::unlockNextPatient();
         } else {
             const int n = std::uniform_int_distribution<int>(1, 20)(rng);
             for (int i = 0; i < n && !failed; ++i) {

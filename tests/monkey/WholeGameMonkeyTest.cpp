@@ -104,10 +104,7 @@ eng::Vec2 centre(const eng::Node* node) {
 // The middle of the start sign's hit area, when the home screen shows it.
 std::optional<eng::Vec2> startSign() {
     auto* home = dynamic_cast<HomeForm*>(formOf(WINDOW_HOME));
-    if (!home || !home->startSkeleton || home->startPolygon.empty()) return std::nullopt;
-    eng::Vec2 c;
-    for (const auto& p : home->startPolygon) c = c + p;
-    return home->startSkeleton->convertToWorldSpace(c * (1.0f / home->startPolygon.size()));
+    return home ? home->startSignCentre() : std::nullopt;
 }
 
 bool shown(const eng::Node* n) { return n && n->isVisibleInTree(); }
@@ -651,14 +648,7 @@ TEST_P(WholeGameMonkey, RandomPlayOverEveryScreenKeepsTheGameSound) {
             h().shake();
             check();
         } else if (kind < 0.812 && screen == S_HOME && EntityMgr::getInstance()->player) {
-            // What a finished treatment leaves behind: the next patient open and the popup due.
-            for (int r = 1; r < 6; ++r)
-                if (SaveManage::getInstance()->getBoolSave(static_cast<SAVE_ID>(IS_BOY_LOCK + r), true)) {
-                    SaveManage::getInstance()->setBoolSave(static_cast<SAVE_ID>(IS_BOY_LOCK + r), false);
-                    SaveManage::getInstance()->setIntSave(SEL_ROLE, r);
-                    EntityMgr::getInstance()->player->newRoleUnlocked = true;
-                    break;
-                }
+            fronttest::unlockNextPatient();
         } else {
             const int n = int(below(3)) + 1;
             for (int i = 0; i < n && !failed; ++i) {
