@@ -2,6 +2,7 @@
 // and a fresh game booted on a headless surface (GL, or the null renderer with
 // MOLAROO_BENCH_NULL_RENDERER=1).
 #pragma once
+#include <benchmark/benchmark.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -103,6 +104,18 @@ inline std::unique_ptr<runner::Harness> bootGame(int width, int height, const st
         std::exit(1);
     }
     return h;
+}
+
+// The main of a game benchmark: the registered benchmarks, then the program's own figures, then its
+// data folder removed.
+inline int runGameBenchmarks(int argc, char** argv, void (*printFigures)(), const std::filesystem::path& data) {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    printFigures();
+    std::filesystem::remove_all(data);
+    return 0;
 }
 
 }  // namespace benchsupport

@@ -273,10 +273,5 @@ int main(int argc, char** argv) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     if (const char* size = std::getenv("MOLAROO_BENCH_SIZE")) std::sscanf(size, "%dx%d", &g_width, &g_height);
     measureMemory();  // first, so the peaks are those of the screens and not of the timing loops
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    printFigures();
-    std::filesystem::remove_all(dataDir());
-    return 0;
+    return benchsupport::runGameBenchmarks(argc, argv, printFigures, dataDir());
 }

@@ -264,12 +264,4 @@ void printFigures() {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    printFigures();
-    std::filesystem::remove_all(dataDir());
-    return 0;
-}
+int main(int argc, char** argv) { return benchsupport::runGameBenchmarks(argc, argv, printFigures, dataDir()); }

@@ -192,11 +192,5 @@ void printFigures() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    printFigures();
-    std::filesystem::remove_all(benchsupport::dataDir("progress"));
-    return 0;
+    return benchsupport::runGameBenchmarks(argc, argv, printFigures, benchsupport::dataDir("progress"));
 }
