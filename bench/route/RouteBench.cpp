@@ -38,6 +38,7 @@
 #include "eng/Director.h"
 #include "eng/Platform.h"
 #include "eng/Renderer.h"
+#include "eng/SpriteFrameCache.h"
 #include "headless/Harness.h"
 #include "headless/Script.h"
 
@@ -71,6 +72,7 @@ struct Stay {
     int64_t first = 0;
     std::vector<double> cpu;  // ms, a frame each
     double draws = 0, textures = 0, hwmKb = 0;
+    double decodedHere = 0;  // sheets decoded on the main thread while it was on top
 };
 
 // ---- the child: one replay ----
@@ -81,6 +83,7 @@ struct Replay {
     std::map<std::string, int> seen;
     int64_t frame = 0;
     double lastCpu = 0, start = 0;
+    uint64_t lastDecoded = 0;
     bool pendingChange = false, pendingOpen = false;
 
     std::string top() const { return open.empty() ? "(none)" : open.back(); }
@@ -123,6 +126,9 @@ struct Replay {
         pendingOpen = false;
         Stay& s = stays.back();
         s.cpu.push_back((cpu - lastCpu) * 1000);
+        const uint64_t decoded = eng::SpriteFrameCache::getInstance()->getDecodeCounts().onCaller;
+        s.decodedHere += double(decoded - lastDecoded);
+        lastDecoded = decoded;
         eng::Renderer* r = eng::Director::getInstance()->getRenderer();
         if (r && frame - s.first >= 2) {
             s.draws = std::max(s.draws, double(r->getStats().drawCalls));
@@ -193,7 +199,7 @@ int runChild(const std::string& scriptFile, bool null, const std::string& out) {
         std::vector<double> steady(s.cpu.begin() + long(entry), s.cpu.end());
         o2 << s.screen << '\t' << (s.opened ? *std::max_element(s.cpu.begin(), s.cpu.begin() + long(entry)) : -1.0) << '\t'
            << *std::max_element(s.cpu.begin(), s.cpu.end()) << '\t' << median(steady.empty() ? s.cpu : steady) << '\t'
-           << s.draws << '\t' << s.textures << '\t' << s.hwmKb << '\n';
+           << s.draws << '\t' << s.textures << '\t' << s.hwmKb << '\t' << s.decodedHere << '\n';
     }
     return o2 ? 0 : 1;
 }
@@ -239,7 +245,7 @@ bool readRun(const std::string& file, Figures& f) {
         std::getline(s, name, '\t');
         std::vector<double> cols;
         for (double v; s >> v;) cols.push_back(v);
-        if (cols.size() != 6) continue;
+        if (cols.size() != 7) continue;
         if (!f.rows.count(name)) f.order.push_back(name);
         f.rows[name].push_back(cols);
         any = true;
@@ -309,7 +315,7 @@ int runDriver(int rounds, const std::vector<std::string>& renderers, std::string
         std::printf("Surface-only program: peak RSS %.0f MB. Whole run: peak RSS %.0f MB on GL, %.0f MB on null.\n\n",
                     surface / 1024, median(glKb) / 1024, median(nullKb) / 1024);
     std::printf("| screen | worst entry frame GL / null | worst frame on it GL / null | steady frame GL / null | draw calls | textures | "
-                "peak RSS null | peak RSS GL above the surface |\n|---|---:|---:|---:|---:|---:|---:|---:|\n");
+                "peak RSS null | peak RSS GL above the surface | sheets decoded on the main thread |\n|---|---:|---:|---:|---:|---:|---:|---:|---:|\n");
     const Figures& any = withGl ? gl : nul;
     auto ms = [](double v) {
         char b[32];
@@ -319,10 +325,10 @@ int runDriver(int rounds, const std::vector<std::string>& renderers, std::string
     };
     for (const std::string& s : any.order) {
         const double tex = col(any, s, 4) / (1024.0 * 1024.0);
-        std::printf("| %s | %s / %s | %s / %s | %.2f / %.2f | %.0f | %s%.1f MB%s | %.0f MB | %.0f MB |\n", s.c_str(),
+        std::printf("| %s | %s / %s | %s / %s | %.2f / %.2f | %.0f | %s%.1f MB%s | %.0f MB | %.0f MB | %.0f |\n", s.c_str(),
                     ms(col(gl, s, 0)).c_str(), ms(col(nul, s, 0)).c_str(), ms(col(gl, s, 1)).c_str(), ms(col(nul, s, 1)).c_str(),
                     col(gl, s, 2), col(nul, s, 2), col(any, s, 3), tex > 40 ? "**" : "", tex, tex > 40 ? "**" : "",
-                    col(nul, s, 5) / 1024, withGl ? (col(gl, s, 5) - surface) / 1024 : 0.0);
+                    col(nul, s, 5) / 1024, withGl ? (col(gl, s, 5) - surface) / 1024 : 0.0, col(any, s, 6));
     }
     std::printf("\nFrames in ms of main-thread CPU; bold: over 16.7 ms or 40 MB.\n");
     return 0;
