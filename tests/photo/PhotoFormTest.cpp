@@ -5,8 +5,9 @@ namespace {
 
 using phototest::PhotoTest;
 
-// E-mail as the first action saves the photo at once and mails it with the gallery refresh a
-// second later; a second press inside that second adds no mail; a later save reuses the file.
+// E-mail as the first action writes the photo on the worker, whole a fixed 0.2 s later, and mails it
+// with the gallery refresh a second after the press; a second press inside that second adds no mail;
+// a later save reuses the file.
 TEST_F(PhotoTest, EmailFirstSavesAtOnceAndMailsOnceASecondLater) {
     ASSERT_NE(enterWith({}), nullptr);
     // Through the menu's camera: the flash, then the photo screen of the game screen.
@@ -21,10 +22,13 @@ TEST_F(PhotoTest, EmailFirstSavesAtOnceAndMailsOnceASecondLater) {
     EXPECT_FALSE(photo->getPhotoSprite()->isVisible());
 
     tapNamed("Button_email");
+    EXPECT_TRUE(photo->isSaving());
+    h().seconds(PhotoForm::kSaveSeconds);
+    EXPECT_FALSE(photo->isSaving());
     ASSERT_EQ(photos().size(), 1u);
     const std::string path = photo->getCapturePath();
     EXPECT_EQ(std::filesystem::path(path), photos()[0]);
-    h().seconds(0.5);
+    h().seconds(0.5 - PhotoForm::kSaveSeconds);
     tapNamed("Button_email");  // within the first second
     h().seconds(0.3);
     EXPECT_EQ(hostCalls("flushCameraEnviroment"), 0u);
@@ -42,16 +46,20 @@ TEST_F(PhotoTest, EmailFirstSavesAtOnceAndMailsOnceASecondLater) {
     EXPECT_EQ(photos().size(), 1u);
 }
 
-// Save first, then e-mail: the mail takes the saved file at once and no second file is written.
+// Save first, then e-mail: the "saved" message comes when the file is whole, the mail takes the
+// saved file at once and no second file is written.
 TEST_F(PhotoTest, SaveThenEmailReusesTheFile) {
     ASSERT_NE(enterWith({}), nullptr);
     PhotoForm* photo = openPhoto();
     ASSERT_NE(photo, nullptr);
     tapNamed("Button_photo");
+    EXPECT_EQ(UIManager::getInstance()->findForm(WINDOW_MESSAGE_BOX), nullptr);
+    h().seconds(PhotoForm::kSaveSeconds);
+    EXPECT_EQ(photos().size(), 1u);
     auto* box = UIManager::getInstance()->findForm(WINDOW_MESSAGE_BOX);
     ASSERT_NE(box, nullptr);
     eng::Director::getInstance()->getRunningScene()->removeChild(box, true);
-    h().seconds(1.1);
+    h().seconds(1.1 - PhotoForm::kSaveSeconds);
     EXPECT_TRUE(photo->isPictureSaved());
     EXPECT_EQ(hostCalls("sendEmail"), 0u);
 

@@ -3,6 +3,9 @@
 #include <cstdarg>
 #include <cstdio>
 #include <string>
+#include <vector>
+
+#include "base/HeldLog.h"
 
 namespace eng {
 namespace {
@@ -15,6 +18,8 @@ LogSink& sink() {
 LogPriority gLevel = LogPriority::Info;
 // A sink that logs must not recurse into itself.
 thread_local bool gInSink = false;
+// Where lines of this thread are held instead of written (a background job's thread).
+thread_local std::vector<detail::HeldLogLine>* gHeld = nullptr;
 
 char letter(LogPriority p) {
     switch (p) {
@@ -29,6 +34,10 @@ char letter(LogPriority p) {
 
 void emitLine(LogPriority prio, const char* tag, const std::string& msg) {
     if (!tag) tag = "";
+    if (gHeld) {
+        gHeld->push_back({prio, tag, msg});
+        return;
+    }
     if (prio >= gLevel) std::fprintf(stderr, "%c/%s: %s\n", letter(prio), tag, msg.c_str());
     if ((prio >= gLevel || prio >= LogPriority::Warn) && sink() && !gInSink) {
         gInSink = true;
@@ -64,6 +73,13 @@ void logMessage(LogPriority prio, const char* tag, const char* fmt, ...) {
 }
 
 void setLogSink(LogSink s) { sink() = std::move(s); }
+
+namespace detail {
+void holdLogLines(std::vector<HeldLogLine>* into) { gHeld = into; }
+void writeHeldLogLines(const std::vector<HeldLogLine>& lines) {
+    for (const HeldLogLine& l : lines) emitLine(l.prio, l.tag.c_str(), l.msg);
+}
+}  // namespace detail
 
 void setLogLevel(LogPriority minimum) { gLevel = minimum; }
 
