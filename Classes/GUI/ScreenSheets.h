@@ -12,7 +12,9 @@
 // {"HomeScene": ["SelectScene"], "DrawForm": ["AdornForm"]}; their sheets are decoded on a worker
 // thread while it is shown (and held as pixels until entered, or decoded again when a popup that
 // closed may open again), so entering them only uploads. Screens whose names depend on the play (the
-// patient's, the mode's) are added by the code that knows them (ahead).
+// patient's, the mode's) are added by the code that knows them (ahead). An entry no screen opens by
+// itself (an armature's sheet that several screens draw, "ModeDecoration") may be listed ahead too:
+// it is decoded on the worker and, once loaded, stays resident as a sheet loaded on demand does.
 #pragma once
 #include <rapidjson/fwd.h>
 
