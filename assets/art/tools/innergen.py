@@ -311,13 +311,12 @@ def monster_records():
 def item_records():
     p = os.path.join(ASSETS, "config/Item.json")
     items = json.load(open(p))
-    trig = "{24,130,52,60}"
     for r in items:
         for frame, _fn, _n, _arm, _name, t in INNER_TOOLS:
             if r["ID"] == t:
                 base = ANI["tools"][t]
                 r["Tips"] = f"tips_in_{frame[len('inner_item_'):]}"
-                r["Trigger"] = trig
+                r["Trigger"] = gamegen.trigger_rect(t, frame)
                 r["AniID"] = "{%d,0,%d,%d}" % (base, base + 2, base + 3)
     out("config/Item.json", "[\n" + ",\n".join("  " + json.dumps(r) for r in items) + "\n]\n")
 
