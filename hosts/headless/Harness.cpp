@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <climits>
 #include <cstring>
 
 #include <rapidjson/document.h>
@@ -11,6 +12,7 @@
 
 #include "Orb/OrbJni.h"
 #include "eng/Director.h"
+#include "eng/DrawNode.h"
 #include "eng/EventDispatcher.h"
 #include "eng/FileUtils.h"
 #include "eng/GLView.h"
@@ -31,6 +33,32 @@ Harness* g_current = nullptr;
 
 // The layouts are made for 640 by 960; `launch` reports the design size against it.
 constexpr float kLayoutW = 640.f, kLayoutH = 960.f;
+
+// Draws the game's outlines (trigger zones, hit rectangles) over the whole scene. It asks for them at
+// draw time, after the frame's input and actions have moved everything.
+class OutlineLayer : public eng::DrawNode {
+public:
+    static constexpr const char* kName = "__outlines";
+    static OutlineLayer* create() {
+        auto* n = new OutlineLayer();
+        if (!n->init()) {
+            delete n;
+            return nullptr;
+        }
+        n->setName(kName);
+        n->setLineWidth(3);
+        n->autorelease();
+        return n;
+    }
+    void draw(eng::Renderer& renderer, const eng::AffineTransform& worldTransform) override {
+        clear();
+        for (const eng::trace::Outline& o : eng::trace::collectOutlines()) {
+            const eng::Rect& r = o.rect;
+            drawRect(r.origin, eng::Vec2(r.origin.x + r.size.width, r.origin.y + r.size.height), o.color);
+        }
+        DrawNode::draw(renderer, worldTransform);
+    }
+};
 
 std::string num(double v) {
     char buf[32];
@@ -233,6 +261,13 @@ void Harness::step() {
         pendingAccel_.pop_front();
         a.timestamp = director->getTotalTime();
         director->getEventDispatcher()->queueAcceleration(a);
+    }
+    if (options_.outlines) {
+        // A new scene (or a screen that clears the scene) gets the layer again on its next frame.
+        eng::Node* scene = director->getRunningScene();
+        if (scene && !scene->getChildByName(OutlineLayer::kName)) {
+            if (OutlineLayer* layer = OutlineLayer::create()) scene->addChild(layer, INT_MAX);
+        }
     }
     director->mainLoop(dt);
     surface_->present();

@@ -369,11 +369,31 @@ eng::Rect ItemWidget::triggerRect(const eng::Vec2& o) const {
     return eng::Rect(o.x + t.origin.x * sx, o.y + t.origin.y * sy, t.size.width * sx, t.size.height * sy);
 }
 
-bool ItemWidget::CheckTrigger() {
-    if (!picture) return true;
+eng::Rect ItemWidget::getTriggerZone() const {
+    if (!picture) return eng::Rect();
+    // The tissue and the crown leave their picture in the tray: their zone goes with the armature.
     eng::Vec2 o = picture->convertToWorldSpace(eng::Vec2());
     if ((type == ITEM_YATAO || type == ITEM_CHOUZHI) && animation) o = animation->convertToWorldSpace(eng::Vec2());
-    eng::Rect tool = triggerRect(o);
+    return triggerRect(o);
+}
+
+eng::Rect ItemWidget::getDrawnRect() const {
+    if (!picture) return eng::Rect();
+    if (animation && animation->isVisible()) {
+        // The body bone shows the tool; glow and effect bones around it are not the tool.
+        const eng::Bone* body = animation->getBone("body");
+        const eng::Node* shown = body ? body->getDisplayRenderNode() : nullptr;
+        eng::Rect local = shown ? body->getArmatureTransform().applyToRect(shown->getBoundingBox())
+                                : animation->getBoundingBoxOfDisplays();
+        return animation->getNodeToWorldTransform().applyToRect(local);
+    }
+    const eng::Size s = picture->getContentSize();
+    return picture->getNodeToWorldTransform().applyToRect(eng::Rect(0, 0, s.width, s.height));
+}
+
+bool ItemWidget::CheckTrigger() {
+    if (!picture) return true;
+    eng::Rect tool = getTriggerZone();
     if (record) {
         for (size_t i = 0; i < targets.size(); ++i) {
             MonsterWidget* m = targets[i];

@@ -105,6 +105,11 @@ public:
     int getState() const { return state; }
     const eng::Vec2& getHome() const { return home; }
     bool isBound() const { return picture != nullptr; }
+    // The trigger zone in world design units: the rectangle CheckTrigger tests against the targets.
+    eng::Rect getTriggerZone() const;
+    // World bounds of what is drawn for the tool now: its armature's body while the armature is shown
+    // (it follows the finger), otherwise the picture.
+    eng::Rect getDrawnRect() const;
 
     eng::Vec2 home;
     eng::Armature* animation = nullptr;   // retained while bound
