@@ -40,7 +40,12 @@ protected:
         SCOPED_TRACE("tool " + std::to_string(type) + ", target " + std::to_string(target->getRecord()->id));
         tool.TouchBegin();
         h().frames(20);
-        const eng::Vec2 delta = centreOf(target->getHitRect()) - centreOf(tool.getTriggerZone());
+        // The working end goes on the target's picture, where the child sees it.
+        eng::ui::ImageView* picture = target->getPicture();
+        ASSERT_NE(picture, nullptr);
+        const eng::Size ps = picture->getContentSize();
+        const eng::Vec2 seen = picture->convertToWorldSpace(eng::Vec2(ps.width / 2, ps.height / 2));
+        const eng::Vec2 delta = seen - centreOf(tool.getTriggerZone());
         // The tissue and the crown leave their picture in the tray; the armature follows the finger.
         const bool stays = type == ITEM_CHOUZHI || type == ITEM_YATAO;
         for (eng::Node* n : {static_cast<eng::Node*>(tool.getPicture()), static_cast<eng::Node*>(tool.getAnimation())}) {
@@ -52,6 +57,7 @@ protected:
         const eng::Vec2 c = centreOf(zone);
         EXPECT_TRUE(drawn.containsPoint(c)) << "zone " << str(zone) << " drawn " << str(drawn);
         EXPECT_GE(c.y, drawn.origin.y + drawn.size.height / 2) << "zone " << str(zone) << " drawn " << str(drawn);
+        EXPECT_TRUE(target->getHitRect().containsPoint(seen)) << "hit " << str(target->getHitRect());
         const int before = target->getRemaining();
         tool.CheckTrigger();
         // Hitting, docked, carrying the piece or gliding onto the target: it is the tool's target now.

@@ -1,5 +1,6 @@
 #include "GUI/Game/GameStateTrace.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -175,19 +176,26 @@ void writePickerState(JsonWriter& w, ScrollViewSelectForm& form) {
     w.EndArray();
     w.EndObject();
 }
-// Every shown tool's trigger zone and every valid target's hit rectangle, of one screen.
+// Every shown tool's trigger zone and the valid targets' hit rectangles of one screen: those of the
+// held tool while one is held, else all of them.
 void addOutlines(std::vector<eng::trace::Outline>& out, const ItemWidget (&items)[ITEM_TYPE_COUNT], eng::Node* parent) {
     const eng::Color4F zone{1.f, 0.2f, 0.3f, 1.f}, drawn{1.f, 0.85f, 0.2f, 0.8f}, target{0.2f, 0.9f, 1.f, 1.f};
+    const ItemWidget* held = nullptr;
     for (const ItemWidget& tool : items) {
         if (!tool.getPicture() || !shown(tool.getPicture())) continue;
         out.push_back({tool.getTriggerZone(), zone});
         // What is drawn for the tool, while it is held.
-        if (tool.getState() != ITEM_STATE_IDLE) out.push_back({tool.getDrawnRect(), drawn});
+        if (tool.getState() != ITEM_STATE_IDLE) {
+            out.push_back({tool.getDrawnRect(), drawn});
+            held = &tool;
+        }
     }
     if (!parent) return;
     for (eng::Node* child : parent->getChildren()) {
         auto* m = dynamic_cast<MonsterWidget*>(child);
-        if (m && m->getRecord() && m->getRecord()->valid && shown(m)) out.push_back({m->getHitRect(), target});
+        if (!m || !m->getRecord() || !m->getRecord()->valid || !shown(m)) continue;
+        if (held && std::find(held->getTargets().begin(), held->getTargets().end(), m) == held->getTargets().end()) continue;
+        out.push_back({m->getHitRect(), target});
     }
 }
 }  // namespace
