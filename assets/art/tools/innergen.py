@@ -222,7 +222,8 @@ def armatures():
     for frame, _fn, _note, arm, _name, t in INNER_TOOLS:
         fxb = [bone("zap", "fx_in_zap.png", zx, zy + 10, 2)]
         fx = {"zap": pulse(0, 12, zx, zy + 12, 0.6, 1.2, (255, 160))}
-        arms.append(tool_arm(arm, frame, TW, TH, fxb, fx if t in (4, 23, 25) else {}, fx, touch_loop=t in (4, 23, 25)))
+        # the zap is keyed where it shows, at the tool's tip
+        arms.append(gamegen.absolute_keys(tool_arm(arm, frame, TW, TH, fxb, fx if t in (4, 23, 25) else {}, fx, touch_loop=t in (4, 23, 25))))
     # the germs' and the decay's wait and zap: the picture stays, the armature adds the effect
     def zapped(lo, n=40):
         return {"name": f"{lo}_zap", "duration": n, "loop": False, "bones": {

@@ -314,7 +314,8 @@ def armatures():
                     mv["loop"] = False
         arms.append(arm)
     sheets = ["picture/game.plist"] + [f"picture/game_{m}.plist" for m in MODES.values()]
-    doc = {"version": 1, "frameRate": 60, "sheets": sheets, "armatures": arms}
+    # effect bones are keyed where they show (at the working end), not added to their rest place twice
+    doc = {"version": 1, "frameRate": 60, "sheets": sheets, "armatures": [gg.absolute_keys(a) for a in arms]}
     gg.out("Ani/GameMode/GameMode.ExportJson", json.dumps(doc, indent=1) + "\n")
     recs = []
     for t, (name, _, _) in TOOL_ARMS.items():
