@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,8 @@ struct Shape {
     const char* name;
     int w, h;
 };
+
+void PrintTo(const Shape& s, std::ostream* out) { *out << s.w << "x" << s.h; }
 
 const Shape kShapes[] = {
     {"Tablet3x4", 1536, 2048},  {"Phone9x16", 720, 1280},      {"Phone9x19_5", 1080, 2340},
