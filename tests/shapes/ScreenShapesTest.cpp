@@ -250,6 +250,11 @@ TEST_P(ScreenShapes, FrontScreensKeepTheirButtonsOnScreenAndApart) {
     Chomper::getInstance()->onStatusChanged(SCENE_MODE_SELECT);
     h.seconds(2);
     expectOnScreenAndApart("wheel");
+    EntityMgr::getInstance()->player->newRoleUnlocked = true;  // a treatment has just unlocked a patient
+    Chomper::getInstance()->onStatusChanged(SCENE_SELECT);
+    h.seconds(2);
+    expectOnScreenAndApart("selection, new patient popup");
+    EntityMgr::getInstance()->player->newRoleUnlocked = false;
 }
 
 TEST_P(ScreenShapes, GameScreensKeepTheirButtonsOnScreenAndApart) {
