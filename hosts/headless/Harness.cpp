@@ -44,7 +44,9 @@ std::string pair(double a, double b) { return "[" + num(a) + "," + num(b) + "]";
 std::string viewportText(const eng::GLView* view) {
     if (!view) return "[0,0,0,0]";
     const eng::Rect& v = view->getViewPortRect();
-    return "[" + num(v.origin.x) + "," + num(v.origin.y) + "," + num(v.size.width) + "," + num(v.size.height) + "]";
+    // To a thousandth of a pixel: float noise of the centring (a -0.00006) is not a bar.
+    auto px = [](float f) { return num(std::round(double(f) * 1000.0) / 1000.0 + 0.0); };
+    return "[" + px(v.origin.x) + "," + px(v.origin.y) + "," + px(v.size.width) + "," + px(v.size.height) + "]";
 }
 
 const char* prioName(eng::LogPriority p) { return p == eng::LogPriority::Warn ? "warn" : "error"; }
