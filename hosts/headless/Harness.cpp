@@ -68,6 +68,15 @@ std::string num(double v) {
 
 std::string pair(double a, double b) { return "[" + num(a) + "," + num(b) + "]"; }
 
+// Where the design area lies in the window: [x, y, w, h] in pixels from the bottom-left corner.
+std::string viewportText(const eng::GLView* view) {
+    if (!view) return "[0,0,0,0]";
+    const eng::Rect& v = view->getViewPortRect();
+    // To a thousandth of a pixel: float noise of the centring (a -0.00006) is not a bar.
+    auto px = [](float f) { return num(std::round(double(f) * 1000.0) / 1000.0 + 0.0); };
+    return "[" + px(v.origin.x) + "," + px(v.origin.y) + "," + px(v.size.width) + "," + px(v.size.height) + "]";
+}
+
 const char* prioName(eng::LogPriority p) { return p == eng::LogPriority::Warn ? "warn" : "error"; }
 
 }  // namespace
@@ -162,7 +171,8 @@ bool Harness::boot(const AppFactory& factory, std::string& error) {
     const eng::Size design = director->getWinSize();
     eng::trace::emit("launch", {{"window", eng::trace::Raw{pair(frame.width, frame.height)}},
                                 {"design", eng::trace::Raw{pair(design.width, design.height)}},
-                                {"scale", eng::trace::Raw{pair(design.width / kLayoutW, design.height / kLayoutH)}}});
+                                {"scale", eng::trace::Raw{pair(design.width / kLayoutW, design.height / kLayoutH)}},
+                                {"viewport", eng::trace::Raw{viewportText(surface_->view())}}});
     lastWall_ = surface_->nowSeconds();
     return true;
 }
@@ -223,15 +233,18 @@ void Harness::pumpWindowEvents() {
     using Code = eng::EventTouch::EventCode;
     for (const auto& e : events) {
         switch (e.kind) {
+            // A touch that starts on a bar beside the game is not the game's; one that starts on the
+            // game and wanders off is held to the game's edge, so a drag still ends where it left.
             case eng::platform::HostEvent::Kind::TouchDown:
-                if (!touching_) input->queueTouch(Code::BEGAN, 0, view->screenToDesign(e.pixel));
+                if (touching_ || !view->isOnDesignArea(e.pixel)) break;
+                input->queueTouch(Code::BEGAN, 0, view->screenToDesign(e.pixel));
                 touching_ = true;
                 break;
             case eng::platform::HostEvent::Kind::TouchMove:
-                if (touching_) input->queueTouch(Code::MOVED, 0, view->screenToDesign(e.pixel));
+                if (touching_) input->queueTouch(Code::MOVED, 0, view->screenToDesignClamped(e.pixel));
                 break;
             case eng::platform::HostEvent::Kind::TouchUp:
-                if (touching_) input->queueTouch(Code::ENDED, 0, view->screenToDesign(e.pixel));
+                if (touching_) input->queueTouch(Code::ENDED, 0, view->screenToDesignClamped(e.pixel));
                 touching_ = false;
                 break;
             case eng::platform::HostEvent::Kind::Back:
@@ -240,7 +253,9 @@ void Harness::pumpWindowEvents() {
                 break;
             case eng::platform::HostEvent::Kind::Shake: queueShake(); break;
             case eng::platform::HostEvent::Kind::Quit: quit_ = true; break;
-            case eng::platform::HostEvent::Kind::Resize: break;  // the surface has resized its view
+            case eng::platform::HostEvent::Kind::Resize:  // the surface has resized its view
+                if (app_) app_->applicationScreenSizeChanged(e.width, e.height);
+                break;
         }
     }
 }

@@ -29,7 +29,7 @@ TEST_F(HarnessTest, EveryLineIsStampedJsonAndLaunchReportsSizes) {
     auto launch = h.traceOf("launch");
     ASSERT_EQ(launch.size(), 1u);
     EXPECT_EQ(launch[0], "{\"f\":0,\"t\":0.000,\"ev\":\"launch\",\"window\":[720,1280],\"design\":[640,1137.778],"
-                         "\"scale\":[1,1.185185]}");
+                         "\"scale\":[1,1.185185],\"viewport\":[0,0,720,1280]}");
     // The scene request comes from inside the launch steps, so before `launch`.
     EXPECT_LT(std::find(h.trace().begin(), h.trace().end(), h.traceOf("scene")[0]),
               std::find(h.trace().begin(), h.trace().end(), launch[0]));

@@ -794,6 +794,7 @@ Result run(const Options& options) {
     std::vector<std::string> argv = {o.molaroo, "--headless", "--renderer", o.shots.empty() ? "null" : "gl",
                                      "--script", "-", "--trace", trace.string(), "--data", data.string(),
                                      "--seed", std::to_string(seed)};
+    if (!o.size.empty()) argv.insert(argv.end(), {"--size", o.size});
     std::ofstream script;
     if (!o.keep.empty()) script.open(work / "script.txt");
 

@@ -12,6 +12,7 @@
 #include "Entity/Player.h"
 #include "Entity/SaveManage.h"
 #include "Entity/SoundManage.h"
+#include "GUI/DesignSize.h"
 #include "GUI/Form.h"
 #include "GUI/Game/GameForm.h"
 #include "GUI/Game/MonsterWidget.h"
@@ -334,10 +335,18 @@ void ItemWidget::CheckItemMoveRange(eng::Vec2& p) const {
     if (!record || !picture) return;
     const eng::Rect& r = record->moveRange;
     if (r.size.width <= 0 || r.size.height <= 0) return;
-    float maxX = r.origin.x + r.size.width * picture->getScaleX();
-    float maxY = r.origin.y + r.size.height * picture->getScaleY();
-    p.x = std::max(std::min(p.x, maxX), r.origin.x);
-    p.y = std::max(std::min(p.y, maxY), r.origin.y);
+    // The range is written for the 640 by 960 layout, like the targets it must reach: it is taken to
+    // this screen's world as they are, then into the space p is in (the picture's parent).
+    const eng::Rect world = layoutRectToWorld(
+        eng::Rect(r.origin, eng::Size(r.size.width * picture->getScaleX(), r.size.height * picture->getScaleY())));
+    eng::Vec2 lo = world.origin, hi(world.getMaxX(), world.getMaxY());
+    if (const eng::Node* parent = picture->getParent()) {
+        const eng::Vec2 a = parent->convertToNodeSpace(lo), b = parent->convertToNodeSpace(hi);
+        lo = eng::Vec2(std::min(a.x, b.x), std::min(a.y, b.y));
+        hi = eng::Vec2(std::max(a.x, b.x), std::max(a.y, b.y));
+    }
+    p.x = std::max(std::min(p.x, hi.x), lo.x);
+    p.y = std::max(std::min(p.y, hi.y), lo.y);
 }
 
 void ItemWidget::TouchEnd() {

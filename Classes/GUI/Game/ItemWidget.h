@@ -85,7 +85,8 @@ public:
     void startHitMonster();
     // Whether the tool may keep following the finger.
     bool CheckTrigger();
-    // Clamps p to the record's move range (scaled by the picture's scale) in place.
+    // Clamps p (in the picture's parent's space) to the record's move range, scaled by the picture's
+    // scale and taken from the 640 by 960 layout to the screen as the targets are, in place.
     void CheckItemMoveRange(eng::Vec2& p) const;
     bool CheckXiaotuopanTrigger() const;
     bool onTriggerMonster();
