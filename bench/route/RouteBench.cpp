@@ -261,14 +261,6 @@ double col(const Figures& f, const std::string& screen, size_t c) {
     return median(v);
 }
 
-std::vector<std::string> split(const std::string& s) {
-    std::vector<std::string> out;
-    std::stringstream in(s);
-    for (std::string part; std::getline(in, part, ',');)
-        if (!part.empty()) out.push_back(part);
-    return out;
-}
-
 std::string makeScript(const fs::path& work) {
     const std::string keep = (work / "autoplay").string();
     std::vector<std::string> args = {MOLAROO_AUTOPLAY, "--patient", std::to_string(kPatient), "--mode",
@@ -355,5 +347,5 @@ int main(int argc, char** argv) {
     }
     if (surface) return runSurface();
     if (!child.empty()) return runChild(child, renderer == "null", out);
-    return runDriver(rounds, split(renderers), script);
+    return runDriver(rounds, benchsupport::splitCommas(renderers), script);
 }

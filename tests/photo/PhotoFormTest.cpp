@@ -70,6 +70,22 @@ TEST_F(PhotoTest, SaveThenEmailReusesTheFile) {
     EXPECT_EQ(photos().size(), 1u);
 }
 
+// A question opened while the photo is being written stays the one message on screen: the file is
+// written and reaches the gallery, but no "saved" message opens over the question.
+TEST_F(PhotoTest, AQuestionOpenedDuringTheWriteKeepsTheSavedMessageAway) {
+    ASSERT_NE(enterWith({}), nullptr);
+    PhotoForm* photo = openPhoto();
+    ASSERT_NE(photo, nullptr);
+    tapNamed("Button_photo");
+    h().backKey();
+    auto* question = UIManager::getInstance()->findForm(WINDOW_MESSAGE_BOX);
+    ASSERT_NE(question, nullptr);
+    h().seconds(1.0);
+    EXPECT_EQ(UIManager::getInstance()->findForm(WINDOW_MESSAGE_BOX), question);
+    EXPECT_EQ(photos().size(), 1u);
+    EXPECT_EQ(hostCalls("flushCameraEnviroment"), 1u);
+}
+
 // Nothing is written, refreshed or mailed when the host gives no usable path or refuses; the
 // screen stays usable and closes as usual.
 TEST_F(PhotoTest, NoUsablePathOrARefusingHostWritesNothing) {

@@ -3,6 +3,7 @@
 #include "Entity/SoundManage.h"
 #include "GUI/DesignSize.h"
 #include "GUI/MessageText.h"
+#include "GUI/UIManager.h"
 #include "Orb/OrbJni.h"
 #include "eng/ActionEase.h"
 #include "eng/Actions.h"
@@ -160,8 +161,9 @@ void PhotoForm::onSaveFinished() {
         tellSaved_ = false;
         return;
     }
-    // The message says the photo is in the album: only now that it is.
-    if (tellSaved_) showMessageBoxID("Item1");
+    // The message says the photo is in the album: only now that it is, and only over this screen
+    // alone (a question opened meanwhile, or the screen closing, keeps the screen as it is).
+    if (tellSaved_ && !closing_ && !UIManager::getInstance()->findForm(WINDOW_MESSAGE_BOX)) showMessageBoxID("Item1");
     tellSaved_ = false;
     refreshPending_ = true;
     eng::RefPtr<PhotoForm> self(this);

@@ -102,6 +102,15 @@ protected:
         std::ofstream(dir + "/" + name) << text;
         return dir + "/" + name;
     }
+    // Sheets NAME.plist, each with a page of its own and one frame NAME.png.
+    void oneFrameSheets(std::initializer_list<const char*> names) {
+        for (const char* n : names) {
+            fs::copy_file(dir + "/page0.png", dir + "/" + n + ".png");
+            write(std::string(n) + ".plist", sheetXml(frameXml(std::string(n) + ".png", "{{0,0},{16,8}}", "{0,0}", false,
+                                                               "{16,8}"),
+                                                      {std::string(n) + ".png"}));
+        }
+    }
     std::string goodSheet() {
         return write("good.plist",
                      sheetXml(frameXml("plain.png", "{{0,0},{16,8}}", "{0,0}", false, "{16,8}") +
@@ -378,13 +387,7 @@ TEST_F(SpriteSheetTest, ResidencyKeepsNamedSheetsAndReleasesTheRest) {
     NullRenderer renderer;
     Director::getInstance()->setRenderer(&renderer);
     runScene();
-    // Four sheets, each with a page of its own and one frame named after it.
-    for (const char* n : {"shared", "sceneA", "sceneB", "popup"}) {
-        fs::copy_file(dir + "/page0.png", dir + "/" + n + ".png");
-        std::string text = sheetXml(frameXml(std::string(n) + ".png", "{{0,0},{16,8}}", "{0,0}", false, "{16,8}"),
-                                    {std::string(n) + ".png"});
-        write(std::string(n) + ".plist", text);
-    }
+    oneFrameSheets({"shared", "sceneA", "sceneB", "popup"});
     auto* cache = SpriteFrameCache::getInstance();
     auto path = [&](const char* n) { return dir + "/" + n + ".plist"; };
     auto loaded = [&] { return cache->getLoadedSheets(); };
@@ -438,11 +441,7 @@ TEST_F(SpriteSheetTest, ExpectedSheetsComeFromTheWorkerEachTime) {
     NullRenderer renderer;
     Director::getInstance()->setRenderer(&renderer);
     runScene();
-    for (const char* n : {"room", "select", "wheel", "popup"}) {
-        fs::copy_file(dir + "/page0.png", dir + "/" + n + ".png");
-        write(std::string(n) + ".plist", sheetXml(frameXml(std::string(n) + ".png", "{{0,0},{16,8}}", "{0,0}", false, "{16,8}"),
-                                                  {std::string(n) + ".png"}));
-    }
+    oneFrameSheets({"room", "select", "wheel", "popup"});
     auto* cache = SpriteFrameCache::getInstance();
     auto path = [&](const char* n) { return dir + "/" + n + ".plist"; };
     auto counts = [&] {
