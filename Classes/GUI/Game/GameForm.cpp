@@ -498,8 +498,10 @@ void GameForm::onItemTouchListener(eng::Ref* sender, TouchType type) {
     }
     if (targetState != TARGET_NORMAL) return;
 
+    if (type != TouchType::BEGAN && (touchFinished || curItem != tool)) return;
     curItem = tool;
     if (type == TouchType::BEGAN) {
+        touchFinished = false;
         curItem->setZOrder(10);
         curTouch = true;
         Item* record = curItem->getRecord();
@@ -525,16 +527,26 @@ void GameForm::onItemTouchListener(eng::Ref* sender, TouchType type) {
             playerControl->playRoleAnimation(static_cast<ERoleExpression>(record->roleAniType));
         }
     } else if (type == TouchType::MOVED) {
-        if (curTouch) curItem->TouchMove();
+        if (curTouch && !touchFinished) curItem->TouchMove();
     } else if (ended) {
-        curItem->setZOrder(-10);
-        hintReset();
-        curTouch = false;
-        curItem->TouchEnd();
-        if (playerControl) playerControl->stopRoleAnimation();
-        if (t == ITEM_PENQIANG_YANSE) show(yanseButton, true);
-        if (t == ITEM_PENQIANG_TUAN) show(tuanButton, true);
+        finishToolTouch();
     }
+}
+
+// The end of a tool touch: the tool goes back down, its drag ends, the screen's hint and menu come
+// back. It runs once per touch, at the finger's lift or earlier when a view opens over the screen
+// while the finger is still down (the lift then never reaches the hidden screen).
+void GameForm::finishToolTouch() {
+    if (!curItem || touchFinished) return;
+    touchFinished = true;
+    const int t = curItem->getType();
+    curItem->setZOrder(-10);
+    hintReset();
+    curTouch = false;
+    curItem->TouchEnd();
+    if (playerControl) playerControl->stopRoleAnimation();
+    if (t == ITEM_PENQIANG_YANSE) show(yanseButton, true);
+    if (t == ITEM_PENQIANG_TUAN) show(tuanButton, true);
 }
 
 void GameForm::checkHitMonster(float dt) {
@@ -613,6 +625,7 @@ void GameForm::showShakeAni() {
 }
 
 void GameForm::openInsideForm(eng::Ref*) {
+    finishToolTouch();
     if (Form* inside = UIFactory::getInstance()->showInsideForm()) {
         if (auto* running = eng::Director::getInstance()->getRunningScene()) running->addChild(inside);
     }
@@ -633,6 +646,7 @@ void GameForm::playPageClearedEffect(eng::Node* form) {
 void GameForm::playCompleteAction(eng::Ref*) {
     completeCount += 1;
     playPageClearedEffect(this);
+    healInnerCavity();
     if (completeCount == 2) {
         Player* p = player();
         SaveManage* save = SaveManage::getInstance();
@@ -648,6 +662,22 @@ void GameForm::playCompleteAction(eng::Ref*) {
         onNextButtonClicked(forwardButton, TouchType::ENDED);
     }
     show(forwardButton, true);
+}
+
+// The endoscope's targets are the way into the tooth: once the inner page is cleared there is
+// nothing left inside, so the hole on the tooth heals and the endoscope is done.
+void GameForm::healInnerCavity() {
+    Player* p = player();
+    if (!p || !p->monsterList) return;
+    const MonsterGroup* inner = p->monsterList->getMonsterType(MONSTER_SCENE_INSIDE);
+    if (inner && !inner->empty()) return;
+    ItemWidget& endoscope = items[ITEM_NEIKUIJING];
+    const std::vector<MonsterWidget*> holes = endoscope.getTargets();
+    for (MonsterWidget* hole : holes) {
+        for (int guard = hole->getRemaining(); guard > 0 && hole->getRemaining() > 0; --guard) {
+            hole->onHitStart(&endoscope, HIT_COUNT, false);
+        }
+    }
 }
 
 void GameForm::onYanseTuanChange(eng::Ref*) {

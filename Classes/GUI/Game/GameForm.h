@@ -117,6 +117,7 @@ public:
     eng::ui::Widget* getMouthLayout() const { return yaLayout; }
 
     bool curTouch = false;
+    bool touchFinished = false;  // the current tool touch has already been ended (finishToolTouch)
     int propPage = 0;
     MenuControl* menu = nullptr;              // child of the form
     ItemWidget items[ITEM_TYPE_COUNT];
@@ -146,6 +147,10 @@ public:
 private:
     // Hide "Image_tips", stop its rocking, show the menu.
     void hintReset();
+    // Ends the current tool touch once (see GameForm.cpp).
+    void finishToolTouch();
+    // Completes the endoscope's targets once the inner page holds nothing.
+    void healInnerCavity();
     // Registers the accelerometer listener that waits for the shake.
     void listenForShake();
     void onShakeSample(const eng::Acceleration& sample);

@@ -111,7 +111,7 @@ void writeTargets(JsonWriter& w, eng::Node* parent, const InsideForm* inside = n
             put(w, "y", double(c.y));
             put(w, "w", double(r.size.width));
             put(w, "h", double(r.size.height));
-            if (inside) put(w, "underLens", inside->isUnderLens(c));
+            if (inside) put(w, "underLens", inside->isUnderLens(target));
             w.EndObject();
         }
     }
