@@ -277,7 +277,10 @@ bool GameForm::init() {
     ModeResourceLoad();
     onYanseTuanChange(nullptr);
 
-    schedule([this](float dt) { checkHitMonster(dt); }, kCheckHitKey);
+    schedule([this](float dt) {
+        checkHitMonster(dt);
+        updateFingerHints();
+    }, kCheckHitKey);
 
     // Host services.
     OrbJni* host = OrbJni::getInstance();
@@ -868,35 +871,69 @@ void GameForm::removeHitYaMonster(MonsterWidget* monster) {
     items[ITEM_PENQIANG_YANSE].removeMonsterFromList(monster);
 }
 
+// The first-use fingers of the water sprayer and the suction are wishes: updateFingerHints decides
+// every frame which one (if any) is shown.
 void GameForm::IsTipsZhushuiqi(bool show) {
-    eng::ui::ImageView* picture = items[ITEM_PENSHUIQI].getPicture();
     if (show) {
-        if (!picture || !SaveManage::getInstance()->getBoolSave(IS_NEW, true)) return;
-        if (eng::Node* finger = ShowShouTips(TIPS_MOVE_RIGHT, 150)) {
-            const eng::Size s = picture->getContentSize();
-            finger->setPosition(0.9f * s.width, 0.9f * s.height);
-            picture->addChild(finger, 10, kFingerTipsTag);
-        }
-        return;
+        if (SaveManage::getInstance()->getBoolSave(IS_NEW, true)) sprayerHint = true;
+    } else {
+        sprayerHint = false;
+        IsTipsXishuiqi(true);
     }
-    if (picture && picture->getChildByTag(kFingerTipsTag)) picture->removeChildByTag(kFingerTipsTag, true);
-    IsTipsXishuiqi(true);
+    updateFingerHints();
 }
 
 void GameForm::IsTipsXishuiqi(bool show) {
-    eng::ui::ImageView* picture = items[ITEM_XISHUIQI].getPicture();
-    if (!picture) return;
-    if (show) {
-        if (!SaveManage::getInstance()->getBoolSave(IS_NEW, true)) return;
-        if (picture->getChildByTag(kFingerTipsTag)) return;
-        if (eng::Node* finger = ShowShouTips(TIPS_MOVE_LEFT, 150)) {
+    // Only a new player's wish is taken; a later show leaves an armed one alone.
+    if (!show) {
+        suctionHint = false;
+    } else if (SaveManage::getInstance()->getBoolSave(IS_NEW, true)) {
+        suctionHint = true;
+    }
+    updateFingerHints();
+}
+
+bool GameForm::hasWork(int type) const {
+    if (type < 0 || type >= ITEM_TYPE_COUNT || !items[type].isBound()) return false;
+    for (const MonsterWidget* m : items[type].getTargets()) {
+        if (m->getRecord() && m->getRecord()->valid && m->getRemaining() > 0) return true;
+    }
+    return false;
+}
+
+// One finger at a time, on the next useful thing: the lamp's until the lamp has been switched on,
+// then the sprayer's or the suction's, each only while that tool has something left to treat.
+int GameForm::fingerHintTool() const {
+    if (firstLight) return -1;
+    if (sprayerHint && hasWork(ITEM_PENSHUIQI)) return ITEM_PENSHUIQI;
+    if (suctionHint && hasWork(ITEM_XISHUIQI)) return ITEM_XISHUIQI;
+    return -1;
+}
+
+void GameForm::updateFingerHints() {
+    const int wanted = fingerHintTool();
+    for (int type : {ITEM_PENSHUIQI, ITEM_XISHUIQI}) {
+        eng::ui::ImageView* picture = items[type].getPicture();
+        if (!picture) continue;
+        const bool has = picture->getChildByTag(kFingerTipsTag) != nullptr;
+        if (has && type != wanted) picture->removeChildByTag(kFingerTipsTag, true);
+        if (has || type != wanted) continue;
+        const bool sprayer = type == ITEM_PENSHUIQI;
+        if (eng::Node* finger = ShowShouTips(sprayer ? TIPS_MOVE_RIGHT : TIPS_MOVE_LEFT, 150)) {
             const eng::Size s = picture->getContentSize();
-            finger->setPosition(0.15f * s.width, 0.9f * s.height);
+            finger->setPosition((sprayer ? 0.9f : 0.15f) * s.width, 0.9f * s.height);
             picture->addChild(finger, 10, kFingerTipsTag);
         }
-        return;
     }
-    if (picture->getChildByTag(kFingerTipsTag)) picture->removeChildByTag(kFingerTipsTag, true);
+}
+
+eng::Node* GameForm::getFingerHint() const {
+    if (lightOff && lightOff->getChildByTag(kFingerTipsTag)) return lightOff->getChildByTag(kFingerTipsTag);
+    for (int type : {ITEM_PENSHUIQI, ITEM_XISHUIQI}) {
+        eng::ui::ImageView* picture = items[type].getPicture();
+        if (picture && picture->getChildByTag(kFingerTipsTag)) return picture->getChildByTag(kFingerTipsTag);
+    }
+    return nullptr;
 }
 
 void GameForm::setYaRotation(bool crooked) {

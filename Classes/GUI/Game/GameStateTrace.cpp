@@ -180,6 +180,14 @@ void writeGameScreenState(rapidjson::Writer<rapidjson::StringBuffer>& w) {
     writeTargets(w, form->kouqiang);
     // The hotpot mode's small tray, where the tweezers put what they pick.
     if (form->tuopan) putPoint(w, "tray", worldCentre(form->tuopan));
+    // The finger hint shown now: the name of the picture it points at, and where it is.
+    if (eng::Node* finger = form->getFingerHint(); finger && shown(finger) && finger->getParent()) {
+        w.Key("hint");
+        w.StartObject();
+        put(w, "on", finger->getParent()->getName());
+        putPoint(w, "at", finger->getParent()->convertToWorldSpace(finger->getPosition()));
+        w.EndObject();
+    }
     w.Key("patient");
     w.StartObject();
     put(w, "expression", form->playerControl ? form->playerControl->getExpression() : -1);
