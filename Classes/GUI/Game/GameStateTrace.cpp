@@ -200,7 +200,11 @@ void writeGameScreenState(rapidjson::Writer<rapidjson::StringBuffer>& w) {
     w.EndObject();
     w.EndObject();
 
+    // The menu of the screen on top: the drawing screen's once it has come over the game screen.
     MenuControl* menu = form->menu;
+    if (auto* draw = dynamic_cast<DrawForm*>(UIManager::getInstance()->findForm(WINDOW_DRAW)); draw && draw->menu) {
+        menu = draw->menu;
+    }
     w.Key("menu");
     w.StartObject();
     put(w, "open", menu && menu->isOpen());
@@ -226,10 +230,10 @@ void writeDrawScreenState(rapidjson::Writer<rapidjson::StringBuffer>& w) {
     w.StartObject();
     put(w, "drawEnabled", form->drawEnabled);
     put(w, "lineMode", form->lineMode);
-    // The selected tool is the one drawn large.
+    // The tool that acts on the next stroke, which is the one drawn large.
     const char* tool = "brushes";
-    if (form->eraserButton && form->eraserButton->getScaleX() > 1.0f) tool = "eraser";
-    if (form->pictureButton && form->pictureButton->getScaleX() > 1.0f) tool = "picture";
+    if (form->selectedTool && form->selectedTool == form->eraserButton) tool = "eraser";
+    if (form->selectedTool && form->selectedTool == form->pictureButton) tool = "picture";
     put(w, "tool", std::string(tool));
     put(w, "undoSteps", form->board ? static_cast<int>(form->board->undoSteps()) : 0);
     const bool sticker = form->adornImage && form->adornImage->isVisible();
