@@ -2,6 +2,10 @@
 // that decides what the tools can reach, the hint, completion and closing.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include <rapidjson/document.h>
+
 #include "Entity/Item.h"
 #include "Entity/Monster.h"
 #include "Entity/MonsterList.h"
@@ -95,6 +99,40 @@ TEST_F(InsideFormTest, OnlyWhatLiesUnderTheLensCanBeTreated) {
     EXPECT_LT(decay->getRemaining(), full);
     // The lens's looping sound stops when the finger leaves the lens.
     EXPECT_GE(sounds(SOUND_TOUSHIJING_MOVE), 1u);
+}
+
+// Near the rim of the hole: the state says a target is under the lens exactly when the tools can
+// treat it (the centre of its picture in the hole, not a corner of its hit rectangle).
+TEST_F(InsideFormTest, TheStateSaysUnderTheLensExactlyWhenATargetCanBeTreated) {
+    InsideForm* v = openView();
+    ASSERT_NE(v, nullptr);
+    MonsterWidget* decay = target(v, 60);
+    ASSERT_NE(decay, nullptr);
+    const eng::Vec2 spot = world(decay);
+    eng::ui::ImageView* lens = v->getLens();
+    const float a = 0.5f * InsideForm::kLensWidthShare * lens->getContentSize().width * std::fabs(lens->getScaleX());
+    auto underLensInState = [&] {
+        h().dump();
+        rapidjson::Document d;
+        d.Parse(h().traceOf("state").back().c_str());
+        for (const auto& t : d["inside"]["targets"].GetArray())
+            if (t["id"].GetInt() == 60) return t["underLens"].GetBool();
+        ADD_FAILURE() << "target 60 is not in the state";
+        return false;
+    };
+    struct Case {
+        float lensFromPicture;  // the lens centre, left of the picture's centre, in lens radii
+        bool under;
+    };
+    for (const Case& c : {Case{1.15f, false}, Case{0.9f, true}}) {
+        SCOPED_TRACE(c.lensFromPicture);
+        moveLensTo(v, spot - eng::Vec2(c.lensFromPicture * a, 0));
+        EXPECT_EQ(v->isUnderLens(decay), c.under);
+        EXPECT_EQ(underLensInState(), c.under);
+        const int before = decay->getRemaining();
+        treat(v, ITEM_JIGUANG, spot, 0.4);
+        EXPECT_EQ(decay->getRemaining() < before, c.under);
+    }
 }
 
 TEST_F(InsideFormTest, ClearingThePageShowsTheBackButtonWhichClosesTheViewAndKeepsWhatIsLeft) {
