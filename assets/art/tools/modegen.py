@@ -388,7 +388,7 @@ def monster_records():
     add(3, 7, 331, "mon_dongchuang.png", "{-130,-6}", hidden=True)
     add(3, 7, 332, "mon_dongchuang.png", "{130,-10}")
     add(3, 12, 341, "mon_songya.png", ya=4, r=rot(4))
-    rinse(3, 350, 351, "{0,-64}")
+    rinse(3, 350, 351, "{0,-36}")
 
     # Hotpot: pieces of the hotpot to pick onto the tray (ids 14 to 17 give their places on it), chilli
     # oil to spray off, a splinter to pick out with the needle, which leaves a sore to soothe and a
