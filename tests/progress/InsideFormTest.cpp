@@ -80,7 +80,7 @@ TEST_F(InsideFormTest, TheViewShowsItsPageWithTheChainedTargetHiddenAndTheGermsO
     EXPECT_EQ(run_.errors(), std::vector<std::string>{});
 }
 
-TEST_F(InsideFormTest, OnlyWhatLiesUnderTheLensCanBeTreated) {
+TEST_F(InsideFormTest, OnlyWhatLiesUnderTheLensCanBeTreatedAndTheStateSaysSo) {
     InsideForm* v = openView();
     ASSERT_NE(v, nullptr);
     MonsterWidget* decay = target(v, 60);
@@ -99,16 +99,14 @@ TEST_F(InsideFormTest, OnlyWhatLiesUnderTheLensCanBeTreated) {
     EXPECT_LT(decay->getRemaining(), full);
     // The lens's looping sound stops when the finger leaves the lens.
     EXPECT_GE(sounds(SOUND_TOUSHIJING_MOVE), 1u);
-}
 
-// Near the rim of the hole: the state says a target is under the lens exactly when the tools can
-// treat it (the centre of its picture in the hole, not a corner of its hit rectangle).
-TEST_F(InsideFormTest, TheStateSaysUnderTheLensExactlyWhenATargetCanBeTreated) {
-    InsideForm* v = openView();
-    ASSERT_NE(v, nullptr);
-    MonsterWidget* decay = target(v, 60);
-    ASSERT_NE(decay, nullptr);
-    const eng::Vec2 spot = world(decay);
+    // Near the rim of the hole: the state says the target is under the lens exactly when the tools
+    // can treat it (the centre of its picture in the hole, not a corner of its hit rectangle).
+    // The laser is quick: the second decay stands in for the first, now gone.
+    h().seconds(1);  // the laser back home, off the lens
+    MonsterWidget* other = target(v, 59);
+    ASSERT_NE(other, nullptr);
+    const eng::Vec2 rim = world(other);
     eng::ui::ImageView* lens = v->getLens();
     const float a = 0.5f * InsideForm::kLensWidthShare * lens->getContentSize().width * std::fabs(lens->getScaleX());
     auto underLensInState = [&] {
@@ -116,8 +114,8 @@ TEST_F(InsideFormTest, TheStateSaysUnderTheLensExactlyWhenATargetCanBeTreated) {
         rapidjson::Document d;
         d.Parse(h().traceOf("state").back().c_str());
         for (const auto& t : d["inside"]["targets"].GetArray())
-            if (t["id"].GetInt() == 60) return t["underLens"].GetBool();
-        ADD_FAILURE() << "target 60 is not in the state";
+            if (t["id"].GetInt() == 59) return t["underLens"].GetBool();
+        ADD_FAILURE() << "target 59 is not in the state";
         return false;
     };
     struct Case {
@@ -126,12 +124,13 @@ TEST_F(InsideFormTest, TheStateSaysUnderTheLensExactlyWhenATargetCanBeTreated) {
     };
     for (const Case& c : {Case{1.15f, false}, Case{0.9f, true}}) {
         SCOPED_TRACE(c.lensFromPicture);
-        moveLensTo(v, spot - eng::Vec2(c.lensFromPicture * a, 0));
-        EXPECT_EQ(v->isUnderLens(decay), c.under);
+        moveLensTo(v, rim - eng::Vec2(c.lensFromPicture * a, 0));
+        EXPECT_EQ(v->isUnderLens(other), c.under);
         EXPECT_EQ(underLensInState(), c.under);
-        const int before = decay->getRemaining();
-        treat(v, ITEM_JIGUANG, spot, 0.4);
-        EXPECT_EQ(decay->getRemaining() < before, c.under);
+        const int before = other->getRemaining();
+        treat(v, ITEM_JIGUANG, rim, 0.1);
+        EXPECT_EQ(other->getRemaining() < before, c.under);
+        h().seconds(1);
     }
 }
 
