@@ -86,6 +86,23 @@ TEST_F(PhotoTest, AQuestionOpenedDuringTheWriteKeepsTheSavedMessageAway) {
     EXPECT_EQ(hostCalls("flushCameraEnviroment"), 1u);
 }
 
+// A press that began before the "saved" message opened and ends under it adds no second message.
+TEST_F(PhotoTest, APressEndingUnderTheSavedMessageOpensNoSecondOne) {
+    ASSERT_NE(enterWith({}), nullptr);
+    ASSERT_NE(openPhoto(), nullptr);
+    const auto button = h().findNode("Button_photo");
+    ASSERT_TRUE(button);
+    tapNamed("Button_photo");
+    h().down(*button);
+    h().seconds(PhotoForm::kSaveSeconds);
+    ASSERT_NE(UIManager::getInstance()->findForm(WINDOW_MESSAGE_BOX), nullptr);
+    h().up(*button);
+    int boxes = 0;
+    for (eng::Node* n : eng::Director::getInstance()->getRunningScene()->getChildren())
+        boxes += dynamic_cast<DialogBase*>(n) != nullptr;
+    EXPECT_EQ(boxes, 1);
+}
+
 // Nothing is written, refreshed or mailed when the host gives no usable path or refuses; the
 // screen stays usable and closes as usual.
 TEST_F(PhotoTest, NoUsablePathOrARefusingHostWritesNothing) {

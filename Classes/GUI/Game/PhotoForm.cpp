@@ -116,7 +116,8 @@ bool PhotoForm::saveCapturePicture(bool tellSaved) {
     }
     if (!capturePath.empty()) {
         CapturePictureComplete();
-        if (tellSaved) showMessageBoxID("Item1");
+        // A press that began before the message opened ends under it: one message is enough.
+        if (tellSaved && !UIManager::getInstance()->findForm(WINDOW_MESSAGE_BOX)) showMessageBoxID("Item1");
         return true;
     }
     eng::RefPtr<eng::RenderTexture> photo(gui::windowRenderTexture());
