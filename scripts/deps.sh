@@ -19,7 +19,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libegl-dev libgles-dev
   libgl1-mesa-dri libegl-mesa0 rapidjson-dev libpugixml-dev libstb-dev
   # asset pipeline
-  librsvg2-bin sox libsox-fmt-all fonts-sil-andika openclipart-svg
+  librsvg2-bin sox libsox-fmt-all fonts-sil-andika openclipart-svg pngquant
 )
 if [ "$what" = test ] || [ "$what" = web ]; then
   # the browser build (emscripten's JavaScript tools run on node and need Debian's acorn) and its server
