@@ -85,12 +85,20 @@ try {
       check(diff <= TOLERANCE, `${name} at (${fx}, ${fy}): browser ${a.map(Math.round)} vs desktop ${b.map(Math.round)}`);
     }
   });
+  // node() gives page coordinates: where a click lands.
   const tap = async (name) => {
     const p = await browser.until(`molaroo.node(${JSON.stringify(name)})`, 10, name);
-    const [left, top] = await browser.eval(`(() => { const r = document.getElementById("canvas").getBoundingClientRect();
-                                                     return [r.left, r.top]; })()`);
-    await browser.click(left + p[0], top + p[1]);
+    await browser.click(p[0], p[1]);
   };
+  await step("page coordinates", async () => {
+    const both = await browser.eval(`[molaroo.node("Button_music_on"), molaroo.nodeOnCanvas("Button_music_on"),
+                                      molaroo.toCss(320, 480), molaroo.toCanvas(320, 480),
+                                      (() => { const r = Module.canvas.getBoundingClientRect(); return [r.left, r.top]; })()]`);
+    const [page, canvas, pageMid, canvasMid, origin] = both;
+    check(page && canvas && Math.abs(page[0] - canvas[0] - origin[0]) < 0.01 && Math.abs(page[1] - canvas[1] - origin[1]) < 0.01,
+          `node() is nodeOnCanvas() plus the canvas's place on the page (${JSON.stringify(both)})`);
+    check(Math.abs(pageMid[0] - canvasMid[0] - origin[0]) < 0.01, "toCss() is toCanvas() plus the canvas's place");
+  });
   await step("sound switch kept over a reload", async () => {
     await tap("Button_music_on");
     await browser.until(`molaroo.node("Button_music_off")`, 10, "the switch to turn to off");
@@ -138,6 +146,40 @@ try {
                                       10, "the selection form");
     check(forms.includes("SelectForm"), "the selection form is open");
   });
+  // The browser's back button, as a person presses it: one entry back in the tab's history.
+  const backButton = async () => {
+    const { currentIndex, entries } = await browser.page("Page.getNavigationHistory");
+    if (currentIndex < 1) throw new Error("no history entry to go back to");
+    await browser.page("Page.navigateToHistoryEntry", { entryId: entries[currentIndex - 1].id });
+  };
+  const quitShown = `getComputedStyle(document.getElementById("quit")).display !== "none"`;
+  await step("the back button is the game's back key", async () => {
+    await backButton();
+    await browser.until(`molaroo.scene() === ${HOME}`, 10, "back from the selection to the home screen");
+    check(!(await browser.eval(quitShown)), "back on the selection goes home without asking to quit");
+    await new Promise((r) => setTimeout(r, 500));
+    await backButton();
+    await browser.until(quitShown, 10, "the quit question after back on the home screen");
+    const no = await browser.eval(`(() => { const r = document.getElementById("quit-no").getBoundingClientRect();
+                                            return [r.left + r.width / 2, r.top + r.height / 2]; })()`);
+    await browser.click(no[0], no[1]);
+    await new Promise((r) => setTimeout(r, 300));
+    check((await browser.eval("molaroo.scene()")) === HOME && !(await browser.eval("molaroo.ended")),
+          "no keeps the game on the home screen");
+    // The page's history entry is back in place: a second press asks again, and yes leaves.
+    await backButton();
+    await browser.until(quitShown, 10, "the quit question after a second back");
+    const yes = await browser.eval(`(() => { const r = document.getElementById("quit-yes").getBoundingClientRect();
+                                             return [r.left + r.width / 2, r.top + r.height / 2]; })()`);
+    await browser.click(yes[0], yes[1]);
+    const end = Date.now() + 10000;
+    for (;;) {
+      const { currentIndex, entries } = await browser.page("Page.getNavigationHistory");
+      if (!entries[currentIndex].url.startsWith(url)) break;
+      if (Date.now() > end) throw new Error("yes to the quit question does not leave the page");
+      await new Promise((r) => setTimeout(r, 100));
+    }
+  });
 } catch {
   // The step has recorded what failed.
 } finally {
@@ -153,4 +195,5 @@ if (failures.length) {
   process.exit(1);
 }
 console.log("browser test passed: home screen matches the desktop at", PROBES.length,
-            "points, the sound switch survives a reload, back asks before quitting, a photo downloads, the start sign opens the selection");
+            "points, hooks give page coordinates, the sound switch survives a reload, back asks before quitting,",
+            "a photo downloads, the start sign opens the selection, the back button is the back key and leaves only on yes");
