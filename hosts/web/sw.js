@@ -8,8 +8,9 @@ const CACHE = "molaroo-" + BUILD;
 self.addEventListener("install", (event) => {
   event.waitUntil((async () => {
     const cache = await caches.open(CACHE);
-    // Fresh copies: the HTTP cache may still hold the old build's files under the same names.
-    await cache.addAll(FILES.map((f) => new Request(f, { cache: "reload" })));
+    // Revalidated copies: the HTTP cache may hold an older build under the same names, or (on the
+    // first visit) the very files the page just loaded, which then cost a 304 each.
+    await cache.addAll(FILES.map((f) => new Request(f, { cache: "no-cache" })));
     await self.skipWaiting();
   })());
 });

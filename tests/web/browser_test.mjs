@@ -176,7 +176,11 @@ try {
     for (;;) {
       const { currentIndex, entries } = await browser.page("Page.getNavigationHistory");
       if (!entries[currentIndex].url.startsWith(url)) break;
-      if (Date.now() > end) throw new Error("yes to the quit question does not leave the page");
+      if (Date.now() > end) {
+        const state = await browser.eval("JSON.stringify([history.state, molaroo.ended])").catch((e) => e.message);
+        throw new Error(`yes to the quit question does not leave the page (at ${currentIndex} of ` +
+                        `${entries.map((e) => e.url).join(" ")}; state ${state})`);
+      }
       await new Promise((r) => setTimeout(r, 100));
     }
   });
@@ -189,6 +193,113 @@ try {
   rmSync(work, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
 }
 
+// A phone over a slow network: the first download and the time to the home screen at 20 Mbit/s with
+// 40 ms of latency, the page filling the screen, one finger playing (a second one ignored), sound
+// starting on the first touch, touches all the way to the game screen, and then the same offline
+// from the service worker's copy.
+const PHONE = { width: 390, height: 844, scale: 3 };
+const GAME = 5, WHEEL = 4;
+const SLOW = { offline: false, latency: 40, downloadThroughput: 20e6 / 8, uploadThroughput: 20e6 / 8 };
+const FIRST_DOWNLOAD_AIM = 5.5e6, HOME_AIM_MS = 4000;
+const figures = {};
+if (!failures.length) {
+  const { server: server2, url: url2 } = await serve(opt.site);
+  const phone = await Browser.launch({ chromium: opt.chromium, ...PHONE, mobile: true, gesture: true });
+  const step2 = async (what, fn) => {
+    try { await fn(); } catch (e) { failures.push(`${what}: ${e.message}`); throw e; }
+  };
+  const touchNode = async (name) => {
+    const p = await phone.until(`molaroo.node(${JSON.stringify(name)})`, 15, name);
+    await phone.touch(p[0], p[1]);
+  };
+  // Home, the selection, the wheel (spun until it stops) and on to the game screen, all by touch.
+  const toGame = async () => {
+    await phone.until(`molaroo.scene() === ${HOME} && performance.now() - molaroo.sceneTimes[${HOME}] > 1500`, 60, "the home screen");
+    await touchNode("Panel_start");
+    await phone.until(`(() => { const s = molaroo.state(); return s && s.select && !s.select.turning; })()`, 15, "the selection");
+    await touchNode("Image_current");
+    await phone.until(`molaroo.scene() === ${WHEEL}`, 15, "the wheel");
+    await phone.until(`molaroo.node("Button_start")`, 10, "the wheel's start button");
+    await new Promise((r) => setTimeout(r, 800));
+    await touchNode("Button_start");
+    await phone.until(`(() => { const s = molaroo.state(); return s && s.wheel && s.wheel.next; })()`, 20, "the wheel to stop");
+    await touchNode("Button_next");
+    await phone.until(`molaroo.scene() === ${GAME}`, 20, "the game screen");
+  };
+  try {
+    await step2("throttled start", async () => {
+      await phone.page("Network.emulateNetworkConditions", SLOW);
+      const bytes = new Map();
+      phone.events.length = 0;
+      await phone.page("Page.navigate", { url: url2 });
+      await phone.until(`window.molaroo && molaroo.scene() === ${HOME}`, 90, "the home screen over the slow network");
+      const home = await phone.eval(`molaroo.sceneTimes[${HOME}]`);
+      // Each file the page loaded once, as it crossed the network (compressed, with its headers).
+      const urls = new Map();
+      for (const e of phone.events) {
+        if (e.method === "Network.requestWillBeSent" && e.params.request.url.startsWith(url2))
+          urls.set(e.params.requestId, e.params.request.url);
+        if (e.method === "Network.loadingFinished" && urls.has(e.params.requestId)) {
+          const u = urls.get(e.params.requestId);
+          if (!bytes.has(u)) bytes.set(u, e.params.encodedDataLength);
+        }
+      }
+      figures.firstDownload = [...bytes.values()].reduce((a, b) => a + b, 0);
+      figures.files = [...bytes.entries()].map(([u, n]) => `${u.slice(url2.length) || "index.html"} ${(n / 1e6).toFixed(2)}`).join(", ");
+      figures.homeMs = Math.round(home);
+      await phone.page("Network.emulateNetworkConditions", { ...SLOW, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+      check(figures.firstDownload <= FIRST_DOWNLOAD_AIM,
+            `the first download is ${(figures.firstDownload / 1e6).toFixed(2)} MB (aim ${FIRST_DOWNLOAD_AIM / 1e6} MB)`);
+      check(figures.homeMs <= HOME_AIM_MS, `the home screen came after ${figures.homeMs} ms (aim ${HOME_AIM_MS} ms)`);
+    });
+    await step2("a phone screen", async () => {
+      const layout = await phone.eval(`(() => { const r = Module.canvas.getBoundingClientRect(), e = document.scrollingElement;
+        return [r.left, r.top, r.width, r.height, innerWidth, innerHeight, e.scrollWidth, e.scrollHeight, Module.canvas.width, Module.canvas.height]; })()`);
+      const [l, t, w, h, iw, ih, sw, sh, cw, ch] = layout;
+      check(l === 0 && t === 0 && w === iw && h === ih, `the canvas fills the phone's screen (got ${layout.join(",")})`);
+      check(sw <= iw && sh <= ih, `nothing to scroll (page ${sw}x${sh} in ${iw}x${ih})`);
+      check(cw === iw * PHONE.scale && ch === ih * PHONE.scale, `the canvas draws at the screen's pixels (${cw}x${ch})`);
+      figures.audioBefore = (await phone.eval("Module.molarooAudioStates()")).join(",");
+      // A second finger on the start sign while the first rests on the sky does nothing.
+      await phone.until(`performance.now() - molaroo.sceneTimes[${HOME}] > 1500`, 10, "the start sign");
+      const sign = await phone.until(`molaroo.node("Panel_start")`, 10, "the start sign");
+      await phone.touchEvent("touchStart", [[iw * 0.5, ih * 0.3, 1]]);
+      await phone.touchEvent("touchStart", [[iw * 0.5, ih * 0.3, 1], [sign[0], sign[1], 2]]);
+      await new Promise((r) => setTimeout(r, 80));
+      await phone.touchEvent("touchEnd", [[iw * 0.5, ih * 0.3, 1]]);
+      await new Promise((r) => setTimeout(r, 300));
+      await phone.touchEvent("touchEnd", []);
+      await new Promise((r) => setTimeout(r, 700));
+      check((await phone.eval("molaroo.scene()")) === HOME, "a second finger on the start sign is ignored");
+      await phone.until(`Module.molarooAudioStates().length > 0 && Module.molarooAudioStates().every((st) => st === "running")`,
+                        5, `sound to start after the first touch (before it: ${figures.audioBefore})`);
+    });
+    await step2("touches reach the game screen", async () => {
+      await toGame();
+      await new Promise((r) => setTimeout(r, 1500));
+      if (opt.out) writeFileSync(join(opt.out, "phone-game.png"), await phone.screenshot());
+    });
+    await step2("offline replay", async () => {
+      await phone.until(`navigator.serviceWorker.controller !== null`, 30, "the service worker to take the page");
+      await phone.until(`(async () => { const c = await caches.open((await caches.keys()).find((k) => k.startsWith("molaroo-")));
+                                       return (await c.keys()).length >= 7; })()`, 30, "the offline copy");
+      await phone.page("Network.emulateNetworkConditions", { offline: true, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+      await phone.page("Page.reload");
+      await phone.until(`window.molaroo && molaroo.scene() === ${HOME}`, 60, "the home screen offline");
+      await toGame();
+    });
+  } catch {
+    // The step has recorded what failed.
+  } finally {
+    for (const e of phone.errors) if (!/net::ERR_INTERNET_DISCONNECTED/.test(e)) failures.push(`phone console: ${e}`);
+    await phone.close();
+    server2.close();
+  }
+  if (figures.firstDownload)
+    console.log(`browser: first download ${(figures.firstDownload / 1e6).toFixed(2)} MB compressed (${figures.files}), home screen after ` +
+                `${figures.homeMs} ms at 20 Mbit/s with 40 ms latency; sound before the first touch: ${figures.audioBefore}`);
+}
+
 if (failures.length) {
   console.error("browser test failed:\n  " + failures.join("\n  "));
   if (browser.messages.length) console.error("console:\n  " + browser.messages.slice(-40).join("\n  "));
@@ -196,4 +307,6 @@ if (failures.length) {
 }
 console.log("browser test passed: home screen matches the desktop at", PROBES.length,
             "points, hooks give page coordinates, the sound switch survives a reload, back asks before quitting,",
-            "a photo downloads, the start sign opens the selection, the back button is the back key and leaves only on yes");
+            "a photo downloads, the start sign opens the selection, the back button is the back key and leaves only on yes;",
+            "on a phone it fills the screen, ignores a second finger, starts sound on the first touch and reaches the",
+            "game screen by touch, online and again offline");
