@@ -146,6 +146,8 @@ window.molaroo = {
     var text = ccall("molaroo_to_css", "string", ["number", "number"], [x, y]);
     return text ? JSON.parse(text) : null;
   },
+  // For drivers: N fixed steps of 1/60 s per repaint (as the headless runner steps), 0 for real time.
+  setPace: function (n) { if (Module.calledRun) Module._molaroo_set_pace(n); },
   frameMs: function () { return Module.calledRun ? Module._molaroo_frame_ms() : 0; },
   frames: function () { return Module.calledRun ? Module._molaroo_frames() : 0; },
   // True once every changed setting has reached IndexedDB.

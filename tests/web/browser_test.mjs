@@ -3,16 +3,20 @@
 // key quits, offers a photo as a download, and the start sign opens the patient selection; the console
 // shows no error on the way.
 //   node tests/web/browser_test.mjs --site build/web/site --molaroo build/dev/hosts/molaroo [--out DIR]
-import { spawnSync } from "node:child_process";
+import { spawn, spawnSync } from "node:child_process";
+import { createServer as createSocketServer } from "node:net";
+import { createInterface } from "node:readline";
 import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
-import { join } from "node:path";
+import { dirname, join } from "node:path";
+import { fileURLToPath } from "node:url";
 import { parseArgs } from "node:util";
 import { Browser, readPng, serve } from "./cdp.mjs";
 
 const { values: opt } = parseArgs({ options: {
   site: { type: "string" }, molaroo: { type: "string" }, out: { type: "string" },
   chromium: { type: "string", default: "/usr/bin/chromium" },
+  autoplay: { type: "string" },
 } });
 if (!opt.site || !opt.molaroo) {
   console.error("usage: browser_test.mjs --site DIR --molaroo PATH [--out DIR] [--chromium PATH]");
@@ -193,7 +197,6 @@ try {
   for (const e of browser.errors) failures.push(`console: ${e}`);
   await browser.close();
   server.close();
-  rmSync(work, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
 }
 
 // A phone over a slow network: the first download and the time to the home screen at 20 Mbit/s with
@@ -230,6 +233,9 @@ if (!failures.length) {
     await phone.until(`(() => { const s = molaroo.state(); return s && s.wheel && s.wheel.next; })()`, 20, "the wheel to stop");
     await touchNode("Button_next");
     await phone.until(`molaroo.scene() === ${GAME}`, 20, "the game screen");
+    // The screen between the wheel and the game goes by itself.
+    await phone.until(`(() => { const s = molaroo.state(); return s && s.game && s.forms.includes("GameForm") &&
+                                !s.forms.includes("NativeAdForm"); })()`, 20, "the game screen's tools");
   };
   try {
     await step2("throttled start", async () => {
@@ -306,6 +312,134 @@ if (!failures.length) {
                 `${figures.homeMs} ms at 20 Mbit/s with 40 ms latency; sound before the first touch: ${figures.audioBefore}`);
 }
 
+// One whole treatment in the browser: the autoplayer (tools/autoplay) plays it as it plays the headless
+// runner, its commands relayed to the page (relay_runner.mjs stands in for the runner) and its
+// decisions taken from the page's state(); the page steps the game at a fixed 1/60 s, several steps
+// a repaint. It ends on well done, and the photo on the way is offered as a download.
+// A small window keeps the software renderer's share of each step small.
+const PACE = 4, PLAY_W = 270, PLAY_H = 480;
+const autoplayer = opt.autoplay || join(dirname(dirname(opt.molaroo)), "tools", "autoplay", "molaroo_autoplay");
+if (!failures.length) {
+  const { server: server3, url: url3 } = await serve(opt.site);
+  const play = await Browser.launch({ chromium: opt.chromium, width: PLAY_W, height: PLAY_H });
+  const socketPath = join(work, "relay.sock");
+  let relayServer = null, run = null;
+  const started = Date.now();
+  try {
+    const photos = join(work, "photos");
+    await play.send("Browser.setDownloadBehavior", { behavior: "allowAndName", downloadPath: photos, eventsEnabled: true });
+    await play.page("Page.navigate", { url: url3 });
+    await play.until(`window.molaroo && molaroo.scene() >= 1`, 60, "the game to start");
+    await play.eval(`molaroo.setPace(${PACE})`);
+    const frames = () => play.eval("molaroo.frames()");
+    const untilFrame = async (f) => {
+      const end = Date.now() + 60000;
+      while ((await frames()) < f) {
+        if (Date.now() > end) throw new Error(`frame ${f} never came`);
+        await new Promise((r) => setTimeout(r, 4));
+      }
+    };
+    const point = async (t) => {
+      const p = t.startsWith("@") ? await play.eval(`molaroo.node(${JSON.stringify(t.slice(1))})`)
+                                  : await play.eval(`molaroo.toCss(${t.split(",").map(Number).join(",")})`);
+      if (!p) throw new Error(`no ${t} on the screen`);
+      return { x: p[0], y: p[1] };
+    };
+    const mouse = (type, p) => play.page("Input.dispatchMouseEvent", { type, x: p.x, y: p.y, button: "left",
+                                                                        buttons: type === "mouseReleased" ? 0 : 1, clickCount: 1 });
+    const key = async (k, code, vk) => {
+      for (const type of ["keyDown", "keyUp"])
+        await play.page("Input.dispatchKeyEvent", { type, key: k, code, windowsVirtualKeyCode: vk });
+    };
+    // One runner command in the page; the state line for `dump`.
+    const execute = async (line) => {
+      const [cmd, ...a] = line.trim().split(/\s+/);
+      if (!cmd || cmd.startsWith("#")) return null;
+      if (cmd === "wait") await untilFrame((await frames()) + Math.max(1, Math.round(Number(a[0]) * 60)));
+      else if (cmd === "frames") await untilFrame((await frames()) + Number(a[0]));
+      else if (cmd === "tap") {
+        const p = await point(a[0]);
+        await mouse("mousePressed", p);
+        await untilFrame((await frames()) + 1);
+        await mouse("mouseReleased", p);
+      } else if (cmd === "down") await mouse("mousePressed", await point(a[0]));
+      else if (cmd === "move") await mouse("mouseMoved", await point(a[0]));
+      else if (cmd === "up") await mouse("mouseReleased", await point(a[0]));
+      else if (cmd === "drag") {
+        const from = await point(a[0]), to = await point(a[1]), n = Math.max(1, Math.round(Number(a[2]) * 60));
+        const f0 = await frames();
+        await mouse("mousePressed", from);
+        for (let f = await frames(); f < f0 + n; f = await frames()) {
+          const k = Math.min(1, (f - f0 + 1) / n);
+          await mouse("mouseMoved", { x: from.x + (to.x - from.x) * k, y: from.y + (to.y - from.y) * k });
+          await untilFrame(f + 1);
+        }
+        await mouse("mouseMoved", to);
+        await mouse("mouseReleased", to);
+      } else if (cmd === "key" && a[0] === "back") await key("Escape", "Escape", 27);
+      else if (cmd === "shake") await key("s", "KeyS", 83);
+      else if (cmd === "dump") {
+        const state = await play.eval("molaroo.state()");
+        // The page hands a saved photo to the browser as a download: where the browser put it is where
+        // the photo is on disk.
+        if (state && state.photo && state.photo.saved) {
+          const end = Date.now() + 5000;
+          let done;
+          while (!(done = play.events.find((e) => e.method === "Browser.downloadProgress" && e.params.state === "completed")) &&
+                 Date.now() < end)
+            await new Promise((r) => setTimeout(r, 20));
+          if (done) state.photo.path = join(photos, done.params.guid);
+        }
+        return JSON.stringify(state);
+      }
+      else if (cmd !== "shot" && cmd !== "accel") throw new Error(`the relay knows no command "${line}"`);
+      return null;
+    };
+    let relayError = null, commands = 0;
+    relayServer = createSocketServer((conn) => {
+      let chain = Promise.resolve();
+      createInterface({ input: conn }).on("line", (line) => {
+        chain = chain.then(async () => {
+          if (relayError) return;
+          try {
+            ++commands;
+            const reply = await execute(line);
+            if (reply) conn.write(reply + "\n");
+          } catch (e) {
+            relayError = `${line}: ${e.message}`;
+            conn.destroy();
+          }
+        });
+      });
+      conn.on("end", () => chain.then(() => conn.end()));
+    });
+    await new Promise((r) => relayServer.listen(socketPath, r));
+    run = spawn(autoplayer, ["--chain", "--patient", "1", "--mode", "0", "--wall-limit", "240",
+                             "--molaroo", join(dirname(fileURLToPath(import.meta.url)), "relay_runner.mjs")],
+                { env: { ...process.env, MOLAROO_RELAY_SOCKET: socketPath }, stdio: ["ignore", "pipe", "pipe"] });
+    let out = "";
+    run.stdout.on("data", (d) => { out += d; });
+    run.stderr.on("data", (d) => { out += d; });
+    const code = await new Promise((r) => run.on("exit", r));
+    run = null;
+    check(code === 0 && !relayError, `the autoplayer's treatment in the browser (exit ${code}): ${relayError || out.trim()}`);
+    const photo = play.events.find((e) => e.method === "Browser.downloadWillBegin");
+    check(photo && /^molaroo-photo-\d+\.png$/.test(photo.params.suggestedFilename),
+          `the treatment's photo is offered as a download (got ${photo ? photo.params.suggestedFilename : "nothing"})`);
+    figures.treatment = `${out.trim().split("\n")[0]}; ${commands} commands relayed in ${((Date.now() - started) / 1000).toFixed(0)} s`;
+  } catch (e) {
+    failures.push(`the treatment in the browser: ${e.message}`);
+  } finally {
+    if (run) run.kill("SIGKILL");
+    if (relayServer) relayServer.close();
+    for (const e of play.errors) failures.push(`treatment console: ${e}`);
+    await play.close();
+    server3.close();
+  }
+  if (figures.treatment) console.log(`browser: ${figures.treatment}`);
+}
+
+rmSync(work, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
 if (failures.length) {
   console.error("browser test failed:\n  " + failures.join("\n  "));
   if (browser.messages.length) console.error("console:\n  " + browser.messages.slice(-40).join("\n  "));
@@ -315,4 +449,4 @@ console.log("browser test passed: home screen matches the desktop at", PROBES.le
             "points, hooks give page coordinates, the sound switch survives a reload, back asks before quitting,",
             "a photo downloads, the start sign opens the selection, the back button is the back key and leaves only on yes;",
             "on a phone it fills the screen, ignores a second finger, starts sound on the first touch and reaches the",
-            "game screen by touch, online and again offline");
+            "game screen by touch, online and again offline; the autoplayer plays a whole treatment in it to well done with a photo download");
