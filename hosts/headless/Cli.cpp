@@ -205,8 +205,13 @@ int runCli(const std::vector<std::string>& args, const CliEnv& env) {
         harness.finish(1);
         return 1;
     }
-    // A trace that could not be written whole is a failed run, whatever else went well.
+    // A trace that could not be written whole, or a shot that wrote nothing, is a failed run, whatever
+    // else went well.
     auto end = [&](int code) {
+        if (code == 0 && !harness.shotError().empty()) {
+            std::fprintf(stderr, "molaroo: a shot was not written (%s)\n", harness.shotError().c_str());
+            code = 1;
+        }
         harness.finish(code);
         if (harness.traceError().empty()) return code;
         std::fprintf(stderr, "molaroo: %s\n", harness.traceError().c_str());

@@ -214,8 +214,15 @@ bool runScript(Harness& h, const std::vector<Command>& commands, ScriptError& er
             case K::Shake: h.shake(); break;
             case K::Accel: h.accel(c.x, c.y, c.z); break;
             case K::Shot: {
+                // A renderer that draws nothing has no frame to write: the script asks for what the
+                // run cannot do. A shot that fails to be written is noted and ends the run in failure.
+                if (!h.canTakeShots()) {
+                    error.line = c.line;
+                    error.message = "shot needs the GL renderer (--renderer gl)";
+                    return false;
+                }
                 std::string why;
-                if (!h.shot(c.file, why)) ENG_LOGE("runner", "script:%d: %s", c.line, why.c_str());
+                if (!h.shot(c.file, why)) h.shotFailed("script:" + std::to_string(c.line) + ": " + why);
                 break;
             }
             case K::Dump: h.dump(); break;
@@ -225,20 +232,15 @@ bool runScript(Harness& h, const std::vector<Command>& commands, ScriptError& er
 }
 
 bool runLiveScript(Harness& h, std::FILE* in, ScriptError& error) {
-    std::string line;
     int lineNo = 0;
-    char buf[4096];
-    bool more = true;
-    while (more && !h.ended()) {
+    std::string line;
+    while (!h.ended()) {
+        // Byte by byte, NUL included: a line is judged whole, exactly as the same bytes from a file.
         line.clear();
-        bool complete = false;
-        while (!complete) {
-            if (!std::fgets(buf, sizeof buf, in)) {
-                more = false;
-                break;
-            }
-            line += buf;
-            complete = !line.empty() && line.back() == '\n';
+        int c = 0;
+        while ((c = std::getc(in)) != EOF) {
+            line += char(c);
+            if (c == '\n') break;
             if (line.size() > kMaxLiveLine) {
                 error.line = lineNo + 1;
                 error.message = "line longer than " + std::to_string(kMaxLiveLine) + " bytes";
@@ -252,7 +254,7 @@ bool runLiveScript(Harness& h, std::FILE* in, ScriptError& error) {
             error.line = lineNo;
             return false;
         }
-        for (Command& c : *commands) c.line = lineNo;
+        for (Command& cmd : *commands) cmd.line = lineNo;
         if (!runScript(h, *commands, error)) return false;
     }
     return true;

@@ -47,8 +47,9 @@ constexpr int64_t kMaxFrames = 86400 * 60;
 std::optional<std::vector<Command>> parseScript(std::string_view text, ScriptError& error);
 
 // Runs the commands until they end or the game ends. A command that cannot be carried out (an @Name
-// that is not on screen) stops the run: returns false with `error`. A shot that cannot be taken is
-// logged and the run goes on.
+// that is not on screen, a shot on a renderer that draws nothing) stops the run: returns false with
+// `error`. A shot that cannot be written is logged and noted in the harness (the run fails at its
+// end) and the run goes on.
 bool runScript(Harness& harness, const std::vector<Command>& commands, ScriptError& error);
 
 // Longest line a live script may send.
