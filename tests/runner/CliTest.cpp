@@ -207,6 +207,39 @@ TEST_F(CliTest, LiveScriptFromStandardInputIsAsDeterministicAsAFile) {
     }
 }
 
+// Live input is judged exactly as the same bytes from a file: a NUL belongs to its line (it neither
+// cuts the line short nor joins what follows to the next line), and a bad line stops both alike.
+TEST_F(CliTest, LiveLinesAreJudgedAsTheSameBytesFromAFile) {
+    using namespace std::string_literals;
+    const std::string cases[] = {
+        "fra\0x\nmes 5\n"s,
+        "wait 0.1\ndump\0\n"s,
+        "wait 0.1\n\0\nframes 2\n"s,
+        "wait 0.1\r\n# a note\nfly away\n"s,
+        "frames 2\ndump"s,  // no newline at the end
+    };
+    for (const std::string& bytes : cases) {
+        SCOPED_TRACE(::testing::PrintToString(bytes));
+        const int fromFile = run({"--script", write("s.txt", bytes)});
+        const std::string fileErr = stderr_;
+        ASSERT_NE(std::freopen(write("in.txt", bytes).c_str(), "rb", stdin), nullptr);
+        EXPECT_EQ(run({"--script", "-"}), fromFile);
+        EXPECT_EQ(stderr_, fileErr);
+    }
+    ASSERT_NE(std::freopen(write("in.txt", cases[0]).c_str(), "rb", stdin), nullptr);
+    EXPECT_EQ(run({"--script", "-"}), 2);
+    EXPECT_THAT(stderr_, ::testing::EndsWith("script:1: unknown command 'fra?x'\n"));
+}
+
+// The null renderer draws nothing to write: a shot there stops the run as a script error at its line.
+TEST_F(CliTest, AShotOnTheNullRendererIsAScriptError) {
+    const std::string trace = dir_ + "/t.jsonl";
+    EXPECT_EQ(run({"--script", write("s.txt", "frames 2\nshot " + dir_ + "/a.png\nshot b.png\n"), "--trace", trace}), 2);
+    EXPECT_EQ(stderr_, "script:2: shot needs the GL renderer (--renderer gl)\n");  // said once
+    EXPECT_FALSE(std::filesystem::exists(dir_ + "/a.png"));
+    EXPECT_THAT(read(trace), ::testing::EndsWith("\"ev\":\"exit\",\"code\":2}\n"));
+}
+
 uint64_t fnv1a(const std::string& s) {
     uint64_t h = 1469598103934665603ull;
     for (unsigned char c : s) h = (h ^ c) * 1099511628211ull;
