@@ -3,14 +3,13 @@
 // a file-size limit smaller than the photo) costs one line, leaves nothing behind and ends nothing.
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-
 #include <csignal>
 #include <fstream>
 #include <optional>
 
 #include <rapidjson/document.h>
 
+#include "FaultSupport.h"
 #include "photo/PhotoSupport.h"
 
 namespace {
@@ -77,18 +76,11 @@ TEST_F(PhotoWrite, OnlyANewPictureFileIsEverWritten) {
         ASSERT_NE(photo, nullptr);
         const size_t errorsBefore = errorLines().size();
         {
-            rlimit saved{};
-            ::getrlimit(RLIMIT_FSIZE, &saved);
             // The default action of SIGXFSZ ends the process: the game must not be left to it.
-            auto oldHandler = std::signal(SIGXFSZ, SIG_DFL);
-            if (c.sizeLimit) {
-                rlimit limited{c.sizeLimit, saved.rlim_max};
-                ::setrlimit(RLIMIT_FSIZE, &limited);
-            }
+            std::optional<faults::FileSizeLimit> limit;
+            if (c.sizeLimit) limit.emplace(c.sizeLimit, SIG_DFL);
             tapNamed("Button_photo");
             h().seconds(0.2);
-            ::setrlimit(RLIMIT_FSIZE, &saved);
-            std::signal(SIGXFSZ, oldHandler);
         }
         std::vector<std::string> errors = errorLines();
         errors.erase(errors.begin(), errors.begin() + std::ptrdiff_t(errorsBefore));
