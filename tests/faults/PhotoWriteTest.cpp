@@ -24,7 +24,8 @@ protected:
         for (const std::string& l : h().traceOf("log")) {
             rapidjson::Document d;
             d.Parse(l.c_str(), l.size());
-            if (!d.HasParseError() && d["prio"] == "error") out.emplace_back(d["msg"].GetString(), d["msg"].GetStringLength());
+            if (!d.HasParseError() && d["prio"] == "error")
+                out.emplace_back(d["msg"].GetString(), d["msg"].GetStringLength());
         }
         return out;
     }
@@ -48,7 +49,8 @@ TEST_F(PhotoWrite, OnlyANewPictureFileIsEverWritten) {
         {"a size limit smaller than the photo", std::nullopt, 2048,
          "the photo could not be saved (cannot write " + data_.string() + "/photos/photo-1.png: File too large)", ""},
         {"the settings file", std::string("UserDefault.json"), 0,
-         "getCaptureImgPath: \"UserDefault.json\" is not a picture name (.png, .jpg or .jpeg); the photo goes to photos/",
+         "getCaptureImgPath: \"UserDefault.json\" is not a picture name (.png, .jpg or .jpeg); "
+         "the photo goes to photos/",
          "photos/photo-1.png"},
         {"an earlier photo", std::string("shots/old.png"), 0,
          "\"shots/old.png\" names a file that exists (a photo never replaces one)", "photos/photo-1.png"},

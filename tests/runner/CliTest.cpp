@@ -74,6 +74,7 @@ TEST_F(CliTest, BadHostAnswersAreErrorsNamingTheKey) {
         {R"({"getCaptureImgPath": true})", "host answer \"getCaptureImgPath\" must be a string"},
         {R"({"showBannerAD": true})", "unknown host answer \"showBannerAD\""},
         {R"({"isnativeloaded": true})", "unknown host answer \"isnativeloaded\""},
+        {R"({"a\u001b[2J\nb": true})", R"(unknown host answer "a\x1b[2J\nb")"},  // escaped, on one line
         {R"([true])", "must be a JSON object keyed by host method name"},
         {R"({"canShowOptAD": tru})", "not JSON at offset"},
         {"", "not JSON at offset 0"},
@@ -234,7 +235,8 @@ TEST_F(CliTest, LiveLinesAreJudgedAsTheSameBytesFromAFile) {
 // The null renderer draws nothing to write: a shot there stops the run as a script error at its line.
 TEST_F(CliTest, AShotOnTheNullRendererIsAScriptError) {
     const std::string trace = dir_ + "/t.jsonl";
-    EXPECT_EQ(run({"--script", write("s.txt", "frames 2\nshot " + dir_ + "/a.png\nshot b.png\n"), "--trace", trace}), 2);
+    const std::string script = write("s.txt", "frames 2\nshot " + dir_ + "/a.png\nshot b.png\n");
+    EXPECT_EQ(run({"--script", script, "--trace", trace}), 2);
     EXPECT_EQ(stderr_, "script:2: shot needs the GL renderer (--renderer gl)\n");  // said once
     EXPECT_FALSE(std::filesystem::exists(dir_ + "/a.png"));
     EXPECT_THAT(read(trace), ::testing::EndsWith("\"ev\":\"exit\",\"code\":2}\n"));
