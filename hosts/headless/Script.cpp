@@ -106,6 +106,11 @@ std::optional<std::vector<Command>> parseScript(std::string_view text, ScriptErr
         std::string_view raw = text.substr(pos, end - pos);
         pos = end + 1;
         ++lineNo;
+        if (raw.size() > kMaxLine) {
+            error.line = lineNo;
+            error.message = "line longer than " + std::to_string(kMaxLine) + " bytes";
+            return std::nullopt;
+        }
         if (size_t hash = raw.find('#'); hash != std::string_view::npos) raw = raw.substr(0, hash);
         std::string_view line = trim(raw);
         if (line.empty()) {
@@ -241,11 +246,8 @@ bool runLiveScript(Harness& h, std::FILE* in, ScriptError& error) {
         while ((c = std::getc(in)) != EOF) {
             line += char(c);
             if (c == '\n') break;
-            if (line.size() > kMaxLiveLine) {
-                error.line = lineNo + 1;
-                error.message = "line longer than " + std::to_string(kMaxLiveLine) + " bytes";
-                return false;
-            }
+            // Past the limit the parser refuses the line as it does in a file; no need to read it all.
+            if (line.size() > kMaxLine) break;
         }
         if (line.empty()) break;
         ++lineNo;

@@ -52,8 +52,8 @@ std::optional<std::vector<Command>> parseScript(std::string_view text, ScriptErr
 // end) and the run goes on.
 bool runScript(Harness& harness, const std::vector<Command>& commands, ScriptError& error);
 
-// Longest line a live script may send.
-constexpr size_t kMaxLiveLine = 64u << 10;
+// Longest line a script may hold, from a file or live (its newline not counted).
+constexpr size_t kMaxLine = 64u << 10;
 
 // Reads commands from `in` one line at a time as they arrive and runs each before reading the next, so
 // the game waits (does not advance) while the driver decides. End of input ends the run as the end of a

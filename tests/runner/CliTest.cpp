@@ -148,10 +148,13 @@ TEST_F(CliTest, BadSurroundingsFailWithOneShortLine) {
         EXPECT_EQ(stderr_, "molaroo: the asset tree " + tree + " is missing or empty\n");
     }
 
-    std::string longName = write("long.txt", "tap @" + std::string(1 << 20, 'N') + "\n");
+    std::string longName = write("long.txt", "tap @" + std::string(60000, 'N') + "\n");
     EXPECT_EQ(run({"--script", longName}), 2);
     EXPECT_LT(stderr_.size(), 200u);
     EXPECT_THAT(stderr_, HasSubstr("script:1: no visible node named \"NNNN"));
+    std::string longLine = write("line.txt", "tap @" + std::string(1 << 20, 'N') + "\n");
+    EXPECT_EQ(run({"--script", longLine}), 2);
+    EXPECT_EQ(stderr_, "script:1: line longer than 65536 bytes\n");
 }
 
 // `--script -` in a child process fed one line at a time: each dump's state line comes back on
@@ -218,6 +221,7 @@ TEST_F(CliTest, LiveLinesAreJudgedAsTheSameBytesFromAFile) {
         "wait 0.1\n\0\nframes 2\n"s,
         "wait 0.1\r\n# a note\nfly away\n"s,
         "frames 2\ndump"s,  // no newline at the end
+        "wait 0.1\nshot "s + std::string(70000, 'x') + ".png\nframes 1\n",  // over the line limit
     };
     for (const std::string& bytes : cases) {
         SCOPED_TRACE(::testing::PrintToString(bytes));
@@ -230,6 +234,9 @@ TEST_F(CliTest, LiveLinesAreJudgedAsTheSameBytesFromAFile) {
     ASSERT_NE(std::freopen(write("in.txt", cases[0]).c_str(), "rb", stdin), nullptr);
     EXPECT_EQ(run({"--script", "-"}), 2);
     EXPECT_THAT(stderr_, ::testing::EndsWith("script:1: unknown command 'fra?x'\n"));
+    ASSERT_NE(std::freopen(write("in.txt", cases[5]).c_str(), "rb", stdin), nullptr);
+    EXPECT_EQ(run({"--script", "-"}), 2);
+    EXPECT_THAT(stderr_, ::testing::EndsWith("script:2: line longer than 65536 bytes\n"));
 }
 
 // The null renderer draws nothing to write: a shot there stops the run as a script error at its line.
