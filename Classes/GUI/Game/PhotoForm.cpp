@@ -144,7 +144,8 @@ bool PhotoForm::saveCapturePicture(bool tellSaved) {
     tellSaved_ = tellSaved;
     writeOk_ = false;
     writeError_.clear();
-    writer_.start([this, image, path] { writeOk_ = image->saveToFile(path, &writeError_); });
+    // A new file only, never over an earlier one.
+    writer_.start([this, image, path] { writeOk_ = image->saveToNewFile(path, &writeError_); });
     eng::RefPtr<PhotoForm> self(this);
     runAction(eng::Sequence::create(eng::DelayTime::create(kSaveSeconds),
                                     eng::CallFunc::create([self] { self->onSaveFinished(); })));
