@@ -183,7 +183,7 @@ private:
             case Child::Read::End: return fail("the runner ended before printing its state");
             case Child::Read::Line: break;
         }
-        state_.Parse(line.c_str(), line.size());
+        state_.Parse<rapidjson::kParseIterativeFlag>(line.c_str(), line.size());
         if (state_.HasParseError() || !state_.IsObject()) return fail("a state line that is not a JSON object: " + line);
         gameTime_ = numOf(state_, "t");
         if (gameTime_ > o_.gameLimit) return fail(text("over the game-time limit of %.0f s", o_.gameLimit));

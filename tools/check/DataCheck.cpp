@@ -48,7 +48,7 @@ bool readJson(const fs::path& path, rapidjson::Document& doc, std::string& error
     std::stringstream text;
     text << in.rdbuf();
     const std::string s = text.str();
-    doc.Parse(s.c_str(), s.size());
+    doc.Parse<rapidjson::kParseIterativeFlag>(s.c_str(), s.size());
     if (doc.HasParseError()) {
         error = std::string("does not parse: ") + rapidjson::GetParseError_En(doc.GetParseError()) + " at offset " +
                 std::to_string(doc.GetErrorOffset());
