@@ -8,6 +8,7 @@
 
 #include "Entity/GameDefine.h"
 #include "Entity/Monster.h"
+#include "Entity/RecordRules.h"
 #include "eng/Ref.h"
 
 using MonsterVec = std::vector<Monster*>;        // one tool's targets on a page, in file order
@@ -18,11 +19,12 @@ public:
     MonsterList() = default;
     ~MonsterList() override;
 
-    // Loads "config/Monster.json" for the current patient.
+    // Loads "config/Monster.json" for the current patient, judged against the player's tools.
     void initMonsterList();
-    // Makes sure pages 0 to 8 have a group, then appends every target of root in file order.
-    // Does not empty the list first. A target whose page is outside 0 to 8 is skipped with a log line.
-    void initMonsterList(const rapidjson::Value* root);
+    // Makes sure pages 0 to 8 have a group, then appends every target of root in file order that
+    // the record rules accept (against tools, when given); each refused one gives a line. Does not
+    // empty the list first.
+    void initMonsterList(const rapidjson::Value* root, const RecordRules::Tools* tools = nullptr);
 
     MonsterGroup* getMonsterType(int page) const;
     MonsterVec* getMonsters(int page, int type) const;

@@ -322,6 +322,7 @@ void GameForm::ModeResourceLoad() {
         }
     }
     buildTargets();
+    clearEmptyPage();
     if (mode == kFootballMode) setYaRotation(true);
 }
 
@@ -408,6 +409,21 @@ void GameForm::buildTargets() {
         }
     }
     linkChainedTargets(page);
+}
+
+// A mode page without targets (none in the file, or none the record rules kept) has nothing to treat:
+// it counts as cleared a moment after the screen opens, so that the treatment goes on.
+void GameForm::clearEmptyPage() {
+    Player* p = player();
+    const int mode = p ? p->curModeId : -1;
+    MonsterGroup* group = (p && p->monsterList && mode >= 0 && mode < kModeCount) ? p->monsterList->getMonsterType(mode) : nullptr;
+    if (!group || !group->empty()) return;
+    ENG_LOGE("config", "config/Monster.json: page %d: no target to treat; it counts as cleared", mode);
+    runAction(eng::Sequence::create(eng::DelayTime::create(1.0f), eng::CallFunc::create([mode] {
+        Player* player = EntityMgr::getInstance()->player;
+        if (player && player->monsterList && player->monsterList->getMonsterType(mode))
+            player->monsterList->removeMonster(mode, -1, -1);
+    })));
 }
 
 // A target whose record names another one of the page ("AppearMID") reveals it when it is done; until

@@ -134,6 +134,16 @@ bool InsideForm::init() {
     // can be left at once.
     if (!group || group->empty()) {
         if (backButton) backButton->setVisible(true);
+        // A page that is there but empty (the record rules kept none of it) is cleared as it opens,
+        // so that it counts as a cleared page like a treated one.
+        if (group) {
+            ENG_LOGE("config", "config/Monster.json: page %d: no target to treat; it counts as cleared", kInnerPage);
+            runAction(eng::Sequence::create(eng::DelayTime::create(0.5f), eng::CallFunc::create([] {
+                Player* player = EntityMgr::getInstance()->player;
+                if (player && player->monsterList && player->monsterList->getMonsterType(kInnerPage))
+                    player->monsterList->removeMonster(kInnerPage, -1, -1);
+            })));
+        }
     } else {
         for (auto& [type, list] : *group) {
             if (!list) continue;
@@ -145,7 +155,12 @@ bool InsideForm::init() {
                     if (type == ITEM_GUANNENGQIANG) runLoop(w);
                     continue;
                 }
-                Monster* next = p->monsterList->getMonsterByID(record->appearMid);
+                if (record->appearMid == 0) continue;  // reveals nothing, as on the game screen
+                // Only a target of this page: one found elsewhere would get a second widget here.
+                Monster* next = nullptr;
+                for (auto& [t, l] : *group)
+                    for (Monster* m : l ? *l : MonsterVec())
+                        if (!next && m->id == record->appearMid) next = m;
                 if (!next) continue;
                 next->valid = false;
                 MonsterWidget* hidden = placeTarget(next, o, 123);
