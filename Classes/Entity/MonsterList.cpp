@@ -2,6 +2,7 @@
 
 #include "Entity/ConfigDataCenter.h"
 #include "Entity/EntityMgr.h"
+#include "Entity/AniList.h"
 #include "Entity/ItemList.h"
 #include "Entity/JsonField.h"
 #include "Entity/Player.h"
@@ -24,18 +25,22 @@ void MonsterList::initMonsterList() {
     Player* player = EntityMgr::getInstance()->player;
     int roleId = player ? player->curRoleId : 0;
     RecordRules::Tools tools;
+    std::set<int> animations;
     if (player && player->itemList) tools = player->itemList->toolRules();
-    initMonsterList(ConfigDataCenter::getInstance()->monster(roleId), player && player->itemList ? &tools : nullptr);
+    if (player && player->aniList) animations = player->aniList->ids();
+    initMonsterList(ConfigDataCenter::getInstance()->monster(roleId), player && player->itemList ? &tools : nullptr,
+                    player && player->aniList ? &animations : nullptr);
 }
 
-void MonsterList::initMonsterList(const rapidjson::Value* root, const RecordRules::Tools* tools) {
+void MonsterList::initMonsterList(const rapidjson::Value* root, const RecordRules::Tools* tools,
+                                  const std::set<int>* animations) {
     for (int page = 0; page < MONSTER_SCENE_COUNT; ++page) {
         if (!pages_.count(page)) pages_[page] = new MonsterGroup();
     }
     if (!jsonfield::checkRecords(root, Monster::kFile)) return;
     // A record that cannot be treated is left out, so that its page can still be cleared; a repeated
     // id would let one target's removal take another's record with it.
-    const RecordRules::MonsterVerdict verdict = RecordRules::checkMonsters(*root, tools);
+    const RecordRules::MonsterVerdict verdict = RecordRules::checkMonsters(*root, tools, animations);
     for (const RecordProblem& p : verdict.problems) ENG_LOGE("config", "%s", p.line().c_str());
     for (rapidjson::SizeType i = 0; i < root->Size(); ++i) {
         auto* m = new Monster((*root)[i]);
@@ -121,6 +126,15 @@ void MonsterList::removeMonster(Monster* target) {
     // Copied first: the call deletes the target.
     int page = target->sceneId, type = target->type, id = target->id;
     removeMonster(page, type, id);
+}
+
+void MonsterList::clearPage(int page) {
+    auto it = pages_.find(page);
+    if (it == pages_.end()) return;
+    MonsterGroup* group = it->second;
+    pages_.erase(it);
+    deleteGroup(group);
+    eng::NotificationCenter::getInstance()->postNotification("MonsterComplete");
 }
 
 void MonsterList::releaseMonsterList() {

@@ -24,7 +24,8 @@ public:
     // Makes sure pages 0 to 8 have a group, then appends every target of root in file order that
     // the record rules accept (against tools, when given); each refused one gives a line. Does not
     // empty the list first.
-    void initMonsterList(const rapidjson::Value* root, const RecordRules::Tools* tools = nullptr);
+    void initMonsterList(const rapidjson::Value* root, const RecordRules::Tools* tools = nullptr,
+                         const std::set<int>* animations = nullptr);
 
     MonsterGroup* getMonsterType(int page) const;
     MonsterVec* getMonsters(int page, int type) const;
@@ -37,6 +38,9 @@ public:
     void removeMonster(int page, int type, int id);
     // The same with the target's own page, tool and id (the target is deleted).
     void removeMonster(Monster* target);
+    // Deletes every target of the page and, when the page was there, posts "MonsterComplete" as the
+    // removal of its last target does (a page that cannot be played counts as cleared).
+    void clearPage(int page);
     void releaseMonsterList();
 
     // Number of targets on each page (the trace's state).

@@ -117,7 +117,8 @@ RecordRules::ItemVerdict RecordRules::checkItems(const rapidjson::Value& root) {
     return v;
 }
 
-RecordRules::MonsterVerdict RecordRules::checkMonsters(const rapidjson::Value& root, const Tools* tools) {
+RecordRules::MonsterVerdict RecordRules::checkMonsters(const rapidjson::Value& root, const Tools* tools,
+                                                       const std::set<int>* animations) {
     MonsterVerdict v;
     if (!root.IsArray()) return v;
     const size_t n = root.Size();
@@ -130,6 +131,12 @@ RecordRules::MonsterVerdict RecordRules::checkMonsters(const rapidjson::Value& r
     // Records that can be treated at all, each on its own.
     std::map<std::pair<int, int>, size_t> byId;  // (page, id) -> record
     std::set<int> pagesInFile;
+    int noAnimation = 0;  // targets left out because there are no animation records at all
+    if (tools && tools->empty() && n > 0) {
+        // Reported where the tools were read; one line here instead of one per target.
+        v.problems.push_back({kMonsterFile, "", "", "no tool record to treat any target with; every target is left out"});
+        return v;
+    }
     for (size_t i = 0; i < n; ++i) {
         const rapidjson::Value& o = at(i);
         if (!o.IsObject()) {
@@ -171,10 +178,38 @@ RecordRules::MonsterVerdict RecordRules::checkMonsters(const rapidjson::Value& r
             refuse(i, "DoneNum", std::to_string(hits) + " hits: a target needs 1 to " + std::to_string(kMaxHits));
             continue;
         }
+        if (animations && mustClear) {
+            const int process = tools->at(type).processId;
+            auto has = [&](int a) { return animations->count(a) > 0; };
+            const int hit = intOf(o, "AniID"), idle = intOf(o, "OriginalAniID");
+            // Without any animation record (reported where they were read) one line says it for all.
+            if (process == kHitAnimation && !(has(hit) && has(hit + 1))) {
+                if (animations->empty()) {
+                    ++noAnimation;
+                } else {
+                    refuse(i, "AniID", "animation record " + std::to_string(hit) + " or " + std::to_string(hit + 1) +
+                                           " is missing, and only its end finishes the target");
+                }
+                continue;
+            }
+            if (process == kHitKill && !(idle != -1 && has(idle) && has(idle + 1))) {
+                if (animations->empty()) {
+                    ++noAnimation;
+                } else {
+                    refuse(i, "OriginalAniID", "dying animation record " + std::to_string(idle + 1) +
+                                                   " is missing, and only its end finishes the target");
+                }
+                continue;
+            }
+        }
         byId.emplace(std::make_pair(page, id), i);
         v.keep[i] = true;
     }
 
+    if (noAnimation > 0) {
+        v.problems.push_back({kMonsterFile, "", "", "no animation record to finish " + std::to_string(noAnimation) +
+                                                        " targets with (their tools finish them by animations); they are left out"});
+    }
     if (!tools) return v;
 
     // Chains: a target reveals another of its own page when it is done.

@@ -30,6 +30,8 @@ public:
     static constexpr int kMaxHits = 100;      // more hits than a child will give one target
     static constexpr double kMaxCoord = 100000;
     static constexpr int kClip = 6;  // its targets come into play when the pliers have pulled the tooth
+    static constexpr int kHitAnimation = 9;  // the target is done when its hit animation (and its reverse) ends
+    static constexpr int kHitKill = 13;      // the target is done when its dying animation (idle id + 1) ends
 
     // What a target needs to know of the tool that treats it.
     struct Tool {
@@ -60,8 +62,10 @@ public:
     // tool or one without a trigger zone, no picture, a "DoneNum" outside 1 to 100, and on the pages
     // that must be cleared (0 to 6) a "null" picture or a target that starts out of play and that no
     // target reveals; and an "AppearMID" that names no other target of the same page, or one another
-    // record reveals, is read as 0 (none).
-    static MonsterVerdict checkMonsters(const rapidjson::Value& root, const Tools* tools);
+    // record reveals, is read as 0 (none). With the animation records' ids as well, a target whose
+    // tool finishes it through animations that are not there is left out too.
+    static MonsterVerdict checkMonsters(const rapidjson::Value& root, const Tools* tools,
+                                        const std::set<int>* animations = nullptr);
 
     // The record's name in a problem line: "record N (ID x)".
     static std::string recordName(size_t index, const rapidjson::Value& record);

@@ -106,7 +106,7 @@ TEST_F(DataCheck, EachFaultIsNamedByFileRecordAndField) {
           "config/Monster.json: record 19 (ID 4): field \"Type\": tool 3 is not bound in treatment 0",
           "config/Monster.json: page 0: field \"Type\": tool 27 of treatment 0 has no target"}},
         {"missing reverse animation", [](Tree& t) { t.anis = replaceOnce(t.anis, R"("ID":301,)", R"("ID":302,)"); },
-         {"config/Monster.json: record 20 (ID 5): field \"AniID\": no reverse animation record 301"}},
+         {"config/Monster.json: record 20 (ID 5): field \"AniID\": animation record 300 or 301 is missing, and only its end finishes the target; the target is left out"}},
         {"missing movement", [](Tree& t) { t.anis = replaceOnce(t.anis, R"("AniName":"fill")", R"("AniName":"pour")"); },
          {"config/Ani.json: record 1 (ID 300): field \"AniName\": no movement \"pour\" in armature Water"}},
         {"tool animation missing", [](Tree& t) { t.items = replaceOnce(t.items, "{260,0,0,0}", "{261,0,0,0}"); },

@@ -30,8 +30,6 @@ constexpr const char* kItemFile = "config/Item.json";
 constexpr const char* kAniFile = "config/Ani.json";
 constexpr int kToothPage = 7;
 constexpr int kModeCount = 6;
-constexpr int kHitAnimation = 9;  // a scrubbed target also needs the reverse animation, id + 1
-constexpr int kHitKill = 13;      // a killed target also needs its dying animation, idle id + 1
 constexpr int kTweezers = 9;      // tools whose target phase ends with their hit movement
 constexpr int kNeedle = 17;
 
@@ -247,7 +245,6 @@ private:
             const auto& o = items[static_cast<rapidjson::SizeType>(i)];
             if (!o.IsObject()) continue;
             const std::string rec = recordName(i, o);
-            processOf_[intOf(o, "ID")] = intOf(o, "ProcessId");
             const std::string tips = strOf(o, "Tips");
             if (!tips.empty() && !frames_.count(tips)) add(kItemFile, rec, "Tips", "frame \"" + tips + "\" is on no sheet");
             const std::vector<int> aniIds = braceList(strOf(o, "AniID"));
@@ -265,7 +262,9 @@ private:
 
     void checkMonsters(const rapidjson::Document& monsters) {
         // What the game refuses when it reads the targets: treatability, ids and chains.
-        addAll(RecordRules::checkMonsters(monsters, haveTools_ ? &tools_ : nullptr).problems);
+        std::set<int> animations;
+        for (const auto& [id, index] : aniIds_) animations.insert(id);
+        addAll(RecordRules::checkMonsters(monsters, haveTools_ ? &tools_ : nullptr, &animations).problems);
         std::map<int, size_t> seen;
         for (size_t i = 0; i < monsters.Size(); ++i) {
             const auto& o = monsters[static_cast<rapidjson::SizeType>(i)];
@@ -292,20 +291,13 @@ private:
             if (picture != "null" && !frames_.count(picture)) {
                 add(kMonsterFile, rec, "Picture", "frame \"" + picture + "\" is on no sheet");
             }
-            const int process = processOf_.count(intOf(o, "Type")) ? processOf_[intOf(o, "Type")] : -1;
             const int hit = intOf(o, "AniID");
             if (hit != 0) {
                 if (!aniExists(hit)) add(kMonsterFile, rec, "AniID", "no animation record " + std::to_string(hit));
-                if (process == kHitAnimation && !aniExists(hit + 1)) {
-                    add(kMonsterFile, rec, "AniID", "no reverse animation record " + std::to_string(hit + 1));
-                }
             }
             const int idle = intOf(o, "OriginalAniID");
             if (idle != -1 && picture != "null") {
                 if (!aniExists(idle)) add(kMonsterFile, rec, "OriginalAniID", "no animation record " + std::to_string(idle) + " (-1 is none)");
-                if (process == kHitKill && !aniExists(idle + 1)) {
-                    add(kMonsterFile, rec, "OriginalAniID", "no dying animation record " + std::to_string(idle + 1));
-                }
             }
             const int next = intOf(o, "AppearMID");
             if (next != 0 && next != -1 && seen.count(next) && next != intOf(o, "ID")) chainedTo.insert(next);
@@ -372,7 +364,6 @@ private:
     std::map<std::string, Armatures> armatures_;
     std::map<int, size_t> aniIds_;
     std::map<int, std::string> loopingAnis_;  // animation record -> its movement, for looping movements
-    std::map<int, int> processOf_;
     RecordRules::Tools tools_;
     bool haveTools_ = false;
     std::vector<DataProblem> problems_;

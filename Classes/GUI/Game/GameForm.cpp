@@ -1,6 +1,7 @@
 #include "GUI/Game/GameForm.h"
 
 #include <cmath>
+#include <functional>
 #include <cstdio>
 
 #include "App/Chomper.h"
@@ -411,19 +412,32 @@ void GameForm::buildTargets() {
     linkChainedTargets(page);
 }
 
-// A mode page without targets (none in the file, or none the record rules kept) has nothing to treat:
-// it counts as cleared a moment after the screen opens, so that the treatment goes on.
+// Pages that cannot be played count as cleared, so that the treatment goes on: a mode page without
+// targets (none in the file, or none the record rules kept) a moment after the screen opens, and the
+// inner page when no endoscope target leads into it, once the mode page is cleared.
 void GameForm::clearEmptyPage() {
     Player* p = player();
     const int mode = p ? p->curModeId : -1;
-    MonsterGroup* group = (p && p->monsterList && mode >= 0 && mode < kModeCount) ? p->monsterList->getMonsterType(mode) : nullptr;
-    if (!group || !group->empty()) return;
-    ENG_LOGE("config", "config/Monster.json: page %d: no target to treat; it counts as cleared", mode);
-    runAction(eng::Sequence::create(eng::DelayTime::create(1.0f), eng::CallFunc::create([mode] {
-        Player* player = EntityMgr::getInstance()->player;
-        if (player && player->monsterList && player->monsterList->getMonsterType(mode))
-            player->monsterList->removeMonster(mode, -1, -1);
-    })));
+    if (!p || !p->monsterList || mode < 0 || mode >= kModeCount) return;
+    auto clearLater = [this](float delay, std::function<bool()> when, int page) {
+        runAction(eng::RepeatForever::create(eng::Sequence::create(eng::DelayTime::create(delay), eng::CallFunc::create([when, page] {
+            Player* player = EntityMgr::getInstance()->player;
+            if (player && player->monsterList && player->monsterList->getMonsterType(page) && when())
+                player->monsterList->clearPage(page);
+        }))));
+    };
+    MonsterGroup* group = p->monsterList->getMonsterType(mode);
+    if (group && group->empty()) {
+        ENG_LOGE("config", "config/Monster.json: page %d: no target to treat; it counts as cleared", mode);
+        clearLater(1.0f, [] { return true; }, mode);
+    }
+    if (p->monsterList->getMonsterType(MONSTER_SCENE_INSIDE) && items[ITEM_NEIKUIJING].getTargets().empty()) {
+        ENG_LOGE("config", "config/Monster.json: page %d: no endoscope target leads into it; it counts as cleared", MONSTER_SCENE_INSIDE);
+        clearLater(1.0f, [mode] {
+            Player* player = EntityMgr::getInstance()->player;
+            return player && player->monsterList && !player->monsterList->getMonsterType(mode);
+        }, MONSTER_SCENE_INSIDE);
+    }
 }
 
 // A target whose record names another one of the page ("AppearMID") reveals it when it is done; until

@@ -141,7 +141,7 @@ bool InsideForm::init() {
             runAction(eng::Sequence::create(eng::DelayTime::create(0.5f), eng::CallFunc::create([] {
                 Player* player = EntityMgr::getInstance()->player;
                 if (player && player->monsterList && player->monsterList->getMonsterType(kInnerPage))
-                    player->monsterList->removeMonster(kInnerPage, -1, -1);
+                    player->monsterList->clearPage(kInnerPage);
             })));
         }
     } else {
