@@ -168,6 +168,11 @@ RecordRules::MonsterVerdict RecordRules::checkMonsters(const rapidjson::Value& r
             refuse(i, "Type", "tool " + std::to_string(type) + " has no trigger zone to reach it with");
             continue;
         }
+        const int process = tools->at(type).processId;
+        if (mustClear && (process == kHitNone || process == kHitColour || process == kHitPattern)) {
+            refuse(i, "Type", "tool " + std::to_string(type) + " never finishes a target (hit process " + std::to_string(process) + ")");
+            continue;
+        }
         const std::string picture = strOf(o, "Picture");
         if (picture.empty() || (picture == "null" && mustClear)) {
             refuse(i, "Picture", picture.empty() ? "missing: nothing to treat" : "\"null\": nothing to treat");
@@ -179,7 +184,6 @@ RecordRules::MonsterVerdict RecordRules::checkMonsters(const rapidjson::Value& r
             continue;
         }
         if (animations && mustClear) {
-            const int process = tools->at(type).processId;
             auto has = [&](int a) { return animations->count(a) > 0; };
             const int hit = intOf(o, "AniID"), idle = intOf(o, "OriginalAniID");
             // Without any animation record (reported where they were read) one line says it for all.

@@ -30,6 +30,9 @@ public:
     static constexpr int kMaxHits = 100;      // more hits than a child will give one target
     static constexpr double kMaxCoord = 100000;
     static constexpr int kClip = 6;  // its targets come into play when the pliers have pulled the tooth
+    static constexpr int kHitNone = 7;  // these three never finish a target
+    static constexpr int kHitColour = 10;
+    static constexpr int kHitPattern = 11;
     static constexpr int kHitAnimation = 9;  // the target is done when its hit animation (and its reverse) ends
     static constexpr int kHitKill = 13;      // the target is done when its dying animation (idle id + 1) ends
 
@@ -59,7 +62,8 @@ public:
     // Records of root (an array) refused on their own: not an object, a page outside 0 to 8, an "ID"
     // used before on the same page (one target's removal would take the other's record with it). With the
     // tools that will treat them, also the records that cannot be treated: a "Type" that names no
-    // tool or one without a trigger zone, no picture, a "DoneNum" outside 1 to 100, and on the pages
+    // tool or one without a trigger zone, on the pages that must be cleared a tool whose hits never
+    // finish a target, no picture, a "DoneNum" outside 1 to 100, and on the pages
     // that must be cleared (0 to 6) a "null" picture or a target that starts out of play and that no
     // target reveals; and an "AppearMID" that names no other target of the same page, or one another
     // record reveals, is read as 0 (none). With the animation records' ids as well, a target whose

@@ -211,6 +211,7 @@ protected:
     void run(const std::vector<Damage>& cases) {
         const Outcome clean = play(nullptr, nullptr);
         ASSERT_EQ(clean.failure, "") << "the shipped tree";
+        for (const std::string& e : clean.errors) EXPECT_EQ(e.find("config/"), std::string::npos) << "the shipped tree: " << e;
         const std::multiset<std::string> baseline(clean.errors.begin(), clean.errors.end());
         for (const Damage& c : cases) {
             SCOPED_TRACE(c.name);
@@ -321,6 +322,8 @@ TEST_F(DamagedTree, ToolRecordsThatCannotTreatAreLeftOutWithTheirTargets) {
         {"a hit process out of range", kItem, items([](auto& d) { forRecords(d, withId(11), setInt("ProcessId", 99)); }),
          {{"config/Item.json: record 11 (ID 11): field \"ProcessId\": hit process 99 is not 0 to 13; the tool is left out", 1},
           {"field \"Type\": tool 11 names no tool; the target is left out", 5}}},
+        {"a tool that never finishes its targets", kItem, items([](auto& d) { forRecords(d, withId(11), setInt("ProcessId", 7)); }),
+         {{"field \"Type\": tool 11 never finishes a target (hit process 7); the target is left out", 5}}},
         {"trigger zones that are not numbers", kItem, items([](auto& d) {
              forRecords(d, withId(27), setString("Trigger", "{nan,132,56,58}"));
              forRecords(d, withId(15), setString("Trigger", "{22,inf,56,58}"));

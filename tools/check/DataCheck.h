@@ -1,7 +1,8 @@
 // Checks the game's records ("config/Monster.json", "config/Item.json", "config/Ani.json") against
-// what the game screen relies on and against the built asset tree: tooth layer order, tooth numbers,
-// unique ids, target chains, animation and frame names, and that every treatment's targets and tools
-// meet. Each problem is one line naming file, record and field.
+// what the game screen relies on and against the built asset tree: the record rules the game itself
+// applies when it reads them (Entity/RecordRules), then tooth layer order, tooth numbers, animation
+// and frame names, and that every treatment's targets and tools meet. Each problem is one line naming
+// file, record and field.
 #pragma once
 #include <string>
 #include <vector>
