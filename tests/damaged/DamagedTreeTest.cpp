@@ -52,6 +52,16 @@ void forRecords(rapidjson::Document& doc, const std::function<bool(const rapidjs
     for (auto& r : doc.GetArray())
         if (r.IsObject() && match(r)) f(r, doc);
 }
+void eraseRecords(rapidjson::Document& doc, const std::function<bool(const rapidjson::Value&)>& match) {
+    auto a = doc.GetArray();
+    for (auto it = a.Begin(); it != a.End();) it = match(*it) ? a.Erase(it) : it + 1;
+}
+// The record with every key but "ID" taken away.
+void onlyTheId(rapidjson::Value& r, rapidjson::Document& d) {
+    const int id = r["ID"].GetInt();
+    r.SetObject();
+    r.AddMember("ID", id, d.GetAllocator());
+}
 auto onPage(int page) {
     return [page](const rapidjson::Value& r) { return r["SceneID"].GetInt() == page; };
 }
@@ -93,23 +103,7 @@ class DamagedTree : public gameform::GameScreenTest {
 protected:
     static eng::Vec2 world(eng::Node* n) { return gameform::world(n); }
 
-    bool treat(ItemWidget& tool, MonsterWidget* target, double seconds) {
-        eng::RefPtr<MonsterWidget> hold(target);  // the game removes it when it is done
-        const eng::Vec2 grab = gameform::centre(tool.getPicture());
-        const eng::Vec2 offset = gameform::tipOffset(tool);
-        h().down(grab);
-        const eng::Vec2 first = world(target) - offset;
-        for (int i = 1; i <= 12; ++i) h().move(grab + (first - grab) * (float(i) / 12.0f));
-        eng::Vec2 at = first;
-        for (int f = 0; f < int(seconds * 60) && target->getRecord() && target->getRemaining() > 0; ++f) {
-            if (target->getParent()) at = world(target) - offset + eng::Vec2(float(f % 2), 0);
-            h().move(at);
-        }
-        h().up(at);
-        const bool done = !target->getRecord() || target->getRemaining() <= 0;
-        h().seconds(1.2);
-        return done;
-    }
+    void treat(ItemWidget& tool, MonsterWidget* target, double seconds) { gameform::treat(h(), tool, target, seconds); }
     bool tapNamed(const char* name) {
         auto p = h().findNode(name);
         if (p) h().tap(*p);
@@ -140,17 +134,7 @@ protected:
             }
         };
 
-        h().seconds(5);
-        h().tap(eng::Vec2(320, 280));
-        h().seconds(0.5);
-        h().tap(eng::Vec2(320, 280));
-        h().seconds(4);
-        h().tap(eng::Vec2(320, 587));
-        h().seconds(3);
-        if (!tapNamed("Button_start")) return collect(), fail("no wheel");
-        h().seconds(7.5);
-        if (!tapNamed("Button_next")) return collect(), fail("the wheel does not stop");
-        h().seconds(2);
+        if (const std::string step = gameform::walkToTheGame(h()); !step.empty()) return collect(), fail(step);
         auto* f = g.form<GameForm>(WINDOW_GAME);
         if (g.scene() != SCENE_GAME || !f) return collect(), fail("no game screen");
         Player* p = EntityMgr::getInstance()->player;
@@ -174,25 +158,11 @@ protected:
         // The endoscope into the tooth and the inner page, when a target leads there.
         ItemWidget& scope = f->items[ITEM_NEIKUIJING];
         if (!scope.getTargets().empty()) {
-            const eng::Vec2 grab = gameform::centre(scope.getPicture());
-            const eng::Vec2 to = world(scope.getTargets().front()) - gameform::tipOffset(scope);
-            h().down(grab);
-            for (int i = 1; i <= 12; ++i) h().move(grab + (to - grab) * (float(i) / 12.0f));
-            for (int i = 0; i < 20 && !g.form<InsideForm>(WINDOW_INSIDE); ++i) h().move(to + eng::Vec2(float(i % 2), 0));
-            h().up(to);
+            gameform::openInnerView(h(), scope);
             h().seconds(1);
             auto* inside = g.form<InsideForm>(WINDOW_INSIDE);
             if (!inside) return collect(), fail("the endoscope does not open the inner view");
-            for (int round = 0; round < 20 && !inside->getBackButton()->isVisible(); ++round) {
-                MonsterWidget* next = gameform::nextInsideTarget(inside);
-                if (!next) {
-                    h().seconds(1);
-                    continue;
-                }
-                eng::ui::ImageView* lens = inside->getLens();
-                h().drag(lens->convertToWorldSpace(lens->getAnchorPointInPoints()), world(next), 0.3);
-                treat(inside->items[next->getRecord()->type], next, 12);
-            }
+            gameform::treatInnerPage(h(), inside);
             if (!inside->getBackButton()->isVisible()) return collect(), fail("the inner page is not cleared");
             h().seconds(1);
             h().tap(gameform::centre(inside->getBackButton()));
@@ -269,12 +239,7 @@ TEST_F(DamagedTree, TargetRecordsThatCannotBeTreatedAreLeftOut) {
          {{"(ID 10): field \"DoneNum\": 2147483647 hits: a target needs 1 to 100; the target is left out", 1},
           {"(ID 11): field \"DoneNum\": 0 hits", 1},
           {"(ID 12): field \"DoneNum\": -3 hits", 1}}},
-        {"every key but the ID missing", kMonster, monsters([](auto& d) {
-             forRecords(d, withId(20), [](rapidjson::Value& r, rapidjson::Document& doc) {
-                 r.SetObject();
-                 r.AddMember("ID", 20, doc.GetAllocator());
-             });
-         }),
+        {"every key but the ID missing", kMonster, monsters([](auto& d) { forRecords(d, withId(20), onlyTheId); }),
          {{"(ID 20): field \"Picture\": missing: nothing to treat; the target is left out", 1}}},
         {"a tool that is none", kMonster, monsters([](auto& d) {
              forRecords(d, withId(22), setInt("Type", 99));
@@ -294,15 +259,9 @@ TEST_F(DamagedTree, TargetRecordsThatCannotBeTreatedAreLeftOut) {
           {"(ID 57): field \"AppearMID\": names the target itself; it reveals nothing", 1},
           {"(ID 60): field \"AppearMID\": target 61 is revealed by record 35 already; it reveals nothing", 1},
           {"(ID 23): field \"AppearMID\": no target with ID 720 on page 0; it reveals nothing", 1}}},
-        {"a mode page without targets", kMonster, monsters([](auto& d) {
-             auto a = d.GetArray();
-             for (auto it = a.Begin(); it != a.End();) it = (*it)["SceneID"].GetInt() == 0 ? a.Erase(it) : it + 1;
-         }),
+        {"a mode page without targets", kMonster, monsters([](auto& d) { eraseRecords(d, onPage(0)); }),
          {{"config/Monster.json: page 0: no target to treat; it counts as cleared", 1}}},
-        {"no way into the tooth", kMonster, monsters([](auto& d) {
-             auto a = d.GetArray();
-             for (auto it = a.Begin(); it != a.End();) it = (*it)["ID"].GetInt() == 720 ? a.Erase(it) : it + 1;
-         }),
+        {"no way into the tooth", kMonster, monsters([](auto& d) { eraseRecords(d, withId(720)); }),
          {{"config/Monster.json: page 6: no endoscope target leads into it; it counts as cleared", 1},
           {"config/Monster.json: page 7", 0}}},
         {"nested 200,000 deep", kMonster, [] { return kDeep; },
@@ -336,12 +295,7 @@ TEST_F(DamagedTree, ToolRecordsThatCannotTreatAreLeftOutWithTheirTargets) {
           {"field \"Type\": tool 15 names no tool", 10},
           {"field \"Type\": tool 0 names no tool", 2},
           {"field \"AppearMID\": no target with ID 44", 2}}},
-        {"every key but the ID missing", kItem, items([](auto& d) {
-             forRecords(d, withId(27), [](rapidjson::Value& r, rapidjson::Document& doc) {
-                 r.SetObject();
-                 r.AddMember("ID", 27, doc.GetAllocator());
-             });
-         }),
+        {"every key but the ID missing", kItem, items([](auto& d) { forRecords(d, withId(27), onlyTheId); }),
          {{"field \"Type\": tool 27 has no trigger zone to reach it with; the target is left out", 3}}},
         {"nested 200,000 deep", kItem, [] { return kDeep; },
          {{"config/Item.json: not valid JSON (offset 256: nested deeper than 256 levels)", 1},

@@ -16,13 +16,6 @@ namespace fs = std::filesystem;
 
 namespace molaroo::check {
 
-std::string DataProblem::line() const {
-    std::string s = file;
-    if (!record.empty()) s += ": " + record;
-    if (!field.empty()) s += ": field \"" + field + "\"";
-    return s + ": " + what;
-}
-
 namespace {
 
 constexpr const char* kMonsterFile = "config/Monster.json";

@@ -7,15 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "Entity/RecordRules.h"
+
 namespace molaroo::check {
 
-struct DataProblem {
-    std::string file;    // e.g. "config/Monster.json"
-    std::string record;  // e.g. "record 17 (ID 701)"; empty for the whole file
-    std::string field;   // e.g. "YaID"; empty when no single field is at fault
-    std::string what;
-    std::string line() const;
-};
+// File, record, field and what is wrong; line() joins them as the game's own record lines do.
+using DataProblem = RecordProblem;
 
 // Checks the configuration files under assetRoot (a runtime asset tree: config/, picture/, Ani/ ...).
 std::vector<DataProblem> checkGameData(const std::string& assetRoot);
