@@ -1,8 +1,8 @@
 #include "Entity/MonsterList.h"
 
+#include "Entity/AniList.h"
 #include "Entity/ConfigDataCenter.h"
 #include "Entity/EntityMgr.h"
-#include "Entity/AniList.h"
 #include "Entity/ItemList.h"
 #include "Entity/JsonField.h"
 #include "Entity/Player.h"

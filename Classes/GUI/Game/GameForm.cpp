@@ -1,8 +1,8 @@
 #include "GUI/Game/GameForm.h"
 
 #include <cmath>
-#include <functional>
 #include <cstdio>
+#include <functional>
 
 #include "App/Chomper.h"
 #include "App/DesignSize.h"
