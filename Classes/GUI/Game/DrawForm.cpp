@@ -102,8 +102,9 @@ bool DrawForm::init() {
     }
     adornButton = seek<eng::ui::Button>(rootWidget, "Button_adron");
     if (adornButton) {
+        // Scaled once, as its neighbours are: a second factor on x would push it into the camera
+        // button on any window wider than 2:3.
         rescaleToScreen(adornButton);
-        adornButton->setPositionX(adornButton->getPositionX() * SCALE_W);
         adornButton->addTouchEventListener([this](eng::Ref* s, TouchType t) { onAdornButtonClicked(s, t); });
     }
     cameraButton = seek<eng::ui::Button>(rootWidget, "Button_camera");
@@ -132,10 +133,8 @@ bool DrawForm::init() {
         brushesButton = seek<eng::ui::Button>(brushPanel, "Button_brushes");
         pictureButton = seek<eng::ui::Button>(brushPanel, "Button_picture");
         undoButton = seek<eng::ui::Button>(brushPanel, "Button_undo");
-        for (eng::Node* b : {static_cast<eng::Node*>(eraserButton), static_cast<eng::Node*>(brushesButton),
-                             static_cast<eng::Node*>(pictureButton), static_cast<eng::Node*>(undoButton)}) {
-            rescaleToScreen(b);
-        }
+        // The buttons sit in the panel's own space, which its scale already widens with the screen;
+        // scaling their positions again would carry the last one past the right edge.
         if (eraserButton)
             eraserButton->addTouchEventListener([this](eng::Ref* s, TouchType t) { onEraserButtonClicked(s, t); });
         if (brushesButton) {

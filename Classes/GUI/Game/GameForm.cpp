@@ -159,6 +159,12 @@ bool GameForm::init() {
     }
     addChild(rootWidget, 1);
     rootWidget->addChild(bg, -2);
+    // The tray's pages are placed at rescaled positions, so their slides go rescaled distances: a
+    // page then lands where the first one stood on any screen width.
+    for (const char* slide : {"action_prop_first_second", "action_prop_second_third"}) {
+        if (eng::ui::Timeline* t = eng::ui::TimelineManager::getInstance()->getTimeline(kLayoutFile, slide))
+            t->scalePositions(SCALE_W, SCALE_H);
+    }
 
     lightOff = seek<eng::ui::ImageView>(rootWidget, "Image_light_off");
     lightOn = seek<eng::ui::ImageView>(rootWidget, "Image_light_on");

@@ -270,6 +270,8 @@ TOOL_ARMS = {
 SPIN = {8, 14}
 MIST = {10, 26}
 SHINE = {1, 13, 0, 7, 28, 16, 6, 17, 3, 9}
+# the tools that glide onto their target (clip, crown, needle): their working end lands on it
+DOCKING = {6, 16, 17}
 
 
 def ani_id(tool, slot):
@@ -312,7 +314,8 @@ def armatures():
                     mv["loop"] = False
         arms.append(arm)
     sheets = ["picture/game.plist"] + [f"picture/game_{m}.plist" for m in MODES.values()]
-    doc = {"version": 1, "frameRate": 60, "sheets": sheets, "armatures": arms}
+    # effect bones are keyed where they show (at the working end), not added to their rest place twice
+    doc = {"version": 1, "frameRate": 60, "sheets": sheets, "armatures": [gg.absolute_keys(a) for a in arms]}
     gg.out("Ani/GameMode/GameMode.ExportJson", json.dumps(doc, indent=1) + "\n")
     recs = []
     for t, (name, _, _) in TOOL_ARMS.items():
@@ -420,6 +423,9 @@ def write_records(anis):
         if r.get("ID") in TOOL_ARMS:
             t = r["ID"]
             r["AniID"] = "{%d,0,%d,%d}" % (ani_id(t, 0), ani_id(t, 2), ani_id(t, 3))
+            r["Trigger"] = gg.trigger_rect(t, TOOL_ARMS[t][1])
+            if t in DOCKING:
+                r["ConfigPos"] = gg.dock_offset(TOOL_ARMS[t][1])
         if r.get("ID") in TIPS:
             r["Tips"] = tip_name(r["ID"])
     # keep the key order of the records: AniID after SoundID
