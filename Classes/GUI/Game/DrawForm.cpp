@@ -233,6 +233,7 @@ void DrawForm::setDrawMode(bool on) {
 }
 
 void DrawForm::selectTool(eng::ui::Button* selected) {
+    selectedTool = selected;
     for (eng::ui::Button* b : {eraserButton, brushesButton, pictureButton})
         scaleTo(b, b == selected ? kSelectedScale : 1.0f);
 }
@@ -252,15 +253,15 @@ void DrawForm::selectBtnEraser() {
 void DrawForm::onBrushesButtonClicked(eng::Ref*, TouchType type) {
     if (type != TouchType::ENDED) return;
     buttonSound();
+    // The brushes take over only once a colour is chosen (setBrushColor): a picker closed without a
+    // choice leaves the tool that was acting.
     openPicker(UIFactory::getInstance()->showBrushForm());
-    selectTool(brushesButton);
 }
 
 void DrawForm::onPictureButtonClicked(eng::Ref*, TouchType type) {
     if (type != TouchType::ENDED) return;
     buttonSound();
     openPicker(UIFactory::getInstance()->showPictureForm());
-    selectTool(pictureButton);
 }
 
 void DrawForm::openPicker(Form* picker) {
@@ -278,6 +279,7 @@ void DrawForm::onUndoButtonClicked(eng::Ref* sender, TouchType type) {
 
 void DrawForm::setBrushColor() {
     lineMode = true;
+    selectTool(brushesButton);
     if (!board) return;
     int index = player() ? player()->brushIndex : 0;
     // The index comes from a picker; anything outside the table keeps the first colour.
@@ -289,6 +291,7 @@ void DrawForm::setBrushColor() {
 
 void DrawForm::setPictureImg() {
     lineMode = false;
+    selectTool(pictureButton);
     if (!board) return;
     int index = player() ? player()->pictureIndex : 0;
     if (index < 0 || index >= 9) index = 0;

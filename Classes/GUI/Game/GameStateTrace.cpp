@@ -125,7 +125,7 @@ void writeTargets(JsonWriter& w, eng::Node* parent, const InsideForm* inside = n
             put(w, "y", double(c.y));
             put(w, "w", double(r.size.width));
             put(w, "h", double(r.size.height));
-            if (inside) put(w, "underLens", inside->isUnderLens(c));
+            if (inside) put(w, "underLens", inside->isUnderLens(target));
             w.EndObject();
         }
     }
@@ -229,6 +229,14 @@ void writeGameScreenState(rapidjson::Writer<rapidjson::StringBuffer>& w) {
     writeTargets(w, form->kouqiang);
     // The hotpot mode's small tray, where the tweezers put what they pick.
     if (form->tuopan) putPoint(w, "tray", worldCentre(form->tuopan));
+    // The finger hint shown now: the name of the picture it points at, and where it is.
+    if (eng::Node* finger = form->getFingerHint(); finger && shown(finger) && finger->getParent()) {
+        w.Key("hint");
+        w.StartObject();
+        put(w, "on", finger->getParent()->getName());
+        putPoint(w, "at", finger->getParent()->convertToWorldSpace(finger->getPosition()));
+        w.EndObject();
+    }
     w.Key("patient");
     w.StartObject();
     put(w, "expression", form->playerControl ? form->playerControl->getExpression() : -1);
@@ -241,7 +249,11 @@ void writeGameScreenState(rapidjson::Writer<rapidjson::StringBuffer>& w) {
     w.EndObject();
     w.EndObject();
 
+    // The menu of the screen on top: the drawing screen's once it has come over the game screen.
     MenuControl* menu = form->menu;
+    if (auto* draw = dynamic_cast<DrawForm*>(UIManager::getInstance()->findForm(WINDOW_DRAW)); draw && draw->menu) {
+        menu = draw->menu;
+    }
     w.Key("menu");
     w.StartObject();
     put(w, "open", menu && menu->isOpen());
@@ -267,10 +279,10 @@ void writeDrawScreenState(rapidjson::Writer<rapidjson::StringBuffer>& w) {
     w.StartObject();
     put(w, "drawEnabled", form->drawEnabled);
     put(w, "lineMode", form->lineMode);
-    // The selected tool is the one drawn large.
+    // The tool that acts on the next stroke, which is the one drawn large.
     const char* tool = "brushes";
-    if (form->eraserButton && form->eraserButton->getScaleX() > 1.0f) tool = "eraser";
-    if (form->pictureButton && form->pictureButton->getScaleX() > 1.0f) tool = "picture";
+    if (form->selectedTool && form->selectedTool == form->eraserButton) tool = "eraser";
+    if (form->selectedTool && form->selectedTool == form->pictureButton) tool = "picture";
     put(w, "tool", std::string(tool));
     put(w, "undoSteps", form->board ? static_cast<int>(form->board->undoSteps()) : 0);
     const bool sticker = form->adornImage && form->adornImage->isVisible();

@@ -298,6 +298,10 @@ void ItemWidget::onItemRelease() {
     int sound = soundId(ITEM_SOUND_RELEASE);
     if (sound != -1) SoundManage::getInstance()->playSound(static_cast<RES_SOUND_ID>(sound));
     if (target) target->stopAnimation();
+    // The laser's smoke rises while it works and dies out once it is let go.
+    if (picture) {
+        if (auto* smoke = dynamic_cast<eng::ParticleSystem*>(picture->getChildByTag(kSmokeTag))) smoke->stopSystem();
+    }
 }
 
 // --- drag ----------------------------------------------------------------------------------------
@@ -543,7 +547,9 @@ void ItemWidget::checkHitMonster(float /*dt*/) {
     auto process = static_cast<EGameItemHitProcessId>(record ? record->processId : HIT_NONE);
     if (state == ITEM_STATE_HIT) {
         CheckTrigger();
-        if (target) target->onHitStart(this, process, true);
+        // Only a target still under the tool is worked on: one the tool has left (or that can no
+        // longer be treated) keeps what it has.
+        if (target && state == ITEM_STATE_HIT) target->onHitStart(this, process, true);
     }
     if (state == ITEM_STATE_TARGET) {
         if (target) target->onHitStart(this, process, true);
