@@ -42,6 +42,7 @@ void MonsterList::initMonsterList(const rapidjson::Value* root, const RecordRule
     // id would let one target's removal take another's record with it.
     const RecordRules::MonsterVerdict verdict = RecordRules::checkMonsters(*root, tools, animations);
     for (const RecordProblem& p : verdict.problems) ENG_LOGE("config", "%s", p.line().c_str());
+    emptied_.insert(verdict.emptiedPages.begin(), verdict.emptiedPages.end());
     for (rapidjson::SizeType i = 0; i < root->Size(); ++i) {
         auto* m = new Monster((*root)[i]);
         if (!verdict.keep[i]) {
@@ -140,6 +141,7 @@ void MonsterList::clearPage(int page) {
 void MonsterList::releaseMonsterList() {
     for (auto& [page, group] : pages_) deleteGroup(group);
     pages_.clear();
+    emptied_.clear();
 }
 
 std::map<int, size_t> MonsterList::countByPage() const {

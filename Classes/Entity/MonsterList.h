@@ -2,6 +2,7 @@
 // page posts "MonsterComplete".
 #pragma once
 #include <map>
+#include <set>
 #include <vector>
 
 #include <rapidjson/document.h>
@@ -43,9 +44,13 @@ public:
     void clearPage(int page);
     void releaseMonsterList();
 
+    // True when the file had targets for the page and the record rules kept none of them.
+    bool wasEmptied(int page) const { return emptied_.count(page) > 0; }
+
     // Number of targets on each page (the trace's state).
     std::map<int, size_t> countByPage() const;
 
 private:
     std::map<int, MonsterGroup*> pages_;  // owned, with their lists and targets
+    std::set<int> emptied_;
 };

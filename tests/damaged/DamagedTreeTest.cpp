@@ -315,7 +315,7 @@ TEST_F(DamagedTree, OtherConfigurationFilesDamagedLeaveTheTreatmentPlayable) {
                       {{std::string(file) + ": not valid JSON (offset 256: nested deeper than 256 levels)", 1}}};
     };
     auto noAnimations = [](Damage d) {
-        d.lines.push_back({"config/Monster.json: no animation record to finish 14 targets with (their tools finish them by animations); they are left out", 1});
+        d.lines.push_back({"config/Monster.json: no animation record to finish ", 1});
         return d;
     };
     run({

@@ -423,7 +423,8 @@ void GameForm::buildTargets() {
 
 // Pages that cannot be played count as cleared, so that the treatment goes on: a mode page without
 // targets (none in the file, or none the record rules kept) a moment after the screen opens, and the
-// inner page when no endoscope target leads into it, once the mode page is cleared.
+// inner page, once the mode page is cleared, when no endoscope target leads into it or the record
+// rules kept none of its targets (the way in closes with the mode page then).
 void GameForm::clearEmptyPage() {
     Player* p = player();
     const int mode = p ? p->curModeId : -1;
@@ -440,8 +441,10 @@ void GameForm::clearEmptyPage() {
         ENG_LOGE("config", "config/Monster.json: page %d: no target to treat; it counts as cleared", mode);
         clearLater(1.0f, [] { return true; }, mode);
     }
-    if (p->monsterList->getMonsterType(MONSTER_SCENE_INSIDE) && items[ITEM_NEIKUIJING].getTargets().empty()) {
-        ENG_LOGE("config", "config/Monster.json: page %d: no endoscope target leads into it; it counts as cleared", MONSTER_SCENE_INSIDE);
+    const bool noWayIn = items[ITEM_NEIKUIJING].getTargets().empty();
+    if (p->monsterList->getMonsterType(MONSTER_SCENE_INSIDE) && (noWayIn || p->monsterList->wasEmptied(MONSTER_SCENE_INSIDE))) {
+        ENG_LOGE("config", "config/Monster.json: page %d: %s; it counts as cleared", MONSTER_SCENE_INSIDE,
+                 noWayIn ? "no endoscope target leads into it" : "no target to treat");
         clearLater(1.0f, [mode] {
             Player* player = EntityMgr::getInstance()->player;
             return player && player->monsterList && !player->monsterList->getMonsterType(mode);

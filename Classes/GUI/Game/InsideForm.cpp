@@ -134,10 +134,9 @@ bool InsideForm::init() {
     // can be left at once.
     if (!group || group->empty()) {
         if (backButton) backButton->setVisible(true);
-        // A page that is there but empty (the record rules kept none of it) is cleared as it opens,
-        // so that it counts as a cleared page like a treated one.
+        // A page that is there but empty is cleared as it opens, so that it counts as a cleared page
+        // like a treated one.
         if (group) {
-            ENG_LOGE("config", "config/Monster.json: page %d: no target to treat; it counts as cleared", kInnerPage);
             runAction(eng::Sequence::create(eng::DelayTime::create(0.5f), eng::CallFunc::create([] {
                 Player* player = EntityMgr::getInstance()->player;
                 if (player && player->monsterList && player->monsterList->getMonsterType(kInnerPage))
