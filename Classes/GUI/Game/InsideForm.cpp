@@ -34,6 +34,8 @@ constexpr const char* kSource = "Classes/GUI/Game/InsideForm";
 constexpr const char* kLayoutFile = "UI_Game_Inner.json";
 constexpr const char* kCheckHitKey = "InsideForm::checkHitMonster";
 constexpr int kInnerPage = 6;
+// How long a cleared view without its back button stays before it closes (its effect has played).
+constexpr float kCloseWithoutButton = 1.5f;
 
 // The view's tools: picture name and tool type.
 struct InnerTool {
@@ -165,7 +167,8 @@ bool InsideForm::init() {
     coverClip->setInverted(true);
     coverClip->addChild(cover);
     coverClip->setStencil(lensStencil);
-    if (auto* panel = seek<eng::ui::Widget>(rootWidget, "Panel_geceng")) panel->addChild(coverClip);
+    // Without its panel the cover lies over the targets (on the background) and under the layout.
+    attach(seek<eng::ui::Widget>(rootWidget, "Panel_geceng"), coverClip, this, 0);
     if (lens) lensStencil->setPosition(coverClip->convertToNodeSpace(lens->convertToWorldSpace(lens->getAnchorPointInPoints())));
 
     lensHint = p ? p->getAnimationArmature(kLensHintAniId) : nullptr;
@@ -333,7 +336,13 @@ void InsideForm::checkHitMonster(float dt) {
 
 void InsideForm::playCompleteAction(eng::Ref*) {
     GameForm::playPageClearedEffect(this);
-    if (backButton) backButton->setVisible(true);
+    if (backButton) {
+        backButton->setVisible(true);
+    } else {
+        // Without a back button the cleared view takes the player back by itself.
+        scheduleOnce([this](float) { onReturnButtonClicked(nullptr, TouchType::ENDED); }, kCloseWithoutButton,
+                     "closeWithoutButton");
+    }
 }
 
 void InsideForm::onReturnButtonClicked(eng::Ref*, TouchType type) {

@@ -82,7 +82,7 @@ bool WellDoneForm::init() {
             roleSheets_ = layer;
             ScreenSheets::open(roleSheets_, screen);
         }
-        eng::Node* holder = bgImage ? bgImage->getChildByName("Node_role") : nullptr;
+        eng::Node* holder = seekWidget(bgImage, "Node_role");
         if (eng::Armature* role = playArmatureAt(holder, kRoleAniPerPatient * p->curRoleId + kRoleLaughAni)) {
             role->setScale(kRoleScale);
             for (eng::Bone* bone : role->getBones()) {
