@@ -1,5 +1,7 @@
 #include "GUI/ScreenSheets.h"
 
+#include <algorithm>
+
 #include "Entity/ConfigDataCenter.h"
 #include "eng/FileUtils.h"
 #include "eng/Log.h"
@@ -10,6 +12,9 @@ namespace ScreenSheets {
 namespace {
 constexpr const char* kSceneLayer = "scene";
 constexpr const char* kList = "config/sheets.json";
+constexpr const char* kGather = "config/gather.json";
+// Where the tree keeps its sheets, for when the lists cannot say which to load.
+constexpr const char* kSheetFolders[] = {"picture", "spine"};
 constexpr const char* kAhead = "ahead";
 
 // Adds the name v to out; `what` names it in the error lines. A name that would leave the asset tree
@@ -49,11 +54,31 @@ const rapidjson::Value* entryIn(const rapidjson::Value* all, const std::string& 
     return it == all->MemberEnd() ? nullptr : &it->value;
 }
 
-// The shipped list; a tree without it (a test's own assets) has no per-screen sheets, so everything
-// loads on demand.
+// The shipped list, or null when it cannot be used: missing, broken or not an object (said once a
+// run, and then every sheet of the tree is shared instead: see sharedSheets).
 const rapidjson::Value* shippedList() {
-    if (!eng::FileUtils::getInstance()->isFileExist(kList)) return nullptr;
-    return ConfigDataCenter::getInstance()->sheets();
+    auto* config = ConfigDataCenter::getInstance();
+    if (config->complained(kList)) return nullptr;
+    const bool exists = eng::FileUtils::getInstance()->isFileExist(kList);
+    const rapidjson::Value* all = exists ? config->sheets() : nullptr;
+    if (all && all->IsObject()) return all;
+    config->complain(kList);
+    ENG_LOGE("ScreenSheets", "%s: %s; every sheet of the tree is loaded for every screen instead", kList,
+             !exists ? "missing" : all ? "not an object of screens" : "unreadable");
+    return nullptr;
+}
+
+// The gather list, or null (said once a run) when it is missing, broken or not an array.
+const rapidjson::Value* gatherList() {
+    auto* config = ConfigDataCenter::getInstance();
+    if (config->complained(kGather)) return nullptr;
+    const bool exists = eng::FileUtils::getInstance()->isFileExist(kGather);
+    const rapidjson::Value* gather = exists ? config->gather() : nullptr;
+    if (gather && gather->IsArray()) return gather;
+    config->complain(kGather);
+    ENG_LOGE("ScreenSheets", "%s: %s; every sheet of the tree is loaded for every screen instead", kGather,
+             !exists ? "missing" : gather ? "not an array of sheets" : "unreadable");
+    return nullptr;
 }
 }  // namespace
 
@@ -73,14 +98,24 @@ std::vector<std::string> sharedSheetsIn(const rapidjson::Value* gather) {
     for (const auto& entry : gather->GetArray()) {
         if (!entry.IsObject()) continue;
         auto file = entry.FindMember("File");
-        if (file != entry.MemberEnd()) addName(file->value, "config/gather.json", "File", out);
+        if (file != entry.MemberEnd()) addName(file->value, kGather, "File", out);
     }
     return out;
 }
 
 std::vector<std::string> sheetsOf(const std::string& screen) { return sheetsIn(shippedList(), screen); }
 
-std::vector<std::string> sharedSheets() { return sharedSheetsIn(ConfigDataCenter::getInstance()->gather()); }
+std::vector<std::string> sharedSheets() {
+    const rapidjson::Value* gather = gatherList();
+    std::vector<std::string> out = sharedSheetsIn(gather);
+    // Without both lists nothing says which screen draws which sheet: all of them stay resident, so
+    // that every picture is still found.
+    if (gather && shippedList()) return out;
+    for (const char* folder : kSheetFolders)
+        for (std::string& sheet : eng::FileUtils::getInstance()->listAssetFolder(folder, ".plist"))
+            if (std::find(out.begin(), out.end(), sheet) == out.end()) out.push_back(std::move(sheet));
+    return out;
+}
 
 void enterScene(const std::string& scene) {
     auto* cache = eng::SpriteFrameCache::getInstance();
