@@ -34,6 +34,7 @@
 #include "eng/ui/ImageView.h"
 #include "eng/ui/Widget.h"
 #include "front/FrontTestSupport.h"
+#include "gameform/TreatmentSupport.h"
 
 namespace {
 
@@ -175,6 +176,33 @@ protected:
         }
     }
 
+    // Treats the inner view's targets one by one, the lens over each, until its back button shows.
+    void clearInside(InsideForm* inside) {
+        for (int round = 0; round < 12 && formOf(WINDOW_INSIDE) == inside; ++round) {
+            if (shown(inside->getBackButton())) return;
+            MonsterWidget* next = gameform::nextInsideTarget(inside);
+            ItemWidget* tool = next ? &inside->items[next->getRecord()->type] : nullptr;
+            if (!tool || !tool->isBound() || !inside->getLens()) {
+                h().seconds(1.0);
+                continue;
+            }
+            eng::RefPtr<MonsterWidget> hold(next);  // the game removes it when it is done
+            eng::ui::ImageView* lens = inside->getLens();
+            h().drag(lens->convertToWorldSpace(lens->getAnchorPointInPoints()), gameform::world(next), 0.3);
+            const eng::Vec2 grab = centre(tool->getPicture()), offset = gameform::tipOffset(*tool);
+            h().down(grab);
+            eng::Vec2 at = gameform::world(next) - offset;
+            for (int i = 1; i <= 6; ++i) h().move(grab + (at - grab) * (float(i) / 6.0f));
+            for (int f = 0; f < 360 && next->getRecord() && next->getRemaining() > 0; ++f) {
+                if (next->getParent()) at = gameform::world(next) - offset + eng::Vec2(float(f % 2), 0);
+                h().move(at);
+            }
+            h().up(at);
+            h().seconds(1.2);
+        }
+        h().dump();
+    }
+
     Game& start(OrbJniDesktop::Answers host = {}) {
         Game& g = boot(1, std::move(host), front_, [] { return false; });
         g.until(SCENE_HOME);
@@ -295,6 +323,7 @@ protected:
                     playTools(inside->items);
                     h().seconds(1.0);
                     h().dump();
+                    clearInside(inside);
                 }
                 tapNamed("Button_back");
                 h().seconds(1.0);
@@ -414,16 +443,25 @@ protected:
         }
     }
 
-    // After a step: the back key still works wherever it ended, and the game is in a known scene.
-    void settle() {
-        for (int i = 0; i < 3 && !h().ended(); ++i) {
-            h().backKey();
-            h().seconds(0.6);
-            tapNamed("Button_no");
-            h().seconds(0.6);
+    // After a step the player can still go home: by the inner view's or the wheel's back button, the
+    // well-done card's buttons, the leave question or the back key, whichever the screen offers. False when that does not get there.
+    bool leavesForHome() {
+        for (int i = 0; i < 6 && run_.scene() != SCENE_HOME && !h().ended(); ++i) {
+            auto* done = run_.form<WellDoneForm>(WINDOW_WELL_DONE);
+            auto* inside = run_.form<InsideForm>(WINDOW_INSIDE);
+            if (inside && shown(inside->getBackButton())) {
+                tapNode(inside->getBackButton());
+            } else if (run_.scene() == SCENE_MODE_SELECT) {
+                tapNamed("Button_back");  // the wheel has no back rule, only its own button
+            } else if (done && (shown(done->resetButton) || shown(done->nextButton))) {
+                tapNode(shown(done->resetButton) ? done->resetButton : done->nextButton);
+            } else if (!formOf(WINDOW_MESSAGE_BOX) || !tapNamed("Button_yes")) {
+                h().backKey();
+            }
+            h().seconds(1.0);
+            run_.until(run_.scene(), 120);
         }
-        const int scene = run_.scene();
-        EXPECT_TRUE(scene >= SCENE_LOGO && scene <= SCENE_GAME) << scene;
+        return run_.scene() == SCENE_HOME;
     }
 
     // Lines of the trace's log events that contain needle.
@@ -431,6 +469,18 @@ protected:
         size_t n = 0;
         for (const auto& l : run_.harness->traceOf("log")) n += l.find(needle) != std::string::npos;
         return n;
+    }
+
+    // The way home is there, except where the gap takes it away and the screen has no back rule: the
+    // wheel without its buttons, the leave question without its yes.
+    void settle(const std::string& file, const std::string& name) {
+        if (leavesForHome()) return;
+        const bool stuckAllowed = (file == "UI_Mode_Select.json" && run_.scene() == SCENE_MODE_SELECT) ||
+                                  (file == "UI_MessageBox.json" && (name.empty() || name == "Button_yes"));
+        if (stuckAllowed) return;
+        std::string forms;
+        for (const std::string& f : UIManager::getInstance()->formNames()) forms += " " + f;
+        ADD_FAILURE() << "cannot go home from scene " << run_.scene() << ", forms:" << forms;
     }
 
     std::string front_;
@@ -470,7 +520,7 @@ TEST_P(LayoutGaps, EachLookedUpNameMissingAndChildrenNotAnArray) {
             play(s);
             // The line naming the layout file and the widget.
             EXPECT_GE(logged("no widget \\\"" + name + "\\\" in " + layout.file), 1u);
-            settle();
+            settle(layout.file, name);
         }
     }
 
@@ -479,7 +529,7 @@ TEST_P(LayoutGaps, EachLookedUpNameMissingAndChildrenNotAnArray) {
         SCOPED_TRACE(std::string(layout.file) + " with children that are not an array, " + kStepNames[s]);
         play(s);
         EXPECT_GE(logged(std::string(layout.file) + ": /children: expected an array of widgets"), 1u);
-        settle();
+        settle(layout.file, "");
     }
     std::string list;
     for (const auto& entry : names) list += " " + entry.first;

@@ -34,7 +34,7 @@ constexpr const char* kSource = "Classes/GUI/Game/InsideForm";
 constexpr const char* kLayoutFile = "UI_Game_Inner.json";
 constexpr const char* kCheckHitKey = "InsideForm::checkHitMonster";
 constexpr int kInnerPage = 6;
-// How long a cleared view without its back button stays before it closes (its effect has played).
+// How long a view without its back button stays, once it is cleared or cannot be, before it closes.
 constexpr float kCloseWithoutButton = 1.5f;
 
 // The view's tools: picture name and tool type.
@@ -132,10 +132,12 @@ bool InsideForm::init() {
     const eng::Vec2 o = background_->convertToNodeSpace(background_->getPosition());
     Player* p = player();
     MonsterGroup* group = (p && p->monsterList) ? p->monsterList->getMonsterType(kInnerPage) : nullptr;
-    // A page without targets (cleared before, or none in the file) has nothing to treat: the view
-    // can be left at once.
+    // A page without targets (cleared before, or none in the file) has nothing to treat, and one
+    // without its lens or one of its tools cannot be cleared: the view can be left at once.
+    bool unfinishable = !lens;
+    for (const InnerTool& tool : kTools) unfinishable = unfinishable || !items[tool.type].isBound();
+    if (!group || group->empty() || unfinishable) offerWayBack();
     if (!group || group->empty()) {
-        if (backButton) backButton->setVisible(true);
     } else {
         for (auto& [type, list] : *group) {
             if (!list) continue;
@@ -336,13 +338,17 @@ void InsideForm::checkHitMonster(float dt) {
 
 void InsideForm::playCompleteAction(eng::Ref*) {
     GameForm::playPageClearedEffect(this);
+    offerWayBack();
+}
+
+void InsideForm::offerWayBack() {
     if (backButton) {
         backButton->setVisible(true);
-    } else {
-        // Without a back button the cleared view takes the player back by itself.
-        scheduleOnce([this](float) { onReturnButtonClicked(nullptr, TouchType::ENDED); }, kCloseWithoutButton,
-                     "closeWithoutButton");
+        return;
     }
+    // Without a back button the view takes the player back by itself.
+    scheduleOnce([this](float) { onReturnButtonClicked(nullptr, TouchType::ENDED); }, kCloseWithoutButton,
+                 "closeWithoutButton");
 }
 
 void InsideForm::onReturnButtonClicked(eng::Ref*, TouchType type) {

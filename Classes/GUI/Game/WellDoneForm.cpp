@@ -123,7 +123,9 @@ bool WellDoneForm::init() {
                                     })));
     celebrate();
 
-    if (Player* p = player()) p->backKeyEnabled = false;
+    // The back key waits for an answer on the card; a card without either button leaves it on, so
+    // the leave question still takes the player on.
+    if (Player* p = player(); p && (resetButton || nextButton)) p->backKeyEnabled = false;
     return true;
 }
 
