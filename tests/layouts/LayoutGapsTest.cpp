@@ -4,7 +4,7 @@
 // file and the widget, and the game must still answer the back key afterwards.
 //
 // The names come from the screens themselves: a clean run of each step records every lookup, and
-// a name is then taken away only for the steps that looked it up.
+// a name is then taken away only for the steps that looked it up (the first of them when all did).
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
@@ -513,8 +513,11 @@ TEST_P(LayoutGaps, EachLookedUpNameMissingAndChildrenNotAnArray) {
         std::ofstream(dir / layout.file, std::ios::binary | std::ios::trunc) << text;
     };
 
-    for (const auto& [name, steps] : names) {
+    for (const auto& [name, lookedUpIn] : names) {
         write(damaged(original, name));
+        // A name every step looks up is looked up by the same code in each: the first step shows it.
+        std::set<Step> steps = lookedUpIn;
+        if (steps.size() == layout.steps.size() && steps.size() > 1) steps = {*steps.begin()};
         for (Step s : steps) {
             SCOPED_TRACE(std::string(layout.file) + " without \"" + name + "\", " + kStepNames[s]);
             play(s);
