@@ -54,32 +54,26 @@ const rapidjson::Value* entryIn(const rapidjson::Value* all, const std::string& 
     return it == all->MemberEnd() ? nullptr : &it->value;
 }
 
-// The shipped list, or null when it cannot be used: missing, broken or not an object (said once a
-// run, and then every sheet of the tree is shared instead: see sharedSheets).
-const rapidjson::Value* shippedList() {
+// A list file, or null when it cannot be used: missing, broken or not of its shape (an object, or
+// an array). Said once a run; then every sheet of the tree is shared instead (see sharedSheets).
+const rapidjson::Value* usableList(const char* file, const rapidjson::Value* (ConfigDataCenter::*read)(),
+                                   bool object) {
     auto* config = ConfigDataCenter::getInstance();
-    if (config->complained(kList)) return nullptr;
-    const bool exists = eng::FileUtils::getInstance()->isFileExist(kList);
-    const rapidjson::Value* all = exists ? config->sheets() : nullptr;
-    if (all && all->IsObject()) return all;
-    config->complain(kList);
-    ENG_LOGE("ScreenSheets", "%s: %s; every sheet of the tree is loaded for every screen instead", kList,
-             !exists ? "missing" : all ? "not an object of screens" : "unreadable");
+    if (config->complained(file)) return nullptr;
+    const bool exists = eng::FileUtils::getInstance()->isFileExist(file);
+    const rapidjson::Value* list = exists ? (config->*read)() : nullptr;
+    if (list && (object ? list->IsObject() : list->IsArray())) return list;
+    config->complain(file);
+    const char* why = !exists ? "missing"
+                      : !list ? "unreadable"
+                      : object ? "not an object of screens"
+                               : "not an array of sheets";
+    ENG_LOGE("ScreenSheets", "%s: %s; every sheet of the tree is loaded for every screen instead", file, why);
     return nullptr;
 }
 
-// The gather list, or null (said once a run) when it is missing, broken or not an array.
-const rapidjson::Value* gatherList() {
-    auto* config = ConfigDataCenter::getInstance();
-    if (config->complained(kGather)) return nullptr;
-    const bool exists = eng::FileUtils::getInstance()->isFileExist(kGather);
-    const rapidjson::Value* gather = exists ? config->gather() : nullptr;
-    if (gather && gather->IsArray()) return gather;
-    config->complain(kGather);
-    ENG_LOGE("ScreenSheets", "%s: %s; every sheet of the tree is loaded for every screen instead", kGather,
-             !exists ? "missing" : gather ? "not an array of sheets" : "unreadable");
-    return nullptr;
-}
+const rapidjson::Value* shippedList() { return usableList(kList, &ConfigDataCenter::sheets, true); }
+const rapidjson::Value* gatherList() { return usableList(kGather, &ConfigDataCenter::gather, false); }
 }  // namespace
 
 std::vector<std::string> sheetsIn(const rapidjson::Value* all, const std::string& screen) {

@@ -35,6 +35,7 @@
 #include "eng/ui/Widget.h"
 #include "front/FrontTestSupport.h"
 #include "gameform/TreatmentSupport.h"
+#include "support/ScreenTouch.h"
 
 namespace {
 
@@ -43,18 +44,8 @@ using TouchType = eng::ui::Widget::TouchEventType;
 
 Form* formOf(WINDOW_ID id) { return UIManager::getInstance()->findForm(id); }
 
-eng::Vec2 centre(const eng::Node* node) {
-    const eng::Size s = node->getContentSize();
-    return node->convertToWorldSpace(eng::Vec2(s.width / 2, s.height / 2));
-}
-bool shown(const eng::Node* n) { return n && n->isVisibleInTree(); }
-
-template <class F>
-void walk(eng::Node* node, F&& visit) {
-    if (!node) return;
-    visit(node);
-    for (eng::Node* child : node->getChildren()) walk(child, visit);
-}
+using testsupport::centre;
+using testsupport::shown;
 
 // The screens a step plays; each step starts from a fresh boot.
 enum Step {
@@ -131,25 +122,15 @@ protected:
     }
     runner::Harness& h() { return run_.h(); }
 
-    bool tapNamed(const char* name) {
-        auto p = h().findNode(name);
-        if (p) h().tap(*p);
-        return p.has_value();
-    }
-    void tapNode(eng::Node* n) {
-        if (shown(n)) h().tap(centre(n));
-    }
+    bool tapNamed(const char* name) { return testsupport::tapNamed(h(), name); }
+    void tapNode(eng::Node* n) { testsupport::tapNode(h(), n); }
     // Taps every widget of the form that takes touches now, one after the other, while the form is
     // open, with the state written after each.
     void poke(WINDOW_ID id) {
         Form* form = formOf(id);
         if (!form) return;
         std::vector<eng::Vec2> at;
-        walk(form, [&](eng::Node* node) {
-            auto* w = dynamic_cast<eng::ui::Widget*>(node);
-            if (w && w->isTouchEnabled() && w->isEnabled() && w->getContentSize().width > 0 && w->isVisibleInTree())
-                at.push_back(centre(w));
-        });
+        for (eng::ui::Widget* w : testsupport::touchableWidgets(form)) at.push_back(centre(w));
         for (const eng::Vec2& p : at) {
             if (formOf(id) != form) return;
             h().tap(p);
@@ -215,6 +196,7 @@ protected:
         h().seconds(1.0);
         return g.form<GameForm>(WINDOW_GAME);
     }
+    static void addToScene(Form* form, int z = 0) { Chomper::getInstance()->curScene->addChild(form, z); }
     static void turnPage(GameForm* game) {
         if (game && game->forwardButton) game->onNextButtonClicked(game->forwardButton, TouchType::ENDED);
     }
@@ -337,7 +319,7 @@ protected:
                     if (which == 0) tapNode(game->yanseButton);
                     if (which == 1) tapNode(game->tuanButton);
                     if (which == 2)
-                        if (Form* ya = UIFactory::getInstance()->showYaSelectForm(3)) Chomper::getInstance()->curScene->addChild(ya);
+                        if (Form* ya = UIFactory::getInstance()->showYaSelectForm(3)) addToScene(ya);
                     h().seconds(0.8);
                     h().dump();
                     for (WINDOW_ID id : {WINDOW_YANSE_SELECT, WINDOW_TUAN_SELECT, WINDOW_YA_SELECT}) poke(id);
@@ -387,7 +369,7 @@ protected:
                 Game& g = start();
                 GameForm* game = toGame(g, 0);
                 if (Form* photo = game ? UIFactory::getInstance()->showPhotoForm(game) : nullptr)
-                    Chomper::getInstance()->curScene->addChild(photo);
+                    addToScene(photo);
                 h().seconds(0.8);
                 h().dump();
                 for (const char* b : {"Button_photo", "Button_yes", "Button_email", "Button_close"}) {
@@ -400,7 +382,7 @@ protected:
             case WELL_DONE: {
                 Game& g = start();
                 toGame(g, 0);
-                if (Form* done = UIFactory::getInstance()->showWellDoneForm()) Chomper::getInstance()->curScene->addChild(done, 100);
+                if (Form* done = UIFactory::getInstance()->showWellDoneForm()) addToScene(done, 100);
                 h().seconds(1.5);
                 h().dump();
                 if (auto* done = g.form<WellDoneForm>(WINDOW_WELL_DONE)) tapNode(done->resetButton);
@@ -444,7 +426,8 @@ protected:
     }
 
     // After a step the player can still go home: by the inner view's or the wheel's back button, the
-    // well-done card's buttons, the leave question or the back key, whichever the screen offers. False when that does not get there.
+    // well-done card's buttons, the leave question or the back key, whichever the screen offers.
+    // False when that does not get there.
     bool leavesForHome() {
         for (int i = 0; i < 6 && run_.scene() != SCENE_HOME && !h().ended(); ++i) {
             auto* done = run_.form<WellDoneForm>(WINDOW_WELL_DONE);
