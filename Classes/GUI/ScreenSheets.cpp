@@ -55,12 +55,15 @@ const rapidjson::Value* entryIn(const rapidjson::Value* all, const std::string& 
 }
 
 // A list file, or null when it cannot be used: missing, broken or not of its shape (an object, or
-// an array). Said once a run; then every sheet of the tree is shared instead (see sharedSheets).
+// an array). Said once a run; then every sheet of the tree is shared instead (see sharedSheets). A
+// missing file is said only when reportMissing: a form made outside a running game (a test's own
+// tree) asks for its sheets too, and has none.
 const rapidjson::Value* usableList(const char* file, const rapidjson::Value* (ConfigDataCenter::*read)(),
-                                   bool object) {
+                                   bool object, bool reportMissing) {
     auto* config = ConfigDataCenter::getInstance();
     if (config->complained(file)) return nullptr;
     const bool exists = eng::FileUtils::getInstance()->isFileExist(file);
+    if (!exists && !reportMissing) return nullptr;
     const rapidjson::Value* list = exists ? (config->*read)() : nullptr;
     if (list && (object ? list->IsObject() : list->IsArray())) return list;
     config->complain(file);
@@ -72,8 +75,10 @@ const rapidjson::Value* usableList(const char* file, const rapidjson::Value* (Co
     return nullptr;
 }
 
-const rapidjson::Value* shippedList() { return usableList(kList, &ConfigDataCenter::sheets, true); }
-const rapidjson::Value* gatherList() { return usableList(kGather, &ConfigDataCenter::gather, false); }
+const rapidjson::Value* shippedList(bool reportMissing) {
+    return usableList(kList, &ConfigDataCenter::sheets, true, reportMissing);
+}
+const rapidjson::Value* gatherList() { return usableList(kGather, &ConfigDataCenter::gather, false, true); }
 }  // namespace
 
 std::vector<std::string> sheetsIn(const rapidjson::Value* all, const std::string& screen) {
@@ -97,14 +102,14 @@ std::vector<std::string> sharedSheetsIn(const rapidjson::Value* gather) {
     return out;
 }
 
-std::vector<std::string> sheetsOf(const std::string& screen) { return sheetsIn(shippedList(), screen); }
+std::vector<std::string> sheetsOf(const std::string& screen) { return sheetsIn(shippedList(false), screen); }
 
 std::vector<std::string> sharedSheets() {
     const rapidjson::Value* gather = gatherList();
     std::vector<std::string> out = sharedSheetsIn(gather);
     // Without both lists nothing says which screen draws which sheet: all of them stay resident, so
     // that every picture is still found.
-    if (gather && shippedList()) return out;
+    if (gather && shippedList(true)) return out;
     for (const char* folder : kSheetFolders)
         for (std::string& sheet : eng::FileUtils::getInstance()->listAssetFolder(folder, ".plist"))
             if (std::find(out.begin(), out.end(), sheet) == out.end()) out.push_back(std::move(sheet));
@@ -118,7 +123,7 @@ void enterScene(const std::string& scene) {
     // The screens that usually come next are decoded on the worker while this one runs, so entering
     // one only uploads.
     std::vector<std::string> ahead;
-    const rapidjson::Value* all = shippedList();
+    const rapidjson::Value* all = shippedList(false);
     for (const std::string& screen : aheadIn(all, scene))
         for (std::string& sheet : sheetsIn(all, screen)) ahead.push_back(std::move(sheet));
     if (!ahead.empty()) cache->preloadSheets(ahead);

@@ -137,8 +137,7 @@ bool InsideForm::init() {
     bool unfinishable = !lens;
     for (const InnerTool& tool : kTools) unfinishable = unfinishable || !items[tool.type].isBound();
     if (!group || group->empty() || unfinishable) offerWayBack();
-    if (!group || group->empty()) {
-    } else {
+    if (group && !group->empty()) {
         for (auto& [type, list] : *group) {
             if (!list) continue;
             for (Monster* record : *list) {
