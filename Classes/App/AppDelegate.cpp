@@ -30,9 +30,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     }
     director->setAnimationInterval(1.0 / 60.0);
 
-    eng::Size frame = view ? view->getFrameSize() : eng::Size(DEFAULT_W, DEFAULT_H);
-    computeDesignSize(frame.width, frame.height);
-    if (view) view->setDesignResolutionSize(DEFAULT_W, DEFAULT_H, eng::ResolutionPolicy::SHOW_ALL);
+    fitDesignToWindow(view, true);
 
     installGameTraceState();
     Chomper::getInstance()->onGameInit();
@@ -42,3 +40,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
 void AppDelegate::applicationDidEnterBackground() { eng::Director::getInstance()->stopAnimation(); }
 
 void AppDelegate::applicationWillEnterForeground() { eng::Director::getInstance()->startAnimation(); }
+
+void AppDelegate::applicationScreenSizeChanged(int, int) {
+    fitDesignToWindow(eng::Director::getInstance()->getOpenGLView(), false);
+}

@@ -15,4 +15,6 @@ public:
     // Stops and restarts the frame loop; sound is left alone.
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
+    // Keeps the design size and fits it, centred and whole, into the new window.
+    void applicationScreenSizeChanged(int width, int height) override;
 };

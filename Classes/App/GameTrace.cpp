@@ -56,4 +56,7 @@ std::string gameTraceState() {
     return std::string(buf.GetString(), buf.GetSize());
 }
 
-void installGameTraceState() { eng::trace::setStateProvider(gameTraceState); }
+void installGameTraceState() {
+    eng::trace::setStateProvider(gameTraceState);
+    eng::trace::setOutlineProvider(gameScreenOutlines);
+}

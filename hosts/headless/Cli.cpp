@@ -24,7 +24,7 @@ bool parseInt(const std::string& s, T& out) {
 
 const char* cliUsage() {
     return "usage: molaroo [--headless] [--renderer gl|null] [--size WxH] [--script FILE] [--trace FILE]\n"
-           "               [--data DIR] [--host FILE] [--seed N] [--frames N] [--assets DIR]\n";
+           "               [--data DIR] [--host FILE] [--seed N] [--frames N] [--assets DIR] [--outlines]\n";
 }
 
 std::optional<CliOptions> parseCli(const std::vector<std::string>& args, std::string& error, bool& help) {
@@ -53,6 +53,8 @@ std::optional<CliOptions> parseCli(const std::vector<std::string>& args, std::st
             return o;
         } else if (arg == "--headless") {
             o.headless = true;
+        } else if (arg == "--outlines") {
+            o.outlines = true;
         } else if (arg == "--renderer") {
             if (!needValue()) return std::nullopt;
             if (value == "gl") o.nullRenderer = false;
@@ -189,6 +191,7 @@ int runCli(const std::vector<std::string>& args, const CliEnv& env) {
     if (live) options.stateOut = stdout;
     options.keepTrace = false;
     options.maxFrames = cli->frames;
+    options.outlines = cli->outlines;
     if (cli->headless) {
         options.surface = cli->nullRenderer ? SurfaceKind::Null : SurfaceKind::GL;
         options.width = cli->width, options.height = cli->height;

@@ -1,6 +1,6 @@
 // The molaroo command line:
 //   molaroo [--headless] [--renderer gl|null] [--size WxH] [--script FILE] [--trace FILE]
-//           [--data DIR] [--host FILE] [--seed N] [--frames N] [--assets DIR]
+//           [--data DIR] [--host FILE] [--seed N] [--frames N] [--assets DIR] [--outlines]
 // Exit codes: 0 the run ended normally, 1 the program could not start (or the asset tree is missing or
 // empty, or the trace could not be written whole), 2 bad arguments, a bad --host
 // file or a bad script (with "script:LINE: message" on stderr).
@@ -20,6 +20,7 @@ struct CliOptions {
     bool nullRenderer = false;
     int width = 720, height = 1280;
     bool sizeGiven = false;
+    bool outlines = false;  // draw trigger zones and hit rectangles over the screen
     std::string script, trace, data, host, assets;
     uint64_t seed = 1;
     int64_t frames = -1;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <climits>
 #include <cstring>
 
 #include <rapidjson/document.h>
@@ -11,6 +12,7 @@
 
 #include "Orb/OrbJni.h"
 #include "eng/Director.h"
+#include "eng/DrawNode.h"
 #include "eng/EventDispatcher.h"
 #include "eng/FileUtils.h"
 #include "eng/GLView.h"
@@ -32,6 +34,32 @@ Harness* g_current = nullptr;
 // The layouts are made for 640 by 960; `launch` reports the design size against it.
 constexpr float kLayoutW = 640.f, kLayoutH = 960.f;
 
+// Draws the game's outlines (trigger zones, hit rectangles) over the whole scene. It asks for them at
+// draw time, after the frame's input and actions have moved everything.
+class OutlineLayer : public eng::DrawNode {
+public:
+    static constexpr const char* kName = "__outlines";
+    static OutlineLayer* create() {
+        auto* n = new OutlineLayer();
+        if (!n->init()) {
+            delete n;
+            return nullptr;
+        }
+        n->setName(kName);
+        n->setLineWidth(3);
+        n->autorelease();
+        return n;
+    }
+    void draw(eng::Renderer& renderer, const eng::AffineTransform& worldTransform) override {
+        clear();
+        for (const eng::trace::Outline& o : eng::trace::collectOutlines()) {
+            const eng::Rect& r = o.rect;
+            drawRect(r.origin, eng::Vec2(r.origin.x + r.size.width, r.origin.y + r.size.height), o.color);
+        }
+        DrawNode::draw(renderer, worldTransform);
+    }
+};
+
 std::string num(double v) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.7g", v);
@@ -39,6 +67,15 @@ std::string num(double v) {
 }
 
 std::string pair(double a, double b) { return "[" + num(a) + "," + num(b) + "]"; }
+
+// Where the design area lies in the window: [x, y, w, h] in pixels from the bottom-left corner.
+std::string viewportText(const eng::GLView* view) {
+    if (!view) return "[0,0,0,0]";
+    const eng::Rect& v = view->getViewPortRect();
+    // To a thousandth of a pixel: float noise of the centring (a -0.00006) is not a bar.
+    auto px = [](float f) { return num(std::round(double(f) * 1000.0) / 1000.0 + 0.0); };
+    return "[" + px(v.origin.x) + "," + px(v.origin.y) + "," + px(v.size.width) + "," + px(v.size.height) + "]";
+}
 
 const char* prioName(eng::LogPriority p) { return p == eng::LogPriority::Warn ? "warn" : "error"; }
 
@@ -134,7 +171,8 @@ bool Harness::boot(const AppFactory& factory, std::string& error) {
     const eng::Size design = director->getWinSize();
     eng::trace::emit("launch", {{"window", eng::trace::Raw{pair(frame.width, frame.height)}},
                                 {"design", eng::trace::Raw{pair(design.width, design.height)}},
-                                {"scale", eng::trace::Raw{pair(design.width / kLayoutW, design.height / kLayoutH)}}});
+                                {"scale", eng::trace::Raw{pair(design.width / kLayoutW, design.height / kLayoutH)}},
+                                {"viewport", eng::trace::Raw{viewportText(surface_->view())}}});
     lastWall_ = surface_->nowSeconds();
     return true;
 }
@@ -195,15 +233,18 @@ void Harness::pumpWindowEvents() {
     using Code = eng::EventTouch::EventCode;
     for (const auto& e : events) {
         switch (e.kind) {
+            // A touch that starts on a bar beside the game is not the game's; one that starts on the
+            // game and wanders off is held to the game's edge, so a drag still ends where it left.
             case eng::platform::HostEvent::Kind::TouchDown:
-                if (!touching_) input->queueTouch(Code::BEGAN, 0, view->screenToDesign(e.pixel));
+                if (touching_ || !view->isOnDesignArea(e.pixel)) break;
+                input->queueTouch(Code::BEGAN, 0, view->screenToDesign(e.pixel));
                 touching_ = true;
                 break;
             case eng::platform::HostEvent::Kind::TouchMove:
-                if (touching_) input->queueTouch(Code::MOVED, 0, view->screenToDesign(e.pixel));
+                if (touching_) input->queueTouch(Code::MOVED, 0, view->screenToDesignClamped(e.pixel));
                 break;
             case eng::platform::HostEvent::Kind::TouchUp:
-                if (touching_) input->queueTouch(Code::ENDED, 0, view->screenToDesign(e.pixel));
+                if (touching_) input->queueTouch(Code::ENDED, 0, view->screenToDesignClamped(e.pixel));
                 touching_ = false;
                 break;
             case eng::platform::HostEvent::Kind::Back:
@@ -212,7 +253,9 @@ void Harness::pumpWindowEvents() {
                 break;
             case eng::platform::HostEvent::Kind::Shake: queueShake(); break;
             case eng::platform::HostEvent::Kind::Quit: quit_ = true; break;
-            case eng::platform::HostEvent::Kind::Resize: break;  // the surface has resized its view
+            case eng::platform::HostEvent::Kind::Resize:  // the surface has resized its view
+                if (app_) app_->applicationScreenSizeChanged(e.width, e.height);
+                break;
         }
     }
 }
@@ -233,6 +276,13 @@ void Harness::step() {
         pendingAccel_.pop_front();
         a.timestamp = director->getTotalTime();
         director->getEventDispatcher()->queueAcceleration(a);
+    }
+    if (options_.outlines) {
+        // A new scene (or a screen that clears the scene) gets the layer again on its next frame.
+        eng::Node* scene = director->getRunningScene();
+        if (scene && !scene->getChildByName(OutlineLayer::kName)) {
+            if (OutlineLayer* layer = OutlineLayer::create()) scene->addChild(layer, INT_MAX);
+        }
     }
     director->mainLoop(dt);
     surface_->present();

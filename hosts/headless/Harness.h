@@ -34,6 +34,7 @@ struct Options {
     std::string traceFile;      // JSON Lines; empty: no file
     bool keepTrace = true;      // keep every event line in memory
     int64_t maxFrames = -1;     // the run ends after this many frames (negative: no limit)
+    bool outlines = false;      // draw the game's trigger zones and hit rectangles over the screen
     std::FILE* stateOut = nullptr;  // each `state` line is also written here, flushed (live drivers)
     // With SurfaceKind::Window: makes the window instead of the platform (tests feed it host events).
     std::function<std::unique_ptr<eng::platform::Surface>(int width, int height)> makeWindow;

@@ -1,5 +1,6 @@
 // The drawing screen and its pickers in the running game (null renderer, the build's assets).
 #include <gmock/gmock.h>
+#include <rapidjson/document.h>
 
 #include "Entity/EntityMgr.h"
 #include "Entity/Player.h"
@@ -95,6 +96,16 @@ TEST_F(DrawScreenTest, TheForwardButtonHandsTheMouthOverAndClearsTheScene) {
     EXPECT_EQ(g().count("sound"), soundsBefore);
     // A second drawing screen is refused.
     EXPECT_EQ(UIFactory::getInstance()->showDrawForm(), nullptr);
+    // The state's menu is the menu of the screen on top: the drawing screen's.
+    press(f->menu->openButton);
+    g().h().seconds(1);
+    ASSERT_TRUE(f->menu->isOpen());
+    g().h().dump();
+    rapidjson::Document state;
+    state.Parse(g().h().traceOf("state").back().c_str());
+    ASSERT_TRUE(state.HasMember("menu"));
+    EXPECT_TRUE(state["menu"]["open"].GetBool());
+    EXPECT_TRUE(state["menu"]["next"].GetBool());
 }
 
 TEST_F(DrawScreenTest, DrawModeGatesPaintingAndTheSticker) {
@@ -187,7 +198,8 @@ TEST_F(DrawScreenTest, FingerMovesDrawOnlyBetweenElevenAndThreeHundredUnits) {
     EXPECT_EQ(f->board->undoSteps(), 1u);
     EXPECT_FALSE(f->lineMode);
     EXPECT_TRUE(f->drawEnabled);
-    EXPECT_FLOAT_EQ(f->brushesButton->getScaleX(), 1.4f);
+    EXPECT_EQ(f->selectedTool, f->pictureButton);
+    EXPECT_FLOAT_EQ(f->pictureButton->getScaleX(), 1.4f);
 }
 
 TEST_F(DrawScreenTest, PickersSetTheIndexPostAndClose) {
@@ -209,7 +221,6 @@ TEST_F(DrawScreenTest, PickersSetTheIndexPostAndClose) {
         press(c.opener);
         auto* picker = g().form<PickerForm>(c.id);
         ASSERT_NE(picker, nullptr) << c.note;
-        EXPECT_FLOAT_EQ(c.opener->getScaleX(), 1.4f);
         ASSERT_EQ(picker->buttons.size(), 9u);
         // Closing changes nothing and posts nothing.
         const size_t before = notes(c.note);
@@ -229,6 +240,9 @@ TEST_F(DrawScreenTest, PickersSetTheIndexPostAndClose) {
         EXPECT_EQ(notes(c.note), before + 1);
         EXPECT_EQ(g().form<PickerForm>(c.id), nullptr);
         EXPECT_EQ(sounds(2) - buttonSounds, c.soundsOnChoice) << c.note;
+        // The choice makes that tool the one that acts, and the one drawn large.
+        EXPECT_EQ(f->selectedTool, c.opener);
+        EXPECT_FLOAT_EQ(c.opener->getScaleX(), 1.4f);
     }
     // The screen took the choices: the second stamp is the brush now, in picture mode.
     EXPECT_FALSE(f->lineMode);
@@ -242,6 +256,18 @@ TEST_F(DrawScreenTest, PickersSetTheIndexPostAndClose) {
     EXPECT_FLOAT_EQ(f->eraserButton->getScaleX(), 1.4f);
     EXPECT_FLOAT_EQ(f->brushesButton->getScaleX(), 1.0f);
     EXPECT_EQ(f->board->graphics_sprite()->getBlendFunc(), (eng::BlendFunc{0, 0x0303}));
+    // A picker closed without a choice leaves the eraser erasing, and shown as the tool.
+    for (const Case& c : cases) {
+        press(c.opener);
+        auto* picker = g().form<PickerForm>(c.id);
+        ASSERT_NE(picker, nullptr) << c.note;
+        press(eng::ui::Helper::seekWidgetByName(picker->getRootWidget(), "Button_close"));
+        g().h().frames(30);
+        EXPECT_EQ(f->selectedTool, f->eraserButton) << c.note;
+        EXPECT_FLOAT_EQ(f->eraserButton->getScaleX(), 1.4f) << c.note;
+        EXPECT_FLOAT_EQ(c.opener->getScaleX(), 1.0f) << c.note;
+        EXPECT_EQ(f->board->graphics_sprite()->getBlendFunc(), (eng::BlendFunc{0, 0x0303})) << c.note;
+    }
 
     // The sticker picker from idle: the same sticker twice puts it back at its place each time.
     press(f->returnButton);

@@ -333,6 +333,15 @@ TEST_F(GameScreenTest, TheStateNamesTheScreenTheToolsTheTargetsAndTheMenu) {
         EXPECT_NEAR(t["x"].GetDouble(), c.x, 0.01);
         EXPECT_NEAR(t["y"].GetDouble(), c.y, 0.01);
         EXPECT_TRUE(t["visible"].GetBool());
+        // The trigger zone and the drawn box, as the widget gives them.
+        for (const auto& [key, want] : {std::pair{"zone", f->items[ITEM_YASHUA].getTriggerZone()},
+                                         std::pair{"drawn", f->items[ITEM_YASHUA].getDrawnRect()}}) {
+            ASSERT_TRUE(t[key].IsArray() && t[key].Size() == 4) << key;
+            EXPECT_NEAR(t[key][0].GetDouble(), want.origin.x, 0.01) << key;
+            EXPECT_NEAR(t[key][1].GetDouble(), want.origin.y, 0.01) << key;
+            EXPECT_NEAR(t[key][2].GetDouble(), want.size.width, 0.01) << key;
+            EXPECT_NEAR(t[key][3].GetDouble(), want.size.height, 0.01) << key;
+        }
     }
     EXPECT_TRUE(sawBrush);
     EXPECT_EQ(game["targets"].Size(), 16u + 3u);

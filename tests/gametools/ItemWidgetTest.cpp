@@ -1,6 +1,7 @@
 // Tool widget: the drag inside its move range, trigger zones, the hit loop, the reactions of the
 // pliers, the crown and the tweezers, the finished state, and bad records.
 #include "Entity/SaveManage.h"
+#include "GUI/DesignSize.h"
 #include "Entity/SoundManage.h"
 #include "eng/Bone.h"
 #include "gametools/ToolTestSupport.h"
@@ -18,9 +19,17 @@ protected:
         EXPECT_NEAR(got.x, want.x, 0.5f);
         EXPECT_NEAR(got.y, want.y, 0.5f);
     }
+    // The design size is process-wide; tests that set one give the next test the old one back.
+    void TearDown() override {
+        DEFAULT_W = designBefore_[0], DEFAULT_H = designBefore_[1];
+        SCALE_W = designBefore_[2], SCALE_H = designBefore_[3];
+        ToolTest::TearDown();
+    }
+    const float designBefore_[4] = {DEFAULT_W, DEFAULT_H, SCALE_W, SCALE_H};
 };
 
 TEST_F(ItemWidgetTest, MoveRangeClampsTheDragScaledByThePicture) {
+    computeDesignSize(640, 960);
     struct Case {
         EGameItemType type;  // 13 has the range (100, 100, 200, 50); 15 has none
         float scale;
@@ -36,6 +45,29 @@ TEST_F(ItemWidgetTest, MoveRangeClampsTheDragScaledByThePicture) {
         eng::Vec2 p = c.in;
         tool.CheckItemMoveRange(p);
         EXPECT_EQ(p, c.out) << "type " << c.type << " scale " << c.scale << " from " << c.in.x << "," << c.in.y;
+    }
+}
+
+// The range is written for the 640 by 960 layout like the targets: on a taller or wider screen it
+// grows with the screen, and it is kept in world units whatever the tray's own offset.
+TEST_F(ItemWidgetTest, MoveRangeFollowsTheScreenLikeTheTargets) {
+    struct Case {
+        float w, h;           // the window
+        eng::Vec2 trayAt;     // the tray panel's world position
+        eng::Vec2 in, out;    // in the tray's space
+    } const cases[] = {
+        {720, 1280, {0, 0}, {600, 300}, {300, 177.78f}},      // 9:16: y grows by 1137.78 / 960
+        {1080, 2520, {0, 0}, {50, 20}, {100, 155.56f}},       // 9:21
+        {1536, 2048, {0, 0}, {600, 300}, {337.5f, 150}},      // 3:4: x grows by 720 / 640
+        {1536, 2048, {40, -30}, {600, 300}, {297.5f, 180}},   // the same range seen from a moved tray
+    };
+    for (const Case& c : cases) {
+        computeDesignSize(c.w, c.h);
+        tray_->setPosition(c.trayAt);
+        ItemWidget& tool = addTool(ITEM_XISHUA2);
+        eng::Vec2 p = c.in;
+        tool.CheckItemMoveRange(p);
+        expectNear(p, c.out);
     }
 }
 

@@ -6,7 +6,9 @@
 #include <set>
 #include <vector>
 
+#include "Entity/Item.h"
 #include "Entity/Monster.h"
+#include "Entity/SaveManage.h"
 #include "gameform/GameScreenSupport.h"
 
 namespace {
@@ -20,11 +22,11 @@ struct ModeLayout {
 
 const ModeLayout kLayouts[] = {
     {0, {}, {2, 5, 11, 14}, {}},
-    {1, {}, {3, 6, 10, 15}, {{111, 131}, {112, 132}}},
-    {2, {}, {}, {{211, 231}, {212, 232}}},
-    {3, {4}, {2, 7, 12, 9, 14}, {{311, 331}}},
-    {4, {}, {}, {{421, 431}, {431, 441}, {432, 442}}},
-    {5, {2, 15}, {}, {{501, 511}, {502, 512}}},
+    {1, {}, {3, 6, 10, 15}, {{111, 131}, {112, 132}, {140, 141}}},
+    {2, {}, {}, {{211, 231}, {212, 232}, {240, 241}}},
+    {3, {4}, {2, 7, 12, 9, 14}, {{311, 331}, {350, 351}}},
+    {4, {}, {}, {{421, 431}, {431, 441}, {432, 442}, {451, 452}}},
+    {5, {2, 15}, {}, {{501, 511}, {502, 512}, {530, 533}}},
     {6, {}, {}, {}},  // no such mode: the tooth layer alone
 };
 
@@ -82,6 +84,13 @@ TEST_P(ModeToolSet, TargetsHideTheirTeethJoinTheirListsAndWaitUnderOthers) {
             EXPECT_EQ(holds(ITEM_XISHUIQI, w), 0);
         }
     }
+    // Every treatment gives the two water tools of the first tray page work of their own.
+    if (want.mode <= 5) {
+        for (int tool : {ITEM_PENSHUIQI, ITEM_XISHUIQI}) {
+            EXPECT_TRUE(std::any_of(page.begin(), page.end(), [&](MonsterWidget* w) { return w->getRecord()->type == tool; }))
+                << "tool " << tool << " has nothing to do";
+        }
+    }
     std::set<int> chained;
     for (const auto& [above, under] : want.chains) chained.insert(under);
     for (MonsterWidget* w : page) {
@@ -130,6 +139,51 @@ TEST_F(ModeChain, ASplinterPickedOutRevealsTheSoreAndTheSoreTheScratch) {
     EXPECT_TRUE(sore->getRecord()->isLoad);
     EXPECT_FALSE(scratch->isVisible());
     EXPECT_FALSE(scratch->getRecord()->valid);
+}
+
+// The rinse of every treatment, played with the finger: the sprayer held on the splash washes it
+// away and leaves a puddle, which the suction held on it drinks up; the first-use finger goes from
+// the sprayer to the suction once the puddle is there, and away when the suction is done.
+TEST_F(ModeChain, TheSprayerWashesTheSplashAndTheSuctionDrinksThePuddleItLeaves) {
+    GameForm* f = enter(1, "");
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(SaveManage::getInstance()->getBoolSave(IS_NEW, true));
+    f->onDengOffTouchListener(nullptr, eng::ui::Widget::TouchEventType::ENDED);
+    h().seconds(3);
+    std::map<int, MonsterWidget*> byId;
+    for (MonsterWidget* w : modeTargets(1)) byId[w->getRecord()->id] = w;
+    ASSERT_TRUE(byId.count(140) && byId.count(141));
+    MonsterWidget* puddle = byId[141];
+    auto fingerOn = [&](int tool) { return f->items[tool].getPicture()->getChildByTag(GameForm::kFingerTipsTag) != nullptr; };
+    EXPECT_TRUE(fingerOn(ITEM_PENSHUIQI));
+    EXPECT_FALSE(fingerOn(ITEM_XISHUIQI));
+
+    // Holds the tool's trigger zone on the target until it is done (or the time is up).
+    auto hold = [&](int tool, MonsterWidget* target) {
+        eng::ui::ImageView* pic = f->items[tool].getPicture();
+        const eng::Vec2 grab = gameform::centre(pic);
+        const eng::Rect zone = f->items[tool].getRecord()->trigger;
+        const eng::Vec2 tip = pic->convertToWorldSpace(eng::Vec2(zone.getMidX(), zone.getMidY()));
+        const eng::Rect r = target->getHitRect();
+        const eng::Vec2 finger = eng::Vec2(r.getMidX(), r.getMidY()) - (tip - grab);
+        h().down(grab);
+        for (int i = 1; i <= 20; ++i) h().move(grab + (finger - grab) * (i / 20.0f));
+        for (int i = 0; i < 6 * 60 && target->getRemaining() > 0; ++i) h().move(finger + eng::Vec2(i % 2, 0));
+        h().up(finger);
+        // The completion burst, then the target leaves its lists.
+        h().seconds(2);
+    };
+    hold(ITEM_PENSHUIQI, byId[140]);
+    EXPECT_FALSE(SaveManage::getInstance()->getBoolSave(IS_NEW, true));
+    EXPECT_TRUE(puddle->isVisible());
+    EXPECT_TRUE(puddle->getRecord()->valid);
+    EXPECT_TRUE(f->items[ITEM_PENSHUIQI].getTargets().empty()) << "the splash is washed away";
+    EXPECT_FALSE(fingerOn(ITEM_PENSHUIQI));
+    EXPECT_TRUE(fingerOn(ITEM_XISHUIQI));
+    hold(ITEM_XISHUIQI, puddle);
+    EXPECT_TRUE(f->items[ITEM_XISHUIQI].getTargets().empty()) << "the puddle is drunk up";
+    EXPECT_EQ(f->getFingerHint(), nullptr);
+    EXPECT_EQ(run_.errors(), std::vector<std::string>{});
 }
 
 // The iceberg rules on a fixture: pliers on tooth 4 with a clip record on the same tooth, a toothbrush

@@ -2,6 +2,10 @@
 // that decides what the tools can reach, the hint, completion and closing.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include <rapidjson/document.h>
+
 #include "Entity/Item.h"
 #include "Entity/Monster.h"
 #include "Entity/MonsterList.h"
@@ -9,6 +13,7 @@
 #include "eng/Armature.h"
 #include "eng/ClippingNode.h"
 #include "eng/DrawNode.h"
+#include "eng/ParticleSystem.h"
 #include "gameform/GameScreenSupport.h"
 
 namespace {
@@ -75,7 +80,7 @@ TEST_F(InsideFormTest, TheViewShowsItsPageWithTheChainedTargetHiddenAndTheGermsO
     EXPECT_EQ(run_.errors(), std::vector<std::string>{});
 }
 
-TEST_F(InsideFormTest, OnlyWhatLiesUnderTheLensCanBeTreated) {
+TEST_F(InsideFormTest, OnlyWhatLiesUnderTheLensCanBeTreatedAndTheStateSaysSo) {
     InsideForm* v = openView();
     ASSERT_NE(v, nullptr);
     MonsterWidget* decay = target(v, 60);
@@ -94,6 +99,39 @@ TEST_F(InsideFormTest, OnlyWhatLiesUnderTheLensCanBeTreated) {
     EXPECT_LT(decay->getRemaining(), full);
     // The lens's looping sound stops when the finger leaves the lens.
     EXPECT_GE(sounds(SOUND_TOUSHIJING_MOVE), 1u);
+
+    // Near the rim of the hole: the state says the target is under the lens exactly when the tools
+    // can treat it (the centre of its picture in the hole, not a corner of its hit rectangle).
+    // The laser is quick: the second decay stands in for the first, now gone.
+    h().seconds(1);  // the laser back home, off the lens
+    MonsterWidget* other = target(v, 59);
+    ASSERT_NE(other, nullptr);
+    const eng::Vec2 rim = world(other);
+    eng::ui::ImageView* lens = v->getLens();
+    const float a = 0.5f * InsideForm::kLensWidthShare * lens->getContentSize().width * std::fabs(lens->getScaleX());
+    auto underLensInState = [&] {
+        h().dump();
+        rapidjson::Document d;
+        d.Parse(h().traceOf("state").back().c_str());
+        for (const auto& t : d["inside"]["targets"].GetArray())
+            if (t["id"].GetInt() == 59) return t["underLens"].GetBool();
+        ADD_FAILURE() << "target 59 is not in the state";
+        return false;
+    };
+    struct Case {
+        float lensFromPicture;  // the lens centre, left of the picture's centre, in lens radii
+        bool under;
+    };
+    for (const Case& c : {Case{1.15f, false}, Case{0.9f, true}}) {
+        SCOPED_TRACE(c.lensFromPicture);
+        moveLensTo(v, rim - eng::Vec2(c.lensFromPicture * a, 0));
+        EXPECT_EQ(v->isUnderLens(other), c.under);
+        EXPECT_EQ(underLensInState(), c.under);
+        const int before = other->getRemaining();
+        treat(v, ITEM_JIGUANG, rim, 0.1);
+        EXPECT_EQ(other->getRemaining() < before, c.under);
+        h().seconds(1);
+    }
 }
 
 TEST_F(InsideFormTest, ClearingThePageShowsTheBackButtonWhichClosesTheViewAndKeepsWhatIsLeft) {
@@ -145,6 +183,66 @@ TEST_F(InsideFormTest, ToolTouchesHideTheLensHintWhileHeldAndTheBackKeyLeavesThe
     EXPECT_TRUE(hint->isVisible());
     EXPECT_FALSE(v->getTipsImage()->isVisible());
     EXPECT_FALSE(v->isKeyboardEnabled());
+}
+
+// The endoscope dragged onto the hole in a tooth: the view opens while the finger is still down.
+// Its touch is finished before the screen hides, so nothing of it is left when the view closes; once
+// the inner page is cleared the hole heals.
+TEST_F(InsideFormTest, TheEndoscopeLeavesNothingOfItsTouchAndItsHoleHealsWithTheInnerPage) {
+    ASSERT_TRUE(enter(0, ""));
+    GameForm* game = form_;
+    // The endoscope sits on the second tray page.
+    game->onNextButtonClicked(nullptr, eng::ui::Widget::TouchEventType::ENDED);
+    h().seconds(1.5);
+    ItemWidget& scope = game->items[ITEM_NEIKUIJING];
+    ASSERT_EQ(scope.getTargets().size(), 1u);
+    MonsterWidget* hole = scope.getTargets().front();
+    const int z = scope.getPicture()->getLocalZOrder();
+
+    for (int use = 0; use < 2; ++use) {
+        eng::ui::ImageView* pic = scope.getPicture();
+        const eng::Vec2 grab = gameform::centre(pic);
+        const eng::Rect zone = scope.getRecord()->trigger;
+        const eng::Vec2 tip = pic->convertToWorldSpace(eng::Vec2(zone.getMidX(), zone.getMidY()));
+        const eng::Rect r = hole->getHitRect();
+        const eng::Vec2 finger = eng::Vec2(r.getMidX(), r.getMidY()) - (tip - grab);
+        h().down(grab);
+        for (int i = 1; i <= 20 && !run_.form<InsideForm>(WINDOW_INSIDE); ++i) h().move(grab + (finger - grab) * (i / 20.0f));
+        InsideForm* v = run_.form<InsideForm>(WINDOW_INSIDE);
+        ASSERT_NE(v, nullptr) << "use " << use;
+        // The finger is still down, and the touch is already over.
+        EXPECT_FALSE(game->curTouch);
+        EXPECT_EQ(pic->getLocalZOrder(), z);
+        EXPECT_FALSE(hole->getGuideParticle()->isVisible());
+        EXPECT_FALSE(game->tipsImage->isVisible());
+        h().up(finger);
+        h().frames(2);
+        EXPECT_EQ(pic->getLocalZOrder(), z) << "a lift that reaches the screen late changes nothing";
+        if (use == 0) {
+            v->removeFromParentAndCleanup(true);
+            h().frames(2);
+            EXPECT_FALSE(hole->getGuideParticle()->isVisible());
+            h().seconds(1.0);
+            EXPECT_EQ(scope.getState(), 0) << "the endoscope is back in the tray, idle";
+        }
+    }
+
+    // Clearing the inner page heals the hole: it leaves the tooth, and the endoscope is done.
+    MonsterList* list = EntityMgr::getInstance()->player->monsterList;
+    InsideForm* v = run_.form<InsideForm>(WINDOW_INSIDE);
+    ASSERT_NE(v, nullptr);
+    for (int type : {ITEM_GUANNENGQIANG, ITEM_INNER_YAOGAO, ITEM_JIGUANG, ITEM_INNER_XISHUIQI}) {
+        for (MonsterVec* records = list->getMonsters(6, type); records && !records->empty(); records = list->getMonsters(6, type)) {
+            const int id = records->front()->id;
+            for (MonsterWidget* m : v->getTargets())
+                if (m->getRecord() && m->getRecord()->id == id) m->forgetRecord();
+            list->removeMonster(6, type, id);
+        }
+    }
+    h().seconds(1.0);
+    EXPECT_TRUE(scope.getTargets().empty());
+    EXPECT_EQ(EntityMgr::getInstance()->player->getItemUse(ITEM_NEIKUIJING), ITEM_USE_DONE);
+    EXPECT_EQ(run_.errors(), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -37,10 +37,12 @@ TEST_F(PickerTest, TheGridHasOneRowMoreThanItsEntriesNeed) {
         int entries;
         float viewRows;
         float containerRows;  // after the layout
+        bool bar;             // the scroll bar shows: some entry lies outside the view
     };
     // Nine entries in a view taller than four cells: the container keeps its size and the entries
-    // fill its top three rows. Ten in a view three cells high: four rows, entry 9 alone at the left.
-    for (const Case& c : {Case{9, 4.5f, 4.5f}, Case{10, 3.0f, 4.0f}}) {
+    // fill its top three rows, with no bar. Ten in a view three cells high: four rows, entry 9 alone
+    // at the left, and the bar.
+    for (const Case& c : {Case{9, 4.5f, 4.5f, false}, Case{10, 3.0f, 4.0f, true}}) {
         SCOPED_TRACE(c.entries);
         view->removeAllChildren();
         view->setContentSize(eng::Size(3 * cw, c.viewRows * ch));
@@ -59,6 +61,7 @@ TEST_F(PickerTest, TheGridHasOneRowMoreThanItsEntriesNeed) {
         }
         EXPECT_EQ(cell(picker, 4)->getChildByTag(ScrollViewSelectForm::kEntryTag), entries[4]);
         EXPECT_EQ(picker->getSlider()->getPercent(), 0);
+        EXPECT_EQ(picker->getSlider()->isVisible(), c.bar);
     }
     // The slider drives the scroll and the scroll drives the slider.
     eng::ui::Slider* slider = picker->getSlider();

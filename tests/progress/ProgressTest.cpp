@@ -145,7 +145,7 @@ TEST_F(GameScreenTest, TheChosenStyleGivesTheClippedToothItsNewPicture) {
     target->removeFromParentAndCleanup(true);
 }
 
-TEST_F(GameScreenTest, FingerHintsShowOnlyForANewPlayer) {
+TEST_F(GameScreenTest, FingerHintsShowOnlyForANewPlayerOneAtATimeOnAToolWithWorkLeft) {
     for (bool isNew : {true, false}) {
         SCOPED_TRACE(isNew ? "new player" : "returning player");
         fronttest::Game& g = boot(1, {}, gameform::screenFixture());
@@ -160,14 +160,36 @@ TEST_F(GameScreenTest, FingerHintsShowOnlyForANewPlayer) {
         eng::Node* sprayer = f->items[ITEM_PENSHUIQI].getPicture();
         eng::Node* suction = f->items[ITEM_XISHUIQI].getPicture();
         ASSERT_TRUE(sprayer && suction);
-        EXPECT_EQ(sprayer->getChildByTag(GameForm::kFingerTipsTag) != nullptr, isNew);
-        EXPECT_EQ(suction->getChildByTag(GameForm::kFingerTipsTag), nullptr);
+        auto fingerOn = [&](eng::Node* n) { return n->getChildByTag(GameForm::kFingerTipsTag) != nullptr; };
+        // The dark screen: the lamp's finger alone.
+        ASSERT_NE(f->getFingerHint(), nullptr);
+        EXPECT_EQ(f->getFingerHint()->getParent(), f->lightOff);
+        EXPECT_FALSE(fingerOn(sprayer));
+        f->onDengOffTouchListener(nullptr, eng::ui::Widget::TouchEventType::ENDED);
+        h().frames(1);
+        EXPECT_FALSE(fingerOn(f->lightOff));
+        EXPECT_EQ(fingerOn(sprayer), isNew);
+        EXPECT_FALSE(fingerOn(suction));
         // The sprayer's first hit moves the hint on to the suction.
         f->IsTipsZhushuiqi(false);
-        EXPECT_EQ(sprayer->getChildByTag(GameForm::kFingerTipsTag), nullptr);
-        EXPECT_EQ(suction->getChildByTag(GameForm::kFingerTipsTag) != nullptr, isNew);
+        h().frames(1);
+        EXPECT_FALSE(fingerOn(sprayer));
+        EXPECT_EQ(fingerOn(suction), isNew);
+        // A tool with nothing left to treat gets no finger.
+        std::vector<Monster*> paused;
+        for (MonsterWidget* m : f->items[ITEM_XISHUIQI].getTargets()) {
+            if (m->getRecord() && m->getRecord()->valid) paused.push_back(m->getRecord());
+        }
+        for (Monster* r : paused) r->valid = false;
+        h().frames(1);
+        EXPECT_FALSE(fingerOn(suction));
+        EXPECT_EQ(f->getFingerHint(), nullptr);
+        for (Monster* r : paused) r->valid = true;
+        h().frames(1);
+        EXPECT_EQ(fingerOn(suction), isNew);
         f->IsTipsXishuiqi(false);
-        EXPECT_EQ(suction->getChildByTag(GameForm::kFingerTipsTag), nullptr);
+        h().frames(1);
+        EXPECT_FALSE(fingerOn(suction));
     }
 }
 

@@ -235,7 +235,7 @@ TEST_F(CliTest, ScriptedRunTraceHasAGoldenHash) {
     std::string c = dir_ + "/c.jsonl";
     ASSERT_EQ(run({"--script", script, "--trace", c, "--seed", "8"}), 0) << stderr_;
     EXPECT_NE(ta, read(c));  // the seed reaches the game's random choices
-    EXPECT_EQ(fnv1a(ta), 978919536454628433ull) << ta;
+    EXPECT_EQ(fnv1a(ta), 2644735941467288367ull) << ta;
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include "RunnerFixture.h"
 #include "eng/Director.h"
+#include "eng/Scene.h"
+#include "eng/Trace.h"
 #include "headless/Script.h"
 
 namespace {
@@ -27,7 +29,7 @@ TEST_F(HarnessTest, EveryLineIsStampedJsonAndLaunchReportsSizes) {
     auto launch = h.traceOf("launch");
     ASSERT_EQ(launch.size(), 1u);
     EXPECT_EQ(launch[0], "{\"f\":0,\"t\":0.000,\"ev\":\"launch\",\"window\":[720,1280],\"design\":[640,1137.778],"
-                         "\"scale\":[1,1.185185]}");
+                         "\"scale\":[1,1.185185],\"viewport\":[0,0,720,1280]}");
     // The scene request comes from inside the launch steps, so before `launch`.
     EXPECT_LT(std::find(h.trace().begin(), h.trace().end(), h.traceOf("scene")[0]),
               std::find(h.trace().begin(), h.trace().end(), launch[0]));
@@ -138,6 +140,35 @@ TEST_F(HarnessTest, DumpWritesTheGameStateAndRenderStatistics) {
     ASSERT_TRUE(s["render"].IsObject());
     EXPECT_GE(s["render"]["draws"].GetInt(), 1);
     EXPECT_EQ(s["render"]["quads"].GetInt(), 5);  // background, button, pad, the two visible dups
+}
+
+// With outlines on, the game's rectangles are drawn over the scene, fresh every frame, and a scene
+// that comes later gets them too; without, nothing is added.
+TEST_F(HarnessTest, OutlinesDrawTheGamesRectanglesOverEveryScene) {
+    int asked = 0;
+    eng::trace::setOutlineProvider([&] {
+        ++asked;
+        return std::vector<eng::trace::Outline>{{eng::Rect(10, 10, 100, 50), eng::Color4F{1, 0, 0, 1}}};
+    });
+    for (bool outlines : {false, true}) {
+        SCOPED_TRACE(outlines);
+        asked = 0;
+        runner::Options o;
+        o.outlines = outlines;
+        runner::Harness& h = boot(o);
+        h.frames(2);
+        eng::Node* scene = eng::Director::getInstance()->getRunningScene();
+        ASSERT_NE(scene, nullptr);
+        EXPECT_EQ(scene->getChildByName("__outlines") != nullptr, outlines);
+        const int before = asked;
+        h.frames(1);
+        EXPECT_EQ(asked, outlines ? before + 1 : 0);
+        h.dump();
+        const int quads = json(h.traceOf("state").back())["render"]["quads"].GetInt();
+        EXPECT_EQ(quads, 5);  // the outline is triangles, not quads: the scene's own drawing is unchanged
+        harness_.reset();
+    }
+    eng::trace::setOutlineProvider(nullptr);
 }
 
 TEST_F(HarnessTest, ShotOnTheNullSurfaceSaysItNeedsGl) {

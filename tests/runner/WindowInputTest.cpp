@@ -7,13 +7,15 @@
 
 #include "Orb/OrbJni.h"
 #include "RunnerFixture.h"
+#include "eng/Director.h"
 #include "eng/GLView.h"
 #include "eng/NullRenderer.h"
 
 namespace {
 
-using Kind = eng::platform::HostEvent::Kind;
 using ::testing::ElementsAre;
+
+using Kind = eng::platform::HostEvent::Kind;
 
 class ScriptedWindow : public eng::platform::Surface {
 public:
@@ -26,7 +28,12 @@ public:
     eng::Renderer* renderer() override { return &renderer_; }
     void pollEvents(std::vector<eng::platform::HostEvent>& out) override {
         auto it = events_.find(polls_++);
-        if (it != events_.end()) out.insert(out.end(), it->second.begin(), it->second.end());
+        if (it == events_.end()) return;
+        for (const auto& e : it->second) {
+            // As the real surfaces do: the view has its new size before the event is seen.
+            if (e.kind == Kind::Resize) view_->setFrameSize(float(e.width), float(e.height));
+            out.push_back(e);
+        }
     }
     void present() override { now_ += 1.0 / 60.0; }
     bool readPixels(std::vector<uint8_t>&, int&, int&) override { return false; }
@@ -83,6 +90,36 @@ TEST_F(WindowInputTest, HostEventsBecomeTouchesKeysAndShakes) {
     EXPECT_EQ(msgs[1], "drag moves=1 from 200.0,150.0 to 300.0,250.0");
     EXPECT_EQ(msgs.size(), 2u + 7u);  // the shake's samples, one a frame
     EXPECT_STREQ(testutil::json(h.traceOf("host").at(0))["call"].GetString(), "ExitAD");
+}
+
+// A window made wide while the game runs shows it centred between bars: a touch that starts on a bar
+// is not the game's, and a drag that leaves the game ends at its edge.
+TEST_F(WindowInputTest, TouchesOnTheBarsBesideTheGameAreIgnoredOrHeldToItsEdge) {
+    eng::platform::HostEvent wide = ev(Kind::Resize);
+    wide.width = 1920;
+    wide.height = 1080;
+    // 640x1137.78 units shown 1080 pixels high: 0.949 pixels a unit, from x = 656.25. The pad's
+    // point (200, 150) is pixel (846.09, 937.62).
+    std::map<int, std::vector<eng::platform::HostEvent>> events = {
+        {0, {wide}},
+        {1, {ev(Kind::TouchDown, 100, 937.62f)}},  // on the left bar, level with the pad
+        {2, {ev(Kind::TouchMove, 846.09f, 937.62f), ev(Kind::TouchUp, 846.09f, 937.62f)}},
+        {3, {ev(Kind::TouchDown, 846.09f, 937.62f)}},
+        {4, {ev(Kind::TouchMove, 1900, 937.62f)}},  // out over the right bar
+        {5, {ev(Kind::TouchUp, 1900, 937.62f)}},
+        {10, {ev(Kind::Quit)}},
+    };
+    runner::Options o;
+    o.surface = runner::SurfaceKind::Window;
+    o.makeWindow = [&](int w, int h) { return std::make_unique<ScriptedWindow>(w, h, events); };
+    o.confirmQuit = [] { return true; };
+    runner::Harness& h = boot(o);
+    h.frames(1000);
+    const eng::Rect vp = eng::Director::getInstance()->getOpenGLView()->getViewPortRect();
+    EXPECT_NEAR(vp.origin.x, 656.25f, 0.5f);
+    EXPECT_NEAR(vp.size.width, 607.5f, 0.5f);
+    std::vector<std::string> msgs = logMessages();
+    EXPECT_THAT(msgs, ElementsAre("drag moves=1 from 200.0,150.0 to 640.0,150.0")) << "the bar's touch went nowhere";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <rapidjson/document.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdarg>
@@ -54,10 +55,10 @@ struct Point {
     Point operator*(double k) const { return {x * k, y * k}; }
 };
 
-// Offsets from a goal at which a tool's working end may meet it, nearest first: the working end of
-// most tools sits above the finger.
-constexpr Point kProbes[] = {{0, 0},     {0, -40},  {0, -80}, {0, -120}, {-30, -80}, {30, -80},
-                             {0, -160},  {-30, -40}, {30, -40}, {-40, 0},  {40, 0},    {0, 40}};
+// The finger that holds a tool is never still: every few frames it moves a few units, along a smooth
+// path that does not repeat quickly.
+constexpr int kWobbleFrames = 4;
+constexpr double kWobble = 4.0;
 
 const Value* member(const Value& v, const char* key) {
     if (!v.IsObject()) return nullptr;
@@ -81,6 +82,14 @@ std::optional<Point> pairOf(const Value& v, const char* key) {
     const Value* m = member(v, key);
     if (!m || !m->IsArray() || m->Size() != 2 || !(*m)[0].IsNumber() || !(*m)[1].IsNumber()) return std::nullopt;
     return Point{(*m)[0].GetDouble(), (*m)[1].GetDouble()};
+}
+// The centre of a rectangle [x, y, w, h].
+std::optional<Point> rectCentreOf(const Value& v, const char* key) {
+    const Value* m = member(v, key);
+    if (!m || !m->IsArray() || m->Size() != 4) return std::nullopt;
+    for (const Value& n : m->GetArray())
+        if (!n.IsNumber()) return std::nullopt;
+    return Point{(*m)[0].GetDouble() + (*m)[2].GetDouble() / 2, (*m)[1].GetDouble() + (*m)[3].GetDouble() / 2};
 }
 std::string text(const char* fmt, ...) {
     char buf[512];
@@ -162,12 +171,36 @@ private:
         return true;
     }
     static std::string at(Point p) { return text("%.1f,%.1f", p.x, p.y); }
-    bool wait(double s) { return send(text("wait %.3f", s)); }
+    // While a finger is down, time passes with the finger wobbling about where it was put.
+    bool wait(double s) { return held_ ? hold(s) : send(text("wait %.3f", s)); }
     bool tap(Point p) { return send("tap " + at(p)); }
     bool tapName(const char* name) { return send(std::string("tap @") + name); }
-    bool down(Point p) { return send("down " + at(p)); }
-    bool move(Point p) { return send("move " + at(p)); }
-    bool up(Point p) { return send("up " + at(p)); }
+    bool down(Point p) {
+        held_ = finger_ = p;
+        return send("down " + at(p));
+    }
+    bool move(Point p) {
+        held_ = finger_ = p;
+        return send("move " + at(p));
+    }
+    bool up(Point p) {
+        held_.reset();
+        return send("up " + at(p));
+    }
+    // The held finger's next small offset from where it was put.
+    Point wobble() {
+        const double t = 0.9 * ++wobbleStep_;
+        return {kWobble * std::sin(t), kWobble * 0.8 * std::sin(1.37 * t + 1.0)};
+    }
+    // About `s` seconds of an unsteady finger: a small move every few frames.
+    bool hold(double s) {
+        const int steps = std::max(1, int(std::lround(s * 60 / kWobbleFrames)));
+        for (int i = 0; i < steps; ++i) {
+            finger_ = *held_ + wobble();
+            if (!send(text("frames %d", kWobbleFrames - 1)) || !send("move " + at(finger_))) return false;
+        }
+        return true;
+    }
     bool drag(Point a, Point b, double s) { return send("drag " + at(a) + " " + at(b) + text(" %.3f", s)); }
     bool shot(const char* what) {
         if (o_.shots.empty()) return true;
@@ -339,17 +372,35 @@ private:
         return crown;
     }
 
-    // With the finger down on a tool at `from`, carries it to `goal` in a few moves so it follows, then
-    // tries the probes around the goal until `arrived` holds; where the finger stopped, or nothing.
-    std::optional<Point> carryTo(Point from, Point goal, const std::function<bool()>& arrived) {
-        for (int i = 1; i <= 6; ++i) {
-            if (!move(from + (goal - from) * (i / 6.0))) return std::nullopt;
+    // Where the finger goes so that the held tool's working end (the centre of its trigger zone, as
+    // the state gives it) comes onto `goal`; nothing when the state shows no zone for the tool.
+    std::optional<Point> aimFor(int type, Point goal) const {
+        const Value* tool = findTool(type);
+        const std::optional<Point> end = tool ? rectCentreOf(*tool, "zone") : std::nullopt;
+        if (!end) return std::nullopt;
+        return finger_ + (goal - *end);
+    }
+
+    // With the finger down on tool `type`, puts the tool's drawn working end on `goal`: carries it
+    // there in a few moves, then holds it with the finger's wobble for a moment until `arrived`
+    // holds. Where the finger was put, or nothing when the tool never reacted there.
+    std::optional<Point> carryTo(int type, Point goal, const std::function<bool()>& arrived) {
+        if (!dump()) return std::nullopt;
+        const std::optional<Point> aim = aimFor(type, goal);
+        if (!aim) {
+            fail(text("the state gives no trigger zone for tool %d", type));
+            return std::nullopt;
         }
-        for (const Point& d : kProbes) {
-            const Point p = goal + d;
-            // The trigger test looks where the tool was before this move.
-            if (!move(p) || !move(p) || !dump()) return std::nullopt;
-            if (arrived()) return p;
+        const Point from = finger_;
+        for (int i = 1; i <= 6; ++i) {
+            if (!move(from + (*aim - from) * (i / 6.0))) return std::nullopt;
+        }
+        // The trigger test looks where the tool was before a move: one more, still there.
+        if (!move(*aim)) return std::nullopt;
+        for (int look = 0; look < 4; ++look) {
+            if (!dump()) return std::nullopt;
+            if (arrived()) return *aim;
+            if (!wait(0.15)) return std::nullopt;
         }
         return std::nullopt;
     }
@@ -376,13 +427,14 @@ private:
         if (!down(grab) || !wait(0.3)) return Outcome::Failed;
         // The tool reached the target when it is hitting it, docks on it or picks it up, or when the
         // way there already finished it.
-        std::optional<Point> reached = carryTo(grab, goal, [&] {
+        std::optional<Point> reached = carryTo(type, goal, [&] {
             const int s = toolState(type);
             return s == kHitting || s == kDocked || (type == kClip && s == kIdle) ||
                    (!inside_ && intOf(game(), "targetState") != kTargetNormal) || remaining(page, id) <= 0;
         });
         if (!error_.empty()) return Outcome::Failed;
         if (!reached) {
+            if (o_.verbose) std::fprintf(stderr, "tool %d missed target %d\n", type, id);
             if (!up(goal) || !wait(1)) return Outcome::Failed;
             return Outcome::Missed;
         }
@@ -395,19 +447,13 @@ private:
                     fail("the tweezers picked a piece but there is no tray");
                     return Outcome::Failed;
                 }
-                bool dropped = false;
-                for (const Point& d : kProbes) {
-                    if (!move(*tray + d) || !move(*tray + d) || !dump()) return Outcome::Failed;
-                    if (toolState(type) == kTargetPhase) {
-                        dropped = true;
-                        p = *tray + d;
-                        break;
-                    }
-                }
+                const std::optional<Point> dropped = carryTo(type, *tray, [&] { return toolState(type) == kTargetPhase; });
+                if (!error_.empty()) return Outcome::Failed;
                 if (!dropped) {
                     fail(text("piece %d never reached the tray", id));
                     return Outcome::Failed;
                 }
+                p = *dropped;
                 break;
             }
             case kNeedle: {
@@ -549,7 +595,7 @@ private:
         }
         const Point grab = pointOf(*tool), goal = pointOf(hole);
         if (!down(grab) || !wait(0.3)) return Outcome::Failed;
-        std::optional<Point> reached = carryTo(grab, goal, [&] { return hasForm("InsideForm"); });
+        std::optional<Point> reached = carryTo(kEndoscope, goal, [&] { return hasForm("InsideForm"); });
         if (!error_.empty()) return Outcome::Failed;
         if (!up(reached ? *reached : goal) || !wait(1)) return Outcome::Failed;
         return reached ? Outcome::Done : Outcome::Missed;
@@ -578,7 +624,7 @@ private:
         if (!target || !tool) return fail(text("nothing for spray gun %d to colour", gun));
         const Point grab = pointOf(*tool);
         if (!down(grab) || !wait(0.3)) return false;
-        std::optional<Point> reached = carryTo(grab, pointOf(*target), [&] { return toolState(gun) == kHitting; });
+        std::optional<Point> reached = carryTo(gun, pointOf(*target), [&] { return toolState(gun) == kHitting; });
         if (!error_.empty()) return false;
         if (!reached) return fail(text("spray gun %d never reaches a tooth", gun));
         if (!wait(1.5) || !up(*reached) || !wait(1)) return false;
@@ -701,6 +747,9 @@ private:
     int wheelMode_ = -1;
     int patient_ = 1;  // the patient being treated
     bool inside_ = false;
+    Point finger_;               // where the finger is now
+    std::optional<Point> held_;  // where the finger was put while it is down
+    int wobbleStep_ = 0;
 };
 
 }  // namespace
@@ -745,6 +794,7 @@ Result run(const Options& options) {
     std::vector<std::string> argv = {o.molaroo, "--headless", "--renderer", o.shots.empty() ? "null" : "gl",
                                      "--script", "-", "--trace", trace.string(), "--data", data.string(),
                                      "--seed", std::to_string(seed)};
+    if (!o.size.empty()) argv.insert(argv.end(), {"--size", o.size});
     std::ofstream script;
     if (!o.keep.empty()) script.open(work / "script.txt");
 

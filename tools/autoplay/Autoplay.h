@@ -18,6 +18,7 @@ struct Options {
     std::string data;        // a prepared data directory; empty: a fresh one unlocking the patient
     std::string keep;        // a directory that keeps the script, trace and standard error of the run
     std::string shots;       // a directory for screenshots of the main steps (needs the GL renderer)
+    std::string size;        // the runner's window size "WxH"; empty: the runner's default
     double gameLimit = 420;  // game seconds per treatment
     double wallLimit = 300;  // wall-clock seconds per treatment
     bool stopAtWheel = false;  // only as far as the wheel's stop (for finding seeds)

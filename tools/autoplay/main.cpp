@@ -32,6 +32,7 @@ const char* kUsage =
     "                     the last treatment spins the wheel until it stops on the mode)\n"
     "  --keep DIR         keep the run's script, trace and standard error in DIR\n"
     "  --shots DIR        screenshots of the main steps into DIR (GL renderer)\n"
+    "  --size WxH         the runner's window size (default: the runner's, 720x1280)\n"
     "  --game-limit S     fail a treatment over S game seconds (default 420)\n"
     "  --wall-limit S     fail a treatment over S wall-clock seconds (default 300)\n"
     "  --jobs N           treatments at once for --all and --find-seeds (default 1)\n"
@@ -179,6 +180,8 @@ int main(int argc, char** argv) {
             word(o.keep);
         } else if (a == "--shots") {
             word(o.shots);
+        } else if (a == "--size") {
+            word(o.size);
         } else if (a == "--all") {
             all = true;
         } else if (a == "--find-seeds") {

@@ -102,8 +102,9 @@ bool DrawForm::init() {
     }
     adornButton = seek<eng::ui::Button>(rootWidget, "Button_adron");
     if (adornButton) {
+        // Scaled once, as its neighbours are: a second factor on x would push it into the camera
+        // button on any window wider than 2:3.
         rescaleToScreen(adornButton);
-        adornButton->setPositionX(adornButton->getPositionX() * SCALE_W);
         adornButton->addTouchEventListener([this](eng::Ref* s, TouchType t) { onAdornButtonClicked(s, t); });
     }
     cameraButton = seek<eng::ui::Button>(rootWidget, "Button_camera");
@@ -132,10 +133,8 @@ bool DrawForm::init() {
         brushesButton = seek<eng::ui::Button>(brushPanel, "Button_brushes");
         pictureButton = seek<eng::ui::Button>(brushPanel, "Button_picture");
         undoButton = seek<eng::ui::Button>(brushPanel, "Button_undo");
-        for (eng::Node* b : {static_cast<eng::Node*>(eraserButton), static_cast<eng::Node*>(brushesButton),
-                             static_cast<eng::Node*>(pictureButton), static_cast<eng::Node*>(undoButton)}) {
-            rescaleToScreen(b);
-        }
+        // The buttons sit in the panel's own space, which its scale already widens with the screen;
+        // scaling their positions again would carry the last one past the right edge.
         if (eraserButton)
             eraserButton->addTouchEventListener([this](eng::Ref* s, TouchType t) { onEraserButtonClicked(s, t); });
         if (brushesButton) {
@@ -234,6 +233,7 @@ void DrawForm::setDrawMode(bool on) {
 }
 
 void DrawForm::selectTool(eng::ui::Button* selected) {
+    selectedTool = selected;
     for (eng::ui::Button* b : {eraserButton, brushesButton, pictureButton})
         scaleTo(b, b == selected ? kSelectedScale : 1.0f);
 }
@@ -253,15 +253,15 @@ void DrawForm::selectBtnEraser() {
 void DrawForm::onBrushesButtonClicked(eng::Ref*, TouchType type) {
     if (type != TouchType::ENDED) return;
     buttonSound();
+    // The brushes take over only once a colour is chosen (setBrushColor): a picker closed without a
+    // choice leaves the tool that was acting.
     openPicker(UIFactory::getInstance()->showBrushForm());
-    selectTool(brushesButton);
 }
 
 void DrawForm::onPictureButtonClicked(eng::Ref*, TouchType type) {
     if (type != TouchType::ENDED) return;
     buttonSound();
     openPicker(UIFactory::getInstance()->showPictureForm());
-    selectTool(pictureButton);
 }
 
 void DrawForm::openPicker(Form* picker) {
@@ -279,6 +279,7 @@ void DrawForm::onUndoButtonClicked(eng::Ref* sender, TouchType type) {
 
 void DrawForm::setBrushColor() {
     lineMode = true;
+    selectTool(brushesButton);
     if (!board) return;
     int index = player() ? player()->brushIndex : 0;
     // The index comes from a picker; anything outside the table keeps the first colour.
@@ -290,6 +291,7 @@ void DrawForm::setBrushColor() {
 
 void DrawForm::setPictureImg() {
     lineMode = false;
+    selectTool(pictureButton);
     if (!board) return;
     int index = player() ? player()->pictureIndex : 0;
     if (index < 0 || index >= 9) index = 0;

@@ -78,6 +78,7 @@ public:
     bool lineMode = true;
     eng::ui::ImageView* adornImage = nullptr;
     PlayerControl* playerControl = nullptr;
+    eng::ui::Button* selectedTool = nullptr;  // eraser, brushes or picture: the one that acts now
 
 private:
     // Draw mode on: the tool panel and the return button, painting allowed, the sticker held still and
@@ -85,6 +86,6 @@ private:
     void setDrawMode(bool on);
     // Adds a picker the factory made (if any) to the running scene.
     static void openPicker(Form* picker);
-    // Draws the selected tool button at 1.4 and the other two at 1.0.
+    // Draws the selected tool button at 1.4 and the other two at 1.0, and remembers it.
     void selectTool(eng::ui::Button* selected);
 };

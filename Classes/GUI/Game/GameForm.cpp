@@ -158,6 +158,12 @@ bool GameForm::init() {
     }
     addChild(rootWidget, 1);
     rootWidget->addChild(bg, -2);
+    // The tray's pages are placed at rescaled positions, so their slides go rescaled distances: a
+    // page then lands where the first one stood on any screen width.
+    for (const char* slide : {"action_prop_first_second", "action_prop_second_third"}) {
+        if (eng::ui::Timeline* t = eng::ui::TimelineManager::getInstance()->getTimeline(kLayoutFile, slide))
+            t->scalePositions(SCALE_W, SCALE_H);
+    }
 
     lightOff = seek<eng::ui::ImageView>(rootWidget, "Image_light_off");
     lightOn = seek<eng::ui::ImageView>(rootWidget, "Image_light_on");
@@ -277,7 +283,10 @@ bool GameForm::init() {
     ModeResourceLoad();
     onYanseTuanChange(nullptr);
 
-    schedule([this](float dt) { checkHitMonster(dt); }, kCheckHitKey);
+    schedule([this](float dt) {
+        checkHitMonster(dt);
+        updateFingerHints();
+    }, kCheckHitKey);
 
     // Host services.
     OrbJni* host = OrbJni::getInstance();
@@ -498,8 +507,10 @@ void GameForm::onItemTouchListener(eng::Ref* sender, TouchType type) {
     }
     if (targetState != TARGET_NORMAL) return;
 
+    if (type != TouchType::BEGAN && (touchFinished || curItem != tool)) return;
     curItem = tool;
     if (type == TouchType::BEGAN) {
+        touchFinished = false;
         curItem->setZOrder(10);
         curTouch = true;
         Item* record = curItem->getRecord();
@@ -525,16 +536,26 @@ void GameForm::onItemTouchListener(eng::Ref* sender, TouchType type) {
             playerControl->playRoleAnimation(static_cast<ERoleExpression>(record->roleAniType));
         }
     } else if (type == TouchType::MOVED) {
-        if (curTouch) curItem->TouchMove();
+        if (curTouch && !touchFinished) curItem->TouchMove();
     } else if (ended) {
-        curItem->setZOrder(-10);
-        hintReset();
-        curTouch = false;
-        curItem->TouchEnd();
-        if (playerControl) playerControl->stopRoleAnimation();
-        if (t == ITEM_PENQIANG_YANSE) show(yanseButton, true);
-        if (t == ITEM_PENQIANG_TUAN) show(tuanButton, true);
+        finishToolTouch();
     }
+}
+
+// The end of a tool touch: the tool goes back down, its drag ends, the screen's hint and menu come
+// back. It runs once per touch, at the finger's lift or earlier when a view opens over the screen
+// while the finger is still down (the lift then never reaches the hidden screen).
+void GameForm::finishToolTouch() {
+    if (!curItem || touchFinished) return;
+    touchFinished = true;
+    const int t = curItem->getType();
+    curItem->setZOrder(-10);
+    hintReset();
+    curTouch = false;
+    curItem->TouchEnd();
+    if (playerControl) playerControl->stopRoleAnimation();
+    if (t == ITEM_PENQIANG_YANSE) show(yanseButton, true);
+    if (t == ITEM_PENQIANG_TUAN) show(tuanButton, true);
 }
 
 void GameForm::checkHitMonster(float dt) {
@@ -613,6 +634,7 @@ void GameForm::showShakeAni() {
 }
 
 void GameForm::openInsideForm(eng::Ref*) {
+    finishToolTouch();
     if (Form* inside = UIFactory::getInstance()->showInsideForm()) {
         if (auto* running = eng::Director::getInstance()->getRunningScene()) running->addChild(inside);
     }
@@ -633,6 +655,7 @@ void GameForm::playPageClearedEffect(eng::Node* form) {
 void GameForm::playCompleteAction(eng::Ref*) {
     completeCount += 1;
     playPageClearedEffect(this);
+    healInnerCavity();
     if (completeCount == 2) {
         Player* p = player();
         SaveManage* save = SaveManage::getInstance();
@@ -648,6 +671,22 @@ void GameForm::playCompleteAction(eng::Ref*) {
         onNextButtonClicked(forwardButton, TouchType::ENDED);
     }
     show(forwardButton, true);
+}
+
+// The endoscope's targets are the way into the tooth: once the inner page is cleared there is
+// nothing left inside, so the hole on the tooth heals and the endoscope is done.
+void GameForm::healInnerCavity() {
+    Player* p = player();
+    if (!p || !p->monsterList) return;
+    const MonsterGroup* inner = p->monsterList->getMonsterType(MONSTER_SCENE_INSIDE);
+    if (inner && !inner->empty()) return;
+    ItemWidget& endoscope = items[ITEM_NEIKUIJING];
+    const std::vector<MonsterWidget*> holes = endoscope.getTargets();
+    for (MonsterWidget* hole : holes) {
+        for (int guard = hole->getRemaining(); guard > 0 && hole->getRemaining() > 0; --guard) {
+            hole->onHitStart(&endoscope, HIT_COUNT, false);
+        }
+    }
 }
 
 void GameForm::onYanseTuanChange(eng::Ref*) {
@@ -838,35 +877,69 @@ void GameForm::removeHitYaMonster(MonsterWidget* monster) {
     items[ITEM_PENQIANG_YANSE].removeMonsterFromList(monster);
 }
 
+// The first-use fingers of the water sprayer and the suction are wishes: updateFingerHints decides
+// every frame which one (if any) is shown.
 void GameForm::IsTipsZhushuiqi(bool show) {
-    eng::ui::ImageView* picture = items[ITEM_PENSHUIQI].getPicture();
     if (show) {
-        if (!picture || !SaveManage::getInstance()->getBoolSave(IS_NEW, true)) return;
-        if (eng::Node* finger = ShowShouTips(TIPS_MOVE_RIGHT, 150)) {
-            const eng::Size s = picture->getContentSize();
-            finger->setPosition(0.9f * s.width, 0.9f * s.height);
-            picture->addChild(finger, 10, kFingerTipsTag);
-        }
-        return;
+        if (SaveManage::getInstance()->getBoolSave(IS_NEW, true)) sprayerHint = true;
+    } else {
+        sprayerHint = false;
+        IsTipsXishuiqi(true);
     }
-    if (picture && picture->getChildByTag(kFingerTipsTag)) picture->removeChildByTag(kFingerTipsTag, true);
-    IsTipsXishuiqi(true);
+    updateFingerHints();
 }
 
 void GameForm::IsTipsXishuiqi(bool show) {
-    eng::ui::ImageView* picture = items[ITEM_XISHUIQI].getPicture();
-    if (!picture) return;
-    if (show) {
-        if (!SaveManage::getInstance()->getBoolSave(IS_NEW, true)) return;
-        if (picture->getChildByTag(kFingerTipsTag)) return;
-        if (eng::Node* finger = ShowShouTips(TIPS_MOVE_LEFT, 150)) {
+    // Only a new player's wish is taken; a later show leaves an armed one alone.
+    if (!show) {
+        suctionHint = false;
+    } else if (SaveManage::getInstance()->getBoolSave(IS_NEW, true)) {
+        suctionHint = true;
+    }
+    updateFingerHints();
+}
+
+bool GameForm::hasWork(int type) const {
+    if (type < 0 || type >= ITEM_TYPE_COUNT || !items[type].isBound()) return false;
+    for (const MonsterWidget* m : items[type].getTargets()) {
+        if (m->getRecord() && m->getRecord()->valid && m->getRemaining() > 0) return true;
+    }
+    return false;
+}
+
+// One finger at a time, on the next useful thing: the lamp's until the lamp has been switched on,
+// then the sprayer's or the suction's, each only while that tool has something left to treat.
+int GameForm::fingerHintTool() const {
+    if (firstLight) return -1;
+    if (sprayerHint && hasWork(ITEM_PENSHUIQI)) return ITEM_PENSHUIQI;
+    if (suctionHint && hasWork(ITEM_XISHUIQI)) return ITEM_XISHUIQI;
+    return -1;
+}
+
+void GameForm::updateFingerHints() {
+    const int wanted = fingerHintTool();
+    for (int type : {ITEM_PENSHUIQI, ITEM_XISHUIQI}) {
+        eng::ui::ImageView* picture = items[type].getPicture();
+        if (!picture) continue;
+        const bool has = picture->getChildByTag(kFingerTipsTag) != nullptr;
+        if (has && type != wanted) picture->removeChildByTag(kFingerTipsTag, true);
+        if (has || type != wanted) continue;
+        const bool sprayer = type == ITEM_PENSHUIQI;
+        if (eng::Node* finger = ShowShouTips(sprayer ? TIPS_MOVE_RIGHT : TIPS_MOVE_LEFT, 150)) {
             const eng::Size s = picture->getContentSize();
-            finger->setPosition(0.15f * s.width, 0.9f * s.height);
+            finger->setPosition((sprayer ? 0.9f : 0.15f) * s.width, 0.9f * s.height);
             picture->addChild(finger, 10, kFingerTipsTag);
         }
-        return;
     }
-    if (picture->getChildByTag(kFingerTipsTag)) picture->removeChildByTag(kFingerTipsTag, true);
+}
+
+eng::Node* GameForm::getFingerHint() const {
+    if (lightOff && lightOff->getChildByTag(kFingerTipsTag)) return lightOff->getChildByTag(kFingerTipsTag);
+    for (int type : {ITEM_PENSHUIQI, ITEM_XISHUIQI}) {
+        eng::ui::ImageView* picture = items[type].getPicture();
+        if (picture && picture->getChildByTag(kFingerTipsTag)) return picture->getChildByTag(kFingerTipsTag);
+    }
+    return nullptr;
 }
 
 void GameForm::setYaRotation(bool crooked) {

@@ -63,6 +63,10 @@ public:
     // First-use finger hints on the water sprayer and the suction (shown only while "IS_NEW").
     void IsTipsZhushuiqi(bool show);
     void IsTipsXishuiqi(bool show);
+    // Shows the one finger hint the screen wants now and removes the others (called every frame).
+    void updateFingerHints();
+    // The finger hint shown now (on the lamp, the sprayer or the suction), or null.
+    eng::Node* getFingerHint() const;
     // Tilts tooth targets 3, 6 and 14 (true) or straightens them in 2 s (false).
     void setYaRotation(bool crooked);
     // Makes the pliers / the clip blink as the tool to use next, or stops it.
@@ -117,6 +121,7 @@ public:
     eng::ui::Widget* getMouthLayout() const { return yaLayout; }
 
     bool curTouch = false;
+    bool touchFinished = false;  // the current tool touch has already been ended (finishToolTouch)
     int propPage = 0;
     MenuControl* menu = nullptr;              // child of the form
     ItemWidget items[ITEM_TYPE_COUNT];
@@ -141,11 +146,21 @@ public:
     int completeCount = 0;
     eng::ui::Button* dengOnButton = nullptr;
     bool firstLight = true;
+    bool sprayerHint = false;  // the sprayer's first-use finger is wanted
+    bool suctionHint = false;  // the suction's first-use finger is wanted
     eng::ui::ImageView* tuopan = nullptr;     // the hotpot mode's small tray, or null
 
 private:
     // Hide "Image_tips", stop its rocking, show the menu.
     void hintReset();
+    // Ends the current tool touch once (see GameForm.cpp).
+    void finishToolTouch();
+    // Completes the endoscope's targets once the inner page holds nothing.
+    void healInnerCavity();
+    // Whether a bound tool still has a target it can treat now.
+    bool hasWork(int type) const;
+    // The tool the first-use finger should point at now, or -1.
+    int fingerHintTool() const;
     // Registers the accelerometer listener that waits for the shake.
     void listenForShake();
     void onShakeSample(const eng::Acceleration& sample);

@@ -1,5 +1,6 @@
 #include "GUI/Game/GameStateTrace.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -58,6 +59,17 @@ void putPoint(JsonWriter& w, const char* key, eng::Vec2 p) {
     w.EndArray();
 }
 
+// A world rectangle as [x, y, w, h].
+void putRect(JsonWriter& w, const char* key, const eng::Rect& r) {
+    w.Key(key);
+    w.StartArray();
+    w.Double(r.origin.x);
+    w.Double(r.origin.y);
+    w.Double(r.size.width);
+    w.Double(r.size.height);
+    w.EndArray();
+}
+
 // The world centre of a node's content.
 eng::Vec2 worldCentre(const eng::Node* node) {
     const eng::Size s = node->getContentSize();
@@ -82,6 +94,8 @@ void writeTools(JsonWriter& w, const ItemWidget (&items)[ITEM_TYPE_COUNT]) {
         put(w, "visible", shown(picture));
         put(w, "state", tool.getState());
         put(w, "use", player ? player->getItemUse(type) : 0);
+        putRect(w, "zone", tool.getTriggerZone());
+        putRect(w, "drawn", tool.getDrawnRect());
         w.EndObject();
     }
     w.EndArray();
@@ -111,7 +125,7 @@ void writeTargets(JsonWriter& w, eng::Node* parent, const InsideForm* inside = n
             put(w, "y", double(c.y));
             put(w, "w", double(r.size.width));
             put(w, "h", double(r.size.height));
-            if (inside) put(w, "underLens", inside->isUnderLens(c));
+            if (inside) put(w, "underLens", inside->isUnderLens(target));
             w.EndObject();
         }
     }
@@ -162,7 +176,42 @@ void writePickerState(JsonWriter& w, ScrollViewSelectForm& form) {
     w.EndArray();
     w.EndObject();
 }
+// Every shown tool's trigger zone and the valid targets' hit rectangles of one screen: those of the
+// held tool while one is held, else all of them.
+void addOutlines(std::vector<eng::trace::Outline>& out, const ItemWidget (&items)[ITEM_TYPE_COUNT], eng::Node* parent) {
+    const eng::Color4F zone{1.f, 0.2f, 0.3f, 1.f}, drawn{1.f, 0.85f, 0.2f, 0.8f}, target{0.2f, 0.9f, 1.f, 1.f};
+    const ItemWidget* held = nullptr;
+    for (const ItemWidget& tool : items) {
+        if (!tool.getPicture() || !shown(tool.getPicture())) continue;
+        out.push_back({tool.getTriggerZone(), zone});
+        // What is drawn for the tool, while it is held.
+        if (tool.getState() != ITEM_STATE_IDLE) {
+            out.push_back({tool.getDrawnRect(), drawn});
+            held = &tool;
+        }
+    }
+    if (!parent) return;
+    for (eng::Node* child : parent->getChildren()) {
+        auto* m = dynamic_cast<MonsterWidget*>(child);
+        if (!m || !m->getRecord() || !m->getRecord()->valid || !shown(m)) continue;
+        if (held && std::find(held->getTargets().begin(), held->getTargets().end(), m) == held->getTargets().end()) continue;
+        out.push_back({m->getHitRect(), target});
+    }
+}
 }  // namespace
+
+std::vector<eng::trace::Outline> gameScreenOutlines() {
+    std::vector<eng::trace::Outline> out;
+    if (!UIManager::hasInstance()) return out;
+    UIManager* ui = UIManager::getInstance();
+    // The inner view covers the game screen while it is open.
+    if (auto* inside = dynamic_cast<InsideForm*>(ui->findForm(WINDOW_INSIDE))) {
+        addOutlines(out, inside->items, inside->getBackground());
+    } else if (auto* form = dynamic_cast<GameForm*>(ui->findForm(WINDOW_GAME))) {
+        addOutlines(out, form->items, form->kouqiang);
+    }
+    return out;
+}
 
 void writeGameScreenState(rapidjson::Writer<rapidjson::StringBuffer>& w) {
     if (!UIManager::hasInstance()) return;
@@ -180,6 +229,14 @@ void writeGameScreenState(rapidjson::Writer<rapidjson::StringBuffer>& w) {
     writeTargets(w, form->kouqiang);
     // The hotpot mode's small tray, where the tweezers put what they pick.
     if (form->tuopan) putPoint(w, "tray", worldCentre(form->tuopan));
+    // The finger hint shown now: the name of the picture it points at, and where it is.
+    if (eng::Node* finger = form->getFingerHint(); finger && shown(finger) && finger->getParent()) {
+        w.Key("hint");
+        w.StartObject();
+        put(w, "on", finger->getParent()->getName());
+        putPoint(w, "at", finger->getParent()->convertToWorldSpace(finger->getPosition()));
+        w.EndObject();
+    }
     w.Key("patient");
     w.StartObject();
     put(w, "expression", form->playerControl ? form->playerControl->getExpression() : -1);
@@ -192,7 +249,11 @@ void writeGameScreenState(rapidjson::Writer<rapidjson::StringBuffer>& w) {
     w.EndObject();
     w.EndObject();
 
+    // The menu of the screen on top: the drawing screen's once it has come over the game screen.
     MenuControl* menu = form->menu;
+    if (auto* draw = dynamic_cast<DrawForm*>(UIManager::getInstance()->findForm(WINDOW_DRAW)); draw && draw->menu) {
+        menu = draw->menu;
+    }
     w.Key("menu");
     w.StartObject();
     put(w, "open", menu && menu->isOpen());
@@ -218,10 +279,10 @@ void writeDrawScreenState(rapidjson::Writer<rapidjson::StringBuffer>& w) {
     w.StartObject();
     put(w, "drawEnabled", form->drawEnabled);
     put(w, "lineMode", form->lineMode);
-    // The selected tool is the one drawn large.
+    // The tool that acts on the next stroke, which is the one drawn large.
     const char* tool = "brushes";
-    if (form->eraserButton && form->eraserButton->getScaleX() > 1.0f) tool = "eraser";
-    if (form->pictureButton && form->pictureButton->getScaleX() > 1.0f) tool = "picture";
+    if (form->selectedTool && form->selectedTool == form->eraserButton) tool = "eraser";
+    if (form->selectedTool && form->selectedTool == form->pictureButton) tool = "picture";
     put(w, "tool", std::string(tool));
     put(w, "undoSteps", form->board ? static_cast<int>(form->board->undoSteps()) : 0);
     const bool sticker = form->adornImage && form->adornImage->isVisible();

@@ -4,6 +4,10 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <vector>
+
+#include "eng/Trace.h"
+
 // Writes the members "game" and "menu" into the open state object, and "inside" and "picker" while
 // the inner tooth view or a colour, pattern or tooth picker is open; nothing without a game screen.
 void writeGameScreenState(rapidjson::Writer<rapidjson::StringBuffer>& w);
@@ -13,3 +17,8 @@ void writeDrawScreenState(rapidjson::Writer<rapidjson::StringBuffer>& w);
 
 // Writes "photo" and "wellDone" while those screens exist.
 void writeEndScreensState(rapidjson::Writer<rapidjson::StringBuffer>& w);
+
+// The rectangles the runner's `--outlines` draws: each shown tool's trigger zone (red), what is drawn
+// for a held tool (yellow) and each valid target's hit rectangle (cyan), of the game screen or, while
+// it is open, of the inner tooth view.
+std::vector<eng::trace::Outline> gameScreenOutlines();

@@ -245,6 +245,11 @@ bool InsideForm::isUnderLens(const eng::Vec2& world) const {
     return dx * dx + dy * dy <= 1.0f;
 }
 
+bool InsideForm::isUnderLens(const MonsterWidget* target) const {
+    if (!target || !target->getParent()) return false;
+    return isUnderLens(target->getParent()->convertToWorldSpace(target->getPosition()));
+}
+
 std::vector<MonsterWidget*> InsideForm::getTargets() const {
     std::vector<MonsterWidget*> all;
     for (const InnerTool& tool : kTools) {
@@ -261,7 +266,7 @@ void InsideForm::withCoverMask(F&& call) {
         for (MonsterWidget* m : items[tool.type].getTargets()) {
             Monster* r = m->getRecord();
             if (!r || !r->valid || !m->getParent()) continue;
-            if (isUnderLens(m->getParent()->convertToWorldSpace(m->getPosition()))) continue;
+            if (isUnderLens(m)) continue;
             r->valid = false;
             masked_.push_back(m);
         }

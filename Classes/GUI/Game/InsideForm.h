@@ -54,6 +54,9 @@ public:
 
     // Whether a world point lies inside the hole the lens cuts into the cover.
     bool isUnderLens(const eng::Vec2& world) const;
+    // Whether the lens uncovers a target: the centre of its picture lies in the hole. This one rule
+    // decides what the tools can treat and what the state reports.
+    bool isUnderLens(const MonsterWidget* target) const;
     // The targets the view's tools still have to treat (what the tools' lists hold).
     std::vector<MonsterWidget*> getTargets() const;
     eng::ui::ImageView* getLens() const { return lens; }

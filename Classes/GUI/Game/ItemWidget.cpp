@@ -12,6 +12,7 @@
 #include "Entity/Player.h"
 #include "Entity/SaveManage.h"
 #include "Entity/SoundManage.h"
+#include "GUI/DesignSize.h"
 #include "GUI/Form.h"
 #include "GUI/Game/GameForm.h"
 #include "GUI/Game/MonsterWidget.h"
@@ -297,6 +298,10 @@ void ItemWidget::onItemRelease() {
     int sound = soundId(ITEM_SOUND_RELEASE);
     if (sound != -1) SoundManage::getInstance()->playSound(static_cast<RES_SOUND_ID>(sound));
     if (target) target->stopAnimation();
+    // The laser's smoke rises while it works and dies out once it is let go.
+    if (picture) {
+        if (auto* smoke = dynamic_cast<eng::ParticleSystem*>(picture->getChildByTag(kSmokeTag))) smoke->stopSystem();
+    }
 }
 
 // --- drag ----------------------------------------------------------------------------------------
@@ -334,10 +339,18 @@ void ItemWidget::CheckItemMoveRange(eng::Vec2& p) const {
     if (!record || !picture) return;
     const eng::Rect& r = record->moveRange;
     if (r.size.width <= 0 || r.size.height <= 0) return;
-    float maxX = r.origin.x + r.size.width * picture->getScaleX();
-    float maxY = r.origin.y + r.size.height * picture->getScaleY();
-    p.x = std::max(std::min(p.x, maxX), r.origin.x);
-    p.y = std::max(std::min(p.y, maxY), r.origin.y);
+    // The range is written for the 640 by 960 layout, like the targets it must reach: it is taken to
+    // this screen's world as they are, then into the space p is in (the picture's parent).
+    const eng::Rect world = layoutRectToWorld(
+        eng::Rect(r.origin, eng::Size(r.size.width * picture->getScaleX(), r.size.height * picture->getScaleY())));
+    eng::Vec2 lo = world.origin, hi(world.getMaxX(), world.getMaxY());
+    if (const eng::Node* parent = picture->getParent()) {
+        const eng::Vec2 a = parent->convertToNodeSpace(lo), b = parent->convertToNodeSpace(hi);
+        lo = eng::Vec2(std::min(a.x, b.x), std::min(a.y, b.y));
+        hi = eng::Vec2(std::max(a.x, b.x), std::max(a.y, b.y));
+    }
+    p.x = std::max(std::min(p.x, hi.x), lo.x);
+    p.y = std::max(std::min(p.y, hi.y), lo.y);
 }
 
 void ItemWidget::TouchEnd() {
@@ -369,11 +382,31 @@ eng::Rect ItemWidget::triggerRect(const eng::Vec2& o) const {
     return eng::Rect(o.x + t.origin.x * sx, o.y + t.origin.y * sy, t.size.width * sx, t.size.height * sy);
 }
 
-bool ItemWidget::CheckTrigger() {
-    if (!picture) return true;
+eng::Rect ItemWidget::getTriggerZone() const {
+    if (!picture) return eng::Rect();
+    // The tissue and the crown leave their picture in the tray: their zone goes with the armature.
     eng::Vec2 o = picture->convertToWorldSpace(eng::Vec2());
     if ((type == ITEM_YATAO || type == ITEM_CHOUZHI) && animation) o = animation->convertToWorldSpace(eng::Vec2());
-    eng::Rect tool = triggerRect(o);
+    return triggerRect(o);
+}
+
+eng::Rect ItemWidget::getDrawnRect() const {
+    if (!picture) return eng::Rect();
+    if (animation && animation->isVisible()) {
+        // The body bone shows the tool; glow and effect bones around it are not the tool.
+        const eng::Bone* body = animation->getBone("body");
+        const eng::Node* shown = body ? body->getDisplayRenderNode() : nullptr;
+        eng::Rect local = shown ? body->getArmatureTransform().applyToRect(shown->getBoundingBox())
+                                : animation->getBoundingBoxOfDisplays();
+        return animation->getNodeToWorldTransform().applyToRect(local);
+    }
+    const eng::Size s = picture->getContentSize();
+    return picture->getNodeToWorldTransform().applyToRect(eng::Rect(0, 0, s.width, s.height));
+}
+
+bool ItemWidget::CheckTrigger() {
+    if (!picture) return true;
+    eng::Rect tool = getTriggerZone();
     if (record) {
         for (size_t i = 0; i < targets.size(); ++i) {
             MonsterWidget* m = targets[i];
@@ -514,7 +547,9 @@ void ItemWidget::checkHitMonster(float /*dt*/) {
     auto process = static_cast<EGameItemHitProcessId>(record ? record->processId : HIT_NONE);
     if (state == ITEM_STATE_HIT) {
         CheckTrigger();
-        if (target) target->onHitStart(this, process, true);
+        // Only a target still under the tool is worked on: one the tool has left (or that can no
+        // longer be treated) keeps what it has.
+        if (target && state == ITEM_STATE_HIT) target->onHitStart(this, process, true);
     }
     if (state == ITEM_STATE_TARGET) {
         if (target) target->onHitStart(this, process, true);

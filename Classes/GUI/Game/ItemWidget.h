@@ -85,7 +85,8 @@ public:
     void startHitMonster();
     // Whether the tool may keep following the finger.
     bool CheckTrigger();
-    // Clamps p to the record's move range (scaled by the picture's scale) in place.
+    // Clamps p (in the picture's parent's space) to the record's move range, scaled by the picture's
+    // scale and taken from the 640 by 960 layout to the screen as the targets are, in place.
     void CheckItemMoveRange(eng::Vec2& p) const;
     bool CheckXiaotuopanTrigger() const;
     bool onTriggerMonster();
@@ -105,6 +106,11 @@ public:
     int getState() const { return state; }
     const eng::Vec2& getHome() const { return home; }
     bool isBound() const { return picture != nullptr; }
+    // The trigger zone in world design units: the rectangle CheckTrigger tests against the targets.
+    eng::Rect getTriggerZone() const;
+    // World bounds of what is drawn for the tool now: its armature's body while the armature is shown
+    // (it follows the finger), otherwise the picture.
+    eng::Rect getDrawnRect() const;
 
     eng::Vec2 home;
     eng::Armature* animation = nullptr;   // retained while bound

@@ -369,4 +369,9 @@ void MonsterWidget::runParticle(bool show) {
 
 eng::Size MonsterWidget::getImageSize() const { return picture ? picture->getContentSize() : eng::Size(); }
 
-eng::Rect MonsterWidget::getHitRect() const { return eng::Rect(convertToWorldSpace(eng::Vec2()), getImageSize()); }
+eng::Rect MonsterWidget::getHitRect() const {
+    // The picture is centred on the widget's origin: so is the rectangle, over what the child sees.
+    const eng::Vec2 o = convertToWorldSpace(eng::Vec2());
+    const eng::Size s = getImageSize();
+    return eng::Rect(o.x - s.width / 2, o.y - s.height / 2, s.width, s.height);
+}

@@ -52,7 +52,7 @@ public:
     void runParticle(bool show);
     // The picture's size: the size of the hit rectangle.
     eng::Size getImageSize() const;
-    // The hit rectangle in world units: from the widget's origin, as large as the picture.
+    // The hit rectangle in world units: as large as the picture, centred where the picture is.
     eng::Rect getHitRect() const;
 
     void AnimationMovementEventListener(eng::Armature* armature, eng::MovementEventType type,

@@ -101,7 +101,12 @@ void ScrollViewSelectForm::SetScorllViewItems(const std::vector<eng::ui::ImageVi
         cell->setTouchEnabled(true);
         cell->addTouchEventListener([this](eng::Ref* s, TouchType t) { onItemTouch(s, t); });
     }
-    if (scrollSlider) scrollSlider->setPercent(0);
+    if (scrollSlider) {
+        scrollSlider->setPercent(0);
+        // The bar is shown only when some entries lie outside the view.
+        const int filledRows = (n + kColumns - 1) / kColumns;
+        scrollSlider->setVisible(static_cast<float>(filledRows) * cellHeight > scrollView->getContentSize().height);
+    }
 }
 
 void ScrollViewSelectForm::onNodeTouch(int) {}

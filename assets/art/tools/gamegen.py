@@ -1094,44 +1094,118 @@ def ani_id(tool, slot):
     return 200 + tool * 4 + slot
 
 
+# --- where each tool works ------------------------------------------------------------------------
+# The working end of each tool picture (bristles, nozzle, tip, jaws, tissue, crown) as x0, y0, x1, y1 in
+# the picture's own units (y down). A held tool is drawn by its armature's body bone, which shows the
+# picture scaled by HELD_SCALE and turned by HELD_ROTATION degrees (clockwise, so negative leans the top
+# left) about the picture's centre: tool_arm's held pose. The trigger zone is that end as it is drawn.
+HELD_SCALE, HELD_ROTATION = 1.12, -8
+MIN_ZONE = 40   # a zone is at least this wide and high, so a small tip is still easy to aim
+HEADS = {
+    "ui_item_penshuiqi.png": (62, 0, 90, 30),           # nozzle and drop
+    "ui_item_xishuiqi.png": (36, 8, 68, 30),            # round mouth
+    "ui_item_yashua.png": (10, 4, 46, 78),              # bristles and toothpaste
+    "ui_item_yashua2.png": (10, 4, 46, 78),
+    "ui_item_xishua.png": (30, 6, 70, 62),              # bottle brush
+    "ui_item_xishua2.png": (26, 14, 74, 64),            # round brush
+    "ui_item_penwu.png": (8, 26, 48, 48),               # the pump's spout
+    "ui_item_neikuijing.png": (30, 4, 70, 44),          # lens
+    "ui_item_penqiang_yanse.png": (36, 18, 72, 52),     # the gun's nozzle
+    "ui_item_penqiang_tuan.png": (36, 18, 72, 52),
+    "ui_item_chouzhi.png": (24, 18, 76, 86),            # the tissue out of its box
+    "ui_item_gouzi.png": (46, 10, 78, 44),              # the hook's pick
+    "ui_item_xuanzhuanshoubing.png": (28, 6, 72, 62),   # polishing cup
+    "ui_item_penguan.png": (38, 2, 62, 40),             # nozzle
+    "ui_item_luosizuan.png": (40, 8, 60, 54),           # drill bit
+    "ui_item_luosizuan2.png": (40, 8, 60, 54),
+    "ui_item_qianzi.png": (36, 12, 64, 60),             # jaws
+    "ui_item_lanyaogao.png": (38, 4, 62, 44),           # the tube's nozzle
+    "ui_item_huangyaogao.png": (38, 4, 62, 44),
+    "ui_item_chuifengji.png": (32, 0, 68, 46),          # the dryer's nozzle and its air
+    "ui_item_niezi.png": (34, 6, 66, 48),               # tweezer tips
+    "ui_item_zhentou.png": (42, 10, 58, 50),            # needle
+    "ui_item_bingdai.png": (16, 52, 86, 108),           # the band-aid on the box
+    "ui_item_jiazi.png": (28, 12, 72, 62),              # jaws
+    "ui_item_yatao_02.png": (16, 46, 84, 110),          # the crown lifted out of its box
+    "inner_item_jiguang.png": (36, 10, 64, 38),         # the laser's tip
+    "inner_item_huangyaogao.png": (38, 12, 62, 50),     # the tube's nozzle
+    "inner_item_guannengqiang.png": (34, 4, 66, 30),    # the torch's light
+    "inner_item_xishuiqi.png": (36, 8, 68, 30),         # round mouth
+}
+# Tools whose zone is measured from their armature's origin (the picture's centre); every other
+# tool's from its picture's lower-left corner.
+FROM_ARMATURE_ORIGIN = {1, 16}
+
+
+def held_head(frame, w=TW, h=TH):
+    """The working end of a held tool: its rectangle (x0, y0, x1, y1) about the picture's centre, y up."""
+    x0, y0, x1, y1 = HEADS[frame]
+    rad = math.radians(HELD_ROTATION)
+    c, s = math.cos(rad), math.sin(rad)
+    xs, ys = [], []
+    for px, py in ((x0, y0), (x1, y0), (x1, y1), (x0, y1)):
+        u, v = px - w / 2, h / 2 - py
+        xs.append(HELD_SCALE * (c * u + s * v))
+        ys.append(HELD_SCALE * (-s * u + c * v))
+    cx, cy = (min(xs) + max(xs)) / 2, (min(ys) + max(ys)) / 2
+    hw, hh = max(max(xs) - min(xs), MIN_ZONE) / 2, max(max(ys) - min(ys), MIN_ZONE) / 2
+    return cx - hw, cy - hh, cx + hw, cy + hh
+
+
+def trigger_rect(tool, frame, w=TW, h=TH):
+    """The record's "Trigger": the held working end, from the origin the tool widget measures from."""
+    x0, y0, x1, y1 = held_head(frame, w, h)
+    if tool not in FROM_ARMATURE_ORIGIN:
+        x0, y0, x1, y1 = x0 + w / 2, y0 + h / 2, x1 + w / 2, y1 + h / 2
+    return "{%d,%d,%d,%d}" % (round(x0), round(y0), round(x1 - x0), round(y1 - y0))
+
+
+def dock_offset(frame, w=TW, h=TH):
+    """A docking tool's "ConfigPos": where its picture's centre goes so that its working end sits on the target."""
+    x0, y0, x1, y1 = held_head(frame, w, h)
+    return "{%d,%d}" % (round(-(x0 + x1) / 2), round(-(y0 + y1) / 2))
+
+
 # tool id: (tips, trigger rect, move range, sounds {touch, hit, trigger, release}, armature name or None,
 #           process id, patient reaction)
 FULL_RANGE = "{30,40,580,900}"
-HEAD = "{22,132,56,58}"
+# the tools of the other treatments and of the inner view get their zones from modegen.py and
+# innergen.py, which draw them
+DRESSED_LATER = "{0,0,0,0}"
 ITEMS = {
-    0: ("", HEAD, FULL_RANGE, (5, 6, -1, -1), None, 5, 5),
-    1: ("", HEAD, FULL_RANGE, (5, 20, -1, -1), None, 3, 5),
-    2: ("", HEAD, FULL_RANGE, (33, -1, -1, 34), None, 1, 1),
-    3: ("", HEAD, FULL_RANGE, (5, 11, -1, -1), None, 2, 3),
-    4: ("", HEAD, FULL_RANGE, (35, -1, -1, -1), None, 13, 3),
-    5: ("", HEAD, FULL_RANGE, (5, 31, -1, -1), None, 4, 5),
-    6: ("", HEAD, FULL_RANGE, (5, 14, -1, -1), None, 0, 4),
-    7: ("", HEAD, FULL_RANGE, (5, 31, -1, -1), None, 4, 5),
-    8: ("", HEAD, FULL_RANGE, (42, -1, -1, -1), None, 1, 3),
-    9: ("", HEAD, FULL_RANGE, (5, 12, -1, -1), None, 0, 4),
-    10: ("", HEAD, FULL_RANGE, (5, 38, -1, -1), None, 3, 1),
-    11: ("tips_penwu.png", "{4,120,60,66}", FULL_RANGE, (5, 26, -1, -1), "Penwu", 6, 1),
-    12: ("", "{26,150,48,40}", FULL_RANGE, (5, 27, 27, -1), "Qianzi", 6, 4),
-    13: ("", HEAD, FULL_RANGE, (5, 1, -1, -1), None, 1, 2),
-    14: ("", HEAD, FULL_RANGE, (9, -1, -1, -1), None, 1, 3),
-    15: ("tips_yashua.png", "{6,118,62,74}", FULL_RANGE, (5, 10, -1, -1), "Yashua", 3, 2),
-    16: ("", HEAD, FULL_RANGE, (5, 14, -1, -1), None, 12, 5),
-    17: ("", HEAD, FULL_RANGE, (5, 32, -1, -1), None, 0, 4),
-    18: ("tips_penshuiqi.png", "{50,150,46,40}", FULL_RANGE, (22, -1, -1, -1), "Penshuiqi", 9, 1),
-    19: ("tips_xishuiqi.png", "{26,150,52,40}", FULL_RANGE, (30, -1, -1, -1), "Xishuiqi", 9, 1),
-    20: ("tips_penqiang_yanse.png", "{22,140,64,50}", FULL_RANGE, (5, 13, -1, -1), "PenqiangYanse", 10, 5),
-    21: ("tips_penqiang_tuan.png", "{22,140,64,50}", FULL_RANGE, (5, 13, -1, -1), "PenqiangTuan", 11, 5),
-    22: ("", "{30,150,40,40}", FULL_RANGE, (25, -1, -1, -1), "Neikuijing", 7, 5),
-    23: ("", HEAD, FULL_RANGE, (39, -1, -1, -1), None, 13, 3),
+    0: ("", DRESSED_LATER, FULL_RANGE, (5, 6, -1, -1), None, 5, 5),
+    1: ("", DRESSED_LATER, FULL_RANGE, (5, 20, -1, -1), None, 3, 5),
+    2: ("", DRESSED_LATER, FULL_RANGE, (33, -1, -1, 34), None, 1, 1),
+    3: ("", DRESSED_LATER, FULL_RANGE, (5, 11, -1, -1), None, 2, 3),
+    4: ("", DRESSED_LATER, FULL_RANGE, (35, -1, -1, -1), None, 13, 3),
+    5: ("", DRESSED_LATER, FULL_RANGE, (5, 31, -1, -1), None, 4, 5),
+    6: ("", DRESSED_LATER, FULL_RANGE, (5, 14, -1, -1), None, 0, 4),
+    7: ("", DRESSED_LATER, FULL_RANGE, (5, 31, -1, -1), None, 4, 5),
+    8: ("", DRESSED_LATER, FULL_RANGE, (42, -1, -1, -1), None, 1, 3),
+    9: ("", DRESSED_LATER, FULL_RANGE, (5, 12, -1, -1), None, 0, 4),
+    10: ("", DRESSED_LATER, FULL_RANGE, (5, 38, -1, -1), None, 3, 1),
+    11: ("tips_penwu.png", trigger_rect(11, "ui_item_penwu.png"), FULL_RANGE, (5, 26, -1, -1), "Penwu", 6, 1),
+    12: ("", trigger_rect(12, "ui_item_qianzi.png"), FULL_RANGE, (5, 27, 27, -1), "Qianzi", 6, 4),
+    13: ("", DRESSED_LATER, FULL_RANGE, (5, 1, -1, -1), None, 1, 2),
+    14: ("", DRESSED_LATER, FULL_RANGE, (9, -1, -1, -1), None, 1, 3),
+    15: ("tips_yashua.png", trigger_rect(15, "ui_item_yashua.png"), FULL_RANGE, (5, 10, -1, -1), "Yashua", 3, 2),
+    16: ("", DRESSED_LATER, FULL_RANGE, (5, 14, -1, -1), None, 12, 5),
+    17: ("", DRESSED_LATER, FULL_RANGE, (5, 32, -1, -1), None, 0, 4),
+    18: ("tips_penshuiqi.png", trigger_rect(18, "ui_item_penshuiqi.png"), FULL_RANGE, (22, -1, -1, -1), "Penshuiqi", 9, 1),
+    19: ("tips_xishuiqi.png", trigger_rect(19, "ui_item_xishuiqi.png"), FULL_RANGE, (30, -1, -1, -1), "Xishuiqi", 9, 1),
+    20: ("tips_penqiang_yanse.png", trigger_rect(20, "ui_item_penqiang_yanse.png", GW, GH), FULL_RANGE, (5, 13, -1, -1), "PenqiangYanse", 10, 5),
+    21: ("tips_penqiang_tuan.png", trigger_rect(21, "ui_item_penqiang_tuan.png", GW, GH), FULL_RANGE, (5, 13, -1, -1), "PenqiangTuan", 11, 5),
+    22: ("", trigger_rect(22, "ui_item_neikuijing.png"), FULL_RANGE, (25, -1, -1, -1), "Neikuijing", 7, 5),
+    23: ("", DRESSED_LATER, FULL_RANGE, (39, -1, -1, -1), None, 13, 3),
     24: ("", "{0,0,0,0}", "{0,0,0,0}", (-1, -1, -1, -1), None, 7, 0),
-    25: ("", HEAD, FULL_RANGE, (30, -1, -1, -1), None, 9, 1),
-    26: ("", HEAD, FULL_RANGE, (5, 38, -1, -1), None, 3, 1),
-    27: ("tips_xishua.png", "{24,130,52,56}", FULL_RANGE, (5, 1, -1, -1), "Xishua", 1, 2),
-    28: ("", HEAD, FULL_RANGE, (5, 31, -1, -1), None, 4, 5),
+    25: ("", DRESSED_LATER, FULL_RANGE, (30, -1, -1, -1), None, 9, 1),
+    26: ("", DRESSED_LATER, FULL_RANGE, (5, 38, -1, -1), None, 3, 1),
+    27: ("tips_xishua.png", trigger_rect(27, "ui_item_xishua.png"), FULL_RANGE, (5, 1, -1, -1), "Xishua", 1, 2),
+    28: ("", DRESSED_LATER, FULL_RANGE, (5, 31, -1, -1), None, 4, 5),
 }
 TRIGGER_TOOLS = {12}
-# where a docking tool's picture centre sits relative to its target (its working end on the target)
-CONFIG_POS = {22: "{-10,-70}", 12: "{0,-70}"}
+# where a docking tool's picture centre sits relative to its target: its working end on the target
+CONFIG_POS = {22: dock_offset("ui_item_neikuijing.png"), 12: dock_offset("ui_item_qianzi.png")}
 
 
 def item_records():

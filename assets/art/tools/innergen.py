@@ -222,7 +222,8 @@ def armatures():
     for frame, _fn, _note, arm, _name, t in INNER_TOOLS:
         fxb = [bone("zap", "fx_in_zap.png", zx, zy + 10, 2)]
         fx = {"zap": pulse(0, 12, zx, zy + 12, 0.6, 1.2, (255, 160))}
-        arms.append(tool_arm(arm, frame, TW, TH, fxb, fx if t in (4, 23, 25) else {}, fx, touch_loop=t in (4, 23, 25)))
+        # the zap is keyed where it shows, at the tool's tip
+        arms.append(gamegen.absolute_keys(tool_arm(arm, frame, TW, TH, fxb, fx if t in (4, 23, 25) else {}, fx, touch_loop=t in (4, 23, 25))))
     # the germs' and the decay's wait and zap: the picture stays, the armature adds the effect
     def zapped(lo, n=40):
         return {"name": f"{lo}_zap", "duration": n, "loop": False, "bones": {
@@ -311,13 +312,12 @@ def monster_records():
 def item_records():
     p = os.path.join(ASSETS, "config/Item.json")
     items = json.load(open(p))
-    trig = "{24,130,52,60}"
     for r in items:
         for frame, _fn, _n, _arm, _name, t in INNER_TOOLS:
             if r["ID"] == t:
                 base = ANI["tools"][t]
                 r["Tips"] = f"tips_in_{frame[len('inner_item_'):]}"
-                r["Trigger"] = trig
+                r["Trigger"] = gamegen.trigger_rect(t, frame)
                 r["AniID"] = "{%d,0,%d,%d}" % (base, base + 2, base + 3)
     out("config/Item.json", "[\n" + ",\n".join("  " + json.dumps(r) for r in items) + "\n]\n")
 

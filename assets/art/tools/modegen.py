@@ -270,6 +270,8 @@ TOOL_ARMS = {
 SPIN = {8, 14}
 MIST = {10, 26}
 SHINE = {1, 13, 0, 7, 28, 16, 6, 17, 3, 9}
+# the tools that glide onto their target (clip, crown, needle): their working end lands on it
+DOCKING = {6, 16, 17}
 
 
 def ani_id(tool, slot):
@@ -312,7 +314,8 @@ def armatures():
                     mv["loop"] = False
         arms.append(arm)
     sheets = ["picture/game.plist"] + [f"picture/game_{m}.plist" for m in MODES.values()]
-    doc = {"version": 1, "frameRate": 60, "sheets": sheets, "armatures": arms}
+    # effect bones are keyed where they show (at the working end), not added to their rest place twice
+    doc = {"version": 1, "frameRate": 60, "sheets": sheets, "armatures": [gg.absolute_keys(a) for a in arms]}
     gg.out("Ani/GameMode/GameMode.ExportJson", json.dumps(doc, indent=1) + "\n")
     recs = []
     for t, (name, _, _) in TOOL_ARMS.items():
@@ -341,13 +344,19 @@ def monster_records():
 
     # A hidden target waits under another one (its "AppearMID"): the game screen keeps it out of sight
     # and out of play until the one above it is done.
+    # Every treatment rinses once: the water sprayer washes a splash off the tongue, which leaves a
+    # puddle of rinse water in its place for the suction to drink up (ketchup armature 300, puddle 302).
     def add(scene, typ, mid, picture, pos="{0,0}", ya=-1, done=1, ani=0, orig=-1, r=0, particle=1, hidden=False, appear=0):
         recs.append({"SceneID": scene, "Type": typ, "ID": mid, "Picture": picture, "Pos": pos, "Visible": 1, "DoneNum": done,
                      "IsLoad": 0 if hidden else 1, "Rotation": int(round(r)), "AniID": ani, "YaID": ya, "OriginalAniID": orig, "AppearMID": appear,
                      "Valid": 0 if hidden else 1, "Particle": particle})
 
+    def rinse(scene, splash, puddle, pos):
+        add(scene, 18, splash, "mon_touming.png", pos, ani=300, orig=304, appear=puddle)
+        add(scene, 19, puddle, "mon_touming.png", pos, ani=302, orig=305, hidden=True)
+
     # Seafood: squid ink on the teeth to brush, ink blots on the gum to wipe (a fish bone under two of
-    # them), seaweed between the teeth to scrub and a puddle of sea water to suck up.
+    # them), seaweed between the teeth to scrub, and a splash of sauce to rinse and suck up.
     for k, n in enumerate((3, 6, 10, 15)):
         add(1, 15, 101 + k, f"mon_moyu_0{k % 2 + 1}.png", ya=n, done=3, r=rot(n))
     for k, (pos, bone_id) in enumerate((("{-150,10}", 131), ("{150,6}", 132), ("{0,-4}", 0))):
@@ -356,10 +365,10 @@ def monster_records():
         add(1, 13, 121 + k, f"mon_haizao_0{k + 1}.png", between(a, b, dy), done=3, r=(-15, 20)[k])
     add(1, 13, 131, "mon_yuci.png", "{-150,10}", done=2, r=-10, hidden=True)
     add(1, 13, 132, "mon_yuci.png", "{150,6}", done=2, r=15, hidden=True)
-    add(1, 19, 141, "mon_touming.png", "{0,-60}", ani=302, orig=305)
+    rinse(1, 140, 141, "{0,-60}")
 
     # Candy: sweets stuck to the teeth to hook off, caramel to polish away (decay hides under two of
-    # them), sugar and sprinkles to spray off and the decay to drill clean.
+    # them), sugar and sprinkles to spray off, the decay to drill clean and syrup to rinse and suck up.
     for k, pos in enumerate((between(2, 3, -36), between(11, 12, 36), between(6, 7, -36))):
         add(2, 3, 201 + k, f"mon_tang_0{k + 1}.png", pos, r=(-10, 12, 8)[k])
     for k, (n, hole) in enumerate(((4, 231), (13, 232), (8, 0))):
@@ -369,10 +378,10 @@ def monster_records():
     add(2, 8, 231, "mon_zhuya_01.png", ya=4, done=3, r=rot(4), hidden=True)
     add(2, 8, 232, "mon_zhuya_02.png", ya=13, done=3, r=rot(13), hidden=True)
     add(2, 8, 233, "mon_zhuya_01.png", ya=16, done=3, r=rot(16))
-    add(2, 19, 241, "mon_touming.png", "{0,-60}", ani=302, orig=305)
+    rinse(2, 240, 241, "{0,-60}")
 
     # Iceberg: frost on the teeth to blow warm, ice chunks to drill out (a cold sore under one),
-    # slush to brush off and a loose tooth to pull.
+    # slush to brush off, a loose tooth to pull and a syrup splash to rinse and suck up.
     for k, n in enumerate((2, 7, 12)):
         add(3, 2, 301 + k, f"mon_shuangdong_0{k % 2 + 1}.png", ya=n, done=3, r=rot(n))
     for k, (pos, sore) in enumerate((("{-130,-6}", 331), (between(14, 15, 36), 0))):
@@ -382,10 +391,11 @@ def monster_records():
     add(3, 7, 331, "mon_dongchuang.png", "{-130,-6}", hidden=True)
     add(3, 7, 332, "mon_dongchuang.png", "{130,-10}")
     add(3, 12, 341, "mon_songya.png", ya=4, r=rot(4))
+    rinse(3, 350, 351, "{0,-36}")
 
     # Hotpot: pieces of the hotpot to pick onto the tray (ids 14 to 17 give their places on it), chilli
     # oil to spray off, a splinter to pick out with the needle, which leaves a sore to soothe and a
-    # scratch for a band-aid; a blister from hot soup, and a chilli splash to rinse.
+    # scratch for a band-aid; a blister from hot soup, and a chilli splash to rinse and suck up.
     for k, (mid, picture, pos) in enumerate(((14, "mon_lajiao.png", between(2, 3, -40)), (15, "mon_xianggu.png", between(10, 11, 40)),
                                              (16, "mon_doufu.png", between(6, 7, -40)), (17, "mon_yupian.png", between(14, 15, 40)))):
         add(4, 9, mid, picture, pos, r=(-10, 8, 6, -12)[k])
@@ -396,16 +406,17 @@ def monster_records():
     add(4, 28, 432, "mon_shuipao.png", "{150,-8}", appear=442)
     add(4, 0, 441, "mon_shangkou.png", "{-150,-4}", hidden=True)
     add(4, 0, 442, "mon_shangkou.png", "{150,-8}", hidden=True)
-    add(4, 18, 451, "mon_touming.png", "{0,-56}", ani=300, orig=304)
+    rinse(4, 451, 452, "{0,-56}")
 
     # Football: a cracked tooth to pull and a new one to clip in (twice), a chipped tooth to crown
-    # last, and muddy turf to suck up.
+    # last, muddy turf to suck up and a splash to rinse and suck up.
     for k, n in enumerate((2, 15)):
         add(5, 12, 501 + k, "mon_duanya.png", ya=n, r=rot(n), appear=511 + k)
         add(5, 6, 511 + k, "mon_kongya.png", ya=n, r=rot(n), hidden=True)
     add(5, 16, 521, "mon_quesun.png", ya=10, r=rot(10))
     for k, pos in enumerate(("{-120,-50}", "{120,-54}")):
         add(5, 19, 531 + k, f"mon_caopi_0{k + 1}.png", pos, ani=302, r=(-6, 8)[k])
+    rinse(5, 530, 533, "{0,-60}")
     return recs
 
 
@@ -420,6 +431,9 @@ def write_records(anis):
         if r.get("ID") in TOOL_ARMS:
             t = r["ID"]
             r["AniID"] = "{%d,0,%d,%d}" % (ani_id(t, 0), ani_id(t, 2), ani_id(t, 3))
+            r["Trigger"] = gg.trigger_rect(t, TOOL_ARMS[t][1])
+            if t in DOCKING:
+                r["ConfigPos"] = gg.dock_offset(TOOL_ARMS[t][1])
         if r.get("ID") in TIPS:
             r["Tips"] = tip_name(r["ID"])
     # keep the key order of the records: AniID after SoundID

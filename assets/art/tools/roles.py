@@ -229,7 +229,7 @@ def head_parts(sh, p):
              "The patient's face without eyes, brows and mouth, which are parts of their own.")
     if not back:
         return
-    box = {"girl": (40, 300, 560, 260), "boy": (60, 360, 520, 110),
+    box = {"girl": (-30, 280, 700, 300), "boy": (60, 360, 520, 110),
            "bunny": (120, 0, 400, 260), "dino": (140, 100, 360, 130), "hippo": (120, 140, 400, 90)}[k]
     sh.frame("head_back", box, back, "What lies behind the patient's face: pigtails, ears or spikes.")
 

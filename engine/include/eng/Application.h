@@ -18,6 +18,8 @@ public:
     virtual bool applicationDidFinishLaunching() = 0;
     virtual void applicationDidEnterBackground() = 0;
     virtual void applicationWillEnterForeground() = 0;
+    // The window's drawing size changed (pixels); the view already has the new frame size.
+    virtual void applicationScreenSizeChanged(int /*width*/, int /*height*/) {}
 
     static void setGLContextAttrs(const GLContextAttrs& attrs);
     static GLContextAttrs getGLContextAttrs();

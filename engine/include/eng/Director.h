@@ -26,6 +26,9 @@ public:
     // Not owned. Null: nothing is drawn (the frame still runs).
     void setRenderer(Renderer* renderer) { renderer_ = renderer; }
     Renderer* getRenderer() const { return renderer_; }
+    // What fills the window around the design area (bars when the window's shape differs).
+    void setClearColor(const Color4F& c) { clearColor_ = c; }
+    const Color4F& getClearColor() const { return clearColor_; }
 
     void setAnimationInterval(double seconds) { interval_ = seconds; }
     double getAnimationInterval() const { return interval_; }
@@ -90,6 +93,7 @@ private:
     uint64_t frames_ = 0;
     double time_ = 0;
     float dt_ = 0;
+    Color4F clearColor_{0, 0, 0, 1};
     std::function<void()> afterDraw_;
     std::vector<std::function<void()>> atFrameStart_;
 };

@@ -19,7 +19,7 @@ public:
     void setDefaultFramebuffer(uint32_t framebuffer, int width, int height);
     int getDefaultWidth() const;
     int getDefaultHeight() const;
-    void setClearColor(const Color4F& c);
+    void setClearColor(const Color4F& c) override;
 
     void beginFrame() override;
     void endFrame() override;

@@ -41,6 +41,10 @@ public:
     const Rect& getViewPortRect() const { return viewport_; }
     // Window pixel (top-left origin) to design units.
     Vec2 screenToDesign(const Vec2& pixel) const;
+    // Whether a window pixel (top-left origin) lies on the design area rather than on a bar.
+    bool isOnDesignArea(const Vec2& pixel) const;
+    // screenToDesign held to the design area's edges.
+    Vec2 screenToDesignClamped(const Vec2& pixel) const;
 
     const std::string& getTitle() const { return title_; }
 

@@ -75,6 +75,8 @@ public:
 
     // Maps the design area to the viewport (pixels, bottom-left origin) of the default target.
     virtual void setProjection(const Rect& designArea, const Rect& viewportPixels) = 0;
+    // The colour beginFrame clears the default target with: what shows around the design area.
+    virtual void setClearColor(const Color4F&) {}
 
     virtual void drawQuads(const Quad* quads, size_t count, const RenderState& state) = 0;
     virtual void drawTriangles(const V2F_C4B_T2F* vertices, size_t vertexCount, const uint16_t* indices,

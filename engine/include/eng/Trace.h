@@ -9,6 +9,8 @@
 #include <variant>
 #include <vector>
 
+#include "eng/Types.h"
+
 namespace eng::trace {
 
 // A value already written as JSON (an array or object built by the caller).
@@ -49,6 +51,16 @@ void emit(std::string_view ev, std::string_view object, std::initializer_list<Fi
 using StateProvider = std::function<std::string()>;
 void setStateProvider(StateProvider provider);
 std::string collectState();  // "" when no provider is set
+
+// Rectangles the game offers to be drawn over the screen (the runner's `--outlines`: the areas the
+// game tests touches and tools against), in world design units, each in its colour.
+struct Outline {
+    Rect rect;
+    Color4F color;
+};
+using OutlineProvider = std::function<std::vector<Outline>()>;
+void setOutlineProvider(OutlineProvider provider);
+std::vector<Outline> collectOutlines();  // none when no provider is set
 
 // JSON helpers for building Raw values.
 std::string quote(std::string_view s);

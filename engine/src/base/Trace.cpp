@@ -27,6 +27,10 @@ StateProvider& provider() {
     static StateProvider* p = new StateProvider();
     return *p;
 }
+OutlineProvider& outlineProvider() {
+    static OutlineProvider* p = new OutlineProvider();
+    return *p;
+}
 
 // Strings go out as valid UTF-8 (a stray byte would make the whole line invalid JSON); the writer
 // escapes quotes, backslashes and control characters.
@@ -135,6 +139,10 @@ void emit(std::string_view ev, std::string_view object, std::initializer_list<Fi
 void setStateProvider(StateProvider p) { provider() = std::move(p); }
 
 std::string collectState() { return provider() ? provider()() : std::string(); }
+
+void setOutlineProvider(OutlineProvider p) { outlineProvider() = std::move(p); }
+
+std::vector<Outline> collectOutlines() { return outlineProvider() ? outlineProvider()() : std::vector<Outline>(); }
 
 std::string quote(std::string_view s) {
     rapidjson::StringBuffer buf;

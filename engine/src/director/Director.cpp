@@ -96,6 +96,7 @@ void Director::mainLoop(float dt) {
     scheduler_->update(dt);
 
     if (renderer_) {
+        renderer_->setClearColor(clearColor_);
         renderer_->beginFrame();
         Size design = getWinSize();
         Rect viewport = view_ ? view_->getViewPortRect() : Rect(Vec2(), design);
@@ -134,6 +135,7 @@ void Director::reset() {
     atFrameStart_.clear();
     interval_ = 1.0 / 60.0;
     contentScale_ = 2.f;
+    clearColor_ = Color4F{0, 0, 0, 1};
     animating_ = true;
     ended_ = false;
     frames_ = 0;

@@ -105,4 +105,14 @@ Vec2 GLView::screenToDesign(const Vec2& pixel) const {
     return Vec2((pixel.x - viewport_.origin.x) / sx, (frameSize_.height - pixel.y - viewport_.origin.y) / sy);
 }
 
+bool GLView::isOnDesignArea(const Vec2& pixel) const {
+    const Vec2 p = screenToDesign(pixel);
+    return p.x >= 0 && p.y >= 0 && p.x <= designSize_.width && p.y <= designSize_.height;
+}
+
+Vec2 GLView::screenToDesignClamped(const Vec2& pixel) const {
+    const Vec2 p = screenToDesign(pixel);
+    return Vec2(std::clamp(p.x, 0.f, std::max(designSize_.width, 0.f)), std::clamp(p.y, 0.f, std::max(designSize_.height, 0.f)));
+}
+
 }  // namespace eng

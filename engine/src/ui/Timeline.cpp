@@ -39,6 +39,13 @@ Vec2 Timeline::sample(const TimelineTrack& track, float t) {
     return a.value + (b.value - a.value) * e;
 }
 
+void Timeline::scalePositions(float sx, float sy) {
+    for (auto& track : tracks_) {
+        if (track.property != TimelineProperty::POSITION) continue;
+        for (auto& key : track.keys) key.value = Vec2(key.value.x * sx, key.value.y * sy);
+    }
+}
+
 namespace {
 
 // Steps every track of a timeline over the widgets it resolved at the first start.

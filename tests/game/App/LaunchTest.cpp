@@ -24,19 +24,24 @@ using gametest::GameTest;
 struct DesignCase {
     float w, h;
     float designW, designH, scaleW, scaleH;
+    float viewX, viewW;  // where the design area lies across the window, in pixels
 };
 
 class LaunchTest : public GameTest {};
 
-TEST_F(LaunchTest, DesignSizeFollowsTheWindowsAspectRatio) {
+TEST_F(LaunchTest, DesignSizeFollowsTheWindowUpToPortraitThreeByFour) {
     const DesignCase cases[] = {
-        {640, 960, 640, 960, 1.0f, 1.0f},
-        {720, 1280, 640, 1137.7778f, 1.0f, 1.1851852f},
-        {1080, 1920, 640, 1137.7778f, 1.0f, 1.1851852f},
-        {1080, 2340, 640, 1386.6667f, 1.0f, 1.4444444f},
-        {1536, 2048, 720, 960, 1.125f, 1.0f},
-        {1920, 1080, 1706.6666f, 960, 2.6666667f, 1.0f},
-        {480, 720, 640, 960, 1.0f, 1.0f},  // exactly 2/3 takes the tall branch
+        {640, 960, 640, 960, 1.0f, 1.0f, 0, 640},
+        {720, 1280, 640, 1137.7778f, 1.0f, 1.1851852f, 0, 720},
+        {1080, 1920, 640, 1137.7778f, 1.0f, 1.1851852f, 0, 1080},
+        {1080, 2340, 640, 1386.6667f, 1.0f, 1.4444444f, 0, 1080},
+        {1080, 2520, 640, 1493.3333f, 1.0f, 1.5555556f, 0, 1080},
+        {1536, 2048, 720, 960, 1.125f, 1.0f, 0, 1536},
+        {480, 720, 640, 960, 1.0f, 1.0f, 0, 480},  // exactly 2/3 takes the tall branch
+        // Wider than 3:4 the game stays 3:4, centred between bars.
+        {1920, 1080, 720, 960, 1.125f, 1.0f, 555, 810},
+        {1000, 1000, 720, 960, 1.125f, 1.0f, 125, 750},
+        {900, 1000, 720, 960, 1.125f, 1.0f, 75, 750},
     };
     for (const auto& c : cases) {
         eng::Director::getInstance()->reset();
@@ -52,10 +57,35 @@ TEST_F(LaunchTest, DesignSizeFollowsTheWindowsAspectRatio) {
         EXPECT_FLOAT_EQ(SCALE_H, c.scaleH) << c.w << "x" << c.h;
         EXPECT_EQ(view->getDesignResolutionSize(), eng::Size(DEFAULT_W, DEFAULT_H));
         EXPECT_EQ(view->getResolutionPolicy(), eng::ResolutionPolicy::SHOW_ALL);
-        // The design area has the window's own aspect ratio: nothing is letterboxed.
-        EXPECT_NEAR(view->getViewPortRect().size.width, c.w, 0.5f);
-        EXPECT_NEAR(view->getViewPortRect().size.height, c.h, 0.5f);
+        const eng::Rect& vp = view->getViewPortRect();
+        EXPECT_NEAR(vp.origin.x, c.viewX, 0.5f) << c.w << "x" << c.h;
+        EXPECT_NEAR(vp.size.width, c.viewW, 0.5f) << c.w << "x" << c.h;
+        EXPECT_NEAR(vp.origin.y, 0, 0.5f) << c.w << "x" << c.h;
+        EXPECT_NEAR(vp.size.height, c.h, 0.5f) << c.w << "x" << c.h;
+        // The bars are the room's wall, not black.
+        EXPECT_GT(eng::Director::getInstance()->getClearColor().b, 0.9f);
     }
+}
+
+// A running window that is resized keeps its design size (every screen is laid out for it) and shows
+// it whole and centred by the same rule as at launch.
+TEST_F(LaunchTest, AResizedWindowKeepsItsDesignAndCentresIt) {
+    auto* view = eng::GLView::createPlain(720, 1280);
+    eng::Director::getInstance()->setOpenGLView(view);
+    AppDelegate app;
+    ASSERT_TRUE(app.applicationDidFinishLaunching());
+    view->setFrameSize(1920, 1080);
+    app.applicationScreenSizeChanged(1920, 1080);
+    EXPECT_EQ(view->getDesignResolutionSize(), eng::Size(640, 1137.7778f));
+    const eng::Rect& vp = view->getViewPortRect();
+    EXPECT_NEAR(vp.size.height, 1080, 0.5f);
+    EXPECT_NEAR(vp.size.width, 640 * 1080 / 1137.7778f, 0.5f);
+    EXPECT_NEAR(vp.origin.x, (1920 - vp.size.width) / 2, 0.5f);
+    // A touch on a bar is not on the game; one that wanders off is held to the game's edge.
+    EXPECT_FALSE(view->isOnDesignArea(eng::Vec2(100, 500)));
+    EXPECT_TRUE(view->isOnDesignArea(eng::Vec2(960, 500)));
+    EXPECT_EQ(view->screenToDesignClamped(eng::Vec2(1900, -40)), eng::Vec2(640, 1137.7778f));
+    EXPECT_EQ(view->screenToDesignClamped(eng::Vec2(10, 2000)), eng::Vec2(0, 0));
 }
 
 TEST_F(LaunchTest, LaunchStepsWithoutAView) {

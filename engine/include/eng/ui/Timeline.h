@@ -51,6 +51,9 @@ public:
     // Value of a track at time t: the first key's value before it, the last key's after it,
     // eased between (visibility steps: it holds each key's value until the next key).
     static Vec2 sample(const TimelineTrack& track, float t);
+    // Multiplies every position key by (sx, sy): the motions of a layout whose positions a screen
+    // has rescaled by the same factors.
+    void scalePositions(float sx, float sy);
 
     // Starts the timeline on `root` (widgets found by name below it). Looping timelines run until
     // stopped and never call `onFinished`; others call it once after the last key. Tracks whose
