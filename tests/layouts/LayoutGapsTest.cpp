@@ -93,10 +93,10 @@ std::string readText(const std::string& path) {
 // Every widget called name gets another name.
 void renameAll(rapidjson::Value& w, const std::string& name, rapidjson::Document::AllocatorType& a) {
     if (!w.IsObject()) return;
-    if (auto n = w.FindMember("name"); n != w.MemberEnd() && n->value.IsString() && name == n->value.GetString())
-        n->value.SetString((name + "_gone").c_str(), a);
-    if (auto c = w.FindMember("children"); c != w.MemberEnd() && c->value.IsArray())
-        for (auto& child : c->value.GetArray()) renameAll(child, name, a);
+    if (w.HasMember("name") && w["name"].IsString() && name == w["name"].GetString())
+        w["name"].SetString((name + "_gone").c_str(), a);
+    if (w.HasMember("children") && w["children"].IsArray())
+        for (auto& child : w["children"].GetArray()) renameAll(child, name, a);
 }
 
 // The layout text without the name ("" for the root's children as a string instead of an array).
