@@ -9,5 +9,4 @@ cmake --preset release -DMOLAROO_BUILD_TESTS=OFF -DMOLAROO_BUILD_BENCH=OFF
 cmake --build --preset release --target molaroo_assets
 scripts/web-build.sh build/release/assets
 port=${PORT:-8080}
-echo "web: Molaroo is at http://localhost:$port/"
-exec python3 -m http.server "$port" --bind 127.0.0.1 --directory build/web/site
+exec node hosts/web/serve.mjs build/web/site --port "$port"

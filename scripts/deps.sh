@@ -19,7 +19,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libegl-dev libgles-dev
   libgl1-mesa-dri libegl-mesa0 rapidjson-dev libpugixml-dev libstb-dev
   # asset pipeline
-  librsvg2-bin sox libsox-fmt-all fonts-sil-andika openclipart-svg
+  librsvg2-bin sox libsox-fmt-all fonts-sil-andika openclipart-svg pngquant
 )
 if [ "$what" = test ] || [ "$what" = web ]; then
   # the browser build (emscripten's JavaScript tools run on node and need Debian's acorn) and its server
@@ -47,13 +47,39 @@ for p in "${PACKAGES[@]}"; do
   fi
 done
 
-if [ ${#missing[@]} -eq 0 ]; then
-  echo "deps: all ${#PACKAGES[@]} packages for '$what' present"
-  exit 0
-fi
-
 SUDO=
 if [ "$(id -u)" -ne 0 ]; then SUDO=sudo; fi
-echo "deps: installing ${missing[*]}"
-$SUDO apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+
+if [ ${#missing[@]} -eq 0 ]; then
+  echo "deps: all ${#PACKAGES[@]} packages for '$what' present"
+else
+  echo "deps: installing ${missing[*]}"
+  $SUDO apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# The browser build compiles pugixml from Debian's source package (Debian ships it only as a native
+# library), unpacked once into build/web-deps/. Source lines are added next to the system's own
+# package lines when there are none.
+if [ "$what" = test ] || [ "$what" = web ]; then
+  root=$(cd "$(dirname "$0")/.." && pwd)
+  deps="$root/build/web-deps"
+  if ! ls "$deps"/pugixml-*/src/pugixml.cpp >/dev/null 2>&1; then
+    if ! apt-get source --print-uris pugixml >/dev/null 2>&1; then
+      echo "deps: adding source package lines for the browser build's pugixml"
+      if [ -f /etc/apt/sources.list.d/debian.sources ]; then
+        sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources |
+          $SUDO tee /etc/apt/sources.list.d/molaroo-src.sources >/dev/null
+      elif [ -f /etc/apt/sources.list ]; then
+        grep '^deb ' /etc/apt/sources.list | sed 's/^deb /deb-src /' |
+          $SUDO tee /etc/apt/sources.list.d/molaroo-src.list >/dev/null
+      fi
+      $SUDO apt-get update -qq
+    fi
+    echo "deps: fetching pugixml's source package into build/web-deps"
+    mkdir -p "$deps"
+    # (apt warns, as root, that it downloads without its sandbox user: not a fault here.)
+    (cd "$deps" && apt-get source -qq pugixml 2>&1 >/dev/null | grep -v "unsandboxed as root" >&2 || true)
+    ls "$deps"/pugixml-*/src/pugixml.cpp >/dev/null
+  fi
+fi

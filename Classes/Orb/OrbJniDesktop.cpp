@@ -15,6 +15,7 @@
 
 #include "eng/Director.h"
 #include "eng/FileUtils.h"
+#include "eng/Image.h"
 #include "eng/Log.h"
 
 extern char** environ;
@@ -53,6 +54,33 @@ std::string nextPhotoPath(const std::filesystem::path& dir) {
     // Every name taken: no path rather than one that would replace a photo.
     ENG_LOGE(kTag, "no free photo name left in %s", dir.c_str());
     return {};
+}
+
+// Why an answer cannot name the photo's file, or null when it can. A photo is only ever a new file
+// with a picture name: never the settings or any other file the game keeps, never a file that
+// exists, and, for a relative answer, never outside the writable directory or through a link in it.
+// The write itself checks the same again (FileUtils::writeNewFile); this gives the one line.
+const char* refusedPhotoAnswer(const std::string& answer, const std::filesystem::path& writable) {
+    for (unsigned char c : answer)
+        if (c < 0x20 || c == 0x7f) return "holds control characters";
+    const bool relative = answer.front() != '/';
+    if (relative && !eng::FileUtils::isAssetName(answer)) return "leaves the data folder";
+    if (!eng::Image::isPictureName(answer)) return "is not a picture name (.png, .jpg or .jpeg)";
+    const std::filesystem::path full = relative ? writable / answer : std::filesystem::path(answer);
+    std::error_code ec;
+    if (std::filesystem::exists(std::filesystem::symlink_status(full, ec)))
+        return "names a file that exists (a photo never replaces one)";
+    if (relative) {
+        std::filesystem::path at = writable;
+        for (const std::filesystem::path& part : std::filesystem::path(answer).parent_path()) {
+            at /= part;
+            const std::filesystem::file_status st = std::filesystem::symlink_status(at, ec);
+            if (!std::filesystem::exists(st)) break;  // the rest is made by the write
+            if (std::filesystem::is_symlink(st)) return "passes through a link in the data folder";
+            if (!std::filesystem::is_directory(st)) return "passes through a file";
+        }
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -153,34 +181,21 @@ std::optional<bool> OrbJniDesktop::callBool(const char* method, const char*) {
 
 std::optional<std::string> OrbJniDesktop::callString(const char* method, const char*) {
     if (std::string_view(method) != "getCaptureImgPath") return std::nullopt;
-    std::error_code ec;
-    std::filesystem::path path;
+    const std::filesystem::path writable = eng::FileUtils::getInstance()->getWritablePath();
     auto it = options_.answers.find(std::string_view(method));
-    auto writable = [] { return eng::FileUtils::getInstance()->getWritablePath(); };
-    if (it != options_.answers.end()) {
-        const std::string& answer = std::get<std::string>(it->second);
-        // An empty answer stands for a host that has no place for photos: nothing is written.
-        if (answer.empty()) return answer;
-        path = answer;
-        // A relative answer lies under the writable directory, whatever the working directory, and
-        // may not climb out of it.
-        if (path.is_relative()) {
-            if (eng::FileUtils::isAssetName(answer)) {
-                path = writable() / path;
-            } else {
-                ENG_LOGE(kTag, "getCaptureImgPath: \"%.80s\" leaves the data folder; the photo goes to photos/",
-                         answer.c_str());
-                path = nextPhotoPath(std::filesystem::path(writable()) / "photos");
-            }
-        }
-    } else if (options_.interactive) {
-        path = nextPhotoPath(std::filesystem::path(picturesDirectory()) / "Molaroo");
-    } else {
-        path = nextPhotoPath(std::filesystem::path(writable()) / "photos");
+    if (it == options_.answers.end()) {
+        if (options_.interactive) return nextPhotoPath(std::filesystem::path(picturesDirectory()) / "Molaroo");
+        return nextPhotoPath(writable / "photos");
     }
-    if (path.has_parent_path()) {
-        std::filesystem::create_directories(path.parent_path(), ec);
-        if (ec) ENG_LOGE(kTag, "cannot create %s: %s", path.parent_path().c_str(), ec.message().c_str());
+    const std::string& answer = std::get<std::string>(it->second);
+    // An empty answer stands for a host that has no place for photos: nothing is written.
+    if (answer.empty()) return answer;
+    // A relative answer lies under the writable directory, whatever the working directory.
+    const std::filesystem::path path = answer.front() == '/' ? std::filesystem::path(answer) : writable / answer;
+    if (const char* why = refusedPhotoAnswer(answer, writable)) {
+        // The answer is shown cut; the log writes any control character in it as an escape.
+        ENG_LOGE(kTag, "getCaptureImgPath: \"%.80s\" %s; the photo goes to photos/", answer.c_str(), why);
+        return nextPhotoPath(writable / "photos");
     }
     return path.string();
 }

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "Script.h"
+#include "eng/Log.h"
 
 namespace runner {
 namespace {
@@ -128,6 +129,8 @@ std::optional<std::string> readSmallFile(const std::string& path, size_t maxSize
     return text;
 }
 
+// Every line below may quote names from the command line, a script or a file: they are written with
+// their control characters escaped (eng::printable), as log lines are.
 int runCli(const std::vector<std::string>& args, const CliEnv& env) {
     std::string error;
     bool help = false;
@@ -137,7 +140,7 @@ int runCli(const std::vector<std::string>& args, const CliEnv& env) {
         return 0;
     }
     if (!cli) {
-        std::fprintf(stderr, "molaroo: %s\n%s", error.c_str(), cliUsage());
+        std::fprintf(stderr, "molaroo: %s\n%s", eng::printable(error).c_str(), cliUsage());
         return 2;
     }
 
@@ -145,12 +148,13 @@ int runCli(const std::vector<std::string>& args, const CliEnv& env) {
     if (!cli->host.empty()) {
         auto text = readSmallFile(cli->host, kMaxInputFile, error);
         if (!text) {
-            std::fprintf(stderr, "host: %s\n", error.c_str());
+            std::fprintf(stderr, "host: %s\n", eng::printable(error).c_str());
             return 2;
         }
         std::vector<std::string> errors;
         options.hostAnswers = OrbJniDesktop::parseAnswers(*text, errors);
-        for (const std::string& e : errors) std::fprintf(stderr, "host:%s: %s\n", cli->host.c_str(), e.c_str());
+        for (const std::string& e : errors)
+            std::fprintf(stderr, "host:%s: %s\n", eng::printable(cli->host).c_str(), eng::printable(e).c_str());
         if (!errors.empty()) return 2;
     }
     std::vector<Command> commands;
@@ -158,13 +162,13 @@ int runCli(const std::vector<std::string>& args, const CliEnv& env) {
     if (!cli->script.empty() && !live) {
         auto text = readSmallFile(cli->script, kMaxInputFile, error);
         if (!text) {
-            std::fprintf(stderr, "script: %s\n", error.c_str());
+            std::fprintf(stderr, "script: %s\n", eng::printable(error).c_str());
             return 2;
         }
         ScriptError se;
         auto parsed = parseScript(*text, se);
         if (!parsed) {
-            std::fprintf(stderr, "%s\n", se.text().c_str());
+            std::fprintf(stderr, "%s\n", eng::printable(se.text()).c_str());
             return 2;
         }
         commands = std::move(*parsed);
@@ -183,7 +187,8 @@ int runCli(const std::vector<std::string>& args, const CliEnv& env) {
         std::error_code ec;
         if (!std::filesystem::is_directory(options.assetDir, ec) ||
             std::filesystem::directory_iterator(options.assetDir, ec) == std::filesystem::directory_iterator()) {
-            std::fprintf(stderr, "molaroo: the asset tree %s is missing or empty\n", options.assetDir.c_str());
+            std::fprintf(stderr, "molaroo: the asset tree %s is missing or empty\n",
+                         eng::printable(options.assetDir).c_str());
             return 1;
         }
     }
@@ -204,21 +209,27 @@ int runCli(const std::vector<std::string>& args, const CliEnv& env) {
 
     Harness harness(options);
     if (!harness.boot(env.makeApp, error)) {
-        std::fprintf(stderr, "molaroo: %s\n", error.c_str());
+        std::fprintf(stderr, "molaroo: %s\n", eng::printable(error).c_str());
         harness.finish(1);
         return 1;
     }
-    // A trace that could not be written whole is a failed run, whatever else went well.
+    // A trace that could not be written whole, or a shot that wrote nothing, is a failed run, whatever
+    // else went well.
     auto end = [&](int code) {
+        if (code == 0 && !harness.shotError().empty()) {
+            std::fprintf(stderr, "molaroo: a shot was not written (%s)\n",
+                         eng::printable(harness.shotError()).c_str());
+            code = 1;
+        }
         harness.finish(code);
         if (harness.traceError().empty()) return code;
-        std::fprintf(stderr, "molaroo: %s\n", harness.traceError().c_str());
+        std::fprintf(stderr, "molaroo: %s\n", eng::printable(harness.traceError()).c_str());
         return code == 0 ? 1 : code;
     };
     if (live || !commands.empty()) {
         ScriptError se;
         if (!(live ? runLiveScript(harness, stdin, se) : runScript(harness, commands, se))) {
-            std::fprintf(stderr, "%s\n", se.text().c_str());
+            std::fprintf(stderr, "%s\n", eng::printable(se.text()).c_str());
             return end(2);
         }
     }

@@ -109,6 +109,8 @@ bool Harness::boot(const AppFactory& factory, std::string& error) {
         error = "window size out of range";
         return false;
     }
+    // A size limit on the trace file fails its writes (reported at the end) instead of ending the run.
+    eng::FileUtils::ignoreFileSizeSignal();
     if (!options_.traceFile.empty()) {
         file_ = std::fopen(options_.traceFile.c_str(), "w");
         if (!file_) {
@@ -133,6 +135,8 @@ bool Harness::boot(const AppFactory& factory, std::string& error) {
     eng::random().seed(options_.seed);
 
     installHooks();
+    // One copy of the game saves to a data folder at a time; a second one says so and plays without saving.
+    eng::UserDefault::getInstance()->lockFolder();
     OrbJniDesktop::Options host;
     host.answers = options_.hostAnswers;
     host.confirmQuit = options_.confirmQuit;
@@ -368,11 +372,17 @@ bool Harness::shot(const std::string& path, std::string& error) {
     // The screen is opaque whatever alpha the frame buffer kept.
     for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
     eng::Image image;
-    if (!image.initWithRawData(rgba.data(), w, h, false) || !image.saveToPNG(path)) {
-        error = "cannot write " + path;
+    std::string why;
+    if (!image.initWithRawData(rgba.data(), w, h, false) || !image.saveToPNG(path, &why)) {
+        error = why.empty() ? "cannot write " + path : why;
         return false;
     }
     return true;
+}
+
+void Harness::shotFailed(const std::string& message) {
+    ENG_LOGE("runner", "%s", message.c_str());
+    if (shotError_.empty()) shotError_ = message;
 }
 
 void Harness::dump() {

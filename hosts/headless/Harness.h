@@ -78,6 +78,12 @@ public:
 
     // Writes the frame last drawn as PNG. False (with a message) when the surface cannot be read.
     bool shot(const std::string& path, std::string& error);
+    // The surface draws frames that a shot can read (not the null renderer).
+    bool canTakeShots() const { return surface_ && options_.surface != SurfaceKind::Null; }
+    // A shot was not written: logs the message; the first one is kept for the end of the run.
+    void shotFailed(const std::string& message);
+    // Empty while every shot was written; otherwise why the first failed one was not.
+    const std::string& shotError() const { return shotError_; }
     // Emits a `state` event: the game's state plus this frame's render statistics.
     void dump();
 
@@ -116,6 +122,7 @@ private:
     std::FILE* file_ = nullptr;
     std::deque<eng::Acceleration> pendingAccel_;  // one sample a frame
     std::string traceError_;
+    std::string shotError_;
     bool dumping_ = false;
     bool booted_ = false;
     bool finished_ = false;

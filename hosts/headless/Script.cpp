@@ -106,6 +106,11 @@ std::optional<std::vector<Command>> parseScript(std::string_view text, ScriptErr
         std::string_view raw = text.substr(pos, end - pos);
         pos = end + 1;
         ++lineNo;
+        if (raw.size() > kMaxLine) {
+            error.line = lineNo;
+            error.message = "line longer than " + std::to_string(kMaxLine) + " bytes";
+            return std::nullopt;
+        }
         if (size_t hash = raw.find('#'); hash != std::string_view::npos) raw = raw.substr(0, hash);
         std::string_view line = trim(raw);
         if (line.empty()) {
@@ -214,8 +219,15 @@ bool runScript(Harness& h, const std::vector<Command>& commands, ScriptError& er
             case K::Shake: h.shake(); break;
             case K::Accel: h.accel(c.x, c.y, c.z); break;
             case K::Shot: {
+                // A renderer that draws nothing has no frame to write: the script asks for what the
+                // run cannot do. A shot that fails to be written is noted and ends the run in failure.
+                if (!h.canTakeShots()) {
+                    error.line = c.line;
+                    error.message = "shot needs the GL renderer (--renderer gl)";
+                    return false;
+                }
                 std::string why;
-                if (!h.shot(c.file, why)) ENG_LOGE("runner", "script:%d: %s", c.line, why.c_str());
+                if (!h.shot(c.file, why)) h.shotFailed("script:" + std::to_string(c.line) + ": " + why);
                 break;
             }
             case K::Dump: h.dump(); break;
@@ -225,25 +237,17 @@ bool runScript(Harness& h, const std::vector<Command>& commands, ScriptError& er
 }
 
 bool runLiveScript(Harness& h, std::FILE* in, ScriptError& error) {
-    std::string line;
     int lineNo = 0;
-    char buf[4096];
-    bool more = true;
-    while (more && !h.ended()) {
+    std::string line;
+    while (!h.ended()) {
+        // Byte by byte, NUL included: a line is judged whole, exactly as the same bytes from a file.
         line.clear();
-        bool complete = false;
-        while (!complete) {
-            if (!std::fgets(buf, sizeof buf, in)) {
-                more = false;
-                break;
-            }
-            line += buf;
-            complete = !line.empty() && line.back() == '\n';
-            if (line.size() > kMaxLiveLine) {
-                error.line = lineNo + 1;
-                error.message = "line longer than " + std::to_string(kMaxLiveLine) + " bytes";
-                return false;
-            }
+        int c = 0;
+        while ((c = std::getc(in)) != EOF) {
+            line += char(c);
+            if (c == '\n') break;
+            // Past the limit the parser refuses the line as it does in a file; no need to read it all.
+            if (line.size() > kMaxLine) break;
         }
         if (line.empty()) break;
         ++lineNo;
@@ -252,7 +256,7 @@ bool runLiveScript(Harness& h, std::FILE* in, ScriptError& error) {
             error.line = lineNo;
             return false;
         }
-        for (Command& c : *commands) c.line = lineNo;
+        for (Command& cmd : *commands) cmd.line = lineNo;
         if (!runScript(h, *commands, error)) return false;
     }
     return true;

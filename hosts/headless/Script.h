@@ -47,12 +47,13 @@ constexpr int64_t kMaxFrames = 86400 * 60;
 std::optional<std::vector<Command>> parseScript(std::string_view text, ScriptError& error);
 
 // Runs the commands until they end or the game ends. A command that cannot be carried out (an @Name
-// that is not on screen) stops the run: returns false with `error`. A shot that cannot be taken is
-// logged and the run goes on.
+// that is not on screen, a shot on a renderer that draws nothing) stops the run: returns false with
+// `error`. A shot that cannot be written is logged and noted in the harness (the run fails at its
+// end) and the run goes on.
 bool runScript(Harness& harness, const std::vector<Command>& commands, ScriptError& error);
 
-// Longest line a live script may send.
-constexpr size_t kMaxLiveLine = 64u << 10;
+// Longest line a script may hold, from a file or live (its newline not counted).
+constexpr size_t kMaxLine = 64u << 10;
 
 // Reads commands from `in` one line at a time as they arrive and runs each before reading the next, so
 // the game waits (does not advance) while the driver decides. End of input ends the run as the end of a

@@ -20,6 +20,7 @@
 #include "eng/AudioEngine.h"
 #include "eng/Director.h"
 #include "eng/GLView.h"
+#include "eng/Platform.h"
 
 namespace {
 
@@ -31,6 +32,34 @@ double g_lastSave = 0;    // when (ms) it changed
 double g_work = 0;        // ms spent in the last frame
 std::vector<double> g_works;  // ms of each frame since molaroo_frame_stats last reset them
 int g_scene = 0;          // the id of the last scene asked for
+int g_pace = 0;           // 0: real time; N: N fixed steps of 1/60 s per repaint (molaroo_set_pace)
+
+// The page's canvas, with a clock that can be switched from real time to fixed steps, so that a driver
+// (the browser test's autoplayer) plays as the headless runner does, and faster than real time.
+class PacedCanvas : public eng::platform::Surface {
+public:
+    explicit PacedCanvas(std::unique_ptr<eng::platform::Surface> inner) : inner_(std::move(inner)) {}
+    eng::GLView* view() override { return inner_->view(); }
+    eng::Renderer* renderer() override { return inner_->renderer(); }
+    void pollEvents(std::vector<eng::platform::HostEvent>& out) override {
+        // One poll a step: in fixed steps the clock moves on by exactly one frame here.
+        if (g_pace > 0) {
+            if (!paced_) virtual_ = inner_->nowSeconds();
+            virtual_ += 1.0 / 60.0;
+        }
+        paced_ = g_pace > 0;
+        inner_->pollEvents(out);
+    }
+    void present() override { inner_->present(); }
+    bool readPixels(std::vector<uint8_t>& rgba, int& w, int& h) override { return inner_->readPixels(rgba, w, h); }
+    void sleepFor(double s) override { inner_->sleepFor(s); }
+    double nowSeconds() override { return paced_ ? virtual_ : inner_->nowSeconds(); }
+
+private:
+    std::unique_ptr<eng::platform::Surface> inner_;
+    bool paced_ = false;
+    double virtual_ = 0;
+};
 
 // Copies the saved settings to IndexedDB; one sync at a time, a request during one runs after it.
 EM_JS(void, syncSettings, (), {
@@ -114,7 +143,7 @@ void frame() {
         return;
     }
     const double start = emscripten_get_now();
-    g_harness->frames(1);
+    g_harness->frames(g_pace > 0 ? g_pace : 1);
     g_work = emscripten_get_now() - start;
     if (g_works.size() < 100000) g_works.push_back(g_work);
     // Settings are written in bursts; one sync shortly after the last write of a burst.
@@ -151,6 +180,9 @@ EMSCRIPTEN_KEEPALIVE const char* molaroo_to_css(double x, double y) {
     return g_harness ? designToCss(eng::Vec2(float(x), float(y))) : "";
 }
 
+// Fixed steps for drivers: `steps` frames of 1/60 s per repaint (at most 8); 0 goes back to real time.
+EMSCRIPTEN_KEEPALIVE void molaroo_set_pace(int steps) { g_pace = std::clamp(steps, 0, 8); }
+
 // Milliseconds the last frame took in the game (input, update, drawing commands).
 EMSCRIPTEN_KEEPALIVE double molaroo_frame_ms() { return g_work; }
 EMSCRIPTEN_KEEPALIVE double molaroo_frames() { return g_harness ? double(g_harness->frameNumber()) : 0; }
@@ -181,7 +213,11 @@ int main() {
     options.assetDir = "/assets";
     options.dataDir = "/data";
     options.keepTrace = false;
-    options.makeWindow = [](int, int) { return eng::platform::createBrowserCanvas("#canvas"); };
+    options.makeWindow = [](int, int) -> std::unique_ptr<eng::platform::Surface> {
+        auto canvas = eng::platform::createBrowserCanvas("#canvas");
+        if (!canvas) return nullptr;
+        return std::make_unique<PacedCanvas>(std::move(canvas));
+    };
     options.makeHost = [] { return std::make_unique<BrowserHost>(); };
     options.onTraceLine = onTrace;
     static runner::Harness harness(options);

@@ -137,6 +137,34 @@ TEST(RuntimeTree, BackgroundsHaveOpaquePagesOfTheirOwn) {
   }
 }
 
+// Premultiplied pages never hold a colour brighter than its alpha: blending adds such a colour to what
+// lies below (a fully transparent pixel with colour shows as a pale box around the picture).
+TEST(RuntimeTree, PremultipliedPagesKeepColourWithinAlpha) {
+  int pages = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(root())) {
+    if (entry.path().extension() != ".plist") continue;
+    SheetInfo info;
+    std::string error;
+    if (!readPlist(entry.path().string(), info, error) || !info.premultiplied) continue;
+    for (const std::string& name : info.pages) {
+      const std::string file = (entry.path().parent_path() / name).string();
+      SCOPED_TRACE(file);
+      Image page;
+      ASSERT_TRUE(loadPng(file, page, error)) << error;
+      size_t bad = 0, first = 0;
+      for (size_t i = 0; i + 3 < page.rgba.size(); i += 4) {
+        const uint8_t a = page.rgba[i + 3];
+        if (page.rgba[i] > a || page.rgba[i + 1] > a || page.rgba[i + 2] > a) {
+          if (bad++ == 0) first = i / 4;
+        }
+      }
+      EXPECT_EQ(bad, 0u) << "first at (" << first % size_t(page.w) << ", " << first / size_t(page.w) << ")";
+      ++pages;
+    }
+  }
+  EXPECT_GT(pages, 20);
+}
+
 TEST(RuntimeTree, FontIsThere) {
   EXPECT_GT(fs::file_size(root() + "/fonts/Andika-Regular.ttf"), 100000u);
 }

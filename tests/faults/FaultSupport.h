@@ -118,6 +118,28 @@ inline int waitFor(Child c) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
+// Sets this process's own file-size limit and the SIGXFSZ disposition for a scope, and puts both back
+// after it. Pipes, such as the test's output, are not limited.
+class FileSizeLimit {
+public:
+    FileSizeLimit(rlim_t bytes, void (*onSignal)(int)) {
+        ::getrlimit(RLIMIT_FSIZE, &saved_);
+        oldHandler_ = std::signal(SIGXFSZ, onSignal);
+        rlimit limited{bytes, saved_.rlim_max};
+        ::setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, oldHandler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit saved_{};
+    void (*oldHandler_)(int) = nullptr;
+};
+
 struct Captured {
     int code = -1;
     std::string out, err;

@@ -85,24 +85,10 @@ TEST_F(RefusingDisk, TheGameIsPlayedThroughWithOneLineAboutTheSettings) {
     EXPECT_TRUE(std::filesystem::is_empty(dir_ / "data"));
 }
 
-// Lowers this process's own file-size limit for a scope (SIGXFSZ ignored, so writes fail with EFBIG);
-// pipes such as the test's output are not limited.
-class NoFileWrites {
+// No file of this process may grow while it lives (SIGXFSZ ignored, so writes fail with EFBIG).
+class NoFileWrites : faults::FileSizeLimit {
 public:
-    NoFileWrites() {
-        ::getrlimit(RLIMIT_FSIZE, &saved_);
-        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit none{0, saved_.rlim_max};
-        ::setrlimit(RLIMIT_FSIZE, &none);
-    }
-    ~NoFileWrites() {
-        ::setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, oldHandler_);
-    }
-
-private:
-    rlimit saved_{};
-    void (*oldHandler_)(int) = nullptr;
+    NoFileWrites() : FileSizeLimit(0, SIG_IGN) {}
 };
 
 class RefusingDiskPhoto : public phototest::PhotoTest {};

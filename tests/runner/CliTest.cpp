@@ -74,6 +74,7 @@ TEST_F(CliTest, BadHostAnswersAreErrorsNamingTheKey) {
         {R"({"getCaptureImgPath": true})", "host answer \"getCaptureImgPath\" must be a string"},
         {R"({"showBannerAD": true})", "unknown host answer \"showBannerAD\""},
         {R"({"isnativeloaded": true})", "unknown host answer \"isnativeloaded\""},
+        {R"({"a\u001b[2J\nb": true})", R"(unknown host answer "a\x1b[2J\nb")"},  // escaped, on one line
         {R"([true])", "must be a JSON object keyed by host method name"},
         {R"({"canShowOptAD": tru})", "not JSON at offset"},
         {"", "not JSON at offset 0"},
@@ -147,10 +148,13 @@ TEST_F(CliTest, BadSurroundingsFailWithOneShortLine) {
         EXPECT_EQ(stderr_, "molaroo: the asset tree " + tree + " is missing or empty\n");
     }
 
-    std::string longName = write("long.txt", "tap @" + std::string(1 << 20, 'N') + "\n");
+    std::string longName = write("long.txt", "tap @" + std::string(60000, 'N') + "\n");
     EXPECT_EQ(run({"--script", longName}), 2);
     EXPECT_LT(stderr_.size(), 200u);
     EXPECT_THAT(stderr_, HasSubstr("script:1: no visible node named \"NNNN"));
+    std::string longLine = write("line.txt", "tap @" + std::string(1 << 20, 'N') + "\n");
+    EXPECT_EQ(run({"--script", longLine}), 2);
+    EXPECT_EQ(stderr_, "script:1: line longer than 65536 bytes\n");
 }
 
 // `--script -` in a child process fed one line at a time: each dump's state line comes back on
@@ -205,6 +209,44 @@ TEST_F(CliTest, LiveScriptFromStandardInputIsAsDeterministicAsAFile) {
         EXPECT_EQ(testutil::json(st)["ev"].GetString(), std::string("state"));
         EXPECT_THAT(expected, HasSubstr(st));  // the very line the trace holds
     }
+}
+
+// Live input is judged exactly as the same bytes from a file: a NUL belongs to its line (it neither
+// cuts the line short nor joins what follows to the next line), and a bad line stops both alike.
+TEST_F(CliTest, LiveLinesAreJudgedAsTheSameBytesFromAFile) {
+    using namespace std::string_literals;
+    const std::string cases[] = {
+        "fra\0x\nmes 5\n"s,
+        "wait 0.1\ndump\0\n"s,
+        "wait 0.1\n\0\nframes 2\n"s,
+        "wait 0.1\r\n# a note\nfly away\n"s,
+        "frames 2\ndump"s,  // no newline at the end
+        "wait 0.1\nshot "s + std::string(70000, 'x') + ".png\nframes 1\n",  // over the line limit
+    };
+    for (const std::string& bytes : cases) {
+        SCOPED_TRACE(::testing::PrintToString(bytes));
+        const int fromFile = run({"--script", write("s.txt", bytes)});
+        const std::string fileErr = stderr_;
+        ASSERT_NE(std::freopen(write("in.txt", bytes).c_str(), "rb", stdin), nullptr);
+        EXPECT_EQ(run({"--script", "-"}), fromFile);
+        EXPECT_EQ(stderr_, fileErr);
+    }
+    ASSERT_NE(std::freopen(write("in.txt", cases[0]).c_str(), "rb", stdin), nullptr);
+    EXPECT_EQ(run({"--script", "-"}), 2);
+    EXPECT_THAT(stderr_, ::testing::EndsWith("script:1: unknown command 'fra?x'\n"));
+    ASSERT_NE(std::freopen(write("in.txt", cases[5]).c_str(), "rb", stdin), nullptr);
+    EXPECT_EQ(run({"--script", "-"}), 2);
+    EXPECT_THAT(stderr_, ::testing::EndsWith("script:2: line longer than 65536 bytes\n"));
+}
+
+// The null renderer draws nothing to write: a shot there stops the run as a script error at its line.
+TEST_F(CliTest, AShotOnTheNullRendererIsAScriptError) {
+    const std::string trace = dir_ + "/t.jsonl";
+    const std::string script = write("s.txt", "frames 2\nshot " + dir_ + "/a.png\nshot b.png\n");
+    EXPECT_EQ(run({"--script", script, "--trace", trace}), 2);
+    EXPECT_EQ(stderr_, "script:2: shot needs the GL renderer (--renderer gl)\n");  // said once
+    EXPECT_FALSE(std::filesystem::exists(dir_ + "/a.png"));
+    EXPECT_THAT(read(trace), ::testing::EndsWith("\"ev\":\"exit\",\"code\":2}\n"));
 }
 
 uint64_t fnv1a(const std::string& s) {

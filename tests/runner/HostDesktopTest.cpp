@@ -115,10 +115,9 @@ TEST_F(HostDesktopTest, AnswersOverrideTheDefaults) {
     EXPECT_TRUE(host->CanShowOptAD());
     EXPECT_TRUE(host->IsNativeWithPop());
     EXPECT_FALSE(host->isrequestEmail());
-    // A relative path lies under the data directory, which is made ready for the photo.
+    // A relative path lies under the data directory (its folders are made by the photo's write).
     std::string path = host->getCaptureImgPath();
     EXPECT_EQ(path, eng::FileUtils::getInstance()->getWritablePath() + "shots/a.png");
-    EXPECT_TRUE(std::filesystem::is_directory(dir_ + "/shots"));
     EXPECT_EQ(hostCalls().back(), "getCaptureImgPath [],\"result\":" + eng::trace::quote(path));
 }
 
@@ -137,6 +136,7 @@ TEST_F(HostDesktopTest, DefaultPhotoPathsNeverOverwriteEarlierPhotos) {
     std::string first = host->getCaptureImgPath();
     EXPECT_THAT(first, ::testing::EndsWith("/photos/photo-1.png"));
     EXPECT_EQ(host->getCaptureImgPath(), first);  // nothing written yet
+    std::filesystem::create_directories(std::filesystem::path(first).parent_path());
     std::ofstream(first) << "png";
     EXPECT_THAT(host->getCaptureImgPath(), ::testing::EndsWith("/photos/photo-2.png"));
 }

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "headless/Cli.h"
 #include "runner/RunnerFixture.h"
 #include "eng/Image.h"
 
@@ -47,6 +48,31 @@ TEST_F(GlRunnerTest, ShotOnTheGlSurfaceWritesTheFrame) {
     EXPECT_TRUE(near(pixel(490, 150), {90, 120, 200}));  // the dup drawn on top of the pad
     EXPECT_TRUE(near(pixel(300, 250), {200, 200, 200}));  // the pad
     EXPECT_TRUE(near(pixel(20, 1100), {230, 246, 255}));  // the background near the top
+}
+
+// A shot that writes nothing (its folder is missing) is logged, the run goes on, and it exits 1 with
+// a line naming the shot, as a trace that cannot be written does.
+TEST_F(GlRunnerTest, AShotThatWritesNothingFailsTheRun) {
+    std::string error;
+    {
+        runner::Options o;
+        o.surface = runner::SurfaceKind::GL;
+        runner::Harness probe(o);
+        if (!probe.boot(testutil::makeTestApp, error)) GTEST_SKIP() << "no off-screen GL here: " << error;
+    }
+    const std::string script = dir_ + "/s.txt";
+    std::ofstream(script) << "frames 2\nshot " << dir_ << "/missing/a.png\nshot " << dir_ << "/b.png\n";
+    runner::CliEnv env;
+    env.makeApp = testutil::makeTestApp;
+    ::testing::internal::CaptureStderr();
+    const int code = runner::runCli({"--headless", "--data", dir_, "--script", script}, env);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(code, 1);
+    EXPECT_NE(err.find("molaroo: a shot was not written (script:2: cannot create a temp file for " + dir_ +
+                       "/missing/a.png: No such file or directory)\n"),
+              std::string::npos)
+        << err;
+    EXPECT_TRUE(std::filesystem::exists(dir_ + "/b.png"));  // the run went on
 }
 
 }  // namespace

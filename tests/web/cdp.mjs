@@ -1,54 +1,30 @@
 // A headless Chromium driven over the DevTools protocol on a pipe (no npm packages), a static file
 // server for the page, and a PNG reader for screenshots: what the browser test and benchmark share.
 import { spawn } from "node:child_process";
-import { createServer } from "node:http";
-import { mkdtempSync, readFileSync, rmSync, statSync } from "node:fs";
+import { mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
-import { extname, join, normalize, sep } from "node:path";
+import { join } from "node:path";
 import { inflateSync } from "node:zlib";
+import { serveSite } from "../../hosts/web/serve.mjs";
 
-const TYPES = {
-  ".html": "text/html; charset=utf-8",
-  ".js": "text/javascript",
-  ".wasm": "application/wasm",
-  ".data": "application/octet-stream",
-};
-
-// Serves the files under `root` on 127.0.0.1 at a free port; resolves to { server, url }.
+// Serves the files under `root` on 127.0.0.1 at a free port as ./web.sh does (compressed copies,
+// caching headers); resolves to { server, url }.
 export function serve(root) {
-  const server = createServer((req, res) => {
-    const path = decodeURIComponent(new URL(req.url, "http://x").pathname);
-    const file = normalize(join(root, path === "/" ? "index.html" : path));
-    if (!file.startsWith(normalize(root) + sep)) {
-      res.writeHead(403).end();
-      return;
-    }
-    let body;
-    try {
-      if (!statSync(file).isFile()) throw new Error("not a file");
-      body = readFileSync(file);
-    } catch {
-      if (process.env.MOLAROO_WEB_VERBOSE) console.error("404", path);
-      res.writeHead(404).end();
-      return;
-    }
-    res.writeHead(200, { "Content-Type": TYPES[extname(file)] || "application/octet-stream",
-                         "Cache-Control": "no-store" });
-    res.end(body);
-  });
-  return new Promise((resolve) => {
-    server.listen(0, "127.0.0.1", () => resolve({ server, url: `http://127.0.0.1:${server.address().port}/` }));
-  });
+  return serveSite(root, { log: (l) => { if (process.env.MOLAROO_WEB_VERBOSE) console.error(l); } });
 }
 
-// A Chromium with a page of width x height CSS pixels (device pixel ratio 1).
+// A Chromium with a page of width x height CSS pixels (device pixel ratio `scale`; `mobile` makes it a
+// phone: touch events, a mobile viewport). `gesture` asks for a user's gesture before sound may start,
+// as browsers do; without it sound starts at once.
 export class Browser {
-  static async launch({ chromium = "/usr/bin/chromium", width, height, extraArgs = [] }) {
+  static async launch({ chromium = "/usr/bin/chromium", width, height, scale = 1, mobile = false, gesture = false,
+                        extraArgs = [] }) {
     const profile = mkdtempSync(join(tmpdir(), "molaroo-chromium-"));
     const args = [
       "--headless=new", "--remote-debugging-pipe", "--no-first-run", "--no-default-browser-check",
       "--disable-extensions", "--disable-background-networking", "--disable-sync", "--mute-audio",
-      "--autoplay-policy=no-user-gesture-required", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
+      `--autoplay-policy=${gesture ? "user-gesture-required" : "no-user-gesture-required"}`,
+      "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
       `--user-data-dir=${profile}`, `--window-size=${width},${height}`, ...extraArgs,
     ];
     // Chromium's sandbox needs a user namespace, which containers and root do not give.
@@ -60,8 +36,9 @@ export class Browser {
     if (!page) page = { targetId: (await b.send("Target.createTarget", { url: "about:blank" })).targetId };
     const { sessionId } = await b.send("Target.attachToTarget", { targetId: page.targetId, flatten: true });
     b.session = sessionId;
-    await b.page("Emulation.setDeviceMetricsOverride", { width, height, deviceScaleFactor: 1, mobile: false });
-    for (const domain of ["Page", "Runtime", "Log"]) await b.page(`${domain}.enable`);
+    await b.page("Emulation.setDeviceMetricsOverride", { width, height, deviceScaleFactor: scale, mobile });
+    if (mobile) await b.page("Emulation.setTouchEmulationEnabled", { enabled: true, maxTouchPoints: 5 });
+    for (const domain of ["Page", "Runtime", "Log", "Network"]) await b.page(`${domain}.enable`);
     return b;
   }
 
@@ -150,6 +127,18 @@ export class Browser {
     await this.page("Input.dispatchMouseEvent", { type: "mousePressed", ...at });
     await new Promise((r) => setTimeout(r, 60));
     await this.page("Input.dispatchMouseEvent", { type: "mouseReleased", ...at });
+  }
+
+  // One touch event; `points` are the fingers down after it, as [x, y, id] in CSS pixels of the page.
+  touchEvent(type, points) {
+    return this.page("Input.dispatchTouchEvent", { type, touchPoints: points.map(([x, y, id]) => ({ x, y, id })) });
+  }
+
+  // A finger's tap at (x, y).
+  async touch(x, y) {
+    await this.touchEvent("touchStart", [[x, y, 1]]);
+    await new Promise((r) => setTimeout(r, 60));
+    await this.touchEvent("touchEnd", []);
   }
 
   async screenshot() {

@@ -121,7 +121,7 @@ bool PhotoForm::saveCapturePicture() {
     // No path, or a file that cannot be written: nothing reaches the gallery or the mail, and the
     // next press asks the host again.
     std::string why;
-    if (capturePath.empty() || !photo || !photo->saveToFile(capturePath, &why)) {
+    if (capturePath.empty() || !photo || !photo->saveToNewFile(capturePath, &why)) {
         // One line a press, with the reason (a full or refusing disk, a folder that cannot be made).
         if (!capturePath.empty())
             ENG_LOGE("PhotoForm", "the photo could not be saved (%s)",

@@ -49,6 +49,17 @@ public:
     bool writeDataToFile(const void* data, size_t size, const std::string& fullPath,
                          std::string* error = nullptr) const;
     bool writeStringToFile(const std::string& text, const std::string& fullPath, std::string* error = nullptr) const;
+    // Writes a file that must not exist yet (a photo): never replaces a file, never follows a link
+    // in a folder below the writable directory (missing folders are made), and leaves no temp file
+    // behind whatever fails. The reason goes to *error when given, else to the log. Touches no shared
+    // state but the writable path set at start, so it may run on any thread.
+    bool writeNewFile(const void* data, size_t size, const std::string& fullPath, std::string* error = nullptr) const;
+
+    // A file-size limit (ulimit -f) smaller than a file would end the process with SIGXFSZ in the
+    // middle of a write; ignored, the write fails with EFBIG and is reported like a full disk. The
+    // writes above call it first (a disposition reset later is caught too); a host calls it before
+    // writing files of its own. A handler the host installed is left alone.
+    static void ignoreFileSizeSignal();
 
 private:
     FileUtils();

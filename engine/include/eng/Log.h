@@ -17,6 +17,11 @@ void setLogSink(LogSink sink);
 // Lines below this priority are dropped from stderr (the sink still sees Warn and above). Default: Info.
 void setLogLevel(LogPriority minimum);
 
+// The text with every control character (C0, DEL and the C1 range as UTF-8) written as a visible
+// escape ("\n", "\x1b", "\xc2\x9b"), so text from outside can neither split a line nor drive a
+// terminal. Every log line goes through it.
+std::string printable(std::string_view text);
+
 // Writes the assertion line "file function:func line:N" at error priority and goes on.
 void logAssert(const char* file, const char* func, int line);
 

@@ -46,6 +46,8 @@ public:
     // Writes a PNG (a JPEG for a .jpg or .jpeg name); a relative name goes into the writable
     // directory. Atomic; false on failure, with the reason in *error when given (else in the log).
     [[nodiscard]] bool saveToFile(const std::string& name, std::string* error = nullptr);
+    // The same as a new file only, never over an existing one (Image::saveToNewFile).
+    [[nodiscard]] bool saveToNewFile(const std::string& name, std::string* error = nullptr);
 
     int getPixelsWide() const { return pixelsW_; }
     int getPixelsHigh() const { return pixelsH_; }
@@ -55,6 +57,7 @@ public:
 
 protected:
     RenderTexture();
+    [[nodiscard]] bool save(const std::string& name, std::string* error, bool newFile);
 
     Texture2D* texture_ = nullptr;  // retained
     Sprite* sprite_ = nullptr;      // retained, not a child

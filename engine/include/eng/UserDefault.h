@@ -26,6 +26,13 @@ public:
     // error line, later ones are silent until a flush succeeds again.
     bool flush();
 
+    // Makes this process the only writer of the settings file while the instance lives: an exclusive
+    // lock on the folder that holds it (released when the instance goes or the path changes), then
+    // the file is read again. When another process holds the lock (a second copy on one folder), one
+    // warning says so and flush() writes nothing: no copy ever writes its values over those another
+    // copy saved after it read them. False in that case. Call it before any value is set.
+    bool lockFolder();
+
     // Default: <writable path>/UserDefault.json. Setting it reloads from that file.
     void setFilePath(const std::string& path);
     const std::string& getFilePath() const { return path_; }
@@ -35,12 +42,16 @@ public:
 
 private:
     UserDefault();
+    ~UserDefault();
     void load();
+    void unlock();
     using Value = std::variant<bool, int, float>;
     void set(const char* key, const Value& value);
     std::map<std::string, Value> values_;
     std::string path_;
     bool failing_ = false;  // the last flush failed (and said so)
+    int lockFd_ = -1;       // the locked folder
+    bool readOnly_ = false; // another process holds the folder: nothing is written
 };
 
 }  // namespace eng

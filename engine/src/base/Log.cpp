@@ -27,8 +27,12 @@ char letter(LogPriority p) {
     return '?';
 }
 
-void emitLine(LogPriority prio, const char* tag, const std::string& msg) {
+bool isControl(unsigned char c) { return c < 0x20 || c == 0x7f; }
+
+void emitLine(LogPriority prio, const char* tag, const std::string& raw) {
     if (!tag) tag = "";
+    // Messages carry names and answers from files and hosts: one line each, whatever they hold.
+    const std::string msg = printable(raw);
     if (prio >= gLevel) std::fprintf(stderr, "%c/%s: %s\n", letter(prio), tag, msg.c_str());
     if ((prio >= gLevel || prio >= LogPriority::Warn) && sink() && !gInSink) {
         gInSink = true;
@@ -38,6 +42,40 @@ void emitLine(LogPriority prio, const char* tag, const std::string& msg) {
 }
 
 }  // namespace
+
+std::string printable(std::string_view text) {
+    auto needsEscape = [&](size_t i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        return isControl(c) ||
+               (c == 0xc2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+                static_cast<unsigned char>(text[i + 1]) <= 0x9f);
+    };
+    size_t i = 0;
+    while (i < text.size() && !needsEscape(i)) ++i;
+    if (i == text.size()) return std::string(text);
+    std::string out(text.substr(0, i));
+    char hex[16];
+    for (; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (!needsEscape(i)) {
+            out += char(c);
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c == 0xc2) {
+            std::snprintf(hex, sizeof hex, "\\xc2\\x%02x", static_cast<unsigned char>(text[i + 1]));
+            out += hex;
+            ++i;
+        } else {
+            std::snprintf(hex, sizeof hex, "\\x%02x", c);
+            out += hex;
+        }
+    }
+    return out;
+}
 
 void logMessage(LogPriority prio, const char* tag, const char* fmt, ...) {
     if (!fmt) return;

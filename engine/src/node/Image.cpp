@@ -5,6 +5,7 @@
 #include <stb_image.h>
 
 #include <algorithm>
+#include <cctype>
 #include <climits>
 #include <cstring>
 #include <memory>
@@ -141,13 +142,35 @@ const char* Image::decodePixels(const uint8_t* data, size_t size, bool premultip
     return nullptr;
 }
 
-bool Image::saveToPNG(const std::string& fullPath) const { return save(fullPath, "picture.png"); }
+bool Image::saveToPNG(const std::string& fullPath, std::string* error) const {
+    return save(fullPath, "picture.png", error);
+}
 
 bool Image::saveToFile(const std::string& fullPath, std::string* error) const {
     return save(fullPath, fullPath, error);
 }
 
-bool Image::save(const std::string& fullPath, const std::string& formatName, std::string* error) const {
+bool Image::saveToNewFile(const std::string& fullPath, std::string* error) const {
+    if (!isPictureName(fullPath)) {
+        const char* why = "not a picture name (.png, .jpg or .jpeg): ";
+        if (error) *error = why + fullPath;
+        else ENG_LOGE("Image", "%s%s", why, fullPath.c_str());
+        return false;
+    }
+    return save(fullPath, fullPath, error, true);
+}
+
+bool Image::isPictureName(std::string_view path) {
+    const size_t slash = path.rfind('/');
+    const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    const size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos || dot == 0) return false;
+    std::string ext(name.substr(dot));
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return ext == ".png" || ext == ".jpg" || ext == ".jpeg";
+}
+
+bool Image::save(const std::string& fullPath, const std::string& formatName, std::string* error, bool newFile) const {
     // Reasons name the file, so a caller can report them as they stand.
     auto fail = [&](const char* why) {
         if (error) *error = why + fullPath;
@@ -166,7 +189,9 @@ bool Image::save(const std::string& fullPath, const std::string& formatName, std
     }
     std::vector<uint8_t> encoded;
     if (!pixels::encode(formatName, src, width_, height_, encoded)) return fail("cannot encode ");
-    return FileUtils::getInstance()->writeDataToFile(encoded.data(), encoded.size(), fullPath, error);
+    FileUtils* files = FileUtils::getInstance();
+    if (newFile) return files->writeNewFile(encoded.data(), encoded.size(), fullPath, error);
+    return files->writeDataToFile(encoded.data(), encoded.size(), fullPath, error);
 }
 
 }  // namespace eng

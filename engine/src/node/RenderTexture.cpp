@@ -116,7 +116,11 @@ std::unique_ptr<Image> RenderTexture::newImage() {
     return img;
 }
 
-bool RenderTexture::saveToFile(const std::string& name, std::string* error) {
+bool RenderTexture::saveToFile(const std::string& name, std::string* error) { return save(name, error, false); }
+
+bool RenderTexture::saveToNewFile(const std::string& name, std::string* error) { return save(name, error, true); }
+
+bool RenderTexture::save(const std::string& name, std::string* error, bool newFile) {
     if (name.empty()) {
         if (error) *error = "no file name";
         return false;
@@ -124,7 +128,7 @@ bool RenderTexture::saveToFile(const std::string& name, std::string* error) {
     std::string path = name[0] == '/' ? name : FileUtils::getInstance()->getWritablePath() + name;
     auto img = newImage();
     std::string why;
-    bool ok = img && img->saveToFile(path, &why);
+    bool ok = img && (newFile ? img->saveToNewFile(path, &why) : img->saveToFile(path, &why));
     if (ok) return true;
     if (!img) why = "cannot read the picture for " + path;
     // Every reason names the file.

@@ -7,7 +7,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -76,6 +79,12 @@ void removeStaleTemps(const std::string& dir, const std::string& base) {
 }
 
 }  // namespace
+
+void FileUtils::ignoreFileSizeSignal() {
+    struct sigaction old {};
+    if (::sigaction(SIGXFSZ, nullptr, &old) == 0 && !(old.sa_flags & SA_SIGINFO) && old.sa_handler == SIG_DFL)
+        ::signal(SIGXFSZ, SIG_IGN);
+}
 
 FileUtils* FileUtils::getInstance() {
     // Never destroyed: objects freed during static destruction may still read files.
@@ -241,6 +250,7 @@ bool FileUtils::writeDataToFile(const void* data, size_t size, const std::string
     };
     if (fullPath.empty() || fullPath.back() == '/' || (size > 0 && !data))
         return fail("cannot write to \"" + fullPath + "\"");
+    ignoreFileSizeSignal();
     size_t slash = fullPath.rfind('/');
     std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : fullPath.substr(0, slash));
     std::string base = slash == std::string::npos ? fullPath : fullPath.substr(slash + 1);
@@ -278,6 +288,112 @@ bool FileUtils::writeDataToFile(const void* data, size_t size, const std::string
 
 bool FileUtils::writeStringToFile(const std::string& text, const std::string& fullPath, std::string* error) const {
     return writeDataToFile(text.data(), text.size(), fullPath, error);
+}
+
+bool FileUtils::writeNewFile(const void* data, size_t size, const std::string& fullPath, std::string* error) const {
+    auto fail = [&](std::string why) {
+        if (error) *error = std::move(why);
+        else ENG_LOGE(kTag, "%s", why.c_str());
+        return false;
+    };
+    if (fullPath.empty() || fullPath.front() != '/' || fullPath.back() == '/' ||
+        fullPath.find('\0') != std::string::npos || (size > 0 && !data))
+        return fail("cannot write to \"" + fullPath + "\"");
+    // Below the writable directory every folder is opened without following links, so a link planted
+    // there cannot send the file elsewhere. Any other folder is the caller's choice and is taken as
+    // it is (made when missing).
+    const std::string& w = writable_;
+    std::string anchor;
+    if (w.size() > 1 && fullPath.size() > w.size() && fullPath.compare(0, w.size(), w) == 0) {
+        anchor = w.substr(0, w.size() - 1);
+    } else {
+        const size_t slash = fullPath.rfind('/');
+        anchor = slash == 0 ? "/" : fullPath.substr(0, slash);
+        if (!makeDirs(anchor)) return fail("cannot make the folder " + anchor + ": " + std::strerror(errno));
+    }
+    std::vector<std::string> parts;
+    for (size_t start = anchor.size() == 1 ? 1 : anchor.size() + 1; start < fullPath.size();) {
+        size_t slash = fullPath.find('/', start);
+        if (slash == std::string::npos) slash = fullPath.size();
+        std::string part = fullPath.substr(start, slash - start);
+        if (part == "." || part == "..") return fail("cannot write " + fullPath + ": \".\" and \"..\" are not allowed");
+        if (!part.empty()) parts.push_back(std::move(part));
+        start = slash + 1;
+    }
+    if (parts.empty()) return fail("cannot write to \"" + fullPath + "\"");
+    ignoreFileSizeSignal();
+    int dfd = ::open(anchor.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd < 0) return fail("cannot open the folder " + anchor + ": " + std::strerror(errno));
+    for (size_t i = 0; i + 1 < parts.size(); ++i) {
+        const char* part = parts[i].c_str();
+        int next = ::openat(dfd, part, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (next < 0 && errno == ENOENT && (::mkdirat(dfd, part, 0755) == 0 || errno == EEXIST))
+            next = ::openat(dfd, part, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        const int err = errno;
+        ::close(dfd);
+        if (next < 0) {
+            if (err == ELOOP || err == ENOTDIR)
+                return fail("cannot write " + fullPath + ": " + parts[i] + " is a link or not a folder");
+            return fail("cannot write " + fullPath + ": " + std::strerror(err));
+        }
+        dfd = next;
+    }
+    const std::string& name = parts.back();
+    auto done = [&](bool ok) {
+        ::close(dfd);
+        return ok;
+    };
+#ifdef __EMSCRIPTEN__
+    // The browser's file system is memory and has no hard links: the file is made under its name
+    // directly, exclusively, and removed again when the write fails.
+    const std::string& tmp = name;
+    int fd = ::openat(dfd, tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+#else
+    // A temp file of this process's own, made exclusively, then given its name only if that name is
+    // still free: the file appears whole or not at all, and never in place of another.
+    static std::atomic<unsigned> serial{0};
+    std::string tmp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        tmp = name + ".tmp." + std::to_string(::getpid()) + "." + std::to_string(serial++);
+        fd = ::openat(dfd, tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd < 0 && errno != EEXIST) break;
+    }
+#endif
+    if (fd < 0) {
+        if (errno == EEXIST) return done(fail("cannot write " + fullPath + ": a file of that name exists"));
+        return done(fail("cannot create " + fullPath + ": " + std::strerror(errno)));
+    }
+    bool ok = writeAll(fd, static_cast<const uint8_t*>(data), size) && ::fsync(fd) == 0;
+    int err = errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        err = errno;
+    }
+#ifdef __EMSCRIPTEN__
+    if (!ok) ::unlinkat(dfd, tmp.c_str(), 0);
+#else
+    if (ok) {
+#if defined(__linux__) && defined(RENAME_NOREPLACE)
+        int r = ::renameat2(dfd, tmp.c_str(), dfd, name.c_str(), RENAME_NOREPLACE);
+        // A file system without the no-replace rename: a hard link fails the same way on a taken name.
+        if (r != 0 && (errno == EINVAL || errno == ENOSYS)) r = ::linkat(dfd, tmp.c_str(), dfd, name.c_str(), 0);
+#else
+        int r = ::linkat(dfd, tmp.c_str(), dfd, name.c_str(), 0);
+#endif
+        ok = r == 0;
+        err = errno;
+    }
+    // After the rename the temp name is gone already; after a link or a failure it goes here.
+    ::unlinkat(dfd, tmp.c_str(), 0);
+#endif
+    if (!ok) {
+        if (err == EEXIST) return done(fail("cannot write " + fullPath + ": a file of that name exists"));
+        return done(fail("cannot write " + fullPath + ": " + std::strerror(err)));
+    }
+    // Make the new name durable; a folder that cannot be synced still holds the file.
+    (void)::fsync(dfd);
+    return done(true);
 }
 
 std::vector<std::string> FileUtils::listAssetFolder(const std::string& folder, const std::string& suffix) const {

@@ -1,5 +1,7 @@
 #include "eng/UserDefault.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -67,6 +69,41 @@ void UserDefault::destroyInstance() {
 UserDefault::UserDefault() {
     path_ = (std::filesystem::path(FileUtils::getInstance()->getWritablePath()) / "UserDefault.json").string();
     load();
+}
+
+UserDefault::~UserDefault() { unlock(); }
+
+void UserDefault::unlock() {
+    if (lockFd_ >= 0) ::close(lockFd_);
+    lockFd_ = -1;
+    readOnly_ = false;
+}
+
+bool UserDefault::lockFolder() {
+#ifdef __EMSCRIPTEN__
+    // A page has one copy of the game per settings store; there is no one to lock out.
+    return true;
+#else
+    unlock();
+    if (path_.empty()) return true;
+    const std::string dir = std::filesystem::path(path_).parent_path().string();
+    // The folder, not the file: the file is replaced by every flush. Not inherited by programs the
+    // game starts, which must not keep the folder locked after it ends.
+    const int fd = ::open(dir.empty() ? "/" : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return true;  // no folder yet: nothing to keep apart
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int err = errno;
+        ::close(fd);
+        if (err != EWOULDBLOCK) return true;  // a file system without locks: as before
+        readOnly_ = true;
+        ENG_LOGW(kTag, "another copy is running on %s; this one does not save its settings", dir.c_str());
+        return false;
+    }
+    lockFd_ = fd;
+    // What the last holder saved before letting go.
+    load();
+    return true;
+#endif
 }
 
 void UserDefault::load() {
@@ -144,6 +181,7 @@ void UserDefault::setIntegerForKey(const char* key, int value) { set(key, value)
 void UserDefault::setFloatForKey(const char* key, float value) { set(key, value); }
 
 bool UserDefault::flush() {
+    if (readOnly_) return false;  // said once, by lockFolder
     if (path_.empty()) {
         ENG_LOGE(kTag, "no settings file to write");
         return false;
@@ -166,6 +204,7 @@ bool UserDefault::flush() {
 }
 
 void UserDefault::setFilePath(const std::string& path) {
+    unlock();
     path_ = path;
     failing_ = false;
     // Relative to the working directory, never to the asset search paths.

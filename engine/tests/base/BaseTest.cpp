@@ -67,6 +67,30 @@ TEST_F(LogTest, LevelFiltersQuietLinesButTheSinkKeepsWarnings) {
     EXPECT_EQ(msgs, (std::vector<std::string>{"info", "warning"}));
 }
 
+// Text from outside (names, answers) reaches stderr and the sink as one line without raw control
+// characters: C0, DEL and C1 (as UTF-8) are written as escapes, everything else is kept.
+TEST_F(LogTest, ControlCharactersInMessagesAreWrittenAsEscapes) {
+    const struct {
+        std::string in, out;
+    } cases[] = {
+        {"a\nb.png", "a\\nb.png"},
+        {"\x1b[31mred\x1b[0m", "\\x1b[31mred\\x1b[0m"},
+        {"tab\tcr\r del\x7f", "tab\\tcr\\r del\\x7f"},
+        {std::string("nul\0end", 7), "nul\\x00end"},
+        {"csi \xc2\x9b" "2J", "csi \\xc2\\x9b2J"},
+        {"Z\xc3\xa4hne \xf0\x9f\xa6\xb7 \xc2\xa0", "Z\xc3\xa4hne \xf0\x9f\xa6\xb7 \xc2\xa0"},  // UTF-8 text stays
+        {"cut \xc2", "cut \xc2"},
+    };
+    for (const auto& c : cases) {
+        lines_.clear();
+        ENG_LOGE("t", "answer %s!", c.in.c_str());
+        const std::string shown = c.in.find('\0') == std::string::npos ? c.out : "nul";  // %s stops at NUL
+        ASSERT_EQ(lines_.size(), 1u);
+        EXPECT_EQ(lines_[0].msg, "answer " + shown + "!") << c.out;
+        EXPECT_EQ(printable(c.in), c.out);
+    }
+}
+
 TEST_F(LogTest, ASinkThatLogsDoesNotRecurse) {
     int calls = 0;
     setLogSink([&](LogPriority, std::string_view, std::string_view) {

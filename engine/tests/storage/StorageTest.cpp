@@ -1,10 +1,14 @@
 // Saved settings and file access on temporary directories.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -238,6 +242,46 @@ TEST_F(UserDefaultTest, FlushIntoAMissingDirectoryFailsWithAnErrorLine) {
     EXPECT_GE(log.errors, 1);
 }
 
+// While another process holds the settings folder, this copy reads the values but writes none (one
+// warning says so); once the folder is free, the next instance holds it and saves again.
+TEST_F(UserDefaultTest, ASecondCopyOnTheFolderSavesNothing) {
+    writeFile(file_, R"({"CURR_ROLE": 3})");
+    auto lockedByOther = [&] {
+        // A separate open of the folder is what another process's lock looks like.
+        int fd = ::open(dir_.str("data").c_str(), O_RDONLY | O_DIRECTORY);
+        return fd;
+    };
+    std::vector<std::string> warnings;
+    setLogSink([&](LogPriority p, std::string_view, std::string_view m) {
+        if (p >= LogPriority::Warn) warnings.emplace_back(m);
+    });
+    const int other = lockedByOther();
+    ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+    UserDefault* ud = restart();
+    EXPECT_FALSE(ud->lockFolder());
+    EXPECT_EQ(ud->getIntegerForKey("CURR_ROLE", 0), 3);
+    ud->setIntegerForKey("CURR_ROLE", 1);
+    EXPECT_FALSE(ud->flush());
+    EXPECT_FALSE(ud->flush());
+    EXPECT_EQ(readFile(file_), R"({"CURR_ROLE": 3})");
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("another copy is running on " + dir_.str("data")), std::string::npos) << warnings[0];
+    ::close(other);
+
+    ud = restart();
+    EXPECT_TRUE(ud->lockFolder());
+    const int probe = lockedByOther();
+    EXPECT_NE(::flock(probe, LOCK_EX | LOCK_NB), 0) << "the running copy holds the folder";
+    ud->setIntegerForKey("CURR_ROLE", 4);
+    EXPECT_TRUE(ud->flush());
+    UserDefault::destroyInstance();
+    EXPECT_EQ(::flock(probe, LOCK_EX | LOCK_NB), 0) << "let go with the instance";
+    ::close(probe);
+    EXPECT_EQ(restart()->getIntegerForKey("CURR_ROLE", 0), 4);
+    EXPECT_EQ(warnings.size(), 1u);
+    setLogSink({});
+}
+
 // A child flushes two alternating sets of values as fast as it can and is killed at a random moment;
 // the file must always parse and hold one whole set, never a mix or nothing.
 TEST_F(UserDefaultTest, KilledWhileFlushingLeavesTheOldOrTheNewValues) {
@@ -437,6 +481,58 @@ TEST_F(FileUtilsTest, AtomicWriteNeverFollowsALinkAtTheTempName) {
     EXPECT_EQ(readFile(target), "new");
     EXPECT_EQ(readFile(victim), "precious");
     for (auto& e : fs::directory_iterator(dir_.path() / "out")) EXPECT_EQ(e.path().filename(), "UserDefault.json");
+}
+
+// A new file (a photo) is only ever made where nothing is: never in place of a file or a link, never
+// through a link below the writable directory; a file-size limit fails the write instead of ending
+// the process; no failure leaves a temp file.
+TEST_F(FileUtilsTest, NewFilesAreMadeOnlyWhereNothingIs) {
+    const std::string data = dir_.str("data");
+    fs::create_directories(dir_.path() / "outside");
+    writeFile(dir_.path() / "data/keep.png", "keep");
+    fs::create_symlink(dir_.path() / "outside", dir_.path() / "data/link");
+    fs::create_symlink(dir_.path() / "outside/made.png", dir_.path() / "data/dangling.png");
+    fu_->setWritablePath(data);
+    struct Case {
+        std::string path;
+        rlim_t limit;       // file-size limit during the write (0: none)
+        std::string error;  // empty: written
+    };
+    const Case cases[] = {
+        {data + "/shots/day/a.png", 0, ""},
+        {dir_.str("elsewhere/b.png"), 0, ""},  // outside the writable directory: the caller's folder
+        {data + "/keep.png", 0, "a file of that name exists"},
+        {data + "/dangling.png", 0, "a file of that name exists"},
+        {data + "/link/c.png", 0, "link is a link or not a folder"},
+        {data + "/keep.png/d.png", 0, "keep.png is a link or not a folder"},
+        {data + "/shots/../e.png", 0, "are not allowed"},
+        {data + "/big.png", 100, "File too large"},
+        {"relative.png", 0, "cannot write to"},
+    };
+    const std::string bytes(4096, 'p');
+    for (const Case& c : cases) {
+        rlimit saved{};
+        ::getrlimit(RLIMIT_FSIZE, &saved);
+        // The default action of SIGXFSZ ends the process; the write must keep it alive itself.
+        auto oldHandler = std::signal(SIGXFSZ, SIG_DFL);
+        if (c.limit) {
+            rlimit limited{c.limit, saved.rlim_max};
+            ::setrlimit(RLIMIT_FSIZE, &limited);
+        }
+        std::string error;
+        const bool ok = fu_->writeNewFile(bytes.data(), bytes.size(), c.path, &error);
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, oldHandler);
+        EXPECT_EQ(ok, c.error.empty()) << c.path << ": " << error;
+        if (ok) EXPECT_EQ(readFile(c.path), bytes) << c.path;
+        else EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    }
+    EXPECT_EQ(readFile(dir_.path() / "data/keep.png"), "keep");
+    EXPECT_TRUE(fs::is_empty(dir_.path() / "outside"));
+    EXPECT_FALSE(fs::exists(dir_.path() / "data/big.png"));
+    for (const auto& e : fs::recursive_directory_iterator(dir_.path()))
+        EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+    fu_->setWritablePath("");
 }
 
 TEST_F(FileUtilsTest, NamesFromDataStayInsideTheAssetTree) {
