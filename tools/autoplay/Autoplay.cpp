@@ -328,7 +328,7 @@ private:
             if (!tapName("Button_start") || !wait(3)) return false;
             if (!waitFor(8, 0.5, [&] { return boolOf(section("wheel"), "next"); }, "the wheel never stops")) return false;
             wheelMode_ = playerInt("curModeId");
-            if (!last || o_.stopAtWheel || wheelMode_ == o_.mode) break;
+            if (!last || o_.stopAtWheel || o_.anyMode || wheelMode_ == o_.mode) break;
             if (!o_.chain)
                 return fail(text("the wheel stopped on mode %d, not %d: the seed table is stale "
                                  "(molaroo_autoplay --find-seeds prints a new one)",
