@@ -331,7 +331,7 @@ TEST_F(DamagedTree, OtherConfigurationFilesDamagedLeaveTheTreatmentPlayable) {
         // Their fallbacks and lines are checked with the dialogs and the sheet lists.
         {"messageBox.json not a list", "config/messageBox.json", [] { return std::string("{}"); }, {}, false},
         {"messageBox.json without its entries", "config/messageBox.json", [] { return std::string("[{}]"); }, {}, false},
-        {"sheets.json not an object", "config/sheets.json", [] { return std::string("[]"); }, {}, false, false},
+        {"sheets.json not an object", "config/sheets.json", [] { return std::string("[]"); }, {}, false},
         {"gather.json not a list", "config/gather.json", [] { return std::string("{}"); }, {}, false},
         {"gather.json nested deep", "config/gather.json", [] { return kDeep; }, {}, false},
     });
