@@ -22,7 +22,7 @@ foreach(kind ${game_fuzz_kinds})
   endif()
   molaroo_add_fuzzer(fuzz_config_${kind}
     SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/ConfigFuzz.cpp
-    LIBS molaroo_game
+    JSON LIBS molaroo_game
     CORPUS ${corpus})
   if(TARGET fuzz_config_${kind})
     target_compile_definitions(fuzz_config_${kind} PRIVATE MOLAROO_CONFIG_KIND=${kind_index})
@@ -40,7 +40,7 @@ file(WRITE ${sheet_corpus}/outside.json
   "{\"HomeScene\": [\"/etc/passwd\", \"../x.plist\", 3], \"ahead\": {\"HomeScene\": [\"HomeScene\"]}}")
 molaroo_add_fuzzer(fuzz_sheet_lists
   SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/SheetListsFuzz.cpp
-  LIBS molaroo_game
+  JSON LIBS molaroo_game
   CORPUS ${sheet_corpus})
 
 # The desktop host's answers file (--host): seeded with small answer sets, good and bad.
@@ -52,5 +52,5 @@ file(WRITE ${host_corpus}/bad.json "{\"isNativeLoaded\": 1, \"noSuchMethod\": tr
 file(WRITE ${host_corpus}/array.json "[true, {\"a\": [1, 2]}]")
 molaroo_add_fuzzer(fuzz_host_answers
   SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/HostAnswersFuzz.cpp
-  LIBS molaroo_game
+  JSON LIBS molaroo_game
   CORPUS ${host_corpus})

@@ -83,15 +83,26 @@ endfunction()
 # A fuzz target. Under the fuzz preset it is a libFuzzer binary with a short bounded run as a test;
 # elsewhere it is linked with a replay main that feeds every corpus file once (a regression test).
 function(molaroo_add_fuzzer name)
-  # CORPUS takes several folders: every one seeds the fuzzer and is replayed by the dev tests.
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;CORPUS" ${ARGN})
+  # CORPUS takes several folders: every one seeds the fuzzer and is replayed by the dev tests. JSON
+  # marks a reader of JSON text: it is also seeded with text nested far deeper than any file of ours.
+  cmake_parse_arguments(ARG "JSON" "" "SOURCES;LIBS;CORPUS" ${ARGN})
+  if(ARG_JSON)
+    set(deep ${PROJECT_BINARY_DIR}/fuzz_corpus_deep_json)
+    if(NOT EXISTS ${deep}/objects.json)
+      string(REPEAT "[" 200000 arrays)
+      string(REPEAT "{\"a\":[" 40000 objects)
+      file(WRITE ${deep}/arrays.json "${arrays}")
+      file(WRITE ${deep}/objects.json "${objects}")
+    endif()
+    list(APPEND ARG_CORPUS ${deep})
+  endif()
   if(MOLAROO_FUZZ)
     add_executable(${name} ${ARG_SOURCES})
     target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
     target_link_libraries(${name} PRIVATE ${ARG_LIBS})
     add_dependencies(molaroo_fuzzers ${name})
-    add_test(NAME ${name} COMMAND ${name} -max_total_time=10 -rss_limit_mb=1024 -timeout=5
+    add_test(NAME ${name} COMMAND ${name} -max_total_time=10 -rss_limit_mb=1024 -timeout=5 -max_len=262144
       ${CMAKE_CURRENT_BINARY_DIR}/${name}_work ${ARG_CORPUS})
     file(MAKE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/${name}_work)
     set_tests_properties(${name} PROPERTIES LABELS fuzz ENVIRONMENT "${MOLAROO_TEST_ENV}")

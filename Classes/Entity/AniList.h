@@ -2,6 +2,8 @@
 #pragma once
 #include <rapidjson/document.h>
 
+#include <set>
+
 #include "Entity/Ani.h"
 #include "Entity/RecordMap.h"
 #include "eng/Ref.h"
@@ -15,6 +17,11 @@ public:
     Ani* getAniByID(int id) const { return anis_.find(id); }
     void releaseItemList() { anis_.clear(); }
     size_t size() const { return anis_.size(); }
+    std::set<int> ids() const {
+        std::set<int> out;
+        for (const auto& [id, ani] : anis_.all()) out.insert(id);
+        return out;
+    }
 
 private:
     RecordMap<Ani> anis_;

@@ -3,6 +3,9 @@
 #pragma once
 #include <rapidjson/document.h>
 
+#include <set>
+#include <string>
+
 #include "Orb/Singleton.h"
 
 class ConfigDataCenter : public orb::Singleton<ConfigDataCenter> {
@@ -24,4 +27,11 @@ public:
     const rapidjson::Value* mode();
     const rapidjson::Value* tuAn();
     const rapidjson::Value* yanse();
+
+    // A file's trouble is told once a run: true the first time it is called for file, then false.
+    bool complain(const std::string& file) { return complained_.insert(file).second; }
+    bool complained(const std::string& file) const { return complained_.count(file) != 0; }
+
+private:
+    std::set<std::string> complained_;
 };

@@ -11,7 +11,7 @@ bool checkObject(const rapidjson::Value& obj, const char* file) {
     return false;
 }
 
-bool checkRecords(const rapidjson::Value* root, const char* file) {
+bool checkRecords(const rapidjson::Value* root, const char* file, bool reportIds) {
     if (!root) return false;
     if (!root->IsArray()) {
         ENG_LOGE("config", "%s: the top level is not an array of records; none read", file);
@@ -21,6 +21,7 @@ bool checkRecords(const rapidjson::Value* root, const char* file) {
         ENG_LOGE("config", "%s: the list of records is empty", file);
         return true;
     }
+    if (!reportIds) return true;
     rapidjson::SizeType index = 0;
     for (const auto& record : root->GetArray()) {
         if (record.IsObject() && !record.HasMember("ID"))

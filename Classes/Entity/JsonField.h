@@ -18,6 +18,7 @@ bool checkObject(const rapidjson::Value& obj, const char* file);
 // True when root is an array of records. Otherwise, and for each record that is an object without
 // an "ID", logs one line naming the file (and the record's position). A null root (a missing file or
 // broken JSON) was reported where it was read and is not reported again.
-bool checkRecords(const rapidjson::Value* root, const char* file);
+// reportIds false leaves the "ID" check to the caller's own rules.
+bool checkRecords(const rapidjson::Value* root, const char* file, bool reportIds = true);
 
 }  // namespace jsonfield

@@ -1,6 +1,7 @@
 #include "Entity/JsonReader.h"
 
 #include "eng/FileUtils.h"
+#include "eng/JsonParse.h"
 #include "eng/Log.h"
 
 namespace {
@@ -25,11 +26,9 @@ rapidjson::Document* JsonReader::open(const std::string& path) {
 
 rapidjson::Document* JsonReader::parse(const std::string& text, const std::string& name) {
     auto* doc = new rapidjson::Document();
-    // Iterative parsing: a deeply nested broken file cannot overflow the stack.
-    doc->Parse<rapidjson::kParseIterativeFlag>(text.c_str(), text.size());
-    if (doc->HasParseError()) {
-        ENG_LOGE("config", "%s: not valid JSON (error %d at offset %zu)", name.c_str(),
-                 static_cast<int>(doc->GetParseError()), doc->GetErrorOffset());
+    std::string error;
+    if (!eng::json::parse(*doc, text, error)) {
+        ENG_LOGE("config", "%s: not valid JSON (%s)", name.c_str(), error.c_str());
         delete doc;
         return nullptr;
     }

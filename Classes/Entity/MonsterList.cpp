@@ -1,7 +1,9 @@
 #include "Entity/MonsterList.h"
 
+#include "Entity/AniList.h"
 #include "Entity/ConfigDataCenter.h"
 #include "Entity/EntityMgr.h"
+#include "Entity/ItemList.h"
 #include "Entity/JsonField.h"
 #include "Entity/Player.h"
 #include "eng/Log.h"
@@ -22,20 +24,34 @@ MonsterList::~MonsterList() { releaseMonsterList(); }
 void MonsterList::initMonsterList() {
     Player* player = EntityMgr::getInstance()->player;
     int roleId = player ? player->curRoleId : 0;
-    initMonsterList(ConfigDataCenter::getInstance()->monster(roleId));
+    RecordRules::Tools tools;
+    std::set<int> animations;
+    if (player && player->itemList) tools = player->itemList->toolRules();
+    if (player && player->aniList) animations = player->aniList->ids();
+    initMonsterList(ConfigDataCenter::getInstance()->monster(roleId), player && player->itemList ? &tools : nullptr,
+                    player && player->aniList ? &animations : nullptr);
 }
 
-void MonsterList::initMonsterList(const rapidjson::Value* root) {
+void MonsterList::initMonsterList(const rapidjson::Value* root, const RecordRules::Tools* tools,
+                                  const std::set<int>* animations) {
     for (int page = 0; page < MONSTER_SCENE_COUNT; ++page) {
         if (!pages_.count(page)) pages_[page] = new MonsterGroup();
     }
     if (!jsonfield::checkRecords(root, Monster::kFile)) return;
-    for (const auto& element : root->GetArray()) {
-        auto* m = new Monster(element);
+    // A record that cannot be treated is left out, so that its page can still be cleared; a repeated
+    // id would let one target's removal take another's record with it.
+    const RecordRules::MonsterVerdict verdict = RecordRules::checkMonsters(*root, tools, animations);
+    for (const RecordProblem& p : verdict.problems) ENG_LOGE("config", "%s", p.line().c_str());
+    emptied_.insert(verdict.emptiedPages.begin(), verdict.emptiedPages.end());
+    for (rapidjson::SizeType i = 0; i < root->Size(); ++i) {
+        auto* m = new Monster((*root)[i]);
+        if (!verdict.keep[i]) {
+            delete m;
+            continue;
+        }
+        if (auto fix = verdict.appearMid.find(i); fix != verdict.appearMid.end()) m->appearMid = fix->second;
         auto it = pages_.find(m->sceneId);
-        if (m->sceneId < 0 || m->sceneId >= MONSTER_SCENE_COUNT || it == pages_.end()) {
-            ENG_LOGE("config", "config/Monster.json: target %d has page %d outside 0 to 8; skipped", m->id,
-                     m->sceneId);
+        if (it == pages_.end()) {
             delete m;
             continue;
         }
@@ -113,9 +129,19 @@ void MonsterList::removeMonster(Monster* target) {
     removeMonster(page, type, id);
 }
 
+void MonsterList::clearPage(int page) {
+    auto it = pages_.find(page);
+    if (it == pages_.end()) return;
+    MonsterGroup* group = it->second;
+    pages_.erase(it);
+    deleteGroup(group);
+    eng::NotificationCenter::getInstance()->postNotification("MonsterComplete");
+}
+
 void MonsterList::releaseMonsterList() {
     for (auto& [page, group] : pages_) deleteGroup(group);
     pages_.clear();
+    emptied_.clear();
 }
 
 std::map<int, size_t> MonsterList::countByPage() const {

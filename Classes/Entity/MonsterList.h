@@ -2,12 +2,14 @@
 // page posts "MonsterComplete".
 #pragma once
 #include <map>
+#include <set>
 #include <vector>
 
 #include <rapidjson/document.h>
 
 #include "Entity/GameDefine.h"
 #include "Entity/Monster.h"
+#include "Entity/RecordRules.h"
 #include "eng/Ref.h"
 
 using MonsterVec = std::vector<Monster*>;        // one tool's targets on a page, in file order
@@ -18,11 +20,13 @@ public:
     MonsterList() = default;
     ~MonsterList() override;
 
-    // Loads "config/Monster.json" for the current patient.
+    // Loads "config/Monster.json" for the current patient, judged against the player's tools.
     void initMonsterList();
-    // Makes sure pages 0 to 8 have a group, then appends every target of root in file order.
-    // Does not empty the list first. A target whose page is outside 0 to 8 is skipped with a log line.
-    void initMonsterList(const rapidjson::Value* root);
+    // Makes sure pages 0 to 8 have a group, then appends every target of root in file order that
+    // the record rules accept (against tools, when given); each refused one gives a line. Does not
+    // empty the list first.
+    void initMonsterList(const rapidjson::Value* root, const RecordRules::Tools* tools = nullptr,
+                         const std::set<int>* animations = nullptr);
 
     MonsterGroup* getMonsterType(int page) const;
     MonsterVec* getMonsters(int page, int type) const;
@@ -35,11 +39,18 @@ public:
     void removeMonster(int page, int type, int id);
     // The same with the target's own page, tool and id (the target is deleted).
     void removeMonster(Monster* target);
+    // Deletes every target of the page and, when the page was there, posts "MonsterComplete" as the
+    // removal of its last target does (a page that cannot be played counts as cleared).
+    void clearPage(int page);
     void releaseMonsterList();
+
+    // True when the file had targets for the page and the record rules kept none of them.
+    bool wasEmptied(int page) const { return emptied_.count(page) > 0; }
 
     // Number of targets on each page (the trace's state).
     std::map<int, size_t> countByPage() const;
 
 private:
     std::map<int, MonsterGroup*> pages_;  // owned, with their lists and targets
+    std::set<int> emptied_;
 };

@@ -22,11 +22,12 @@ public:
 protected:
     BaseControl() = default;
 
-    // The layout widget called name below root as a T; null, with the assertion line for the
-    // caller and a line naming this control and the widget, when it is missing or of another kind.
+    // The layout widget called name below root as a T, held by the control; null, with the
+    // assertion line for the caller and a line naming this control, the layout file and the widget,
+    // when it is missing or of another kind.
     template <class T = eng::ui::Widget>
     T* seek(eng::ui::Widget* root, const char* name,
             const gui::CallSite& where = {}) const {
-        return gui::seekAs<T>(getControlName(), root, name, where);
+        return hold(gui::seekAs<T>(getControlName(), root, name, where));
     }
 };

@@ -17,8 +17,11 @@ public:
     DialogBase(std::string& text, const AlertHandler& handler);
     // Hides the host's native ad.
     ~DialogBase() override;
-    // Loads the layout and sets "Label_text"; fails when the layout cannot be read.
+    // Loads the layout and sets "Label_text"; fails when the layout cannot be read. An empty text
+    // with an icon set shows the icon in the text's place instead.
     bool init() override;
+    // The sprite frame shown when the text is empty (set before init).
+    void setIcon(const std::string& frame) { icon = frame; }
 
     // The handler's target is going away: the box forgets it. Forms and controls need not call this
     // (the box sees them go); it is for other targets that can die while a box is open.
@@ -39,6 +42,7 @@ protected:
     void tell(MBCLICK_TYPE answer) const;
 
     std::string text;
+    std::string icon;
     eng::ui::Widget* messageRoot = nullptr;   // child of the dialog
     AlertHandler handler;
     // Expires with the handler's target when that target is a form or a control.

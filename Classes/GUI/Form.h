@@ -6,7 +6,9 @@
 //   [this] { onShown(); }); the action keeps the form alive until it has run. A form_selector
 //   still works and is turned into such a callable.
 // - layout widgets: `auto* b = seek<eng::ui::Button>(rootWidget, "Button_start");` null when it is
-//   missing or of another kind, and the log names the screen and the widget.
+//   missing or of another kind, and the log names the screen, the layout file and the widget. What
+//   seek finds is held by the form, so the pointer stays good for the form's life; a node the form
+//   makes and hangs on a looked-up widget goes in with attach(parent, node, fallback), held too.
 // - buttons: `if (!pressFeedback(sender, type)) return;` then act on the ended touch.
 // - effects: playArmatureAt(node, aniId) / playParticlesAt(node, file) at the node's centre.
 // - the back key: override onBackKey(); the base passes it to the form's scene (BaseScene).
@@ -129,12 +131,13 @@ protected:
     // layout file as rootWidget (z 1) and the white strip behind the banner (z 10). False, with the
     // assertion line logged, when the layout does not load.
     bool loadScreen(const char* backgroundFrame, const char* layoutFile);
-    // The layout widget called name below root as a T. Missing, or of another kind: null, with the
-    // assertion line for the caller and a line naming this screen and the widget.
+    // The layout widget called name below root as a T, held by the form. Missing, or of another
+    // kind: null, with the assertion line for the caller and a line naming this screen, the layout
+    // file and the widget.
     template <class T = eng::ui::Widget>
     T* seek(eng::ui::Widget* root, const char* name,
             const gui::CallSite& where = {}) const {
-        return gui::seekAs<T>(getFormName(), root, name, where);
+        return hold(gui::seekAs<T>(getFormName(), root, name, where));
     }
     eng::ui::Widget* seekWidget(eng::ui::Widget* root, const char* name,
                                 const gui::CallSite& where = {}) const {

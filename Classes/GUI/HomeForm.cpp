@@ -19,6 +19,9 @@
 namespace {
 using TouchType = eng::ui::Widget::TouchEventType;
 
+// Where the layout puts the start sign's panel (640 x 960 units).
+const eng::Vec2 kStartSignAt(320, 235);
+
 eng::Skeleton* makeSkeleton(const char* json, const char* atlas) {
     eng::Skeleton* s = eng::Skeleton::createWithJsonFile(json, atlas, 1.0f);
     if (!s) ENG_ASSERT_LINE();
@@ -48,7 +51,9 @@ bool HomeForm::init() {
     startSkeleton = makeSkeleton("spine/start.json", "spine/start.atlas");
     if (startSkeleton) {
         startSkeleton->setAnimation(0, "chuxian", false);
-        if (startPanel) startPanel->addChild(startSkeleton);
+        // Without its panel the sign still shows, on the layout's root at the sign's usual place.
+        if (!attach(startPanel, startSkeleton, rootWidget))
+            startSkeleton->setPosition(kStartSignAt.x * SCALE_W, kStartSignAt.y * SCALE_H);
         startSkeleton->addAnimation(0, "xunhuan", true, 0);
         startSkeleton->update(0);
         startBounds = std::make_unique<eng::SkeletonBounds>();

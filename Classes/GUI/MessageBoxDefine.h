@@ -43,6 +43,8 @@ struct AlertHandler {
 // The argument of UIFactory::showMessgeBox.
 struct MessageBoxArg {
     std::string text;
+    // A sprite frame shown on the card in place of an empty text (none when empty).
+    std::string icon;
     const AlertHandler* handler = nullptr;
     MT_TYPE type = MT_YES;
 };

@@ -14,6 +14,9 @@ const char* const kScene = "scene";
 
 namespace {
 constexpr const char* kList = "config/sheets.json";
+constexpr const char* kGather = "config/gather.json";
+// Where the tree keeps its sheets, for when the lists cannot say which to load.
+constexpr const char* kSheetFolders[] = {"picture", "spine"};
 constexpr const char* kAhead = "ahead";
 
 // Adds the name v to out; `what` names it in the error lines. A name that would leave the asset tree
@@ -53,12 +56,31 @@ const rapidjson::Value* entryIn(const rapidjson::Value* all, const std::string& 
     return it == all->MemberEnd() ? nullptr : &it->value;
 }
 
-// The shipped list; a tree without it (a test's own assets) has no per-screen sheets, so everything
-// loads on demand.
-const rapidjson::Value* shippedList() {
-    if (!eng::FileUtils::getInstance()->isFileExist(kList)) return nullptr;
-    return ConfigDataCenter::getInstance()->sheets();
+// A list file, or null when it cannot be used: missing, broken or not of its shape (an object, or
+// an array). Said once a run; then every sheet of the tree is shared instead (see sharedSheets). A
+// missing file is said only when reportMissing: a form made outside a running game (a test's own
+// tree) asks for its sheets too, and has none.
+const rapidjson::Value* usableList(const char* file, const rapidjson::Value* (ConfigDataCenter::*read)(),
+                                   bool object, bool reportMissing) {
+    auto* config = ConfigDataCenter::getInstance();
+    if (config->complained(file)) return nullptr;
+    const bool exists = eng::FileUtils::getInstance()->isFileExist(file);
+    if (!exists && !reportMissing) return nullptr;
+    const rapidjson::Value* list = exists ? (config->*read)() : nullptr;
+    if (list && (object ? list->IsObject() : list->IsArray())) return list;
+    config->complain(file);
+    const char* why = !exists ? "missing"
+                      : !list ? "unreadable"
+                      : object ? "not an object of screens"
+                               : "not an array of sheets";
+    ENG_LOGE("ScreenSheets", "%s: %s; every sheet of the tree is loaded for every screen instead", file, why);
+    return nullptr;
 }
+
+const rapidjson::Value* shippedList(bool reportMissing) {
+    return usableList(kList, &ConfigDataCenter::sheets, true, reportMissing);
+}
+const rapidjson::Value* gatherList() { return usableList(kGather, &ConfigDataCenter::gather, false, true); }
 }  // namespace
 
 std::vector<std::string> sheetsIn(const rapidjson::Value* all, const std::string& screen) {
@@ -77,18 +99,28 @@ std::vector<std::string> sharedSheetsIn(const rapidjson::Value* gather) {
     for (const auto& entry : gather->GetArray()) {
         if (!entry.IsObject()) continue;
         auto file = entry.FindMember("File");
-        if (file != entry.MemberEnd()) addName(file->value, "config/gather.json", "File", out);
+        if (file != entry.MemberEnd()) addName(file->value, kGather, "File", out);
     }
     return out;
 }
 
-std::vector<std::string> sheetsOf(const std::string& screen) { return sheetsIn(shippedList(), screen); }
+std::vector<std::string> sheetsOf(const std::string& screen) { return sheetsIn(shippedList(false), screen); }
 
-std::vector<std::string> sharedSheets() { return sharedSheetsIn(ConfigDataCenter::getInstance()->gather()); }
+std::vector<std::string> sharedSheets() {
+    const rapidjson::Value* gather = gatherList();
+    std::vector<std::string> out = sharedSheetsIn(gather);
+    // Without both lists nothing says which screen draws which sheet: all of them stay resident, so
+    // that every picture is still found.
+    if (gather && shippedList(true)) return out;
+    for (const char* folder : kSheetFolders)
+        for (std::string& sheet : eng::FileUtils::getInstance()->listAssetFolder(folder, ".plist"))
+            if (std::find(out.begin(), out.end(), sheet) == out.end()) out.push_back(std::move(sheet));
+    return out;
+}
 
 std::vector<std::string> aheadOf(const std::string& screen) {
     std::vector<std::string> out;
-    const rapidjson::Value* all = shippedList();
+    const rapidjson::Value* all = shippedList(false);
     for (const std::string& next : aheadIn(all, screen))
         for (std::string& sheet : sheetsIn(all, next)) out.push_back(std::move(sheet));
     return out;
@@ -129,7 +161,7 @@ void enterScene(const std::string& scene, const std::vector<std::string>& alsoAh
     // one only uploads.
     opened(scene);
     std::vector<std::string>& next = expected()[kScene];
-    next = aheadIn(shippedList(), scene);
+    next = aheadIn(shippedList(false), scene);
     next.insert(next.end(), alsoAhead.begin(), alsoAhead.end());
     pushExpected(kScene);
 }
@@ -138,7 +170,7 @@ void open(const std::string& layer, const std::string& screen) {
     opened(screen);
     std::vector<std::string> sheets = sheetsOf(screen);
     if (!sheets.empty()) eng::SpriteFrameCache::getInstance()->setLayerSheets(layer, sheets);
-    std::vector<std::string> next = aheadIn(shippedList(), screen);
+    std::vector<std::string> next = aheadIn(shippedList(false), screen);
     if (next.empty() && !expected().count(layer)) return;
     expected()[layer] = std::move(next);
     pushExpected(layer);

@@ -32,7 +32,8 @@ std::vector<std::string> sharedSheetsIn(const rapidjson::Value* gather);
 
 // The sheet files the entry `screen` names (empty when it has none).
 std::vector<std::string> sheetsOf(const std::string& screen);
-// The shared sheets: the "File" texts of "config/gather.json", in order.
+// The shared sheets: the "File" texts of "config/gather.json", in order. When that file or
+// "config/sheets.json" cannot be used (one line says so), every sheet of the tree instead.
 std::vector<std::string> sharedSheets();
 // The sheets of the screens listed ahead of `screen`.
 std::vector<std::string> aheadOf(const std::string& screen);

@@ -46,6 +46,7 @@ void UIFactory::showMessgeBox(MessageBoxArg& arg) {
     } else {
         box = new Dialog_Yes(text, handler);
     }
+    box->setIcon(arg.icon);
     if (!box->init()) {
         box->release();
         return;

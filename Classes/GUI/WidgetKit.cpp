@@ -22,7 +22,25 @@ namespace gui {
 
 namespace {
 void assertAt(const CallSite& where) { eng::logAssert(where.file, where.function, where.line); }
+
+LookupObserver& lookupObserver() {
+    static LookupObserver observer;
+    return observer;
+}
+
+// " in UI_X.json" for a root read from a layout file, else nothing.
+std::string inLayout(const std::string& file) { return file.empty() ? std::string() : " in " + file; }
 }  // namespace
+
+void setLookupObserver(LookupObserver observer) { lookupObserver() = std::move(observer); }
+
+std::string layoutFileOf(const eng::Node* node) {
+    for (; node; node = node->getParent()) {
+        if (auto* w = dynamic_cast<const eng::ui::Widget*>(node); w && !w->getLayoutFile().empty())
+            return w->getLayoutFile();
+    }
+    return {};
+}
 
 std::string className(const std::type_info& type) {
     int status = 0;
@@ -37,19 +55,34 @@ std::string className(const std::type_info& type) {
 eng::ui::Widget* seekNamed(std::string_view screen, eng::ui::Widget* root, const char* name,
                            const CallSite& where) {
     eng::ui::Widget* w = (root && name) ? eng::ui::Helper::seekWidgetByName(root, name) : nullptr;
+    const std::string file = layoutFileOf(root);
     if (!w) {
         assertAt(where);
-        ENG_LOGE("widget", "%.*s: no widget \"%s\"", static_cast<int>(screen.size()), screen.data(),
-                 name ? name : "");
+        ENG_LOGE("widget", "%.*s: no widget \"%s\"%s", static_cast<int>(screen.size()), screen.data(),
+                 name ? name : "", inLayout(file).c_str());
     }
+    if (const LookupObserver& observe = lookupObserver()) observe(file, name ? name : "", w != nullptr);
     return w;
 }
 
-void reportWrongKind(std::string_view screen, const char* name, const std::type_info& wanted,
-                     const CallSite& where) {
+void reportWrongKind(std::string_view screen, eng::ui::Widget* root, const char* name,
+                     const std::type_info& wanted, const CallSite& where) {
     assertAt(where);
-    ENG_LOGE("widget", "%.*s: widget \"%s\" is not a %s", static_cast<int>(screen.size()), screen.data(),
-             name ? name : "", className(wanted).c_str());
+    ENG_LOGE("widget", "%.*s: widget \"%s\"%s is not a %s", static_cast<int>(screen.size()), screen.data(),
+             name ? name : "", inLayout(layoutFileOf(root)).c_str(), className(wanted).c_str());
+}
+
+void Kit::holdRef(eng::Ref* ref) const {
+    for (const auto& h : held_)
+        if (h == ref) return;
+    held_.emplace_back(ref);
+}
+
+bool Kit::attach(eng::Node* parent, eng::Node* child, eng::Node* fallback, int z) const {
+    if (!child) return false;
+    hold(child);
+    if (eng::Node* to = parent ? parent : fallback) to->addChild(child, z);
+    return parent != nullptr;
 }
 
 void runPressMotion(eng::Node* node, eng::FiniteTimeAction* then) {

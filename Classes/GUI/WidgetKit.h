@@ -6,7 +6,9 @@
 #include <string>
 #include <string_view>
 #include <typeinfo>
+#include <vector>
 
+#include "eng/Ref.h"
 #include "eng/ui/Widget.h"
 
 namespace eng {
@@ -34,22 +36,30 @@ struct CallSite {
 // The class's own name ("HomeForm"), without namespace or enclosing scope.
 std::string className(const std::type_info& type);
 
+// The layout file node belongs to: that of the nearest enclosing layout root ("" for none).
+std::string layoutFileOf(const eng::Node* node);
+
 // The widget called name below root. A missing one (or a null root) writes the assertion line for
-// the caller and a line naming the screen and the widget, and gives null.
+// the caller and a line naming the screen, the layout file and the widget, and gives null.
 eng::ui::Widget* seekNamed(std::string_view screen, eng::ui::Widget* root, const char* name,
                            const CallSite& where);
 // The same when the widget is there but not of the kind the caller needs.
-void reportWrongKind(std::string_view screen, const char* name, const std::type_info& wanted,
-                     const CallSite& where);
+void reportWrongKind(std::string_view screen, eng::ui::Widget* root, const char* name,
+                     const std::type_info& wanted, const CallSite& where);
 
 template <class T>
 T* seekAs(std::string_view screen, eng::ui::Widget* root, const char* name, const CallSite& where) {
     eng::ui::Widget* w = seekNamed(screen, root, name, where);
     if (!w) return nullptr;
     T* typed = dynamic_cast<T*>(w);
-    if (!typed) reportWrongKind(screen, name, typeid(T), where);
+    if (!typed) reportWrongKind(screen, root, name, typeid(T), where);
     return typed;
 }
+
+// Told of every lookup through seekNamed while set: the layout file of the root ("" when the root is
+// null), the name, and whether it was found. Lets a tool or a test learn what the screens ask for.
+using LookupObserver = std::function<void(const std::string& layoutFile, const std::string& name, bool found)>;
+void setLookupObserver(LookupObserver observer);
 
 // The squash-and-stretch press motion (0.3 s), then `then` when given; it runs alongside the node's
 // other actions.
@@ -77,8 +87,28 @@ bool startCameraFlash(eng::Node* owner, eng::Node* button, int tag, const std::f
 
 // The helpers above as members, so that forms and controls (which derive from this) call them
 // unqualified: pressFeedback(sender, type), playArmatureAt(node, id), playParticlesAt(node, file).
+// It also holds the nodes a form or control keeps pointers to: whatever becomes of their parents in
+// the layout, they live as long as it does.
 class Kit {
+public:
+    Kit(const Kit&) = delete;
+    Kit& operator=(const Kit&) = delete;
+
 protected:
+    Kit() = default;
+    ~Kit() = default;
+
+    // Keeps node (may be null) alive for this object's life, and gives it back.
+    template <class T>
+    T* hold(T* node) const {
+        if (node) holdRef(node);
+        return node;
+    }
+    // Adds child to parent at z; without a parent (the lookup has said so) to fallback instead, so
+    // that the child is still shown and takes touches. The child is held either way. False when it
+    // went to the fallback (or nowhere: no fallback either).
+    bool attach(eng::Node* parent, eng::Node* child, eng::Node* fallback, int z = 0) const;
+
     static bool pressFeedback(eng::Ref* sender, eng::ui::Widget::TouchEventType type, bool soundOnPress = false) {
         return gui::pressFeedback(sender, type, soundOnPress);
     }
@@ -88,6 +118,10 @@ protected:
     static eng::ParticleSystem* playParticlesAt(eng::Node* node, const char* file, int z = 0, int tag = -1) {
         return gui::playParticlesAt(node, file, z, tag);
     }
+
+private:
+    void holdRef(eng::Ref* ref) const;
+    mutable std::vector<eng::RefPtr<eng::Ref>> held_;
 };
 
 }  // namespace gui

@@ -11,11 +11,11 @@
 #include <thread>
 
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 
 #include "eng/Director.h"
 #include "eng/FileUtils.h"
 #include "eng/Image.h"
+#include "eng/JsonParse.h"
 #include "eng/Log.h"
 
 extern char** environ;
@@ -90,10 +90,9 @@ OrbJniDesktop::OrbJniDesktop(Options options) : options_(std::move(options)) {}
 OrbJniDesktop::Answers OrbJniDesktop::parseAnswers(std::string_view json, std::vector<std::string>& errors) {
     Answers answers;
     rapidjson::Document doc;
-    doc.Parse(json.data(), json.size());
-    if (doc.HasParseError()) {
-        errors.push_back("not JSON at offset " + std::to_string(doc.GetErrorOffset()) + ": " +
-                         rapidjson::GetParseError_En(doc.GetParseError()));
+    std::string error;
+    if (!eng::json::parse(doc, json, error)) {
+        errors.push_back("not JSON at " + error);
         return answers;
     }
     if (!doc.IsObject()) {

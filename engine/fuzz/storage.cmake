@@ -2,7 +2,7 @@
 # must write back and read again to the same values.
 molaroo_add_fuzzer(eng_fuzz_settings
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/SettingsFuzz.cpp
-  LIBS eng
+  JSON LIBS eng
   CORPUS ${CMAKE_CURRENT_LIST_DIR}/corpus/settings)
 if(TARGET eng_fuzz_settings)
   # The reader's private header lives beside its source.

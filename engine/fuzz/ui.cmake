@@ -2,7 +2,7 @@
 # (assets/UI) and small files that reach its error paths.
 molaroo_add_fuzzer(eng_fuzz_ui_layout
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/UiLayoutFuzz.cpp
-  LIBS eng
+  JSON LIBS eng
   CORPUS "${CMAKE_CURRENT_LIST_DIR}/corpus/ui;${PROJECT_SOURCE_DIR}/assets/UI")
 if(TARGET eng_fuzz_ui_layout AND NOT MOLAROO_FUZZ)
   # The real layouts must be among the replayed seeds, not only the small error cases.

@@ -15,6 +15,7 @@
 #include "eng/DrawNode.h"
 #include "eng/EventDispatcher.h"
 #include "eng/FileUtils.h"
+#include "eng/JsonParse.h"
 #include "eng/GLView.h"
 #include "eng/Image.h"
 #include "eng/Log.h"
@@ -441,8 +442,8 @@ std::vector<std::string> Harness::traceOf(std::string_view ev) const {
     std::vector<std::string> out;
     for (const std::string& l : lines_) {
         rapidjson::Document d;
-        d.Parse(l.data(), l.size());
-        if (d.HasParseError() || !d.IsObject()) continue;
+        std::string error;
+        if (!eng::json::parse(d, l, error) || !d.IsObject()) continue;
         if (!d.HasMember("ev") || !d["ev"].IsString()) continue;
         if (std::string_view(d["ev"].GetString(), d["ev"].GetStringLength()) == ev) out.push_back(l);
     }

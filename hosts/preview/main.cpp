@@ -14,6 +14,7 @@
 #include <system_error>
 
 #include "eng/FileUtils.h"
+#include "eng/JsonParse.h"
 #include "eng/ui/Preview.h"
 
 namespace {
@@ -86,7 +87,8 @@ int main(int argc, char** argv) {
         rapidjson::Document doc;
         if (!fu->isFileExist(path)) return doc;
         const std::string text = fu->getStringFromFile(path);
-        doc.Parse(text.data(), text.size());
+        std::string error;
+        if (!eng::json::parse(doc, text, error)) std::fprintf(stderr, "%s: %s\n", path, error.c_str());
         return doc;
     };
     if (o.sheets.empty()) {

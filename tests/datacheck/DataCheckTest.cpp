@@ -29,13 +29,15 @@ struct Tree {
         }
         return s;
     }
-    std::string monsters = R"({"SceneID":0,"Type":11,"ID":1,"Picture":"crumb.png","DoneNum":1,"YaID":-1,"OriginalAniID":-1,"AppearMID":2,"Valid":1},)"
-                           R"({"SceneID":0,"Type":11,"ID":2,"Picture":"crumb.png","DoneNum":1,"YaID":-1,"OriginalAniID":-1,"Valid":0},)"
-                           R"({"SceneID":0,"Type":15,"ID":3,"Picture":"crumb.png","DoneNum":3,"YaID":5,"OriginalAniID":-1,"Valid":1},)"
-                           R"({"SceneID":0,"Type":27,"ID":4,"Picture":"crumb.png","DoneNum":3,"YaID":-1,"OriginalAniID":-1,"Valid":1},)"
-                           R"({"SceneID":0,"Type":18,"ID":5,"Picture":"crumb.png","DoneNum":1,"YaID":-1,"AniID":300,"OriginalAniID":-1,"Valid":1})";
-    std::string items = R"([{"ID":15,"Tips":"tip.png","AniID":"{260,0,0,0}","ProcessId":3},{"ID":18,"ProcessId":9},)"
-                        R"({"ID":11,"ProcessId":6},{"ID":27,"ProcessId":1},{"ID":17,"AniID":"{0,0,262,0}","ProcessId":0}])";
+    std::string monsters = R"({"SceneID":0,"Type":11,"ID":1,"Picture":"crumb.png","DoneNum":1,"YaID":-1,"OriginalAniID":-1,"Visible":1,"AppearMID":2,"Valid":1},)"
+                           R"({"SceneID":0,"Type":11,"ID":2,"Picture":"crumb.png","DoneNum":1,"YaID":-1,"OriginalAniID":-1,"Visible":1,"Valid":0},)"
+                           R"({"SceneID":0,"Type":15,"ID":3,"Picture":"crumb.png","DoneNum":3,"YaID":5,"OriginalAniID":-1,"Visible":1,"Valid":1},)"
+                           R"({"SceneID":0,"Type":27,"ID":4,"Picture":"crumb.png","DoneNum":3,"YaID":-1,"OriginalAniID":-1,"Visible":1,"Valid":1},)"
+                           R"({"SceneID":0,"Type":18,"ID":5,"Picture":"crumb.png","DoneNum":1,"YaID":-1,"AniID":300,"OriginalAniID":-1,"Visible":1,"Valid":1})";
+    std::string items = R"([{"ID":15,"Tips":"tip.png","AniID":"{260,0,0,0}","ProcessId":3,"Trigger":"{0,0,40,40}"},)"
+                        R"({"ID":18,"ProcessId":9,"Trigger":"{0,0,40,40}"},{"ID":11,"ProcessId":6,"Trigger":"{0,0,40,40}"},)"
+                        R"({"ID":27,"ProcessId":1,"Trigger":"{0,0,40,40}"},{"ID":17,"AniID":"{0,0,262,0}","ProcessId":0},)"
+                        R"({"ID":20,"ProcessId":10,"Trigger":"{0,0,40,40}"}])";
     std::string anis = R"([{"ID":260,"FilePath":"Ani/A.ExportJson","FileName":"Brush","AniName":"brush_touch"},)"
                        R"({"ID":300,"FilePath":"Ani/A.ExportJson","FileName":"Water","AniName":"fill"},)"
                        R"({"ID":301,"FilePath":"Ani/A.ExportJson","FileName":"Water","AniName":"suck"},)"
@@ -91,19 +93,20 @@ TEST_F(DataCheck, EachFaultIsNamedByFileRecordAndField) {
     };
     const Case cases[] = {
         {"duplicate id", [](Tree& t) { t.monsters = replaceOnce(t.monsters, R"("ID":4,)", R"("ID":3,)"); },
-         {"config/Monster.json: record 19 (ID 3): field \"ID\": repeats the ID of record 18"}},
+         {"config/Monster.json: record 19 (ID 3): field \"ID\": page 0 already has a target with ID 3 (record 18); the target is left out"}},
         {"tooth out of range", [](Tree& t) { t.monsters = replaceOnce(t.monsters, R"("YaID":5,)", R"("YaID":17,)"); },
          {"config/Monster.json: record 18 (ID 3): field \"YaID\": tooth 17 is neither 1 to 16 nor -1"}},
         {"chain to nothing", [](Tree& t) { t.monsters = replaceOnce(t.monsters, R"("AppearMID":2,)", R"("AppearMID":9,)"); },
-         {"config/Monster.json: record 16 (ID 1): field \"AppearMID\": no target with ID 9",
-          "config/Monster.json: record 17 (ID 2): field \"Valid\": never comes into play: not valid and no target reveals it"}},
+         {"config/Monster.json: record 16 (ID 1): field \"AppearMID\": no target with ID 9 on page 0; it reveals nothing",
+          "config/Monster.json: record 17 (ID 2): field \"Valid\": never comes into play: it starts out of play and no target reveals it; the target is left out"}},
         {"missing frame", [](Tree& t) { t.monsters = replaceOnce(t.monsters, R"("ID":4,"Picture":"crumb.png")", R"("ID":4,"Picture":"leaf.png")"); },
          {"config/Monster.json: record 19 (ID 4): field \"Picture\": frame \"leaf.png\" is on no sheet"}},
         {"tool not in the mode", [](Tree& t) { t.monsters = replaceOnce(t.monsters, R"("Type":27,)", R"("Type":3,)"); },
-         {"config/Monster.json: record 19 (ID 4): field \"Type\": tool 3 is not bound in treatment 0",
+         {"config/Monster.json: record 19 (ID 4): field \"Type\": tool 3 names no tool; the target is left out",
+          "config/Monster.json: record 19 (ID 4): field \"Type\": tool 3 is not bound in treatment 0",
           "config/Monster.json: page 0: field \"Type\": tool 27 of treatment 0 has no target"}},
         {"missing reverse animation", [](Tree& t) { t.anis = replaceOnce(t.anis, R"("ID":301,)", R"("ID":302,)"); },
-         {"config/Monster.json: record 20 (ID 5): field \"AniID\": no reverse animation record 301"}},
+         {"config/Monster.json: record 20 (ID 5): field \"AniID\": animation record 300 or 301 is missing, and only its end finishes the target; the target is left out"}},
         {"missing movement", [](Tree& t) { t.anis = replaceOnce(t.anis, R"("AniName":"fill")", R"("AniName":"pour")"); },
          {"config/Ani.json: record 1 (ID 300): field \"AniName\": no movement \"pour\" in armature Water"}},
         {"tool animation missing", [](Tree& t) { t.items = replaceOnce(t.items, "{260,0,0,0}", "{261,0,0,0}"); },
@@ -111,7 +114,7 @@ TEST_F(DataCheck, EachFaultIsNamedByFileRecordAndField) {
         {"needle's hit loops", [](Tree& t) { t.armatures = replaceOnce(t.armatures, R"("loop":false)", R"("loop":true)"); },
          {"config/Item.json: record 4 (ID 17): field \"AniID\": the hit movement needle_hit loops, so the tool's work never ends"}},
         {"out of play for ever", [](Tree& t) { t.monsters = replaceOnce(t.monsters, R"("AppearMID":2,)", ""); },
-         {"config/Monster.json: record 17 (ID 2): field \"Valid\": never comes into play: not valid and no target reveals it"}},
+         {"config/Monster.json: record 17 (ID 2): field \"Valid\": never comes into play: it starts out of play and no target reveals it; the target is left out"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

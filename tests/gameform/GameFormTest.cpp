@@ -344,7 +344,7 @@ TEST_F(GameScreenTest, TheStateNamesTheScreenTheToolsTheTargetsAndTheMenu) {
         }
     }
     EXPECT_TRUE(sawBrush);
-    EXPECT_EQ(game["targets"].Size(), 16u + 3u);
+    EXPECT_EQ(game["targets"].Size(), 16u + 1u + 3u);  // the tooth layer, the endoscope's way in, the page
     for (const auto& t : game["targets"].GetArray()) {
         for (const char* key : {"page", "id", "type", "yaId", "remaining", "valid", "visible", "x", "y", "w", "h"}) {
             EXPECT_TRUE(t.HasMember(key)) << key;

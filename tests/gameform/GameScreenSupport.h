@@ -1,6 +1,7 @@
 // The game screen driven through the run harness: the real game boots on the build's assets with a
 // small fixture layout and configuration searched first (tools without armatures, a tooth layer of
-// sixteen sprayer targets, a few mode targets), then enters the game scene in a chosen mode.
+// sixteen sprayer targets and the endoscope's way into the tooth, a few mode targets), then enters
+// the game scene in a chosen mode.
 #pragma once
 #include <filesystem>
 #include <string>

@@ -33,10 +33,14 @@
 #include "eng/ui/Button.h"
 #include "eng/ui/ImageView.h"
 #include "front/FrontTestSupport.h"
+#include "support/ScreenTouch.h"
 
 namespace {
 
 using fronttest::Game;
+using testsupport::centre;
+using testsupport::shown;
+using testsupport::walk;
 using TouchType = eng::ui::Widget::TouchEventType;
 
 // What the monkey counts its events by: the top-most screen open.
@@ -59,13 +63,6 @@ std::pair<Screen, Form*> topScreen() {
     for (const auto& [id, screen] : order)
         if (Form* f = formOf(id)) return {screen, f};
     return {S_LOGO, nullptr};
-}
-
-template <class F>
-void walk(eng::Node* node, F&& visit) {
-    if (!node) return;
-    visit(node);
-    for (eng::Node* child : node->getChildren()) walk(child, visit);
 }
 
 template <class T>
@@ -96,18 +93,11 @@ std::string registryMismatch() {
     return out;
 }
 
-eng::Vec2 centre(const eng::Node* node) {
-    const eng::Size s = node->getContentSize();
-    return node->convertToWorldSpace(eng::Vec2(s.width / 2, s.height / 2));
-}
-
 // The middle of the start sign's hit area, when the home screen shows it.
 std::optional<eng::Vec2> startSign() {
     auto* home = dynamic_cast<HomeForm*>(formOf(WINDOW_HOME));
     return home ? home->startSignCentre() : std::nullopt;
 }
-
-bool shown(const eng::Node* n) { return n && n->isVisibleInTree(); }
 
 struct LiveWidget {
     eng::Vec2 at;
@@ -117,11 +107,8 @@ struct LiveWidget {
 // The widgets under root that take touches now, with their centres.
 std::vector<LiveWidget> liveWidgets(eng::Node* root) {
     std::vector<LiveWidget> out;
-    walk(root, [&](eng::Node* node) {
-        auto* w = dynamic_cast<eng::ui::Widget*>(node);
-        if (w && w->isTouchEnabled() && w->isEnabled() && w->getContentSize().width > 0 && w->isVisibleInTree())
-            out.push_back({centre(w), w->getName() == "Button_back" || w->getName() == "Button_home"});
-    });
+    for (eng::ui::Widget* w : testsupport::touchableWidgets(root))
+        out.push_back({centre(w), w->getName() == "Button_back" || w->getName() == "Button_home"});
     return out;
 }
 
@@ -181,14 +168,8 @@ Residue residueNow() {
 class WholeGameMonkey : public fronttest::FrontTest, public ::testing::WithParamInterface<uint64_t> {
 protected:
     runner::Harness& h() { return run_.h(); }
-    bool tapNamed(const char* name) {
-        auto p = h().findNode(name);
-        if (p) h().tap(*p);
-        return p.has_value();
-    }
-    void tapNode(eng::Node* n) {
-        if (shown(n)) h().tap(centre(n));
-    }
+    bool tapNamed(const char* name) { return testsupport::tapNamed(h(), name); }
+    void tapNode(eng::Node* n) { testsupport::tapNode(h(), n); }
     // The game screen's forward handler, as the page's clearing would allow it.
     static void turnPage(GameForm* game) {
         if (game && game->forwardButton) game->onNextButtonClicked(game->forwardButton, TouchType::ENDED);

@@ -24,26 +24,9 @@ constexpr uint64_t kSandwichSeed = 11;  // the wheel stops on the sandwich mode 
 class FullTreatment : public gameform::GameScreenTest {
 protected:
     static eng::Vec2 world(eng::Node* n) { return gameform::world(n); }
-    static eng::Vec2 tipOffset(ItemWidget& tool) { return gameform::tipOffset(tool); }
     // Drags the tool so that its working end follows the target, until the target is finished (its
     // record let go) or the time is up; then lets go.
-    bool treat(ItemWidget& tool, MonsterWidget* target, double seconds) {
-        eng::RefPtr<MonsterWidget> hold(target);  // the game removes it when it is done
-        const eng::Vec2 grab = gameform::centre(tool.getPicture());
-        const eng::Vec2 offset = tipOffset(tool);
-        h().down(grab);
-        const eng::Vec2 first = world(target) - offset;
-        for (int i = 1; i <= 12; ++i) h().move(grab + (first - grab) * (float(i) / 12.0f));
-        eng::Vec2 at = first;
-        for (int f = 0; f < int(seconds * 60) && target->getRecord() && target->getRemaining() > 0; ++f) {
-            if (target->getParent()) at = world(target) - offset + eng::Vec2(float(f % 2), 0);
-            h().move(at);
-        }
-        h().up(at);
-        const bool done = !target->getRecord() || target->getRemaining() <= 0;
-        h().seconds(1.2);  // the tool glides home, the target leaves
-        return done;
-    }
+    bool treat(ItemWidget& tool, MonsterWidget* target, double seconds) { return gameform::treat(h(), tool, target, seconds); }
     void tapNamed(const char* name) {
         auto p = h().findNode(name);
         ASSERT_TRUE(p.has_value()) << name;
@@ -53,17 +36,7 @@ protected:
 
 TEST_F(FullTreatment, OnePatientIsTreatedFromTheWheelToTheLastTrayPage) {
     fronttest::Game& g = boot(kSandwichSeed);
-    h().seconds(5);
-    h().tap(eng::Vec2(320, 280));
-    h().seconds(0.5);
-    h().tap(eng::Vec2(320, 280));
-    h().seconds(4);
-    h().tap(eng::Vec2(320, 587));
-    h().seconds(3);
-    tapNamed("Button_start");
-    h().seconds(7.5);
-    tapNamed("Button_next");
-    h().seconds(2);
+    ASSERT_EQ(gameform::walkToTheGame(h()), "");
     ASSERT_EQ(g.scene(), SCENE_GAME);
     Player* p = EntityMgr::getInstance()->player;
     ASSERT_EQ(p->curModeId, 0);
@@ -96,29 +69,13 @@ TEST_F(FullTreatment, OnePatientIsTreatedFromTheWheelToTheLastTrayPage) {
     // The endoscope into the hole of a tooth opens the inner view.
     ItemWidget& scope = f->items[ITEM_NEIKUIJING];
     ASSERT_FALSE(scope.getTargets().empty());
-    {
-        const eng::Vec2 grab = gameform::centre(scope.getPicture());
-        const eng::Vec2 to = world(scope.getTargets().front()) - tipOffset(scope);
-        h().down(grab);
-        for (int i = 1; i <= 12; ++i) h().move(grab + (to - grab) * (float(i) / 12.0f));
-        for (int i = 0; i < 20 && !g.form<InsideForm>(WINDOW_INSIDE); ++i) h().move(to + eng::Vec2(float(i % 2), 0));
-        h().up(to);
-    }
+    gameform::openInnerView(h(), scope);
     h().seconds(1);
     auto* inside = g.form<InsideForm>(WINDOW_INSIDE);
     ASSERT_NE(inside, nullptr);
 
     // Inside: the lens over each target, then its tool on it; the crumbs appear after their decay.
-    for (int round = 0; round < 20 && !inside->getBackButton()->isVisible(); ++round) {
-        MonsterWidget* next = gameform::nextInsideTarget(inside);
-        if (!next) {
-            h().seconds(1);
-            continue;
-        }
-        eng::ui::ImageView* lens = inside->getLens();
-        h().drag(lens->convertToWorldSpace(lens->getAnchorPointInPoints()), world(next), 0.3);
-        EXPECT_TRUE(treat(inside->items[next->getRecord()->type], next, 12)) << "target " << next->getRecord()->id;
-    }
+    EXPECT_EQ(gameform::treatInnerPage(h(), inside), std::vector<int>{}) << "targets not finished";
     ASSERT_TRUE(inside->getBackButton()->isVisible()) << "the inner page is not cleared";
     EXPECT_EQ(f->completeCount, 2);
     EXPECT_EQ(SaveManage::getInstance()->getIntSave(CURR_ROLE, 0), 1) << "the next patient is unlocked";

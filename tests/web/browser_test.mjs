@@ -414,7 +414,7 @@ if (!failures.length) {
       conn.on("end", () => chain.then(() => conn.end()));
     });
     await new Promise((r) => relayServer.listen(socketPath, r));
-    run = spawn(autoplayer, ["--chain", "--patient", "1", "--mode", "0", "--wall-limit", "240",
+    run = spawn(autoplayer, ["--chain", "--patient", "1", "--any-mode", "--wall-limit", "240",
                              "--molaroo", join(dirname(fileURLToPath(import.meta.url)), "relay_runner.mjs")],
                 { env: { ...process.env, MOLAROO_RELAY_SOCKET: socketPath }, stdio: ["ignore", "pipe", "pipe"] });
     let out = "";

@@ -216,7 +216,7 @@ private:
             case Child::Read::End: return fail("the runner ended before printing its state");
             case Child::Read::Line: break;
         }
-        state_.Parse(line.c_str(), line.size());
+        state_.Parse<rapidjson::kParseIterativeFlag>(line.c_str(), line.size());
         if (state_.HasParseError() || !state_.IsObject()) return fail("a state line that is not a JSON object: " + line);
         gameTime_ = numOf(state_, "t");
         if (gameTime_ > o_.gameLimit) return fail(text("over the game-time limit of %.0f s", o_.gameLimit));
@@ -328,7 +328,7 @@ private:
             if (!tapName("Button_start") || !wait(3)) return false;
             if (!waitFor(8, 0.5, [&] { return boolOf(section("wheel"), "next"); }, "the wheel never stops")) return false;
             wheelMode_ = playerInt("curModeId");
-            if (!last || o_.stopAtWheel || wheelMode_ == o_.mode) break;
+            if (!last || o_.stopAtWheel || o_.anyMode || wheelMode_ == o_.mode) break;
             if (!o_.chain)
                 return fail(text("the wheel stopped on mode %d, not %d: the seed table is stale "
                                  "(molaroo_autoplay --find-seeds prints a new one)",

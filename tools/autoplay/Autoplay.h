@@ -23,6 +23,7 @@ struct Options {
     double wallLimit = 300;  // wall-clock seconds per treatment
     bool stopAtWheel = false;  // only as far as the wheel's stop (for finding seeds)
     bool chain = false;        // treat patients 1 to `patient` in turn, each unlocking the next
+    bool anyMode = false;      // play the mode the wheel stops on (a driver whose wheel no seed steers)
     bool checkUnlock = true;   // go on to the selection at the end and check the patient it unlocked
                                // (not with a prepared data directory: what it unlocks is unknown)
     bool verbose = false;

@@ -30,6 +30,8 @@ const char* kUsage =
     "  --data DIR         a prepared data directory instead of a fresh one that unlocks the patient\n"
     "  --chain            unlock the patient by treating every patient before it first (fresh data;\n"
     "                     the last treatment spins the wheel until it stops on the mode)\n"
+    "  --any-mode         in place of --mode: play the mode the wheel stops on (for drivers whose\n"
+    "                     wheel no seed steers, such as the browser page)\n"
     "  --keep DIR         keep the run's script, trace and standard error in DIR\n"
     "  --shots DIR        screenshots of the main steps into DIR (GL renderer)\n"
     "  --size WxH         the runner's window size (default: the runner's, 720x1280)\n"
@@ -188,6 +190,9 @@ int main(int argc, char** argv) {
             seeds = true;
         } else if (a == "--chain") {
             o.chain = true;
+        } else if (a == "--any-mode") {
+            o.anyMode = true;
+            modeGiven = true;
         } else if (a == "--verbose") {
             o.verbose = true;
         } else if (a == "--help" || a == "-h") {
@@ -206,6 +211,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const autoplay::Result r = autoplay::run(o);
+    if (o.anyMode && r.wheelMode >= 0) o.mode = r.wheelMode;
     std::printf("patient %d mode %d: %s after %.1f s of game time and %d commands (%.1f s wall)\n", o.patient, o.mode,
                 r.ok ? "well done" : "FAILED", r.gameSeconds, r.commands, r.wallSeconds);
     if (!r.ok) std::fprintf(stderr, "%s\n", r.error.c_str());

@@ -34,7 +34,7 @@ bool needsCheck(const std::string& path) { return isJson(path) || isPlist(path);
 bool checkText(const std::string& path, const std::string& text, std::string& error) {
   if (isJson(path)) {
     rapidjson::Document doc;
-    doc.Parse(text.c_str(), text.size());
+    doc.Parse<rapidjson::kParseIterativeFlag>(text.c_str(), text.size());
     if (doc.HasParseError()) {
       error = path + ":" + std::to_string(lineAt(text, doc.GetErrorOffset())) + ": " +
               rapidjson::GetParseError_En(doc.GetParseError());

@@ -10,16 +10,11 @@
 #include <set>
 #include <sstream>
 
+#include "Entity/RecordRules.h"
+
 namespace fs = std::filesystem;
 
 namespace molaroo::check {
-
-std::string DataProblem::line() const {
-    std::string s = file;
-    if (!record.empty()) s += ": " + record;
-    if (!field.empty()) s += ": field \"" + field + "\"";
-    return s + ": " + what;
-}
 
 namespace {
 
@@ -28,8 +23,6 @@ constexpr const char* kItemFile = "config/Item.json";
 constexpr const char* kAniFile = "config/Ani.json";
 constexpr int kToothPage = 7;
 constexpr int kModeCount = 6;
-constexpr int kHitAnimation = 9;  // a scrubbed target also needs the reverse animation, id + 1
-constexpr int kHitKill = 13;      // a killed target also needs its dying animation, idle id + 1
 constexpr int kTweezers = 9;      // tools whose target phase ends with their hit movement
 constexpr int kNeedle = 17;
 
@@ -48,7 +41,7 @@ bool readJson(const fs::path& path, rapidjson::Document& doc, std::string& error
     std::stringstream text;
     text << in.rdbuf();
     const std::string s = text.str();
-    doc.Parse(s.c_str(), s.size());
+    doc.Parse<rapidjson::kParseIterativeFlag>(s.c_str(), s.size());
     if (doc.HasParseError()) {
         error = std::string("does not parse: ") + rapidjson::GetParseError_En(doc.GetParseError()) + " at offset " +
                 std::to_string(doc.GetErrorOffset());
@@ -231,13 +224,20 @@ private:
 
     bool aniExists(int id) const { return aniIds_.count(id) > 0; }
 
+    void addAll(const std::vector<RecordProblem>& problems) {
+        for (const RecordProblem& p : problems) add(p.file, p.record, p.field, p.what);
+    }
+
     void checkItems(const rapidjson::Document& items) {
-        auto seen = ids(kItemFile, items);
+        // What the game refuses when it reads the tools, then what needs the asset tree.
+        RecordRules::ItemVerdict rules = RecordRules::checkItems(items);
+        addAll(rules.problems);
+        tools_ = std::move(rules.tools);
+        haveTools_ = true;
         for (size_t i = 0; i < items.Size(); ++i) {
             const auto& o = items[static_cast<rapidjson::SizeType>(i)];
             if (!o.IsObject()) continue;
             const std::string rec = recordName(i, o);
-            processOf_[intOf(o, "ID")] = intOf(o, "ProcessId");
             const std::string tips = strOf(o, "Tips");
             if (!tips.empty() && !frames_.count(tips)) add(kItemFile, rec, "Tips", "frame \"" + tips + "\" is on no sheet");
             const std::vector<int> aniIds = braceList(strOf(o, "AniID"));
@@ -251,11 +251,23 @@ private:
                 add(kItemFile, rec, "AniID", "the hit movement " + loopingAnis_[aniIds[2]] + " loops, so the tool's work never ends");
             }
         }
-        (void)seen;
     }
 
     void checkMonsters(const rapidjson::Document& monsters) {
-        auto seen = ids(kMonsterFile, monsters);
+        // What the game refuses when it reads the targets: treatability, ids and chains.
+        std::set<int> animations;
+        for (const auto& [id, index] : aniIds_) animations.insert(id);
+        addAll(RecordRules::checkMonsters(monsters, haveTools_ ? &tools_ : nullptr, &animations).problems);
+        std::map<int, size_t> seen;
+        for (size_t i = 0; i < monsters.Size(); ++i) {
+            const auto& o = monsters[static_cast<rapidjson::SizeType>(i)];
+            if (!o.IsObject()) continue;
+            // The game keeps an id once per page; the file keeps it once overall, so chains stay plain.
+            auto [it, fresh] = seen.emplace(intOf(o, "ID"), i);
+            const auto& first = monsters[static_cast<rapidjson::SizeType>(it->second)];
+            if (!fresh && intOf(first, "SceneID") != intOf(o, "SceneID"))
+                add(kMonsterFile, recordName(i, o), "ID", "repeats the ID of record " + std::to_string(it->second));
+        }
         std::map<int, std::vector<size_t>> pages;
         std::set<int> chainedTo;
         for (size_t i = 0; i < monsters.Size(); ++i) {
@@ -263,7 +275,6 @@ private:
             if (!o.IsObject()) continue;
             const std::string rec = recordName(i, o);
             const int page = intOf(o, "SceneID");
-            if (page < 0 || page > 8) add(kMonsterFile, rec, "SceneID", "page " + std::to_string(page) + " is not 0 to 8");
             pages[page].push_back(i);
             const int tooth = intOf(o, "YaID");
             if (tooth != -1 && (tooth < 1 || tooth > 16)) {
@@ -273,37 +284,16 @@ private:
             if (picture != "null" && !frames_.count(picture)) {
                 add(kMonsterFile, rec, "Picture", "frame \"" + picture + "\" is on no sheet");
             }
-            const int process = processOf_.count(intOf(o, "Type")) ? processOf_[intOf(o, "Type")] : -1;
             const int hit = intOf(o, "AniID");
             if (hit != 0) {
                 if (!aniExists(hit)) add(kMonsterFile, rec, "AniID", "no animation record " + std::to_string(hit));
-                if (process == kHitAnimation && !aniExists(hit + 1)) {
-                    add(kMonsterFile, rec, "AniID", "no reverse animation record " + std::to_string(hit + 1));
-                }
             }
             const int idle = intOf(o, "OriginalAniID");
             if (idle != -1 && picture != "null") {
                 if (!aniExists(idle)) add(kMonsterFile, rec, "OriginalAniID", "no animation record " + std::to_string(idle) + " (-1 is none)");
-                if (process == kHitKill && !aniExists(idle + 1)) {
-                    add(kMonsterFile, rec, "OriginalAniID", "no dying animation record " + std::to_string(idle + 1));
-                }
             }
             const int next = intOf(o, "AppearMID");
-            if (next != 0 && next != -1) {
-                auto it = seen.find(next);
-                if (it == seen.end()) {
-                    add(kMonsterFile, rec, "AppearMID", "no target with ID " + std::to_string(next));
-                } else if (next == intOf(o, "ID")) {
-                    add(kMonsterFile, rec, "AppearMID", "names the target itself");
-                } else {
-                    const int otherPage = intOf(monsters[static_cast<rapidjson::SizeType>(it->second)], "SceneID");
-                    if (page != 6 && otherPage != page) {
-                        add(kMonsterFile, rec, "AppearMID", "target " + std::to_string(next) + " is on page " + std::to_string(otherPage) +
-                                                                ", not on this one");
-                    }
-                    chainedTo.insert(next);
-                }
-            }
+            if (next != 0 && next != -1 && seen.count(next) && next != intOf(o, "ID")) chainedTo.insert(next);
         }
         checkToothLayer(monsters, pages[kToothPage]);
         // A treatment without a page of its own (a trimmed-down tree) is not checked for tool work.
@@ -342,7 +332,7 @@ private:
     }
 
     void checkModePage(const rapidjson::Document& monsters, int mode, const std::vector<size_t>& records,
-                       const std::set<int>& chainedTo) {
+                       const std::set<int>&) {
         std::set<int> bound(kPanelTools[mode].begin(), kPanelTools[mode].end());
         bound.insert(kEveryModeTools.begin(), kEveryModeTools.end());
         std::set<int> treated;
@@ -352,14 +342,6 @@ private:
             treated.insert(type);
             if (!bound.count(type)) {
                 add(kMonsterFile, recordName(i, o), "Type", "tool " + std::to_string(type) + " is not bound in treatment " + std::to_string(mode));
-            }
-            // A target out of play at the start comes into play only through a chain (or, for the clip,
-            // once the pliers have pulled that tooth).
-            if (intOf(o, "Valid") == 0 && type != 6 && !chainedTo.count(intOf(o, "ID"))) {
-                add(kMonsterFile, recordName(i, o), "Valid", "never comes into play: not valid and no target reveals it");
-            }
-            if (intOf(o, "DoneNum") < 1 && strOf(o, "Picture") != "null") {
-                add(kMonsterFile, recordName(i, o), "DoneNum", "a target needs at least one hit");
             }
         }
         for (int tool : kPanelTools[mode]) {
@@ -375,7 +357,8 @@ private:
     std::map<std::string, Armatures> armatures_;
     std::map<int, size_t> aniIds_;
     std::map<int, std::string> loopingAnis_;  // animation record -> its movement, for looping movements
-    std::map<int, int> processOf_;
+    RecordRules::Tools tools_;
+    bool haveTools_ = false;
     std::vector<DataProblem> problems_;
 };
 

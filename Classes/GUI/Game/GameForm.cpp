@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <functional>
 
 #include "App/Chomper.h"
 #include "App/DesignSize.h"
@@ -335,6 +336,7 @@ void GameForm::ModeResourceLoad() {
         }
     }
     buildTargets();
+    clearEmptyPage();
     if (mode == kFootballMode) setYaRotation(true);
 }
 
@@ -421,6 +423,37 @@ void GameForm::buildTargets() {
         }
     }
     linkChainedTargets(page);
+}
+
+// Pages that cannot be played count as cleared, so that the treatment goes on: a mode page without
+// targets (none in the file, or none the record rules kept) a moment after the screen opens, and the
+// inner page, once the mode page is cleared, when no endoscope target leads into it or the record
+// rules kept none of its targets (the way in closes with the mode page then).
+void GameForm::clearEmptyPage() {
+    Player* p = player();
+    const int mode = p ? p->curModeId : -1;
+    if (!p || !p->monsterList || mode < 0 || mode >= kModeCount) return;
+    auto clearLater = [this](float delay, std::function<bool()> when, int page) {
+        runAction(eng::RepeatForever::create(eng::Sequence::create(eng::DelayTime::create(delay), eng::CallFunc::create([when, page] {
+            Player* player = EntityMgr::getInstance()->player;
+            if (player && player->monsterList && player->monsterList->getMonsterType(page) && when())
+                player->monsterList->clearPage(page);
+        }))));
+    };
+    MonsterGroup* group = p->monsterList->getMonsterType(mode);
+    if (group && group->empty()) {
+        ENG_LOGE("config", "config/Monster.json: page %d: no target to treat; it counts as cleared", mode);
+        clearLater(1.0f, [] { return true; }, mode);
+    }
+    const bool noWayIn = items[ITEM_NEIKUIJING].getTargets().empty();
+    if (p->monsterList->getMonsterType(MONSTER_SCENE_INSIDE) && (noWayIn || p->monsterList->wasEmptied(MONSTER_SCENE_INSIDE))) {
+        ENG_LOGE("config", "config/Monster.json: page %d: %s; it counts as cleared", MONSTER_SCENE_INSIDE,
+                 noWayIn ? "no endoscope target leads into it" : "no target to treat");
+        clearLater(1.0f, [mode] {
+            Player* player = EntityMgr::getInstance()->player;
+            return player && player->monsterList && !player->monsterList->getMonsterType(mode);
+        }, MONSTER_SCENE_INSIDE);
+    }
 }
 
 // A target whose record names another one of the page ("AppearMID") reveals it when it is done; until

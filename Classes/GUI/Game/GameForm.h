@@ -169,6 +169,7 @@ private:
     // The blinking of the pliers or the clip.
     void blinkTool(int type, bool on);
     void buildTargets();
+    void clearEmptyPage();
     void linkChainedTargets(const std::vector<MonsterWidget*>& page);
     // After the mouth picture went to the drawing screen: no pointer into it is kept.
     void releaseMouth();

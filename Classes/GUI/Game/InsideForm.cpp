@@ -34,6 +34,8 @@ constexpr const char* kSource = "Classes/GUI/Game/InsideForm";
 constexpr const char* kLayoutFile = "UI_Game_Inner.json";
 constexpr const char* kCheckHitKey = "InsideForm::checkHitMonster";
 constexpr int kInnerPage = 6;
+// How long a view without its back button stays, once it is cleared or cannot be, before it closes.
+constexpr float kCloseWithoutButton = 1.5f;
 
 // The view's tools: picture name and tool type.
 struct InnerTool {
@@ -130,11 +132,21 @@ bool InsideForm::init() {
     const eng::Vec2 o = background_->convertToNodeSpace(background_->getPosition());
     Player* p = player();
     MonsterGroup* group = (p && p->monsterList) ? p->monsterList->getMonsterType(kInnerPage) : nullptr;
-    // A page without targets (cleared before, or none in the file) has nothing to treat: the view
-    // can be left at once.
-    if (!group || group->empty()) {
-        if (backButton) backButton->setVisible(true);
-    } else {
+    // A page without targets (cleared before, or none in the file) has nothing to treat, and one
+    // without its lens or one of its tools cannot be cleared: the view can be left at once.
+    bool unfinishable = !lens;
+    for (const InnerTool& tool : kTools) unfinishable = unfinishable || !items[tool.type].isBound();
+    if (!group || group->empty() || unfinishable) offerWayBack();
+    // A page that is there but empty is cleared as it opens, so that it counts as a cleared page
+    // like a treated one.
+    if (group && group->empty()) {
+        runAction(eng::Sequence::create(eng::DelayTime::create(0.5f), eng::CallFunc::create([] {
+            Player* player = EntityMgr::getInstance()->player;
+            if (player && player->monsterList && player->monsterList->getMonsterType(kInnerPage))
+                player->monsterList->clearPage(kInnerPage);
+        })));
+    }
+    if (group && !group->empty()) {
         for (auto& [type, list] : *group) {
             if (!list) continue;
             for (Monster* record : *list) {
@@ -145,7 +157,12 @@ bool InsideForm::init() {
                     if (type == ITEM_GUANNENGQIANG) runLoop(w);
                     continue;
                 }
-                Monster* next = p->monsterList->getMonsterByID(record->appearMid);
+                if (record->appearMid == 0) continue;  // reveals nothing, as on the game screen
+                // Only a target of this page: one found elsewhere would get a second widget here.
+                Monster* next = nullptr;
+                for (auto& [t, l] : *group)
+                    for (Monster* m : l ? *l : MonsterVec())
+                        if (!next && m->id == record->appearMid) next = m;
                 if (!next) continue;
                 next->valid = false;
                 MonsterWidget* hidden = placeTarget(next, o, 123);
@@ -165,7 +182,8 @@ bool InsideForm::init() {
     coverClip->setInverted(true);
     coverClip->addChild(cover);
     coverClip->setStencil(lensStencil);
-    if (auto* panel = seek<eng::ui::Widget>(rootWidget, "Panel_geceng")) panel->addChild(coverClip);
+    // Without its panel the cover lies over the targets (on the background) and under the layout.
+    attach(seek<eng::ui::Widget>(rootWidget, "Panel_geceng"), coverClip, this, 0);
     if (lens) lensStencil->setPosition(coverClip->convertToNodeSpace(lens->convertToWorldSpace(lens->getAnchorPointInPoints())));
 
     lensHint = p ? p->getAnimationArmature(kLensHintAniId) : nullptr;
@@ -338,7 +356,17 @@ void InsideForm::checkHitMonster(float dt) {
 
 void InsideForm::playCompleteAction(eng::Ref*) {
     GameForm::playPageClearedEffect(this);
-    if (backButton) backButton->setVisible(true);
+    offerWayBack();
+}
+
+void InsideForm::offerWayBack() {
+    if (backButton) {
+        backButton->setVisible(true);
+        return;
+    }
+    // Without a back button the view takes the player back by itself.
+    scheduleOnce([this](float) { onReturnButtonClicked(nullptr, TouchType::ENDED); }, kCloseWithoutButton,
+                 "closeWithoutButton");
 }
 
 void InsideForm::onReturnButtonClicked(eng::Ref*, TouchType type) {

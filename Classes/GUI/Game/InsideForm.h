@@ -74,6 +74,8 @@ private:
     // A target widget for a record, added to the background and placed from the record's position;
     // null (with the assertion line for `line`) when it cannot be made.
     MonsterWidget* placeTarget(Monster* record, const eng::Vec2& origin, int line);
+    // The view is done (or cannot be done): its back button shows, or without one it closes soon.
+    void offerWayBack();
     void runLoop(MonsterWidget* target);
     void buildLensStencil();
     // Runs call with every treatable target outside the lens marked as not treatable, then puts

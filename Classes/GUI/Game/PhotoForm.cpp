@@ -60,7 +60,7 @@ bool PhotoForm::init() {
     bind("Button_close", &PhotoForm::onCloseButtonClicked);
     // The frame stretches with the screen; the buttons' holders undo the stretch so they stay round.
     for (const char* holder : {"Node_buttons", "Node_close"}) {
-        if (eng::Node* h = frameImage ? frameImage->getChildByName(holder) : nullptr; h && SCALE_H > 0)
+        if (eng::Node* h = seekWidget(frameImage, holder); h && SCALE_H > 0)
             h->setScale(1.0f, SCALE_W / SCALE_H);
     }
 

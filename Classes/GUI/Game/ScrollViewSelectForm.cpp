@@ -47,12 +47,13 @@ bool ScrollViewSelectForm::init() {
 
     scrollView = seek<eng::ui::ScrollView>(frame_, "ScrollView_tangkuang");
     if (scrollView) {
-        if (auto* cell = dynamic_cast<eng::ui::Widget*>(scrollView->getChildByName("Image_item"))) {
+        if (auto* cell = seekWidget(scrollView, "Image_item")) {
             cellWidth = cell->getContentSize().width;
             cellHeight = cell->getContentSize().height;
-            scrollView->removeChild(cell, true);
+            if (cell->getParent()) cell->getParent()->removeChild(cell, true);
         } else {
-            ENG_ASSERT_LINE();
+            // Without the template the entries still get square cells across the view.
+            cellWidth = cellHeight = scrollView->getContentSize().width / static_cast<float>(kColumns);
         }
         scrollView->addEventListener(
             [this](eng::Ref* s, eng::ui::ScrollView::EventType t) { onScrollEvent(s, t); });

@@ -82,7 +82,7 @@ bool WellDoneForm::init() {
             roleSheets_ = layer;
             ScreenSheets::open(roleSheets_, screen);
         }
-        eng::Node* holder = bgImage ? bgImage->getChildByName("Node_role") : nullptr;
+        eng::Node* holder = seekWidget(bgImage, "Node_role");
         if (eng::Armature* role = playArmatureAt(holder, kRoleAniPerPatient * p->curRoleId + kRoleLaughAni)) {
             role->setScale(kRoleScale);
             for (eng::Bone* bone : role->getBones()) {
@@ -123,7 +123,9 @@ bool WellDoneForm::init() {
                                     })));
     celebrate();
 
-    if (Player* p = player()) p->backKeyEnabled = false;
+    // The back key waits for an answer on the card; a card without either button leaves it on, so
+    // the leave question still takes the player on.
+    if (Player* p = player(); p && (resetButton || nextButton)) p->backKeyEnabled = false;
     return true;
 }
 

@@ -34,6 +34,9 @@ public:
     std::optional<std::vector<uint8_t>> getDataFromFile(const std::string& filename,
                                                         size_t maxSize = kDefaultMaxFileSize) const;
     std::string getStringFromFile(const std::string& filename, size_t maxSize = kDefaultMaxFileSize) const;
+    // Names ("folder/x.plist") of the files directly in folder of the asset tree that end in suffix,
+    // sorted; empty when there is no such folder.
+    std::vector<std::string> listAssetFolder(const std::string& folder, const std::string& suffix) const;
 
     // Directory for saved settings and photos, ending in '/'; created on first use.
     // Default: $XDG_DATA_HOME/<data folder>/ (or ~/.local/share/<data folder>/).

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "anim/JsonFields.h"
+#include "eng/JsonParse.h"
 
 namespace eng::anim {
 
@@ -195,10 +196,11 @@ void readMovements(const JsonFields& f, const rapidjson::Value& arm, const std::
 
 std::optional<ArmatureFileData> readArmatureFile(const std::string& text, const std::string& file) {
     rapidjson::Document doc;
-    doc.Parse(text.data(), text.size());
+    std::string error;
+    const bool parsed = json::parse(doc, text, error);
     JsonFields f(file);
-    if (doc.HasParseError() || !doc.IsObject()) {
-        ENG_LOGE("anim", "%s: not a JSON object (offset %zu)", file.c_str(), size_t(doc.GetErrorOffset()));
+    if (!parsed || !doc.IsObject()) {
+        ENG_LOGE("anim", "%s: not a JSON object (%s)", file.c_str(), parsed ? "another value" : error.c_str());
         return std::nullopt;
     }
     const rapidjson::Value* arms = f.member(doc, "armatures");

@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "anim/JsonFields.h"
+#include "eng/JsonParse.h"
 #include "eng/FileUtils.h"
 #include "eng/SkeletonData.h"
 #include "eng/SpriteFrameCache.h"
@@ -271,9 +272,10 @@ std::shared_ptr<SkeletonData> readSkeletonData(const std::string& jsonText, cons
                                                const std::string& jsonFile, const std::string& atlasFile,
                                                float scale) {
     rapidjson::Document doc;
-    doc.Parse(jsonText.data(), jsonText.size());
-    if (doc.HasParseError() || !doc.IsObject()) {
-        ENG_LOGE("anim", "%s: not a JSON object (offset %zu)", jsonFile.c_str(), size_t(doc.GetErrorOffset()));
+    std::string error;
+    const bool parsed = json::parse(doc, jsonText, error);
+    if (!parsed || !doc.IsObject()) {
+        ENG_LOGE("anim", "%s: not a JSON object (%s)", jsonFile.c_str(), parsed ? "another value" : error.c_str());
         return nullptr;
     }
     if (!std::isfinite(scale) || scale <= 0) scale = 1;

@@ -86,7 +86,8 @@ struct MemberCopy : rapidjson::BaseReaderHandler<rapidjson::UTF8<>, MemberCopy> 
 };
 
 void copyMembers(JsonWriter& w, std::string_view object) {
-    constexpr unsigned kFlags = rapidjson::kParseNumbersAsStringsFlag | rapidjson::kParseValidateEncodingFlag;
+    constexpr unsigned kFlags =
+        rapidjson::kParseNumbersAsStringsFlag | rapidjson::kParseValidateEncodingFlag | rapidjson::kParseIterativeFlag;
     // Checked first, so a broken text never leaves the line half written.
     {
         rapidjson::Reader check;

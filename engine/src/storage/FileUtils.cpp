@@ -396,4 +396,19 @@ bool FileUtils::writeNewFile(const void* data, size_t size, const std::string& f
     return done(true);
 }
 
+std::vector<std::string> FileUtils::listAssetFolder(const std::string& folder, const std::string& suffix) const {
+    std::vector<std::string> out;
+    if (!isAssetName(folder)) return out;
+    DIR* d = ::opendir((root_ + folder).c_str());
+    if (!d) return out;
+    while (const dirent* e = ::readdir(d)) {
+        const std::string_view name(e->d_name);
+        if (name.size() > suffix.size() && name.substr(name.size() - suffix.size()) == suffix)
+            out.push_back(folder + "/" + std::string(name));
+    }
+    ::closedir(d);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
 }  // namespace eng

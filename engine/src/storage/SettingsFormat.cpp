@@ -1,7 +1,6 @@
 #include "SettingsFormat.h"
 
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
@@ -11,6 +10,7 @@
 #include <limits>
 
 #include "base/Utf8.h"
+#include "eng/JsonParse.h"
 #include "eng/NumberText.h"
 
 namespace eng::settings {
@@ -55,14 +55,7 @@ std::string write(const Map& values, int* dropped) {
 
 bool parse(std::string_view text, Map& out, std::string& error, int* skipped) {
     rapidjson::Document doc;
-    // Iterative: deeply nested input in a damaged file must not exhaust the stack.
-    doc.Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseValidateEncodingFlag>(text.data(),
-                                                                                       text.size());
-    if (doc.HasParseError()) {
-        error = std::string(rapidjson::GetParseError_En(doc.GetParseError())) + " at offset " +
-                std::to_string(doc.GetErrorOffset());
-        return false;
-    }
+    if (!json::parse(doc, text, error, json::Utf8::Validate)) return false;
     if (!doc.IsObject()) {
         error = "the top level is not an object";
         return false;

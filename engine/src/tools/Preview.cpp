@@ -7,6 +7,7 @@
 
 #include "eng/Director.h"
 #include "eng/FileUtils.h"
+#include "eng/JsonParse.h"
 #include "eng/GLView.h"
 #include "eng/Image.h"
 #include "eng/Log.h"
@@ -103,8 +104,8 @@ PreviewResult previewLayout(const PreviewOptions& o) {
     if (o.placeholders) {
         const std::string text = fu->getStringFromFile(o.layout, LayoutReader::kMaxFileSize);
         rapidjson::Document doc;
-        doc.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
-        if (!doc.HasParseError()) collectMissing(doc, result.placeholderFrames, 0);
+        std::string error;
+        if (json::parse(doc, text, error)) collectMissing(doc, result.placeholderFrames, 0);
     }
 
     Scene* scene = Scene::create();

@@ -1,7 +1,6 @@
 #include "eng/ui/LayoutReader.h"
 
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 
 #include <algorithm>
 #include <cmath>
@@ -16,6 +15,7 @@
 #include <vector>
 
 #include "eng/FileUtils.h"
+#include "eng/JsonParse.h"
 #include "eng/JsonValue.h"
 #include "eng/Log.h"
 #include "eng/ui/UI.h"
@@ -720,10 +720,9 @@ Widget* LayoutReader::widgetFromJsonString(std::string_view json, const std::str
     errors_ = 0;
     Reader r(file);
     rapidjson::Document doc;
-    // Iterative parsing: a deeply nested file cannot exhaust the stack.
-    doc.Parse<rapidjson::kParseIterativeFlag>(json.data(), json.size());
-    if (doc.HasParseError()) {
-        r.error("/", "does not parse (offset %zu: %s)", doc.GetErrorOffset(), rapidjson::GetParseError_En(doc.GetParseError()));
+    std::string error;
+    if (!json::parse(doc, json, error)) {
+        r.error("/", "does not parse (%s)", error.c_str());
         errors_ = r.errors();
         return nullptr;
     }

@@ -201,7 +201,7 @@ TEST_F(SceneFlowTest, GameSceneLoadsTargetsAfreshAndFreesThemWhenItGoes) {
     chomper->onStatusChanged(SCENE_GAME);
     frames(1);
     ASSERT_NE(player->monsterList->getMonsters(2, 4), nullptr);
-    EXPECT_EQ(player->monsterList->getMonsters(2, 4)->size(), 2u);
+    EXPECT_EQ(player->monsterList->getMonsters(2, 4)->size(), 1u);  // the other one has no picture
 
     chomper->onStatusChanged(SCENE_HOME);
     frames(1);
@@ -234,7 +234,8 @@ TEST_F(SceneFlowTest, TraceStateNamesSceneFormsPlayerAndTargets) {
     EXPECT_TRUE(state["forms"].IsArray());
     EXPECT_EQ(state["player"]["curRoleId"].GetInt(), 0);
     const rapidjson::Value& targets = state["targets"];
-    const int expected[][2] = {{0, 0}, {1, 0}, {2, 3}, {3, 3}};
+    // Only the target of tool 4 can be treated: the others have no tool, no picture or no hits.
+    const int expected[][2] = {{0, 0}, {1, 0}, {2, 1}, {3, 0}};
     for (const auto& [page, count] : expected) {
         std::string key = std::to_string(page);
         ASSERT_TRUE(targets.HasMember(key.c_str())) << text;

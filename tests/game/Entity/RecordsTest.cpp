@@ -77,7 +77,7 @@ TEST_F(ConfigStoreTest, GatherListsTheSheets) {
 
 TEST_F(GameTest, ItemRecords) {
     ItemList list(ConfigDataCenter::getInstance()->item());
-    EXPECT_EQ(list.size(), 3u);  // ids 5, 7 and 0; the repeated 7 and two records filed under 0 dropped
+    EXPECT_EQ(list.size(), 4u);  // ids 5, 7, 4 and 0; the repeated 7 and two records filed under 0 dropped
 
     Item* bare = list.getItemByID(5);
     ASSERT_NE(bare, nullptr);
@@ -198,7 +198,7 @@ TEST_F(MonsterListTest, LookupsSearchPagesAndToolsInOrder) {
     EXPECT_EQ(list_.getMonsterType(-1), nullptr);
     auto counts = list_.countByPage();
     EXPECT_EQ(counts[2], 3u);
-    EXPECT_EQ(counts[3], 3u);
+    EXPECT_EQ(counts[3], 2u);  // the second target with ID 9 on page 3 is refused
     EXPECT_EQ(counts[7], 1u);
 }
 

@@ -1,0 +1,76 @@
+// What makes a tool record ("config/Item.json") and a target record ("config/Monster.json") usable in
+// a treatment. The game's readers drop what these rules refuse, so that every page can still be
+// cleared, and the data check reports the same problems at build time. Each problem is one line
+// naming file, record and field. Plain RapidJSON and the standard library only: the build tools link
+// this without the engine.
+#pragma once
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <rapidjson/document.h>
+
+struct RecordProblem {
+    std::string file;    // "config/Monster.json"
+    std::string record;  // "record 17 (ID 701)", "page 3"; empty for the whole file
+    std::string field;   // "DoneNum"; empty when no single field is at fault
+    std::string what;
+    std::string line() const;
+};
+
+class RecordRules {
+public:
+    static constexpr const char* kItemFile = "config/Item.json";
+    static constexpr const char* kMonsterFile = "config/Monster.json";
+    static constexpr int kToolCount = 29;     // tool types 0 to 28
+    static constexpr int kPageCount = 9;      // target pages 0 to 8
+    static constexpr int kInnerPage = 6;      // the inner tooth view
+    static constexpr int kProcessCount = 14;  // hit processes 0 to 13
+    static constexpr int kMaxHits = 100;      // more hits than a child will give one target
+    static constexpr double kMaxCoord = 100000;
+    static constexpr int kClip = 6;  // its targets come into play when the pliers have pulled the tooth
+    static constexpr int kHitNone = 7;  // these three never finish a target
+    static constexpr int kHitColour = 10;
+    static constexpr int kHitPattern = 11;
+    static constexpr int kHitAnimation = 9;  // the target is done when its hit animation (and its reverse) ends
+    static constexpr int kHitKill = 13;      // the target is done when its dying animation (idle id + 1) ends
+
+    // What a target needs to know of the tool that treats it.
+    struct Tool {
+        int processId = 0;
+        bool reaches = false;  // its trigger zone has an area
+    };
+    using Tools = std::map<int, Tool>;
+
+    struct ItemVerdict {
+        std::vector<bool> keep;  // by record index
+        Tools tools;             // the kept tools by id
+        std::vector<RecordProblem> problems;
+    };
+    // Records of root (an array) that are refused: an "ID" that is no tool type or repeats an earlier
+    // one (a record without "ID" is tool 0), a "ProcessId" outside 0 to 13, a "Trigger", "MoveRange" or
+    // "ConfigPos" holding a number that is not finite or beyond any screen.
+    static ItemVerdict checkItems(const rapidjson::Value& root);
+
+    struct MonsterVerdict {
+        std::vector<bool> keep;               // by record index
+        std::map<size_t, int> appearMid;      // records whose "AppearMID" is read as this instead
+        std::set<int> emptiedPages;           // pages 0 to 6 that had records and kept none (no line)
+        std::vector<RecordProblem> problems;
+    };
+    // Records of root (an array) refused on their own: not an object, a page outside 0 to 8, an "ID"
+    // used before on the same page (one target's removal would take the other's record with it). With the
+    // tools that will treat them, also the records that cannot be treated: a "Type" that names no
+    // tool or one without a trigger zone, on the pages that must be cleared a tool whose hits never
+    // finish a target, no picture, a "DoneNum" outside 1 to 100, and on the pages
+    // that must be cleared (0 to 6) a "null" picture or a target that starts out of play and that no
+    // target reveals; and an "AppearMID" that names no other target of the same page, or one another
+    // record reveals, is read as 0 (none). With the animation records' ids as well, a target whose
+    // tool finishes it through animations that are not there is left out too.
+    static MonsterVerdict checkMonsters(const rapidjson::Value& root, const Tools* tools,
+                                        const std::set<int>* animations = nullptr);
+
+    // The record's name in a problem line: "record N (ID x)".
+    static std::string recordName(size_t index, const rapidjson::Value& record);
+};
