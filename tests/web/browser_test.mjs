@@ -464,5 +464,5 @@ if (failures.length) {
 console.log("browser test passed: home screen matches the desktop at", PROBES.length,
             "points, hooks give page coordinates, the sound switch survives a reload, back asks before quitting,",
             "a photo downloads, the start sign opens the selection, the back button is the back key and leaves only on yes;",
-            "on a phone it fills the screen, ignores a second finger, starts sound on the first touch and reaches the",
-            "game screen by touch, online and again offline; the autoplayer plays a whole treatment in it to well done with a photo download");
+            "on a phone it fills the screen, ignores a second finger, starts sound on the first touch, waits",
+            "behind the loading screen for the later screens' data and reaches the game screen by touch, online and again offline; the autoplayer plays a whole treatment in it to well done with a photo download");
