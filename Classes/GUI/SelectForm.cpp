@@ -4,6 +4,7 @@
 #include "GUI/DesignSize.h"
 #include "Entity/EntityMgr.h"
 #include "Entity/Player.h"
+#include "Entity/Notifications.h"
 #include "Entity/Role.h"
 #include "Entity/RoleList.h"
 #include "Entity/SaveManage.h"
@@ -28,7 +29,6 @@
 namespace {
 using TouchType = eng::ui::Widget::TouchEventType;
 
-constexpr const char* kUnlockNotification = "ShowNewRoleUnlock";
 constexpr int kTipsTag = 9999;
 constexpr int kSelectParticlesTag = 100015;
 constexpr int kUnlockAnimation = 151;
@@ -43,11 +43,11 @@ Role* roleRecord(int id) {
 }  // namespace
 
 SelectForm::SelectForm() : Form(WINDOW_SELECT) {
-    eng::NotificationCenter::getInstance()->addObserver(this, &SelectForm::onShowNewRoleClosed, kUnlockNotification);
+    eng::NotificationCenter::getInstance()->addObserver(this, &SelectForm::onShowNewRoleClosed, notify::kShowNewRoleUnlock);
 }
 
 SelectForm::~SelectForm() {
-    eng::NotificationCenter::getInstance()->removeObserver(this, kUnlockNotification);
+    eng::NotificationCenter::getInstance()->removeObserver(this, notify::kShowNewRoleUnlock);
     OrbJni::getInstance()->HideNativeAd();
 }
 

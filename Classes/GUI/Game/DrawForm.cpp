@@ -6,6 +6,7 @@
 #include "App/Chomper.h"
 #include "Entity/EntityMgr.h"
 #include "Entity/Player.h"
+#include "Entity/Notifications.h"
 #include "Entity/SoundManage.h"
 #include "GUI/DesignSize.h"
 #include "GUI/Game/GraphicsBoard.h"
@@ -39,7 +40,7 @@ constexpr int kNextHintAniId = 149;
 constexpr float kSelectedScale = 1.4f;
 const eng::Vec2 kMouthOffset{0, -55};
 
-const char* const kNotifications[] = {"SetAdornImg", "SetPictureImg", "SetBrushColor"};
+const char* const kNotifications[] = {notify::kSetAdornImg, notify::kSetPictureImg, notify::kSetBrushColor};
 
 Player* player() { return EntityMgr::getInstance()->player; }
 void show(eng::Node* node, bool visible) {
@@ -58,9 +59,9 @@ const eng::Color3B DrawForm::kBrushColors[9] = {
 
 DrawForm::DrawForm() : Form(WINDOW_DRAW) {
     auto* centre = eng::NotificationCenter::getInstance();
-    centre->addObserver(this, [this](eng::Ref*) { setAdornImg(); }, kNotifications[0]);
-    centre->addObserver(this, [this](eng::Ref*) { setPictureImg(); }, kNotifications[1]);
-    centre->addObserver(this, [this](eng::Ref*) { setBrushColor(); }, kNotifications[2]);
+    centre->addObserver(this, [this](eng::Ref*) { setAdornImg(); }, notify::kSetAdornImg);
+    centre->addObserver(this, [this](eng::Ref*) { setPictureImg(); }, notify::kSetPictureImg);
+    centre->addObserver(this, [this](eng::Ref*) { setBrushColor(); }, notify::kSetBrushColor);
 }
 
 DrawForm::~DrawForm() {

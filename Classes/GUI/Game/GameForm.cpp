@@ -12,6 +12,7 @@
 #include "Entity/Monster.h"
 #include "Entity/MonsterList.h"
 #include "Entity/Player.h"
+#include "Entity/Notifications.h"
 #include "Entity/SaveManage.h"
 #include "Entity/SoundManage.h"
 #include "Entity/TuAn.h"
@@ -112,16 +113,16 @@ const TuAn* selectedTuAn() {
 
 GameForm::GameForm() : Form(WINDOW_GAME) {
     auto* nc = eng::NotificationCenter::getInstance();
-    nc->addObserver(this, &GameForm::onItemTargerTrigger, "ItemTargetTrigger");
-    nc->addObserver(this, &GameForm::onItemTargerRelease, "ItemTargetNormal");
-    nc->addObserver(this, &GameForm::onItemTargerMax, "ItemTargetMax");
-    nc->addObserver(this, &GameForm::onItemShakeDevice, "ItemTargetShake");
-    nc->addObserver(this, &GameForm::openInsideForm, "InsideFormOpen");
-    nc->addObserver(this, &GameForm::playCompleteAction, "MonsterComplete");
-    nc->addObserver(this, &GameForm::onYanseTuanChange, "YanseTuanChange");
-    nc->addObserver(this, &GameForm::onYaMonsterChange, "YaMonsterChange");
-    nc->addObserver(this, &GameForm::onKongyaSelected, "KongyaSelected");
-    nc->addObserver(this, &GameForm::onSetCurTouchFalse, "IsCurTouch");
+    nc->addObserver(this, &GameForm::onItemTargerTrigger, notify::kItemTargetTrigger);
+    nc->addObserver(this, &GameForm::onItemTargerRelease, notify::kItemTargetNormal);
+    nc->addObserver(this, &GameForm::onItemTargerMax, notify::kItemTargetMax);
+    nc->addObserver(this, &GameForm::onItemShakeDevice, notify::kItemTargetShake);
+    nc->addObserver(this, &GameForm::openInsideForm, notify::kInsideFormOpen);
+    nc->addObserver(this, &GameForm::playCompleteAction, notify::kMonsterComplete);
+    nc->addObserver(this, &GameForm::onYanseTuanChange, notify::kYanseTuanChange);
+    nc->addObserver(this, &GameForm::onYaMonsterChange, notify::kYaMonsterChange);
+    nc->addObserver(this, &GameForm::onKongyaSelected, notify::kKongyaSelected);
+    nc->addObserver(this, &GameForm::onSetCurTouchFalse, notify::kIsCurTouch);
 }
 
 GameForm::~GameForm() {

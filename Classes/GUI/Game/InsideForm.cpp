@@ -8,6 +8,7 @@
 #include "Entity/Monster.h"
 #include "Entity/MonsterList.h"
 #include "Entity/Player.h"
+#include "Entity/Notifications.h"
 #include "Entity/SoundManage.h"
 #include "GUI/DesignSize.h"
 #include "GUI/Game/GameForm.h"
@@ -65,7 +66,7 @@ Player* player() { return EntityMgr::getInstance()->player; }
 
 InsideForm::InsideForm() : Form(WINDOW_INSIDE) {
     setKeyboardEnabled(false);
-    eng::NotificationCenter::getInstance()->addObserver(this, &InsideForm::playCompleteAction, "MonsterComplete");
+    eng::NotificationCenter::getInstance()->addObserver(this, &InsideForm::playCompleteAction, notify::kMonsterComplete);
 }
 
 InsideForm::~InsideForm() {

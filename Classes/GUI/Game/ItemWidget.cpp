@@ -10,6 +10,7 @@
 #include "Entity/Monster.h"
 #include "Entity/MonsterList.h"
 #include "Entity/Player.h"
+#include "Entity/Notifications.h"
 #include "Entity/SaveManage.h"
 #include "Entity/SoundManage.h"
 #include "GUI/DesignSize.h"
@@ -206,7 +207,7 @@ void ItemWidget::onItemTrigger() {
     const bool pull = type == ITEM_QIANZI && target && target->getRecord()->yaId >= kFirstBackTooth;
     if (pull && (!animation || !aniRecord(kPliersPullAniId))) {
         if (!animation) ItemShowImg();
-        post("ItemTargetShake");
+        post(notify::kItemTargetShake);
         return;
     }
     int trigger = aniId(ITEM_ANI_TRIGGER);
@@ -459,7 +460,7 @@ bool ItemWidget::onTriggerMonster() {
         }
         case ITEM_NIEZI: {
             state = ITEM_STATE_IDLE;
-            post("ItemTargetTrigger");
+            post(notify::kItemTargetTrigger);
             eng::ui::ImageView* piece = target ? target->getPicture() : nullptr;
             if (piece && piece->getParent() != picture) {
                 piece->retain();
@@ -478,9 +479,9 @@ bool ItemWidget::onTriggerMonster() {
         case ITEM_QIANZI:
             state = ITEM_STATE_DOCKED;
             if (!target || target->getRecord()->yaId < kFirstBackTooth) {
-                post("ItemTargetShake");
+                post(notify::kItemTargetShake);
             } else {
-                post("ItemTargetMax");
+                post(notify::kItemTargetMax);
                 if (animation) {
                     animation->getAnimation()->setMovementEventCallFunc(
                         [this](eng::Armature* a, eng::MovementEventType e, const std::string& id) {
@@ -511,14 +512,14 @@ bool ItemWidget::onTriggerMonster() {
         }
         case ITEM_ZHENTOU:
             state = ITEM_STATE_DOCKED;
-            post("ItemTargetTrigger");
+            post(notify::kItemTargetTrigger);
             TurnPos(dockingPosition());
             onItemTrigger();
             return false;
         case ITEM_NEIKUIJING:
             state = ITEM_STATE_IDLE;
             TurnPos(dockingPosition(), eng::CallFunc::create([this] { insideMoveCallback(); }));
-            post("InsideFormOpen");
+            post(notify::kInsideFormOpen);
             return false;
         default:
             state = ITEM_STATE_HIT;
@@ -534,7 +535,7 @@ void ItemWidget::startHitMonster() {
     auto process = static_cast<EGameItemHitProcessId>(record ? record->processId : HIT_NONE);
     if (state == ITEM_STATE_TARGET) {
         if (target) target->onHitStart(this, process, true);
-        if (!target || target->getRemaining() <= 0) post("ItemTargetNormal");
+        if (!target || target->getRemaining() <= 0) post(notify::kItemTargetNormal);
     } else if (state == ITEM_STATE_HIT && target) {
         if (type == ITEM_PENSHUIQI) target->setAniAdd(true);
         if (type == ITEM_XISHUIQI) target->setAniAdd(false);
@@ -605,7 +606,7 @@ void ItemWidget::TargetEnd() {
             piece->setCascadeOpacityEnabled(true);
             piece->release();
         }
-        post("ItemTargetNormal");
+        post(notify::kItemTargetNormal);
     }
     onItemRelease();
     TurnPos(home, eng::CallFunc::create([this] { ItemShowImgWhenTouch(); }));
@@ -617,7 +618,7 @@ void ItemWidget::AnimationMovementEventListener(eng::Armature* /*armature*/, eng
     auto process = static_cast<EGameItemHitProcessId>(record ? record->processId : HIT_NONE);
     if (state == ITEM_STATE_TARGET) {
         if (target) target->onHitStart(this, process, true);
-        if (!target || target->getRemaining() < 1) post("ItemTargetNormal");
+        if (!target || target->getRemaining() < 1) post(notify::kItemTargetNormal);
         state = ITEM_STATE_IDLE;
     } else if (state == ITEM_STATE_HIT) {
         if (target) {
@@ -631,7 +632,7 @@ void ItemWidget::AnimationMovementEventListener(eng::Armature* /*armature*/, eng
 void ItemWidget::QianziMovementEventListener(eng::Armature* /*armature*/, eng::MovementEventType e,
                                              const std::string& movementID) {
     if (e != eng::MovementEventType::COMPLETE || movementID != "qianzi2") return;
-    post("ItemTargetShake");
+    post(notify::kItemTargetShake);
     if (aniRecord(kPliersAfterPullAniId) && animation) animation->getAnimation()->play("qianzi3");
 }
 
@@ -673,7 +674,7 @@ void ItemWidget::setUserComplete() {
     star->setPosition(star->getPosition() + kStarFlyFrom);
     star->runAction(eng::MoveBy::create(kStarFlyTime, eng::Vec2() - kStarFlyFrom));
     TurnPos(home);
-    post("IsCurTouch");
+    post(notify::kIsCurTouch);
     ItemShowImg();
 }
 

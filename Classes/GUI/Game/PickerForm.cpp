@@ -2,6 +2,7 @@
 
 #include "App/Chomper.h"
 #include "Entity/EntityMgr.h"
+#include "Entity/Notifications.h"
 #include "Entity/Player.h"
 #include "Entity/SoundManage.h"
 #include "Orb/OrbJni.h"
@@ -22,13 +23,13 @@ using TouchType = eng::ui::Widget::TouchEventType;
 PickerForm::PickerForm(const Kind& kind) : Form(kind.id), kind_(kind) {}
 
 AdornForm::AdornForm()
-    : PickerForm({WINDOW_ADORN, "UI_Adorn.json", "Image_adorn", "SetAdornImg", &Player::adornIndex,
+    : PickerForm({WINDOW_ADORN, "UI_Adorn.json", "Image_adorn", notify::kSetAdornImg, &Player::adornIndex,
                   ChoiceSound::AFTER_INDEX}) {}
 BrushForm::BrushForm()
-    : PickerForm({WINDOW_BRUSH, "UI_Brush.json", "Image_brush", "SetBrushColor", &Player::brushIndex,
+    : PickerForm({WINDOW_BRUSH, "UI_Brush.json", "Image_brush", notify::kSetBrushColor, &Player::brushIndex,
                   ChoiceSound::NONE}) {}
 PictureForm::PictureForm()
-    : PickerForm({WINDOW_PICTURE, "UI_Picture.json", "Image_picture", "SetPictureImg", &Player::pictureIndex,
+    : PickerForm({WINDOW_PICTURE, "UI_Picture.json", "Image_picture", notify::kSetPictureImg, &Player::pictureIndex,
                   ChoiceSound::ON_RELEASE}) {}
 
 bool PickerForm::init() {
