@@ -2,9 +2,10 @@
 
 #include "App/Chomper.h"
 #include "GUI/DesignSize.h"
+#include "Entity/AniIds.h"
 #include "Entity/EntityMgr.h"
-#include "Entity/Player.h"
 #include "Entity/Notifications.h"
+#include "Entity/Player.h"
 #include "Entity/Role.h"
 #include "Entity/RoleList.h"
 #include "Entity/SaveManage.h"
@@ -31,7 +32,6 @@ using TouchType = eng::ui::Widget::TouchEventType;
 
 constexpr int kTipsTag = 9999;
 constexpr int kSelectParticlesTag = 100015;
-constexpr int kUnlockAnimation = 151;
 constexpr float kSwipeTurn = 200.0f;
 constexpr float kDragTurn = 100.0f;
 constexpr int kRoleCount = 6;
@@ -317,11 +317,11 @@ void SelectForm::onShowNewRoleClosed(eng::Ref*) {
     if (lock) lock->setVisible(false);
     Player* player = EntityMgr::getInstance()->player;
     if (player && middle) {
-        if (eng::Armature* reveal = player->getAnimationArmature(kUnlockAnimation)) {
+        if (eng::Armature* reveal = player->getAnimationArmature(ani::kUnlockRole)) {
             reveal->setPosition(lock ? lock->getPosition() : eng::Vec2(middle->getContentSize().width / 2,
                                                                         middle->getContentSize().height / 2));
             middle->addChild(reveal, 2);
-            reveal->getAnimation()->play(player->getAnimationName(kUnlockAnimation));
+            reveal->getAnimation()->play(player->getAnimationName(ani::kUnlockRole));
         }
     }
     SoundManage::getInstance()->playSound(SOUND_UNLOCKKESHI);

@@ -4,9 +4,10 @@
 #include <cstdio>
 
 #include "App/Chomper.h"
+#include "Entity/AniIds.h"
 #include "Entity/EntityMgr.h"
-#include "Entity/Player.h"
 #include "Entity/Notifications.h"
+#include "Entity/Player.h"
 #include "Entity/SoundManage.h"
 #include "GUI/DesignSize.h"
 #include "GUI/Game/GraphicsBoard.h"
@@ -35,8 +36,6 @@ using TouchType = eng::ui::Widget::TouchEventType;
 constexpr const char* kLayoutFile = "UI_Draw.json";
 constexpr const char* kBrushFrame = "pen_brush_1.png";
 constexpr const char* kEraserFrame = "clean_brush.png";
-constexpr int kDrawButtonAniId = 144;
-constexpr int kNextHintAniId = 149;
 constexpr float kSelectedScale = 1.4f;
 const eng::Vec2 kMouthOffset{0, -55};
 
@@ -98,7 +97,7 @@ bool DrawForm::init() {
         rescaleToScreen(drawButton);
         drawButton->addTouchEventListener([this](eng::Ref* s, TouchType t) { onDrawButtonClicked(s, t); });
         // The turning ring sits a little above the button's centre.
-        if (eng::Armature* ring = playArmatureAt(drawButton, kDrawButtonAniId, -1))
+        if (eng::Armature* ring = playArmatureAt(drawButton, ani::kDrawButtonSpin, -1))
             ring->setPositionY(ring->getPositionY() + 4);
     }
     adornButton = seek<eng::ui::Button>(rootWidget, "Button_adron");
@@ -168,7 +167,7 @@ bool DrawForm::init() {
     if (menu) {
         addChild(menu, 3);
         menu->setNextBtnVisible(true);
-        playArmatureAt(menu->nextButton, kNextHintAniId, 2);
+        playArmatureAt(menu->nextButton, ani::kNextDecoration, 2);
     }
 
     personPanel = seek<eng::ui::Widget>(rootWidget, "Panel_person");

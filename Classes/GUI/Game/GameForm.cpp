@@ -6,13 +6,14 @@
 
 #include "App/Chomper.h"
 #include "App/DesignSize.h"
+#include "Entity/AniIds.h"
 #include "Entity/EntityMgr.h"
 #include "Entity/Item.h"
 #include "Entity/ItemList.h"
 #include "Entity/Monster.h"
 #include "Entity/MonsterList.h"
-#include "Entity/Player.h"
 #include "Entity/Notifications.h"
+#include "Entity/Player.h"
 #include "Entity/SaveManage.h"
 #include "Entity/SoundManage.h"
 #include "Entity/TuAn.h"
@@ -204,7 +205,7 @@ bool GameForm::init() {
     if (forwardButton) {
         forwardButton->addTouchEventListener([this](eng::Ref* s, TouchType t) { onNextButtonClicked(s, t); });
         forwardButton->setVisible(false);
-        playArmatureAt(forwardButton, kForwardAniId, 2);
+        playArmatureAt(forwardButton, ani::kNextDecoration, 2);
     }
     show(backButton, false);
 
@@ -657,14 +658,14 @@ void GameForm::showShakeAni() {
     Player* p = player();
     if (!p) return;
     if (!shakeArmature) {
-        shakeArmature = p->getAnimationArmature(kShakeAniId);
+        shakeArmature = p->getAnimationArmature(ani::kShake);
         if (!shakeArmature) return;
         const eng::Size vis = eng::Director::getInstance()->getVisibleSize();
         shakeArmature->setPosition(0.5f * vis.width, 0.5f * vis.height);
         addChild(shakeArmature, 10);
     }
     shakeArmature->setVisible(true);
-    shakeArmature->getAnimation()->play(p->getAnimationName(kShakeAniId));
+    shakeArmature->getAnimation()->play(p->getAnimationName(ani::kShake));
 }
 
 void GameForm::openInsideForm(eng::Ref*) {

@@ -2,13 +2,14 @@
 
 #include <cmath>
 
+#include "Entity/AniIds.h"
 #include "Entity/EntityMgr.h"
 #include "Entity/Item.h"
 #include "Entity/ItemList.h"
 #include "Entity/Monster.h"
 #include "Entity/MonsterList.h"
-#include "Entity/Player.h"
 #include "Entity/Notifications.h"
+#include "Entity/Player.h"
 #include "Entity/SoundManage.h"
 #include "GUI/DesignSize.h"
 #include "GUI/Game/GameForm.h"
@@ -102,7 +103,7 @@ bool InsideForm::init() {
         backButton->addTouchEventListener([this](eng::Ref* s, TouchType t) { onReturnButtonClicked(s, t); });
         backButton->setPositionY(backButton->getPositionY() * SCALE_H);
         backButton->setVisible(false);
-        playArmatureAt(backButton, kBackAniId, 2);
+        playArmatureAt(backButton, ani::kNextDecoration, 2);
     }
     tipsImage = seek<eng::ui::ImageView>(rootWidget, "Image_tips");
     if (tipsImage) {
@@ -187,13 +188,13 @@ bool InsideForm::init() {
     attach(seek<eng::ui::Widget>(rootWidget, "Panel_geceng"), coverClip, this, 0);
     if (lens) lensStencil->setPosition(coverClip->convertToNodeSpace(lens->convertToWorldSpace(lens->getAnchorPointInPoints())));
 
-    lensHint = p ? p->getAnimationArmature(kLensHintAniId) : nullptr;
+    lensHint = p ? p->getAnimationArmature(ani::kLensHint) : nullptr;
     if (!lensHint) {
         eng::logAssert(kSource, "init", 177);
     } else {
         if (lens) lensHint->setPosition(lens->getPosition());
         addChild(lensHint, 2);
-        lensHint->getAnimation()->play(p->getAnimationName(kLensHintAniId));
+        lensHint->getAnimation()->play(p->getAnimationName(ani::kLensHint));
     }
 
     schedule([this](float dt) { checkHitMonster(dt); }, kCheckHitKey);

@@ -3,14 +3,15 @@
 #include <algorithm>
 
 #include "App/Chomper.h"
+#include "Entity/AniIds.h"
 #include "Entity/AniList.h"
 #include "Entity/EntityMgr.h"
 #include "Entity/Item.h"
 #include "Entity/ItemList.h"
 #include "Entity/Monster.h"
 #include "Entity/MonsterList.h"
-#include "Entity/Player.h"
 #include "Entity/Notifications.h"
+#include "Entity/Player.h"
 #include "Entity/SaveManage.h"
 #include "Entity/SoundManage.h"
 #include "GUI/DesignSize.h"
@@ -36,8 +37,6 @@ namespace {
 
 constexpr int kPieceTag = 8888;       // the piece the tweezers carry, on the tool picture
 constexpr int kSmokeTag = 100017;     // the laser's smoke, on the tool picture
-constexpr int kPliersPullAniId = 152;  // pliers on a back tooth: the pulling animation
-constexpr int kPliersAfterPullAniId = 153;
 constexpr int kFirstBackTooth = 9;    // teeth from 9 on are pulled, not shaken out
 constexpr float kGlideTime = 0.5f;
 constexpr float kStarDelay = 0.1f;
@@ -205,7 +204,7 @@ void ItemWidget::onItemTrigger() {
     // out: the pull starts even over the pick-up movement, and without a pull to play the tooth can be
     // shaken at once, so the targets are never left locked.
     const bool pull = type == ITEM_QIANZI && target && target->getRecord()->yaId >= kFirstBackTooth;
-    if (pull && (!animation || !aniRecord(kPliersPullAniId))) {
+    if (pull && (!animation || !aniRecord(ani::kPliersPull))) {
         if (!animation) ItemShowImg();
         post(notify::kItemTargetShake);
         return;
@@ -217,7 +216,7 @@ void ItemWidget::onItemTrigger() {
     }
     if (!pull && (!aniRecord(trigger) || animation->getAnimation()->isPlaying())) return;
     if (target) target->runParticle(false);
-    playAni(pull ? kPliersPullAniId : trigger);
+    playAni(pull ? ani::kPliersPull : trigger);
     int sound = soundId(ITEM_SOUND_TRIGGER);
     if (sound != -1) SoundManage::getInstance()->playSound(static_cast<RES_SOUND_ID>(sound));
 }
@@ -633,7 +632,7 @@ void ItemWidget::QianziMovementEventListener(eng::Armature* /*armature*/, eng::M
                                              const std::string& movementID) {
     if (e != eng::MovementEventType::COMPLETE || movementID != "qianzi2") return;
     post(notify::kItemTargetShake);
-    if (aniRecord(kPliersAfterPullAniId) && animation) animation->getAnimation()->play("qianzi3");
+    if (aniRecord(ani::kPliersAfterPull) && animation) animation->getAnimation()->play("qianzi3");
 }
 
 // --- return home ---------------------------------------------------------------------------------
