@@ -83,9 +83,7 @@ bool DrawForm::init() {
     addChild(rootWidget);
 
     // The strip that keeps the banner's area white.
-    addChild(eng::LayerColor::create(eng::Color4B{255, 255, 255, 255}, win.width,
-                                     static_cast<float>(OrbJni::getInstance()->GetBannerHeight())),
-             100);
+    addBannerStrip(100);
 
     auto* bg = eng::ui::ImageView::create("room_out_bg.jpg", eng::ui::TextureResType::PLIST);
     bg->setPosition(win.width / 2, win.height / 2);

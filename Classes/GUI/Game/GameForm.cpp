@@ -294,9 +294,7 @@ bool GameForm::init() {
     // Host services.
     OrbJni* host = OrbJni::getInstance();
     host->showPopAD();
-    addChild(eng::LayerColor::create(eng::Color4B{255, 255, 255, 255}, win.width,
-                                     static_cast<float>(host->GetBannerHeight())),
-             100);
+    addBannerStrip(100);
     host->showBannerAD();
     return true;
 }

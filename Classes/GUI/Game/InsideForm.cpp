@@ -94,9 +94,7 @@ bool InsideForm::init() {
     rootWidget->setContentSize(win);
     addChild(rootWidget, 1);
 
-    addChild(eng::LayerColor::create(eng::Color4B{255, 255, 255, 255}, win.width,
-                                     static_cast<float>(OrbJni::getInstance()->GetBannerHeight())),
-             10);
+    addBannerStrip();
 
     backButton = seek<eng::ui::Button>(rootWidget, "Button_back");
     if (backButton) {

@@ -43,9 +43,7 @@ bool PickerForm::init() {
     // The dimmed root covers the whole window, so the drawing screen takes no touches under it.
     rootWidget->setContentSize(win);
     addChild(rootWidget, 1);
-    addChild(eng::LayerColor::create(eng::Color4B{255, 255, 255, 255}, win.width,
-                                     static_cast<float>(OrbJni::getInstance()->GetBannerHeight())),
-             10);
+    addBannerStrip();
     auto* frame = seek<eng::ui::ImageView>(rootWidget, kind_.frame);
     if (!frame) return true;
     frame->setPosition(win.width / 2, win.height / 2);
