@@ -5,6 +5,7 @@
 #include "Entity/EntityMgr.h"
 #include "Entity/ItemList.h"
 #include "Entity/JsonField.h"
+#include "Entity/Notifications.h"
 #include "Entity/Player.h"
 #include "eng/Log.h"
 #include "eng/NotificationCenter.h"
@@ -118,7 +119,7 @@ void MonsterList::removeMonster(int page, int type, int id) {
         // sees it complete and cannot free the group twice.
         pages_.erase(pageIt);
         delete group;
-        eng::NotificationCenter::getInstance()->postNotification("MonsterComplete");
+        eng::NotificationCenter::getInstance()->postNotification(notify::kMonsterComplete);
     }
 }
 
@@ -135,7 +136,7 @@ void MonsterList::clearPage(int page) {
     MonsterGroup* group = it->second;
     pages_.erase(it);
     deleteGroup(group);
-    eng::NotificationCenter::getInstance()->postNotification("MonsterComplete");
+    eng::NotificationCenter::getInstance()->postNotification(notify::kMonsterComplete);
 }
 
 void MonsterList::releaseMonsterList() {

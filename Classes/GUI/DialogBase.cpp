@@ -52,12 +52,6 @@ bool DialogBase::init() {
 }
 
 
-void DialogBase::addBannerStrip() {
-    float width = eng::Director::getInstance()->getWinSize().width;
-    float height = static_cast<float>(OrbJni::getInstance()->GetBannerHeight());
-    addChild(eng::LayerColor::create(eng::Color4B{255, 255, 255, 255}, width, height), 10);
-}
-
 void DialogBase::tell(MBCLICK_TYPE answer) const {
     if (targetWatched && targetLife.expired()) {
         AlertHandler untargeted = handler;

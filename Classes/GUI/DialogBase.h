@@ -34,8 +34,6 @@ public:
     eng::ui::ImageView* getMessageBox() const { return messageBox; }
 
 protected:
-    // The white strip under the host's banner, at z-order 10.
-    void addBannerStrip();
     // Removes the dialog (with clean-up) from the scene it was added to.
     void closeDialog();
     // Tells the handler the answer; a target that is a form or a control is left out once it is gone.

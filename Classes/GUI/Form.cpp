@@ -283,10 +283,14 @@ bool Form::loadScreen(const char* backgroundFrame, const char* layoutFile) {
         return false;
     }
     addChild(rootWidget, 1);
-    addChild(eng::LayerColor::create(eng::Color4B{255, 255, 255, 255}, win.width,
-                                     static_cast<float>(OrbJni::getInstance()->GetBannerHeight())),
-             10);
+    addBannerStrip();
     return true;
+}
+
+void Form::addBannerStrip(int zOrder) {
+    const float width = eng::Director::getInstance()->getWinSize().width;
+    const float height = static_cast<float>(OrbJni::getInstance()->GetBannerHeight());
+    addChild(eng::LayerColor::create(eng::Color4B{255, 255, 255, 255}, width, height), zOrder);
 }
 
 void Form::rescaleToScreen(eng::Node* node) {

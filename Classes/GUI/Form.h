@@ -131,6 +131,9 @@ protected:
     // layout file as rootWidget (z 1) and the white strip behind the banner (z 10). False, with the
     // assertion line logged, when the layout does not load.
     bool loadScreen(const char* backgroundFrame, const char* layoutFile);
+    // The white strip as wide as the window and as high as the host's banner, at zOrder; it keeps
+    // the banner's area plain whether or not an advert is showing.
+    void addBannerStrip(int zOrder = 10);
     // The layout widget called name below root as a T, held by the form. Missing, or of another
     // kind: null, with the assertion line for the caller and a line naming this screen, the layout
     // file and the widget.

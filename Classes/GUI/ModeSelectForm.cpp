@@ -5,6 +5,7 @@
 #include "App/Chomper.h"
 #include "GUI/DesignSize.h"
 #include "GUI/ScreenSheets.h"
+#include "Entity/AniIds.h"
 #include "Entity/EntityMgr.h"
 #include "Entity/Player.h"
 #include "Entity/Role.h"
@@ -27,8 +28,6 @@ using TouchType = eng::ui::Widget::TouchEventType;
 
 constexpr int kStartDecorationTag = 110;
 constexpr int kSelectedParticlesTag = 100015;
-constexpr int kStartDecorationAnimation = 148;
-constexpr int kNextDecorationAnimation = 149;
 constexpr const char* kModeImageNames[ModeSelectForm::kModeCount] = {
     "Image_hanbao", "Image_haixian", "Image_tangguo", "Image_bingshan", "Image_huoguo", "Image_zuqiu",
 };
@@ -67,7 +66,7 @@ bool ModeSelectForm::init() {
         nextButton->addTouchEventListener([this](eng::Ref* s, TouchType t) { onNextButtonClicked(s, t); });
         rescaleToScreen(nextButton);
         nextButton->setVisible(false);
-        playArmatureAt(nextButton, kNextDecorationAnimation, 2, -1);
+        playArmatureAt(nextButton, ani::kNextDecoration, 2, -1);
     }
 
     eng::Vec2 delta;
@@ -115,7 +114,7 @@ void ModeSelectForm::decorateStartButton() {
     // A spin that began during the pop-in takes the decoration off; it comes back when the wheel stops.
     if (!startButton || !startButton->isTouchEnabled()) return;
     startButton->removeChildByTag(kStartDecorationTag);
-    playArmatureAt(startButton, kStartDecorationAnimation, 1, kStartDecorationTag);
+    playArmatureAt(startButton, ani::kStartDecoration, 1, kStartDecorationTag);
 }
 
 void ModeSelectForm::onBackButtonClicked(eng::Ref* sender, TouchType type) {

@@ -2,7 +2,9 @@
 
 #include "App/Chomper.h"
 #include "GUI/DesignSize.h"
+#include "Entity/AniIds.h"
 #include "Entity/EntityMgr.h"
+#include "Entity/Notifications.h"
 #include "Entity/Player.h"
 #include "Entity/Role.h"
 #include "Entity/RoleList.h"
@@ -28,10 +30,8 @@
 namespace {
 using TouchType = eng::ui::Widget::TouchEventType;
 
-constexpr const char* kUnlockNotification = "ShowNewRoleUnlock";
 constexpr int kTipsTag = 9999;
 constexpr int kSelectParticlesTag = 100015;
-constexpr int kUnlockAnimation = 151;
 constexpr float kSwipeTurn = 200.0f;
 constexpr float kDragTurn = 100.0f;
 constexpr int kRoleCount = 6;
@@ -43,11 +43,11 @@ Role* roleRecord(int id) {
 }  // namespace
 
 SelectForm::SelectForm() : Form(WINDOW_SELECT) {
-    eng::NotificationCenter::getInstance()->addObserver(this, &SelectForm::onShowNewRoleClosed, kUnlockNotification);
+    eng::NotificationCenter::getInstance()->addObserver(this, &SelectForm::onShowNewRoleClosed, notify::kShowNewRoleUnlock);
 }
 
 SelectForm::~SelectForm() {
-    eng::NotificationCenter::getInstance()->removeObserver(this, kUnlockNotification);
+    eng::NotificationCenter::getInstance()->removeObserver(this, notify::kShowNewRoleUnlock);
     OrbJni::getInstance()->HideNativeAd();
 }
 
@@ -317,11 +317,11 @@ void SelectForm::onShowNewRoleClosed(eng::Ref*) {
     if (lock) lock->setVisible(false);
     Player* player = EntityMgr::getInstance()->player;
     if (player && middle) {
-        if (eng::Armature* reveal = player->getAnimationArmature(kUnlockAnimation)) {
+        if (eng::Armature* reveal = player->getAnimationArmature(ani::kUnlockRole)) {
             reveal->setPosition(lock ? lock->getPosition() : eng::Vec2(middle->getContentSize().width / 2,
                                                                         middle->getContentSize().height / 2));
             middle->addChild(reveal, 2);
-            reveal->getAnimation()->play(player->getAnimationName(kUnlockAnimation));
+            reveal->getAnimation()->play(player->getAnimationName(ani::kUnlockRole));
         }
     }
     SoundManage::getInstance()->playSound(SOUND_UNLOCKKESHI);

@@ -2,6 +2,7 @@
 
 #include "GUI/DesignSize.h"
 #include "Entity/EntityMgr.h"
+#include "Entity/Notifications.h"
 #include "Entity/Player.h"
 #include "Entity/SoundManage.h"
 #include "eng/Actions.h"
@@ -69,5 +70,5 @@ void UnlockRole::onBackImageTouched(eng::Ref*, eng::ui::Widget::TouchEventType t
     eng::RefPtr<UnlockRole> self(this);
     if (getParent()) removeFromParentAndCleanup(true);
     if (Player* player = EntityMgr::getInstance()->player) player->newRoleUnlocked = false;
-    eng::NotificationCenter::getInstance()->postNotification("ShowNewRoleUnlock");
+    eng::NotificationCenter::getInstance()->postNotification(notify::kShowNewRoleUnlock);
 }

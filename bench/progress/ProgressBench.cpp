@@ -15,6 +15,7 @@
 #include "App/Chomper.h"
 #include "Entity/EntityMgr.h"
 #include "Entity/Monster.h"
+#include "Entity/Notifications.h"
 #include "Entity/Player.h"
 #include "GUI/Game/GameForm.h"
 #include "GUI/Game/InsideForm.h"
@@ -63,7 +64,7 @@ std::unique_ptr<runner::Harness> bootLitGame() {
 }
 
 InsideForm* openInner(runner::Harness& h) {
-    eng::NotificationCenter::getInstance()->postNotification("InsideFormOpen");
+    eng::NotificationCenter::getInstance()->postNotification(notify::kInsideFormOpen);
     h.frames(2);
     auto* v = dynamic_cast<InsideForm*>(UIManager::getInstance()->findForm(WINDOW_INSIDE));
     if (!v || !v->getLens()) {

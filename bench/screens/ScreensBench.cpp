@@ -30,6 +30,7 @@
 
 #include "App/Chomper.h"
 #include "Entity/EntityMgr.h"
+#include "Entity/Notifications.h"
 #include "Entity/Player.h"
 #include "GUI/Game/DrawForm.h"
 #include "GUI/Game/GameForm.h"
@@ -211,7 +212,7 @@ const std::vector<Screen>& screens() {
         {"inner", "Inner tooth view (the lens moving)",
          [](runner::Harness& h) {
              litGame(h, 0);
-             eng::NotificationCenter::getInstance()->postNotification("InsideFormOpen");
+             eng::NotificationCenter::getInstance()->postNotification(notify::kInsideFormOpen);
              h.seconds(1.0);
              auto* v = form<InsideForm>(WINDOW_INSIDE);
              if (!v || !v->getLens()) fail("no inner view");

@@ -4,7 +4,9 @@
 #include <cstdio>
 
 #include "App/Chomper.h"
+#include "Entity/AniIds.h"
 #include "Entity/EntityMgr.h"
+#include "Entity/Notifications.h"
 #include "Entity/Player.h"
 #include "Entity/SoundManage.h"
 #include "GUI/DesignSize.h"
@@ -34,12 +36,10 @@ using TouchType = eng::ui::Widget::TouchEventType;
 constexpr const char* kLayoutFile = "UI_Draw.json";
 constexpr const char* kBrushFrame = "pen_brush_1.png";
 constexpr const char* kEraserFrame = "clean_brush.png";
-constexpr int kDrawButtonAniId = 144;
-constexpr int kNextHintAniId = 149;
 constexpr float kSelectedScale = 1.4f;
 const eng::Vec2 kMouthOffset{0, -55};
 
-const char* const kNotifications[] = {"SetAdornImg", "SetPictureImg", "SetBrushColor"};
+const char* const kNotifications[] = {notify::kSetAdornImg, notify::kSetPictureImg, notify::kSetBrushColor};
 
 Player* player() { return EntityMgr::getInstance()->player; }
 void show(eng::Node* node, bool visible) {
@@ -58,9 +58,9 @@ const eng::Color3B DrawForm::kBrushColors[9] = {
 
 DrawForm::DrawForm() : Form(WINDOW_DRAW) {
     auto* centre = eng::NotificationCenter::getInstance();
-    centre->addObserver(this, [this](eng::Ref*) { setAdornImg(); }, kNotifications[0]);
-    centre->addObserver(this, [this](eng::Ref*) { setPictureImg(); }, kNotifications[1]);
-    centre->addObserver(this, [this](eng::Ref*) { setBrushColor(); }, kNotifications[2]);
+    centre->addObserver(this, [this](eng::Ref*) { setAdornImg(); }, notify::kSetAdornImg);
+    centre->addObserver(this, [this](eng::Ref*) { setPictureImg(); }, notify::kSetPictureImg);
+    centre->addObserver(this, [this](eng::Ref*) { setBrushColor(); }, notify::kSetBrushColor);
 }
 
 DrawForm::~DrawForm() {
@@ -83,9 +83,7 @@ bool DrawForm::init() {
     addChild(rootWidget);
 
     // The strip that keeps the banner's area white.
-    addChild(eng::LayerColor::create(eng::Color4B{255, 255, 255, 255}, win.width,
-                                     static_cast<float>(OrbJni::getInstance()->GetBannerHeight())),
-             100);
+    addBannerStrip(100);
 
     auto* bg = eng::ui::ImageView::create("room_out_bg.jpg", eng::ui::TextureResType::PLIST);
     bg->setPosition(win.width / 2, win.height / 2);
@@ -97,7 +95,7 @@ bool DrawForm::init() {
         rescaleToScreen(drawButton);
         drawButton->addTouchEventListener([this](eng::Ref* s, TouchType t) { onDrawButtonClicked(s, t); });
         // The turning ring sits a little above the button's centre.
-        if (eng::Armature* ring = playArmatureAt(drawButton, kDrawButtonAniId, -1))
+        if (eng::Armature* ring = playArmatureAt(drawButton, ani::kDrawButtonSpin, -1))
             ring->setPositionY(ring->getPositionY() + 4);
     }
     adornButton = seek<eng::ui::Button>(rootWidget, "Button_adron");
@@ -167,7 +165,7 @@ bool DrawForm::init() {
     if (menu) {
         addChild(menu, 3);
         menu->setNextBtnVisible(true);
-        playArmatureAt(menu->nextButton, kNextHintAniId, 2);
+        playArmatureAt(menu->nextButton, ani::kNextDecoration, 2);
     }
 
     personPanel = seek<eng::ui::Widget>(rootWidget, "Panel_person");

@@ -6,11 +6,13 @@
 
 #include "App/Chomper.h"
 #include "App/DesignSize.h"
+#include "Entity/AniIds.h"
 #include "Entity/EntityMgr.h"
 #include "Entity/Item.h"
 #include "Entity/ItemList.h"
 #include "Entity/Monster.h"
 #include "Entity/MonsterList.h"
+#include "Entity/Notifications.h"
 #include "Entity/Player.h"
 #include "Entity/SaveManage.h"
 #include "Entity/SoundManage.h"
@@ -112,16 +114,16 @@ const TuAn* selectedTuAn() {
 
 GameForm::GameForm() : Form(WINDOW_GAME) {
     auto* nc = eng::NotificationCenter::getInstance();
-    nc->addObserver(this, &GameForm::onItemTargerTrigger, "ItemTargetTrigger");
-    nc->addObserver(this, &GameForm::onItemTargerRelease, "ItemTargetNormal");
-    nc->addObserver(this, &GameForm::onItemTargerMax, "ItemTargetMax");
-    nc->addObserver(this, &GameForm::onItemShakeDevice, "ItemTargetShake");
-    nc->addObserver(this, &GameForm::openInsideForm, "InsideFormOpen");
-    nc->addObserver(this, &GameForm::playCompleteAction, "MonsterComplete");
-    nc->addObserver(this, &GameForm::onYanseTuanChange, "YanseTuanChange");
-    nc->addObserver(this, &GameForm::onYaMonsterChange, "YaMonsterChange");
-    nc->addObserver(this, &GameForm::onKongyaSelected, "KongyaSelected");
-    nc->addObserver(this, &GameForm::onSetCurTouchFalse, "IsCurTouch");
+    nc->addObserver(this, &GameForm::onItemTargerTrigger, notify::kItemTargetTrigger);
+    nc->addObserver(this, &GameForm::onItemTargerRelease, notify::kItemTargetNormal);
+    nc->addObserver(this, &GameForm::onItemTargerMax, notify::kItemTargetMax);
+    nc->addObserver(this, &GameForm::onItemShakeDevice, notify::kItemTargetShake);
+    nc->addObserver(this, &GameForm::openInsideForm, notify::kInsideFormOpen);
+    nc->addObserver(this, &GameForm::playCompleteAction, notify::kMonsterComplete);
+    nc->addObserver(this, &GameForm::onYanseTuanChange, notify::kYanseTuanChange);
+    nc->addObserver(this, &GameForm::onYaMonsterChange, notify::kYaMonsterChange);
+    nc->addObserver(this, &GameForm::onKongyaSelected, notify::kKongyaSelected);
+    nc->addObserver(this, &GameForm::onSetCurTouchFalse, notify::kIsCurTouch);
 }
 
 GameForm::~GameForm() {
@@ -203,7 +205,7 @@ bool GameForm::init() {
     if (forwardButton) {
         forwardButton->addTouchEventListener([this](eng::Ref* s, TouchType t) { onNextButtonClicked(s, t); });
         forwardButton->setVisible(false);
-        playArmatureAt(forwardButton, kForwardAniId, 2);
+        playArmatureAt(forwardButton, ani::kNextDecoration, 2);
     }
     show(backButton, false);
 
@@ -292,9 +294,7 @@ bool GameForm::init() {
     // Host services.
     OrbJni* host = OrbJni::getInstance();
     host->showPopAD();
-    addChild(eng::LayerColor::create(eng::Color4B{255, 255, 255, 255}, win.width,
-                                     static_cast<float>(host->GetBannerHeight())),
-             100);
+    addBannerStrip(100);
     host->showBannerAD();
     return true;
 }
@@ -660,14 +660,14 @@ void GameForm::showShakeAni() {
     Player* p = player();
     if (!p) return;
     if (!shakeArmature) {
-        shakeArmature = p->getAnimationArmature(kShakeAniId);
+        shakeArmature = p->getAnimationArmature(ani::kShake);
         if (!shakeArmature) return;
         const eng::Size vis = eng::Director::getInstance()->getVisibleSize();
         shakeArmature->setPosition(0.5f * vis.width, 0.5f * vis.height);
         addChild(shakeArmature, 10);
     }
     shakeArmature->setVisible(true);
-    shakeArmature->getAnimation()->play(p->getAnimationName(kShakeAniId));
+    shakeArmature->getAnimation()->play(p->getAnimationName(ani::kShake));
 }
 
 void GameForm::openInsideForm(eng::Ref*) {

@@ -39,8 +39,6 @@ class GameForm : public Form {
 public:
     static constexpr int kToothCount = 16;
     static constexpr int kFingerTipsTag = 9999;
-    static constexpr int kShakeAniId = 57;
-    static constexpr int kForwardAniId = 149;
     static constexpr float kEyeDragThreshold = 20.0f;
 
     // Registers the screen's ten observers; the tool widgets start empty.

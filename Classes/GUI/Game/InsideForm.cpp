@@ -2,11 +2,13 @@
 
 #include <cmath>
 
+#include "Entity/AniIds.h"
 #include "Entity/EntityMgr.h"
 #include "Entity/Item.h"
 #include "Entity/ItemList.h"
 #include "Entity/Monster.h"
 #include "Entity/MonsterList.h"
+#include "Entity/Notifications.h"
 #include "Entity/Player.h"
 #include "Entity/SoundManage.h"
 #include "GUI/DesignSize.h"
@@ -65,7 +67,7 @@ Player* player() { return EntityMgr::getInstance()->player; }
 
 InsideForm::InsideForm() : Form(WINDOW_INSIDE) {
     setKeyboardEnabled(false);
-    eng::NotificationCenter::getInstance()->addObserver(this, &InsideForm::playCompleteAction, "MonsterComplete");
+    eng::NotificationCenter::getInstance()->addObserver(this, &InsideForm::playCompleteAction, notify::kMonsterComplete);
 }
 
 InsideForm::~InsideForm() {
@@ -92,16 +94,14 @@ bool InsideForm::init() {
     rootWidget->setContentSize(win);
     addChild(rootWidget, 1);
 
-    addChild(eng::LayerColor::create(eng::Color4B{255, 255, 255, 255}, win.width,
-                                     static_cast<float>(OrbJni::getInstance()->GetBannerHeight())),
-             10);
+    addBannerStrip();
 
     backButton = seek<eng::ui::Button>(rootWidget, "Button_back");
     if (backButton) {
         backButton->addTouchEventListener([this](eng::Ref* s, TouchType t) { onReturnButtonClicked(s, t); });
         backButton->setPositionY(backButton->getPositionY() * SCALE_H);
         backButton->setVisible(false);
-        playArmatureAt(backButton, kBackAniId, 2);
+        playArmatureAt(backButton, ani::kNextDecoration, 2);
     }
     tipsImage = seek<eng::ui::ImageView>(rootWidget, "Image_tips");
     if (tipsImage) {
@@ -186,13 +186,13 @@ bool InsideForm::init() {
     attach(seek<eng::ui::Widget>(rootWidget, "Panel_geceng"), coverClip, this, 0);
     if (lens) lensStencil->setPosition(coverClip->convertToNodeSpace(lens->convertToWorldSpace(lens->getAnchorPointInPoints())));
 
-    lensHint = p ? p->getAnimationArmature(kLensHintAniId) : nullptr;
+    lensHint = p ? p->getAnimationArmature(ani::kLensHint) : nullptr;
     if (!lensHint) {
         eng::logAssert(kSource, "init", 177);
     } else {
         if (lens) lensHint->setPosition(lens->getPosition());
         addChild(lensHint, 2);
-        lensHint->getAnimation()->play(p->getAnimationName(kLensHintAniId));
+        lensHint->getAnimation()->play(p->getAnimationName(ani::kLensHint));
     }
 
     schedule([this](float dt) { checkHitMonster(dt); }, kCheckHitKey);

@@ -27,8 +27,6 @@ class MonsterWidget;
 class InsideForm : public Form {
 public:
     static constexpr int kLensTag = 24;
-    static constexpr int kLensHintAniId = 34;
-    static constexpr int kBackAniId = 149;
     static constexpr int kLensPoints = 200;
     static constexpr float kLensAngleStep = 0.03141593f;
     static constexpr float kLensWidthShare = 0.93f;

@@ -3,12 +3,14 @@
 #include <algorithm>
 
 #include "App/Chomper.h"
+#include "Entity/AniIds.h"
 #include "Entity/AniList.h"
 #include "Entity/EntityMgr.h"
 #include "Entity/Item.h"
 #include "Entity/ItemList.h"
 #include "Entity/Monster.h"
 #include "Entity/MonsterList.h"
+#include "Entity/Notifications.h"
 #include "Entity/Player.h"
 #include "Entity/SaveManage.h"
 #include "Entity/SoundManage.h"
@@ -35,8 +37,6 @@ namespace {
 
 constexpr int kPieceTag = 8888;       // the piece the tweezers carry, on the tool picture
 constexpr int kSmokeTag = 100017;     // the laser's smoke, on the tool picture
-constexpr int kPliersPullAniId = 152;  // pliers on a back tooth: the pulling animation
-constexpr int kPliersAfterPullAniId = 153;
 constexpr int kFirstBackTooth = 9;    // teeth from 9 on are pulled, not shaken out
 constexpr float kGlideTime = 0.5f;
 constexpr float kStarDelay = 0.1f;
@@ -204,9 +204,9 @@ void ItemWidget::onItemTrigger() {
     // out: the pull starts even over the pick-up movement, and without a pull to play the tooth can be
     // shaken at once, so the targets are never left locked.
     const bool pull = type == ITEM_QIANZI && target && target->getRecord()->yaId >= kFirstBackTooth;
-    if (pull && (!animation || !aniRecord(kPliersPullAniId))) {
+    if (pull && (!animation || !aniRecord(ani::kPliersPull))) {
         if (!animation) ItemShowImg();
-        post("ItemTargetShake");
+        post(notify::kItemTargetShake);
         return;
     }
     int trigger = aniId(ITEM_ANI_TRIGGER);
@@ -216,7 +216,7 @@ void ItemWidget::onItemTrigger() {
     }
     if (!pull && (!aniRecord(trigger) || animation->getAnimation()->isPlaying())) return;
     if (target) target->runParticle(false);
-    playAni(pull ? kPliersPullAniId : trigger);
+    playAni(pull ? ani::kPliersPull : trigger);
     int sound = soundId(ITEM_SOUND_TRIGGER);
     if (sound != -1) SoundManage::getInstance()->playSound(static_cast<RES_SOUND_ID>(sound));
 }
@@ -459,7 +459,7 @@ bool ItemWidget::onTriggerMonster() {
         }
         case ITEM_NIEZI: {
             state = ITEM_STATE_IDLE;
-            post("ItemTargetTrigger");
+            post(notify::kItemTargetTrigger);
             eng::ui::ImageView* piece = target ? target->getPicture() : nullptr;
             if (piece && piece->getParent() != picture) {
                 piece->retain();
@@ -478,9 +478,9 @@ bool ItemWidget::onTriggerMonster() {
         case ITEM_QIANZI:
             state = ITEM_STATE_DOCKED;
             if (!target || target->getRecord()->yaId < kFirstBackTooth) {
-                post("ItemTargetShake");
+                post(notify::kItemTargetShake);
             } else {
-                post("ItemTargetMax");
+                post(notify::kItemTargetMax);
                 if (animation) {
                     animation->getAnimation()->setMovementEventCallFunc(
                         [this](eng::Armature* a, eng::MovementEventType e, const std::string& id) {
@@ -511,14 +511,14 @@ bool ItemWidget::onTriggerMonster() {
         }
         case ITEM_ZHENTOU:
             state = ITEM_STATE_DOCKED;
-            post("ItemTargetTrigger");
+            post(notify::kItemTargetTrigger);
             TurnPos(dockingPosition());
             onItemTrigger();
             return false;
         case ITEM_NEIKUIJING:
             state = ITEM_STATE_IDLE;
             TurnPos(dockingPosition(), eng::CallFunc::create([this] { insideMoveCallback(); }));
-            post("InsideFormOpen");
+            post(notify::kInsideFormOpen);
             return false;
         default:
             state = ITEM_STATE_HIT;
@@ -534,7 +534,7 @@ void ItemWidget::startHitMonster() {
     auto process = static_cast<EGameItemHitProcessId>(record ? record->processId : HIT_NONE);
     if (state == ITEM_STATE_TARGET) {
         if (target) target->onHitStart(this, process, true);
-        if (!target || target->getRemaining() <= 0) post("ItemTargetNormal");
+        if (!target || target->getRemaining() <= 0) post(notify::kItemTargetNormal);
     } else if (state == ITEM_STATE_HIT && target) {
         if (type == ITEM_PENSHUIQI) target->setAniAdd(true);
         if (type == ITEM_XISHUIQI) target->setAniAdd(false);
@@ -605,7 +605,7 @@ void ItemWidget::TargetEnd() {
             piece->setCascadeOpacityEnabled(true);
             piece->release();
         }
-        post("ItemTargetNormal");
+        post(notify::kItemTargetNormal);
     }
     onItemRelease();
     TurnPos(home, eng::CallFunc::create([this] { ItemShowImgWhenTouch(); }));
@@ -617,7 +617,7 @@ void ItemWidget::AnimationMovementEventListener(eng::Armature* /*armature*/, eng
     auto process = static_cast<EGameItemHitProcessId>(record ? record->processId : HIT_NONE);
     if (state == ITEM_STATE_TARGET) {
         if (target) target->onHitStart(this, process, true);
-        if (!target || target->getRemaining() < 1) post("ItemTargetNormal");
+        if (!target || target->getRemaining() < 1) post(notify::kItemTargetNormal);
         state = ITEM_STATE_IDLE;
     } else if (state == ITEM_STATE_HIT) {
         if (target) {
@@ -631,8 +631,8 @@ void ItemWidget::AnimationMovementEventListener(eng::Armature* /*armature*/, eng
 void ItemWidget::QianziMovementEventListener(eng::Armature* /*armature*/, eng::MovementEventType e,
                                              const std::string& movementID) {
     if (e != eng::MovementEventType::COMPLETE || movementID != "qianzi2") return;
-    post("ItemTargetShake");
-    if (aniRecord(kPliersAfterPullAniId) && animation) animation->getAnimation()->play("qianzi3");
+    post(notify::kItemTargetShake);
+    if (aniRecord(ani::kPliersAfterPull) && animation) animation->getAnimation()->play("qianzi3");
 }
 
 // --- return home ---------------------------------------------------------------------------------
@@ -673,7 +673,7 @@ void ItemWidget::setUserComplete() {
     star->setPosition(star->getPosition() + kStarFlyFrom);
     star->runAction(eng::MoveBy::create(kStarFlyTime, eng::Vec2() - kStarFlyFrom));
     TurnPos(home);
-    post("IsCurTouch");
+    post(notify::kIsCurTouch);
     ItemShowImg();
 }
 

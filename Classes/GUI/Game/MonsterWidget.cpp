@@ -4,6 +4,7 @@
 #include "Entity/EntityMgr.h"
 #include "Entity/Monster.h"
 #include "Entity/MonsterList.h"
+#include "Entity/Notifications.h"
 #include "Entity/Player.h"
 #include "Entity/SoundManage.h"
 #include "Entity/TuAn.h"
@@ -330,7 +331,7 @@ void MonsterWidget::onHitComplete() {
     if (continuous && hitter && hitter->getType() == ITEM_NIEZI) hitter->TargetEnd();
     record->valid = false;
     if (record->yaId >= kFirstTooth && record->yaId <= kLastTooth) {
-        eng::NotificationCenter::getInstance()->postNotification("YaMonsterChange");
+        eng::NotificationCenter::getInstance()->postNotification(notify::kYaMonsterChange);
     }
     stopActionByTag(MONSTER_COMPLETE_ACTION_TAG);
     auto* later = eng::Sequence::create(eng::DelayTime::create(kCompleteDelay),

@@ -2,6 +2,7 @@
 
 #include "App/Chomper.h"
 #include "Entity/EntityMgr.h"
+#include "Entity/Notifications.h"
 #include "Entity/Player.h"
 #include "Entity/SoundManage.h"
 #include "Orb/OrbJni.h"
@@ -22,13 +23,13 @@ using TouchType = eng::ui::Widget::TouchEventType;
 PickerForm::PickerForm(const Kind& kind) : Form(kind.id), kind_(kind) {}
 
 AdornForm::AdornForm()
-    : PickerForm({WINDOW_ADORN, "UI_Adorn.json", "Image_adorn", "SetAdornImg", &Player::adornIndex,
+    : PickerForm({WINDOW_ADORN, "UI_Adorn.json", "Image_adorn", notify::kSetAdornImg, &Player::adornIndex,
                   ChoiceSound::AFTER_INDEX}) {}
 BrushForm::BrushForm()
-    : PickerForm({WINDOW_BRUSH, "UI_Brush.json", "Image_brush", "SetBrushColor", &Player::brushIndex,
+    : PickerForm({WINDOW_BRUSH, "UI_Brush.json", "Image_brush", notify::kSetBrushColor, &Player::brushIndex,
                   ChoiceSound::NONE}) {}
 PictureForm::PictureForm()
-    : PickerForm({WINDOW_PICTURE, "UI_Picture.json", "Image_picture", "SetPictureImg", &Player::pictureIndex,
+    : PickerForm({WINDOW_PICTURE, "UI_Picture.json", "Image_picture", notify::kSetPictureImg, &Player::pictureIndex,
                   ChoiceSound::ON_RELEASE}) {}
 
 bool PickerForm::init() {
@@ -42,9 +43,7 @@ bool PickerForm::init() {
     // The dimmed root covers the whole window, so the drawing screen takes no touches under it.
     rootWidget->setContentSize(win);
     addChild(rootWidget, 1);
-    addChild(eng::LayerColor::create(eng::Color4B{255, 255, 255, 255}, win.width,
-                                     static_cast<float>(OrbJni::getInstance()->GetBannerHeight())),
-             10);
+    addBannerStrip();
     auto* frame = seek<eng::ui::ImageView>(rootWidget, kind_.frame);
     if (!frame) return true;
     frame->setPosition(win.width / 2, win.height / 2);

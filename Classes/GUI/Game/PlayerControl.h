@@ -68,7 +68,8 @@ private:
     bool startExpression(ERoleExpression e);
 
     bool autoAnim_ = false;
-    // Left to the implementer; true lets the first tool touch react before any movement has ended.
+    // Starts true so the first tool touch gets a reaction: nothing has played yet that could be cut
+    // short, and waiting for a movement to end would leave the patient unmoved on the first touch.
     bool ready_ = true;
     // "ani_normal_02" is playing and has not ended.
     bool opening_ = false;

@@ -37,10 +37,7 @@ bool ScrollViewSelectForm::init() {
     rootWidget->setTouchEnabled(true);
     addChild(rootWidget, 1);
 
-    auto* strip = eng::LayerColor::create(eng::Color4B{255, 255, 255, 255}, win.width,
-                                          static_cast<float>(OrbJni::getInstance()->GetBannerHeight()));
-    strip->setPosition(0, 0);
-    addChild(strip, 10);
+    addBannerStrip();
 
     frame_ = seek<eng::ui::Widget>(rootWidget, "Image_tangkuang");
     if (frame_) frame_->setPosition(frame_->getPositionX() * SCALE_W, frame_->getPositionY() * SCALE_H);

@@ -1,6 +1,7 @@
 #include "GUI/Game/TuAnSelectForm.h"
 
 #include "Entity/EntityMgr.h"
+#include "Entity/Notifications.h"
 #include "Entity/Player.h"
 #include "Entity/TuAn.h"
 #include "Entity/TuAnList.h"
@@ -26,6 +27,6 @@ bool TuAnSelectForm::init() {
 void TuAnSelectForm::onNodeTouch(int index) {
     if (isClosing()) return;
     if (Player* p = player()) p->tuAnIndex = index;
-    eng::NotificationCenter::getInstance()->postNotification("YanseTuanChange");
+    eng::NotificationCenter::getInstance()->postNotification(notify::kYanseTuanChange);
     close();
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "Entity/EntityMgr.h"
+#include "Entity/Notifications.h"
 #include "Entity/Player.h"
 #include "eng/NotificationCenter.h"
 #include "eng/ui/ImageView.h"
@@ -35,6 +36,6 @@ bool YaSelectForm::init() {
 void YaSelectForm::onNodeTouch(int index) {
     if (isClosing()) return;
     if (Player* p = player()) p->yaIndex = index;
-    eng::NotificationCenter::getInstance()->postNotification("KongyaSelected");
+    eng::NotificationCenter::getInstance()->postNotification(notify::kKongyaSelected);
     close();
 }

@@ -1,6 +1,7 @@
 #include "GUI/Game/YanseSelectForm.h"
 
 #include "Entity/EntityMgr.h"
+#include "Entity/Notifications.h"
 #include "Entity/Player.h"
 #include "Entity/Yanse.h"
 #include "Entity/YanseList.h"
@@ -34,6 +35,6 @@ bool YanseSelectForm::init() {
 void YanseSelectForm::onNodeTouch(int index) {
     if (isClosing()) return;
     if (Player* p = player()) p->yanseIndex = index;
-    eng::NotificationCenter::getInstance()->postNotification("YanseTuanChange");
+    eng::NotificationCenter::getInstance()->postNotification(notify::kYanseTuanChange);
     close();
 }
