@@ -423,8 +423,7 @@ def monster_records():
 def write_records(anis):
     path_ = os.path.join(ASSETS, "config/Monster.json")
     have = [r for r in json.load(open(path_)) if r.get("SceneID") not in MODES]
-    recs = have + monster_records()
-    gg.out("config/Monster.json", "[\n" + ",\n".join("  " + json.dumps(r) for r in recs) + "\n]\n")
+    gg.write_monsters(have + monster_records())
     path_ = os.path.join(ASSETS, "config/Item.json")
     items = json.load(open(path_))
     for r in items:
@@ -436,16 +435,7 @@ def write_records(anis):
                 r["ConfigPos"] = gg.dock_offset(TOOL_ARMS[t][1])
         if r.get("ID") in TIPS:
             r["Tips"] = tip_name(r["ID"])
-    # keep the key order of the records: AniID after SoundID
-    ordered = []
-    for r in items:
-        o = {}
-        for k in ("ID", "TriggerTpye", "MonsterTpye", "Tips", "TipsPos", "Trigger", "MoveRange", "SoundID", "AniID", "ConfigPos", "ProcessId", "RoleAniType"):
-            if k in r:
-                o[k] = r[k]
-        o.update({k: v for k, v in r.items() if k not in o})
-        ordered.append(o)
-    gg.out("config/Item.json", "[\n" + ",\n".join("  " + json.dumps(r) for r in ordered) + "\n]\n")
+    gg.write_items(items)
     path_ = os.path.join(ASSETS, "config/Ani.json")
     have = json.load(open(path_))
     ids = {r["ID"] for r in anis}
