@@ -34,7 +34,7 @@ def regenerate(out):
         if not os.path.exists(dst):
             os.makedirs(os.path.dirname(dst), exist_ok=True)
             shutil.copyfile(os.path.join(REPO_ASSETS, rel), dst)
-    env = dict(os.environ, MOLAROO_ASSETS=out)
+    env = dict(os.environ, MOLAROO_GEN_TREE=out)
     for gen in GENERATORS:
         # -B: no bytecode caches in the source tree
         r = subprocess.run([sys.executable, "-B", os.path.join(HERE, gen)], env=env)
