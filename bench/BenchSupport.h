@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -78,6 +79,15 @@ inline std::vector<std::pair<std::string, size_t>> sheetTextureBytes() {
         const size_t at = sheet.find("/assets/");
         out.emplace_back(sheet.substr(at == std::string::npos ? 0 : at + 8), bytes);
     }
+    return out;
+}
+
+// The comma-separated parts of a command-line value ("gl,null"), empty ones left out.
+inline std::vector<std::string> splitCommas(const std::string& s) {
+    std::vector<std::string> out;
+    std::stringstream in(s);
+    for (std::string part; std::getline(in, part, ',');)
+        if (!part.empty()) out.push_back(part);
     return out;
 }
 

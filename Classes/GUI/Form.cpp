@@ -46,8 +46,9 @@ bool Form::init() {
         formName_ = gui::className(typeid(*this));
         eng::trace::emit("form", {{"op", "open"}, {"id", static_cast<int>(windowId)}, {"name", formName_}});
         // A form with an entry in the sheet list has its sheets resident while it lives, before the
-        // derived creation step builds anything from them.
-        if (!ScreenSheets::sheetsOf(formName_).empty()) {
+        // derived creation step builds anything from them; the screens listed ahead of it are decoded
+        // on the worker meanwhile.
+        if (!ScreenSheets::sheetsOf(formName_).empty() || !ScreenSheets::aheadOf(formName_).empty()) {
             char key[32];
             std::snprintf(key, sizeof key, "@%p", static_cast<void*>(this));
             sheetLayer_ = "form:" + formName_ + key;

@@ -4,6 +4,7 @@
 
 #include "App/Chomper.h"
 #include "GUI/DesignSize.h"
+#include "GUI/ScreenSheets.h"
 #include "Entity/EntityMgr.h"
 #include "Entity/Player.h"
 #include "Entity/Role.h"
@@ -146,6 +147,8 @@ void ModeSelectForm::spinProcess() {
     const Spin spin = spinFor(u1, u2);
     selectedMode = spin.mode;
     if (Player* player = EntityMgr::getInstance()->player) player->curModeId = selectedMode;
+    // The wheel turns for seconds: the chosen mode's pictures are decoded meanwhile.
+    ScreenSheets::ahead(ScreenSheets::kScene, {"GameMode" + std::to_string(selectedMode)});
 
     if (wheel) {
         wheel->stopAllActions();

@@ -1,6 +1,7 @@
 #include "GUI/ScreenSheets.h"
 
 #include <algorithm>
+#include <map>
 
 #include "Entity/ConfigDataCenter.h"
 #include "eng/FileUtils.h"
@@ -9,8 +10,9 @@
 
 namespace ScreenSheets {
 
+const char* const kScene = "scene";
+
 namespace {
-constexpr const char* kSceneLayer = "scene";
 constexpr const char* kList = "config/sheets.json";
 constexpr const char* kGather = "config/gather.json";
 // Where the tree keeps its sheets, for when the lists cannot say which to load.
@@ -116,24 +118,75 @@ std::vector<std::string> sharedSheets() {
     return out;
 }
 
-void enterScene(const std::string& scene) {
+std::vector<std::string> aheadOf(const std::string& screen) {
+    std::vector<std::string> out;
+    const rapidjson::Value* all = shippedList(false);
+    for (const std::string& next : aheadIn(all, screen))
+        for (std::string& sheet : sheetsIn(all, next)) out.push_back(std::move(sheet));
+    return out;
+}
+
+namespace {
+// By layer, the screens expected after it that have not opened yet. A screen that opens is no longer
+// expected, so its sheets are not decoded again when it closes unless another expected screen (a
+// second picker on the same sheet) draws them too.
+std::map<std::string, std::vector<std::string>>& expected() {
+    static auto* m = new std::map<std::string, std::vector<std::string>>();
+    return *m;
+}
+
+void pushExpected(const std::string& layer) {
+    std::vector<std::string> sheets;
+    for (const std::string& screen : expected()[layer])
+        for (std::string& sheet : sheetsOf(screen))
+            if (std::find(sheets.begin(), sheets.end(), sheet) == sheets.end()) sheets.push_back(std::move(sheet));
+    eng::SpriteFrameCache::getInstance()->setLayerAhead(layer, sheets);
+}
+
+void opened(const std::string& screen) {
+    for (auto& [layer, screens] : expected()) {
+        auto it = std::find(screens.begin(), screens.end(), screen);
+        if (it == screens.end()) continue;
+        screens.erase(it);
+        pushExpected(layer);
+    }
+}
+}  // namespace
+
+void enterScene(const std::string& scene, const std::vector<std::string>& alsoAhead) {
     auto* cache = eng::SpriteFrameCache::getInstance();
     cache->setSharedSheets(sharedSheets());
-    cache->setLayerSheets(kSceneLayer, sheetsOf(scene));
+    cache->setLayerSheets(kScene, sheetsOf(scene));
     // The screens that usually come next are decoded on the worker while this one runs, so entering
     // one only uploads.
-    std::vector<std::string> ahead;
-    const rapidjson::Value* all = shippedList(false);
-    for (const std::string& screen : aheadIn(all, scene))
-        for (std::string& sheet : sheetsIn(all, screen)) ahead.push_back(std::move(sheet));
-    if (!ahead.empty()) cache->preloadSheets(ahead);
+    opened(scene);
+    std::vector<std::string>& next = expected()[kScene];
+    next = aheadIn(shippedList(false), scene);
+    next.insert(next.end(), alsoAhead.begin(), alsoAhead.end());
+    pushExpected(kScene);
 }
 
 void open(const std::string& layer, const std::string& screen) {
+    opened(screen);
     std::vector<std::string> sheets = sheetsOf(screen);
     if (!sheets.empty()) eng::SpriteFrameCache::getInstance()->setLayerSheets(layer, sheets);
+    std::vector<std::string> next = aheadIn(shippedList(false), screen);
+    if (next.empty() && !expected().count(layer)) return;
+    expected()[layer] = std::move(next);
+    pushExpected(layer);
 }
 
-void close(const std::string& layer) { eng::SpriteFrameCache::getInstance()->clearLayer(layer); }
+void ahead(const std::string& layer, const std::vector<std::string>& screens) {
+    std::vector<std::string>& mine = expected()[layer];
+    mine.insert(mine.end(), screens.begin(), screens.end());
+    pushExpected(layer);
+}
+
+void forgetExpected() { expected().clear(); }
+
+void close(const std::string& layer) {
+    expected().erase(layer);
+    eng::SpriteFrameCache::getInstance()->clearLayer(layer);
+}
 
 }  // namespace ScreenSheets

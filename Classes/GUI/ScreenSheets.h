@@ -8,9 +8,13 @@
 // there, and the previous scene's sheets that it does not name are released when it takes over.
 // Every form with an entry gets its sheets while it lives with no code of its own (Form does it).
 // Sheets a screen draws but does not name are still loaded when first asked for; they stay resident.
-// The object "ahead" lists, by scene, the screens that usually follow it: {"HomeScene": ["SelectScene"]};
-// their sheets are decoded on a worker thread while the scene runs (and held as pixels until
-// entered), so entering them only uploads.
+// The object "ahead" lists, by scene or form, the screens that usually follow it:
+// {"HomeScene": ["SelectScene"], "DrawForm": ["AdornForm"]}; their sheets are decoded on a worker
+// thread while it is shown (and held as pixels until entered, or decoded again when a popup that
+// closed may open again), so entering them only uploads. Screens whose names depend on the play (the
+// patient's, the mode's) are added by the code that knows them (ahead). An entry no screen opens by
+// itself (an armature's sheet that several screens draw, "ModeDecoration") may be listed ahead too:
+// it is decoded on the worker and, once loaded, stays resident as a sheet loaded on demand does.
 #pragma once
 #include <rapidjson/fwd.h>
 
@@ -31,10 +35,20 @@ std::vector<std::string> sheetsOf(const std::string& screen);
 // The shared sheets: the "File" texts of "config/gather.json", in order. When that file or
 // "config/sheets.json" cannot be used (one line says so), every sheet of the tree instead.
 std::vector<std::string> sharedSheets();
-// Makes the named scene's sheets (and the shared ones) resident in place of the previous scene's.
-void enterScene(const std::string& scene);
-// A form's sheets join under `layer` while it is open (nothing happens for a screen with no entry).
+// The sheets of the screens listed ahead of `screen`.
+std::vector<std::string> aheadOf(const std::string& screen);
+// Makes the named scene's sheets (and the shared ones) resident in place of the previous scene's;
+// the sheets of the screens ahead of it, and of `alsoAhead`, are decoded on the worker.
+void enterScene(const std::string& scene, const std::vector<std::string>& alsoAhead = {});
+// A form's sheets join under `layer` while it is open, and the screens ahead of it are decoded
+// (nothing happens for a screen with neither).
 void open(const std::string& layer, const std::string& screen);
+// The sheets of `screens` are decoded ahead for `layer` ("scene": the running scene's) while it lives.
+void ahead(const std::string& layer, const std::vector<std::string>& screens);
+// Forgets which screens every layer expects (with the sprite frame cache emptied: a fresh start).
+void forgetExpected();
+// The running scene's layer.
+extern const char* const kScene;
 void close(const std::string& layer);
 
 }  // namespace ScreenSheets

@@ -449,14 +449,6 @@ Run spawnChild(const std::string& name, bool null, const std::string& shot) {
     return r;
 }
 
-std::vector<std::string> split(const std::string& s) {
-    std::vector<std::string> out;
-    std::stringstream in(s);
-    for (std::string part; std::getline(in, part, ',');)
-        if (!part.empty()) out.push_back(part);
-    return out;
-}
-
 double mb(double bytes) { return bytes / (1024.0 * 1024.0); }
 
 const char* mark(bool met) { return met ? "met" : "**not met**"; }
@@ -574,5 +566,5 @@ int main(int argc, char** argv) {
         else fail("unknown option " + a);
     }
     if (!screen.empty()) return runChild(screen, out, shot);
-    return runDriver(split(only), split(renderers), shots);
+    return runDriver(benchsupport::splitCommas(only), benchsupport::splitCommas(renderers), shots);
 }

@@ -295,6 +295,7 @@ void Harness::step() {
         double spent = surface_->nowSeconds() - lastWall_;
         if (spent < kFrameSeconds) surface_->sleepFor(kFrameSeconds - spent);
     }
+    if (options_.onFrame) options_.onFrame();
 }
 
 void Harness::frames(int64_t n) {

@@ -42,6 +42,8 @@ struct Options {
     std::function<std::unique_ptr<OrbJniBackend>()> makeHost;
     // Sees every trace line as it is emitted.
     std::function<void(std::string_view line)> onTraceLine;
+    // Called after every frame (and its present); a benchmark measures or paces frames here.
+    std::function<void()> onFrame;
 };
 
 using AppFactory = std::function<std::unique_ptr<eng::Application>()>;

@@ -116,6 +116,7 @@ TEST_F(RefusingDiskPhoto, EachPressFailsWithOneLineAndTheScreenGoesOn) {
     EXPECT_EQ(UIManager::getInstance()->findForm(WINDOW_MESSAGE_BOX), nullptr);
     // With the disk back, the next press saves.
     tapNamed("Button_photo");
+    h().seconds(PhotoForm::kSaveSeconds);
     EXPECT_EQ(photos().size(), 1u);
 }
 

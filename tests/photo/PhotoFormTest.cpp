@@ -5,8 +5,9 @@ namespace {
 
 using phototest::PhotoTest;
 
-// E-mail as the first action saves the photo at once and mails it with the gallery refresh a
-// second later; a second press inside that second adds no mail; a later save reuses the file.
+// E-mail as the first action writes the photo on the worker, whole a fixed 0.2 s later, and mails it
+// with the gallery refresh a second after the press; a second press inside that second adds no mail;
+// a later save reuses the file.
 TEST_F(PhotoTest, EmailFirstSavesAtOnceAndMailsOnceASecondLater) {
     ASSERT_NE(enterWith({}), nullptr);
     // Through the menu's camera: the flash, then the photo screen of the game screen.
@@ -21,10 +22,13 @@ TEST_F(PhotoTest, EmailFirstSavesAtOnceAndMailsOnceASecondLater) {
     EXPECT_FALSE(photo->getPhotoSprite()->isVisible());
 
     tapNamed("Button_email");
+    EXPECT_TRUE(photo->isSaving());
+    h().seconds(PhotoForm::kSaveSeconds);
+    EXPECT_FALSE(photo->isSaving());
     ASSERT_EQ(photos().size(), 1u);
     const std::string path = photo->getCapturePath();
     EXPECT_EQ(std::filesystem::path(path), photos()[0]);
-    h().seconds(0.5);
+    h().seconds(0.5 - PhotoForm::kSaveSeconds);
     tapNamed("Button_email");  // within the first second
     h().seconds(0.3);
     EXPECT_EQ(hostCalls("flushCameraEnviroment"), 0u);
@@ -42,16 +46,20 @@ TEST_F(PhotoTest, EmailFirstSavesAtOnceAndMailsOnceASecondLater) {
     EXPECT_EQ(photos().size(), 1u);
 }
 
-// Save first, then e-mail: the mail takes the saved file at once and no second file is written.
+// Save first, then e-mail: the "saved" message comes when the file is whole, the mail takes the
+// saved file at once and no second file is written.
 TEST_F(PhotoTest, SaveThenEmailReusesTheFile) {
     ASSERT_NE(enterWith({}), nullptr);
     PhotoForm* photo = openPhoto();
     ASSERT_NE(photo, nullptr);
     tapNamed("Button_photo");
+    EXPECT_EQ(UIManager::getInstance()->findForm(WINDOW_MESSAGE_BOX), nullptr);
+    h().seconds(PhotoForm::kSaveSeconds);
+    EXPECT_EQ(photos().size(), 1u);
     auto* box = UIManager::getInstance()->findForm(WINDOW_MESSAGE_BOX);
     ASSERT_NE(box, nullptr);
     eng::Director::getInstance()->getRunningScene()->removeChild(box, true);
-    h().seconds(1.1);
+    h().seconds(1.1 - PhotoForm::kSaveSeconds);
     EXPECT_TRUE(photo->isPictureSaved());
     EXPECT_EQ(hostCalls("sendEmail"), 0u);
 
@@ -60,6 +68,39 @@ TEST_F(PhotoTest, SaveThenEmailReusesTheFile) {
     EXPECT_EQ(hostCalls("getCaptureImgPath"), 1u);
     EXPECT_EQ(hostCalls("flushCameraEnviroment"), 1u);
     EXPECT_EQ(photos().size(), 1u);
+}
+
+// A question opened while the photo is being written stays the one message on screen: the file is
+// written and reaches the gallery, but no "saved" message opens over the question.
+TEST_F(PhotoTest, AQuestionOpenedDuringTheWriteKeepsTheSavedMessageAway) {
+    ASSERT_NE(enterWith({}), nullptr);
+    PhotoForm* photo = openPhoto();
+    ASSERT_NE(photo, nullptr);
+    tapNamed("Button_photo");
+    h().backKey();
+    auto* question = UIManager::getInstance()->findForm(WINDOW_MESSAGE_BOX);
+    ASSERT_NE(question, nullptr);
+    h().seconds(1.0);
+    EXPECT_EQ(UIManager::getInstance()->findForm(WINDOW_MESSAGE_BOX), question);
+    EXPECT_EQ(photos().size(), 1u);
+    EXPECT_EQ(hostCalls("flushCameraEnviroment"), 1u);
+}
+
+// A press that began before the "saved" message opened and ends under it adds no second message.
+TEST_F(PhotoTest, APressEndingUnderTheSavedMessageOpensNoSecondOne) {
+    ASSERT_NE(enterWith({}), nullptr);
+    ASSERT_NE(openPhoto(), nullptr);
+    const auto button = h().findNode("Button_photo");
+    ASSERT_TRUE(button);
+    tapNamed("Button_photo");
+    h().down(*button);
+    h().seconds(PhotoForm::kSaveSeconds);
+    ASSERT_NE(UIManager::getInstance()->findForm(WINDOW_MESSAGE_BOX), nullptr);
+    h().up(*button);
+    int boxes = 0;
+    for (eng::Node* n : eng::Director::getInstance()->getRunningScene()->getChildren())
+        boxes += dynamic_cast<DialogBase*>(n) != nullptr;
+    EXPECT_EQ(boxes, 1);
 }
 
 // Nothing is written, refreshed or mailed when the host gives no usable path or refuses; the

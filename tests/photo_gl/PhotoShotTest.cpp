@@ -64,6 +64,7 @@ TEST_F(PhotoShotTest, TheSavedPhotoIsTheScreenWithTheLogo) {
     form_->menu->setVisible(true);
     ASSERT_NE(openPhoto(), nullptr);
     tapNamed("Button_photo");
+    h().seconds(PhotoForm::kSaveSeconds);
     ASSERT_EQ(photos().size(), 1u);
 
     eng::Image file;

@@ -8,6 +8,7 @@
 #include "Entity/JsonReader.h"
 #include "Entity/SaveManage.h"
 #include "Entity/SoundManage.h"
+#include "GUI/ScreenSheets.h"
 #include "GUI/UIFactory.h"
 #include "eng/ArmatureDataManager.h"
 #include "eng/Director.h"
@@ -34,6 +35,7 @@ inline void freshProcess() {
     resetGameSingletons();
     eng::NotificationCenter::getInstance()->removeAll();
     eng::SpriteFrameCache::getInstance()->removeSpriteFrames();
+    ScreenSheets::forgetExpected();
     eng::ArmatureDataManager::getInstance()->removeAll();
 }
 

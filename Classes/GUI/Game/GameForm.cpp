@@ -327,7 +327,11 @@ void GameForm::ModeResourceLoad() {
         const ModePanel& def = kModePanels[mode];
         if (auto* panel = seek<eng::ui::Widget>(panelFirstPage_, def.panel)) {
             panel->setVisible(true);
-            for (const PanelTool& tool : def.tools) bindTool(seek<eng::ui::ImageView>(panel, tool.picture), tool.type);
+            for (const PanelTool& tool : def.tools) {
+                bindTool(seek<eng::ui::ImageView>(panel, tool.picture), tool.type);
+                // The clip asks which tooth goes in: its picker's sheets are decoded ahead.
+                if (tool.type == ITEM_JIAZI) ScreenSheets::ahead(kModeSheetLayer, {"YaSelectForm"});
+            }
             if (mode == kHotpotMode) tuopan = seek<eng::ui::ImageView>(panel, "Image_tuopan");
         }
     }

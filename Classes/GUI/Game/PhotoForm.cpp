@@ -3,10 +3,13 @@
 #include "Entity/SoundManage.h"
 #include "GUI/DesignSize.h"
 #include "GUI/MessageText.h"
+#include "GUI/UIManager.h"
 #include "Orb/OrbJni.h"
 #include "eng/ActionEase.h"
 #include "eng/Actions.h"
 #include "eng/Director.h"
+#include "eng/FileUtils.h"
+#include "eng/Image.h"
 #include "eng/Log.h"
 #include "eng/RenderTexture.h"
 #include "eng/Scene.h"
@@ -28,7 +31,8 @@ constexpr float kCloseScale = 0.2f;
 
 PhotoForm::PhotoForm(Form* source) : Form(WINDOW_PHOTO), sourceForm(source) {}
 
-PhotoForm::~PhotoForm() = default;
+// A write still running is waited for (it uses this form's members).
+PhotoForm::~PhotoForm() { writer_.collect(); }
 
 bool PhotoForm::init() {
     if (!Form::init()) return false;
@@ -104,7 +108,18 @@ void PhotoForm::addPictureImg() {
     BulgeNode(this, 0.0f, 1.0f);
 }
 
-bool PhotoForm::saveCapturePicture() {
+bool PhotoForm::saveCapturePicture(bool tellSaved) {
+    if (isSaving()) {
+        // The file is on its way: the message (if asked for now) follows it.
+        tellSaved_ = tellSaved_ || tellSaved;
+        return true;
+    }
+    if (!capturePath.empty()) {
+        CapturePictureComplete();
+        // A press that began before the message opened ends under it: one message is enough.
+        if (tellSaved && !UIManager::getInstance()->findForm(WINDOW_MESSAGE_BOX)) showMessageBoxID("Item1");
+        return true;
+    }
     eng::RefPtr<eng::RenderTexture> photo(gui::windowRenderTexture());
     if (photo && photoSprite) {
         photoSprite->setVisible(true);
@@ -113,28 +128,49 @@ bool PhotoForm::saveCapturePicture() {
         photo->end();
         photoSprite->setVisible(false);
     }
-    if (!capturePath.empty()) {
-        CapturePictureComplete();
-        return true;
-    }
     capturePath = OrbJni::getInstance()->getCaptureImgPath();
-    // No path, or a file that cannot be written: nothing reaches the gallery or the mail, and the
-    // next press asks the host again.
-    std::string why;
-    if (capturePath.empty() || !photo || !photo->saveToNewFile(capturePath, &why)) {
-        // One line a press, with the reason (a full or refusing disk, a folder that cannot be made).
-        if (!capturePath.empty())
-            ENG_LOGE("PhotoForm", "the photo could not be saved (%s)",
-                     why.empty() ? ("no picture for " + capturePath).c_str() : why.c_str());
+    // No path, or no picture: nothing reaches the gallery or the mail, and the next press asks the
+    // host again.
+    std::shared_ptr<eng::Image> image(photo && !capturePath.empty() ? photo->newImage() : nullptr);
+    if (!image) {
+        if (!capturePath.empty()) ENG_LOGE("PhotoForm", "the photo could not be saved (no picture for %s)", capturePath.c_str());
         capturePath.clear();
         emailRequested = false;
         return false;
     }
+    // The picture is read back here; encoding and writing it take longer than a frame, so they run
+    // on the worker, and the result is looked at a fixed game time later.
+    const std::string path = capturePath[0] == '/' ? capturePath : eng::FileUtils::getInstance()->getWritablePath() + capturePath;
+    tellSaved_ = tellSaved;
+    writeOk_ = false;
+    writeError_.clear();
+    // A new file only, never over an earlier one.
+    writer_.start([this, image, path] { writeOk_ = image->saveToNewFile(path, &writeError_); });
+    eng::RefPtr<PhotoForm> self(this);
+    runAction(eng::Sequence::create(eng::DelayTime::create(kSaveSeconds),
+                                    eng::CallFunc::create([self] { self->onSaveFinished(); })));
+    return true;
+}
+
+void PhotoForm::onSaveFinished() {
+    if (!isSaving()) return;
+    writer_.collect();
+    if (!writeOk_) {
+        // One line a press, with the reason (a full or refusing disk, a folder that cannot be made).
+        ENG_LOGE("PhotoForm", "the photo could not be saved (%s)", writeError_.c_str());
+        capturePath.clear();
+        emailRequested = false;
+        tellSaved_ = false;
+        return;
+    }
+    // The message says the photo is in the album: only now that it is, and only over this screen
+    // alone (a question opened meanwhile, or the screen closing, keeps the screen as it is).
+    if (tellSaved_ && !closing_ && !UIManager::getInstance()->findForm(WINDOW_MESSAGE_BOX)) showMessageBoxID("Item1");
+    tellSaved_ = false;
     refreshPending_ = true;
     eng::RefPtr<PhotoForm> self(this);
-    runAction(eng::Sequence::create(eng::DelayTime::create(kRefreshDelay),
+    runAction(eng::Sequence::create(eng::DelayTime::create(kRefreshDelay - kSaveSeconds),
                                     eng::CallFunc::create([self] { self->FlushCapturePicture(); })));
-    return true;
 }
 
 void PhotoForm::FlushCapturePicture() {
@@ -156,8 +192,7 @@ void PhotoForm::onSaveButtonClicked(eng::Ref* sender, TouchType type) {
     if (!pressFeedback(sender, type) || closing_) return;
     if (!OrbJni::getInstance()->isrequestEmail()) return;
     SoundManage::getInstance()->playSound(SOUND_BUTTON);
-    // The message says the photo is in the album: only when it is.
-    if (saveCapturePicture()) showMessageBoxID("Item1");
+    saveCapturePicture(true);
 }
 
 void PhotoForm::onEmailButtonClicked(eng::Ref* sender, TouchType type) {
@@ -178,7 +213,9 @@ void PhotoForm::onCloseButtonClicked(eng::Ref* sender, TouchType type) {
 }
 
 void PhotoForm::onCloseButtonCallback() {
-    // A file written in the last second still reaches the gallery (the removal stops the wait).
+    // A file still being written is finished first; one written in the last second still reaches
+    // the gallery (the removal stops the wait).
+    if (isSaving()) onSaveFinished();
     if (refreshPending_) {
         refreshPending_ = false;
         OrbJni::getInstance()->FlushCapturePicture(capturePath.c_str());

@@ -1,9 +1,11 @@
 // The photo screen: the screen that opened it, as a picture with the logo stamped on, shown in a
 // frame with buttons to save it to the picture gallery, send it by e-mail, or close.
 #pragma once
+#include <memory>
 #include <string>
 
 #include "GUI/Form.h"
+#include "eng/BackgroundJob.h"
 #include "eng/Ref.h"
 
 namespace eng {
@@ -26,9 +28,14 @@ public:
 
     // The source's picture with the logo, drawn once for the preview.
     void addPictureImg();
-    // Writes the photo through the host's path (once: later calls reuse the file). False when
-    // nothing could be written: the host gave no usable path or the file could not be written.
-    bool saveCapturePicture();
+    // Takes the photo and writes it through the host's path on a worker thread (once: later calls
+    // reuse the file). False when the host gave no usable path or there is no picture. The file is
+    // whole kSaveSeconds later at the earliest (a fixed game time, so a headless run stays the same
+    // run to run): then the saved message follows when `tellSaved`, and the gallery is told; a file
+    // that could not be written is reported then and nothing follows.
+    bool saveCapturePicture(bool tellSaved = false);
+    // The photo's file is being written.
+    bool isSaving() const { return writer_.running(); }
     // Tells the host's gallery about the saved file, then sends a pending mail.
     void FlushCapturePicture();
     // Sends the pending mail once the saved file has reached the gallery.
@@ -51,7 +58,17 @@ public:
     eng::Sprite* photoSprite = nullptr;        // child of the form at z -1, hidden
     eng::RefPtr<eng::RenderTexture> captureTexture;
 
+    // Game seconds from the press to the look at the written file.
+    static constexpr float kSaveSeconds = 0.2f;
+
 private:
+    // The write has finished: the message, the gallery, or the failure.
+    void onSaveFinished();
+
+    eng::BackgroundJob writer_;
+    std::string writeError_;  // set by the worker; read once it has finished
+    bool writeOk_ = false;
+    bool tellSaved_ = false;   // the saved message is owed when the write succeeds
     std::string capturePath;
     bool emailRequested = false;
     bool pictureSaved = false;

@@ -89,7 +89,14 @@ void ScrollViewSelectForm::SetScorllViewItems(const std::vector<eng::ui::ImageVi
         const float x = cellWidth * 0.5f + cellWidth * static_cast<float>(i % kColumns);
         const float y = grows ? (static_cast<float>(n / kColumns) + 0.5f - static_cast<float>(i / kColumns)) * cellHeight
                               : h - (static_cast<float>(i / kColumns) + 0.5f) * cellHeight;
-        auto* cell = eng::ui::ImageView::create(kCellFrame, eng::ui::TextureResType::PLIST);
+        // Every cell's frame is drawn below every picture (frames at z 0, the cells holding the
+        // pictures at z 1), so the frames batch together and so do the pictures, however many cells.
+        auto* back = eng::ui::ImageView::create(kCellFrame, eng::ui::TextureResType::PLIST);
+        back->setPosition(x, y);
+        scrollView->addChild(back, 0);
+        auto* cell = eng::ui::Widget::create();
+        cell->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
+        cell->setContentSize(back->getContentSize());
         cell->setPosition(x, y);
         scrollView->addChild(cell, 1);
         eng::ui::ImageView* entry = items[i];

@@ -127,6 +127,10 @@ protected:
         Rect designArea;
         RefPtr<Texture2D> cpuTexture;  // renderers without a GPU: the pixels drawn into
         uint32_t framebuffer = 0, depthStencil = 0, textureName = 0;  // GL names
+        // The texture drawn into; what the target holds in all, and what stays with the texture
+        // once the target is released (counted in the texture memory meanwhile).
+        uint64_t textureId = 0;
+        size_t heldBytes = 0, colourBytes = 0;
     };
     // The live target of a handle, or null.
     const TargetInfo* findTarget(TargetHandle h) const;

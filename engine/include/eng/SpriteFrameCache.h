@@ -8,7 +8,11 @@
 // Sheets loaded directly (addSpriteFramesWithFile) and never named by a layer stay until removed.
 //
 // Sheets may be decoded ahead on a worker thread (preloadSheets); loading one then only installs what
-// the worker made (textures, frames, upload) on the calling thread.
+// the worker made (textures, frames, upload) on the calling thread. A layer may also name the sheets
+// of the screens that usually follow it (setLayerAhead): those not resident are decoded on the worker
+// and held as pixels while the layer names them, and one released while a layer still expects it (a
+// picker closed and opened again, a sheet the next scene shares with the last) is decoded again on the
+// worker, so entering a screen only installs.
 #pragma once
 #include <memory>
 #include <string>
@@ -48,7 +52,12 @@ public:
     // Makes `plists` the sheets of `layer`: loads and uploads those not resident now; sheets no layer
     // (nor the shared list) names any more are released at the next frame start.
     void setLayerSheets(const std::string& layer, const std::vector<std::string>& plists);
-    // Closes a layer; what only it named is released at the next frame start.
+    // The sheets the screens after `layer` draw: decoded ahead on the worker when not resident, and
+    // again when released while expected (set replaces the layer's list, add appends to it). Cleared
+    // with the layer.
+    void setLayerAhead(const std::string& layer, const std::vector<std::string>& plists);
+    void addLayerAhead(const std::string& layer, const std::vector<std::string>& plists);
+    // Closes a layer (its sheets and its ahead list); what only it named is released at the next frame start.
     void clearLayer(const std::string& layer);
     // Releases now what no layer names (normally run at the next frame start by the two above).
     void releaseUnnamedSheets();
@@ -59,6 +68,11 @@ public:
     // Decodes these sheets' pages on a worker thread, in order; loading one of them later waits for
     // the worker if it is not done yet and only installs the result.
     void preloadSheets(const std::vector<std::string>& plists);
+    // How many sheets loading has decoded on the calling thread, and how many it took from the worker.
+    struct DecodeCounts {
+        uint64_t onCaller = 0, fromWorker = 0;
+    };
+    DecodeCounts getDecodeCounts() const { return decodes_; }
     // Decodes a sheet (plist and pages, by full path) into CPU pixels. Touches no shared state, so it
     // runs on any thread; problems are kept in the result and logged when it is installed.
     static std::unique_ptr<DecodedSheet> decodeSheet(const std::string& plistFullPath);
@@ -76,8 +90,11 @@ private:
     std::unordered_map<std::string, std::string> releasedFrames_;  // frame name -> sheet, of released sheets
     std::vector<std::string> shared_;                                // full paths
     std::unordered_map<std::string, std::vector<std::string>> layers_;  // layer -> full paths
+    std::unordered_map<std::string, std::vector<std::string>> ahead_;   // layer -> full paths
     std::unordered_set<std::string> managed_;  // sheets loaded through a layer or the shared list
+    std::unordered_set<std::string> preloaded_;  // asked for by preloadSheets and not loaded yet
     std::unique_ptr<SheetPreloader> preloader_;
+    DecodeCounts decodes_;
 };
 
 // One decoded sheet: the plist text and every page's pixels (or why a page could not be had).

@@ -3,6 +3,9 @@
 #include <cstdarg>
 #include <cstdio>
 #include <string>
+#include <vector>
+
+#include "base/HeldLog.h"
 
 namespace eng {
 namespace {
@@ -15,6 +18,8 @@ LogSink& sink() {
 LogPriority gLevel = LogPriority::Info;
 // A sink that logs must not recurse into itself.
 thread_local bool gInSink = false;
+// Where lines of this thread are held instead of written (a background job's thread).
+thread_local std::vector<detail::HeldLogLine>* gHeld = nullptr;
 
 char letter(LogPriority p) {
     switch (p) {
@@ -31,6 +36,11 @@ bool isControl(unsigned char c) { return c < 0x20 || c == 0x7f; }
 
 void emitLine(LogPriority prio, const char* tag, const std::string& raw) {
     if (!tag) tag = "";
+    if (gHeld) {
+        // Escaped when written, on the main thread.
+        gHeld->push_back({prio, tag, raw});
+        return;
+    }
     // Messages carry names and answers from files and hosts: one line each, whatever they hold.
     const std::string msg = printable(raw);
     if (prio >= gLevel) std::fprintf(stderr, "%c/%s: %s\n", letter(prio), tag, msg.c_str());
@@ -102,6 +112,13 @@ void logMessage(LogPriority prio, const char* tag, const char* fmt, ...) {
 }
 
 void setLogSink(LogSink s) { sink() = std::move(s); }
+
+namespace detail {
+void holdLogLines(std::vector<HeldLogLine>* into) { gHeld = into; }
+void writeHeldLogLines(const std::vector<HeldLogLine>& lines) {
+    for (const HeldLogLine& l : lines) emitLine(l.prio, l.tag.c_str(), l.msg);
+}
+}  // namespace detail
 
 void setLogLevel(LogPriority minimum) { gLevel = minimum; }
 

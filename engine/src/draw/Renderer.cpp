@@ -68,6 +68,7 @@ Renderer::TargetInfo* Renderer::findTarget(TargetHandle h) {
 }
 
 TargetHandle Renderer::addTarget(TargetInfo info) {
+    if (info.textureId && info.heldBytes) noteTextureHeld(info.textureId, info.heldBytes);
     if (++g_nextGeneration == 0) ++g_nextGeneration;
     info.generation = g_nextGeneration;
     uint32_t id;
@@ -83,7 +84,10 @@ TargetHandle Renderer::addTarget(TargetInfo info) {
 }
 
 void Renderer::removeTarget(TargetHandle h) {
-    if (!findTarget(h)) return;
+    const TargetInfo* t = findTarget(h);
+    if (!t) return;
+    // The colour pixels stay with the texture (a sprite may still show them) until it goes.
+    if (t->textureId && held_.count(t->textureId)) noteTextureHeld(t->textureId, t->colourBytes);
     targets_[h.id - 1] = TargetInfo{};
     freeTargets_.push_back(h.id);
 }
@@ -99,6 +103,8 @@ TargetHandle Renderer::createTarget(Texture2D& texture, int pw, int ph, PixelFor
     info.format = format;
     info.designArea = designArea;
     info.cpuTexture = RefPtr<Texture2D>(&texture);
+    info.textureId = texture.getUniqueId();
+    info.colourBytes = info.heldBytes = size_t(pw) * size_t(ph) * 4;
     // Its pixels are the only copy read-back has.
     texture.setKeepCpuData(true);
     TargetHandle h = addTarget(std::move(info));

@@ -720,6 +720,9 @@ TargetHandle GLES2Renderer::createTarget(Texture2D& texture, int pw, int ph, Pix
     info.framebuffer = fbo;
     info.depthStencil = depthStencil;
     info.textureName = tex;
+    info.textureId = texture.getUniqueId();
+    info.colourBytes = size_t(pw) * size_t(ph) * (format == PixelFormat::RGB565 ? 2 : 4);
+    info.heldBytes = info.colourBytes + size_t(pw) * size_t(ph) * 4;  // and the depth-stencil buffer
     return addTarget(std::move(info));
 }
 

@@ -194,8 +194,10 @@ public:
 #endif
         std::unique_lock lock(mutex_);
         for (const std::string& f : fulls)
-            if (!done_.count(f) && f != current_ && std::find(queue_.begin(), queue_.end(), f) == queue_.end())
+            if (!done_.count(f) && f != current_ && std::find(queue_.begin(), queue_.end(), f) == queue_.end()) {
                 queue_.push_back(f);
+                if (filtering_) wanted_.insert(f);
+            }
         if (running_ || queue_.empty()) return;
         if (worker_.joinable()) worker_.join();  // it has finished: running_ is false
         running_ = true;
@@ -216,6 +218,16 @@ public:
         }
     }
 
+    // Drops what is queued or decoded and not in `wanted` (the sheet being decoded is dropped when done).
+    void keepOnly(const std::unordered_set<std::string>& wanted) {
+        std::unique_lock lock(mutex_);
+        queue_.erase(std::remove_if(queue_.begin(), queue_.end(), [&](const std::string& f) { return !wanted.count(f); }),
+                     queue_.end());
+        for (auto it = done_.begin(); it != done_.end();) it = wanted.count(it->first) ? std::next(it) : done_.erase(it);
+        wanted_ = wanted;
+        filtering_ = true;
+    }
+
     // Drops what is queued and decoded; waits for the sheet being decoded.
     void clear() {
         std::unique_lock lock(mutex_);
@@ -225,6 +237,8 @@ public:
         if (worker_.joinable()) worker_.join();
         lock.lock();
         done_.clear();
+        wanted_.clear();
+        filtering_ = false;
     }
 
 private:
@@ -237,7 +251,7 @@ private:
             lock.unlock();
             auto sheet = SpriteFrameCache::decodeSheet(full);
             lock.lock();
-            done_[full] = std::move(sheet);
+            if (!filtering_ || wanted_.count(full)) done_[full] = std::move(sheet);
             current_.clear();
             changed_.notify_all();
         }
@@ -250,6 +264,8 @@ private:
     std::deque<std::string> queue_;
     std::string current_;
     std::unordered_map<std::string, std::unique_ptr<DecodedSheet>> done_;
+    std::unordered_set<std::string> wanted_;  // once keepOnly has run: what may still be kept
+    bool filtering_ = false;
     std::thread worker_;
     bool running_ = false;
 };
@@ -287,7 +303,12 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
     if (framesBySheet_.count(full)) return true;
     // Decoded ahead by the worker, or decoded now on this thread: the same steps either way.
     std::unique_ptr<DecodedSheet> sheet = preloader_->take(full);
-    if (!sheet) sheet = decodeSheet(full);
+    preloaded_.erase(full);
+    if (sheet) ++decodes_.fromWorker;
+    else {
+        sheet = decodeSheet(full);
+        ++decodes_.onCaller;
+    }
     return install(full, *sheet);
 }
 
@@ -447,8 +468,27 @@ void SpriteFrameCache::setLayerSheets(const std::string& layer, const std::vecto
     scheduleRelease();
 }
 
+void SpriteFrameCache::setLayerAhead(const std::string& layer, const std::vector<std::string>& plists) {
+    ahead_.erase(layer);
+    addLayerAhead(layer, plists);
+    scheduleRelease();
+}
+
+void SpriteFrameCache::addLayerAhead(const std::string& layer, const std::vector<std::string>& plists) {
+    std::vector<std::string>& mine = ahead_[layer];
+    std::vector<std::string> decode;
+    for (const std::string& p : plists) {
+        std::string full = FileUtils::getInstance()->fullPathForFilename(p);
+        if (full.empty() || std::find(mine.begin(), mine.end(), full) != mine.end()) continue;
+        mine.push_back(full);
+        if (!framesBySheet_.count(full)) decode.push_back(full);
+    }
+    preloader_->add(decode);
+}
+
 void SpriteFrameCache::clearLayer(const std::string& layer) {
-    if (layers_.erase(layer)) scheduleRelease();
+    const bool hadSheets = layers_.erase(layer) != 0, hadAhead = ahead_.erase(layer) != 0;
+    if (hadSheets || hadAhead) scheduleRelease();
 }
 
 void SpriteFrameCache::scheduleRelease() {
@@ -458,10 +498,20 @@ void SpriteFrameCache::scheduleRelease() {
 void SpriteFrameCache::releaseUnnamedSheets() {
     std::unordered_set<std::string> named(shared_.begin(), shared_.end());
     for (const auto& [layer, list] : layers_) named.insert(list.begin(), list.end());
-    std::vector<std::string> gone;
+    // Decoded pixels are kept only for what a layer expects next (and explicit preloads until taken).
+    std::unordered_set<std::string> expected(preloaded_.begin(), preloaded_.end());
+    for (const auto& [layer, list] : ahead_) expected.insert(list.begin(), list.end());
+    preloader_->keepOnly(expected);
+    std::vector<std::string> gone, again;
     for (const std::string& full : managed_)
         if (!named.count(full) && framesBySheet_.count(full)) gone.push_back(full);
-    for (const std::string& full : gone) releaseSheet(full);
+    for (const std::string& full : gone) {
+        releaseSheet(full);
+        if (expected.count(full)) again.push_back(full);
+    }
+    // A sheet that goes while a layer still expects it (a picker closed and opened again, a sheet
+    // the next scene shares with the last) is decoded again on the worker, not on entry.
+    preloader_->add(again);
     // Freed pages sit in the middle of the heap (the driver's copies too); give them back.
     if (!gone.empty()) detail::returnFreedMemory();
 }
@@ -500,6 +550,7 @@ void SpriteFrameCache::preloadSheets(const std::vector<std::string>& plists) {
         std::string full = FileUtils::getInstance()->fullPathForFilename(p);
         if (!full.empty() && !framesBySheet_.count(full)) fulls.push_back(full);
     }
+    preloaded_.insert(fulls.begin(), fulls.end());
     preloader_->add(fulls);
 }
 
@@ -553,6 +604,8 @@ void SpriteFrameCache::removeSpriteFrames() {
     releasedFrames_.clear();
     shared_.clear();
     layers_.clear();
+    ahead_.clear();
+    preloaded_.clear();
     managed_.clear();
     preloader_->clear();
 }

@@ -2,16 +2,20 @@
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "eng/BackgroundJob.h"
 #include "eng/Director.h"
 #include "eng/Log.h"
 #include "eng/Random.h"
 #include "eng/Trace.h"
 #include "eng/Types.h"
+#include "support/EngineFixture.h"
 
 using namespace eng;
 
@@ -220,3 +224,31 @@ TEST_F(TraceTest, StateProviderAndSilentWithoutSink) {
 }
 
 }  // namespace
+
+// A background job's lines reach the log on the main thread when it is collected, in order, and a
+// second job cannot start over a running one.
+TEST(BackgroundJobTest, LinesWaitForTheCollectAndOneJobRunsAtATime) {
+    engtest::LogCapture log;
+    std::thread::id ranOn;
+    std::atomic<bool> release{false};
+    eng::BackgroundJob job;
+    ASSERT_TRUE(job.start([&] {
+        ranOn = std::this_thread::get_id();
+        ENG_LOGE("Job", "first");
+        ENG_LOGW("Job", "second");
+        while (!release.load()) std::this_thread::yield();
+    }));
+    EXPECT_TRUE(job.running());
+    EXPECT_FALSE(job.start([] {}));
+    release = true;
+    while (!job.finished()) std::this_thread::yield();
+    EXPECT_TRUE(log.lines.empty()) << log.all();
+    job.collect();
+    EXPECT_FALSE(job.running());
+    EXPECT_NE(ranOn, std::this_thread::get_id());
+    ASSERT_EQ(log.lines.size(), 2u) << log.all();
+    EXPECT_EQ(log.lines[0].second, "Job: first");
+    EXPECT_EQ(log.lines[1].second, "Job: second");
+    ENG_LOGE("Job", "main");  // the main thread's lines are written at once again
+    EXPECT_EQ(log.lines.size(), 3u);
+}

@@ -1,6 +1,8 @@
 // The GL renderer drops a texture's CPU pixels once GL holds them, unless the texture keeps them.
 #include "GLFixture.h"
 #include "eng/Layer.h"
+#include "eng/NullRenderer.h"
+#include "eng/RenderTexture.h"
 #include "eng/Sprite.h"
 
 namespace eng::test {
@@ -157,6 +159,33 @@ TEST_F(GLTest, ReleasedTextureDrawsNothingAndLeavesTheBookkeeping) {
     EXPECT_EQ(r->getTextureMemory().bytes, 0u);
     frame();
     EXPECT_TRUE(near(at(11, 11), kBlue));
+}
+
+// A render target counts in the texture memory while it lives, on GL with its depth-stencil
+// buffer; it leaves with its texture.
+TEST_F(GLTest, RenderTargetsCountInTheTextureMemory) {
+    NullRenderer null;
+    const struct {
+        const char* name;
+        Renderer* renderer;
+        size_t bytesPerPixel;
+    } cases[] = {{"GL", surface_->renderer(), 8}, {"null", &null, 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Director::getInstance()->setRenderer(c.renderer);
+        const TextureMemory before = c.renderer->getTextureMemory();
+        {
+            RefPtr<RenderTexture> target(RenderTexture::create(30, 20));
+            ASSERT_TRUE(target);
+            const size_t pixels = size_t(target->getPixelsWide()) * size_t(target->getPixelsHigh());
+            EXPECT_EQ(c.renderer->getTextureMemory().bytes, before.bytes + pixels * c.bytesPerPixel);
+            EXPECT_EQ(c.renderer->getTextureMemory().textures, before.textures + 1);
+        }
+        AutoreleasePool::getInstance().clear();
+        EXPECT_EQ(c.renderer->getTextureMemory().bytes, before.bytes);
+        EXPECT_EQ(c.renderer->getTextureMemory().textures, before.textures);
+    }
+    Director::getInstance()->setRenderer(surface_->renderer());
 }
 
 }  // namespace eng::test

@@ -102,6 +102,15 @@ protected:
         std::ofstream(dir + "/" + name) << text;
         return dir + "/" + name;
     }
+    // Sheets NAME.plist, each with a page of its own and one frame NAME.png.
+    void oneFrameSheets(std::initializer_list<const char*> names) {
+        for (const char* n : names) {
+            fs::copy_file(dir + "/page0.png", dir + "/" + n + ".png");
+            write(std::string(n) + ".plist", sheetXml(frameXml(std::string(n) + ".png", "{{0,0},{16,8}}", "{0,0}", false,
+                                                               "{16,8}"),
+                                                      {std::string(n) + ".png"}));
+        }
+    }
     std::string goodSheet() {
         return write("good.plist",
                      sheetXml(frameXml("plain.png", "{{0,0},{16,8}}", "{0,0}", false, "{16,8}") +
@@ -378,13 +387,7 @@ TEST_F(SpriteSheetTest, ResidencyKeepsNamedSheetsAndReleasesTheRest) {
     NullRenderer renderer;
     Director::getInstance()->setRenderer(&renderer);
     runScene();
-    // Four sheets, each with a page of its own and one frame named after it.
-    for (const char* n : {"shared", "sceneA", "sceneB", "popup"}) {
-        fs::copy_file(dir + "/page0.png", dir + "/" + n + ".png");
-        std::string text = sheetXml(frameXml(std::string(n) + ".png", "{{0,0},{16,8}}", "{0,0}", false, "{16,8}"),
-                                    {std::string(n) + ".png"});
-        write(std::string(n) + ".plist", text);
-    }
+    oneFrameSheets({"shared", "sceneA", "sceneB", "popup"});
     auto* cache = SpriteFrameCache::getInstance();
     auto path = [&](const char* n) { return dir + "/" + n + ".plist"; };
     auto loaded = [&] { return cache->getLoadedSheets(); };
@@ -428,5 +431,48 @@ TEST_F(SpriteSheetTest, ResidencyKeepsNamedSheetsAndReleasesTheRest) {
     cache->setLayerSheets("scene", {path("sceneA")});
     EXPECT_NE(cache->getSpriteFrameByName("sceneA.png"), nullptr);
     held->release();
+    Director::getInstance()->reset();
+}
+
+// Sheets a layer expects next come from the worker: a popup's sheet each time the popup opens again,
+// and a sheet the leaving scene had that the next one draws too. Once no layer expects a sheet, its
+// decoded pixels are not kept.
+TEST_F(SpriteSheetTest, ExpectedSheetsComeFromTheWorkerEachTime) {
+    NullRenderer renderer;
+    Director::getInstance()->setRenderer(&renderer);
+    runScene();
+    oneFrameSheets({"room", "select", "wheel", "popup"});
+    auto* cache = SpriteFrameCache::getInstance();
+    auto path = [&](const char* n) { return dir + "/" + n + ".plist"; };
+    auto counts = [&] {
+        const auto c = cache->getDecodeCounts();
+        return std::pair<uint64_t, uint64_t>(c.onCaller, c.fromWorker);
+    };
+    cache->setLayerSheets("scene", {path("room"), path("select")});
+    const auto start = counts();
+
+    // The next scene expects the room, which is resident now and goes with this scene.
+    cache->setLayerSheets("scene", {path("wheel")});
+    cache->setLayerAhead("scene", {path("room"), path("popup")});
+    frame();
+    EXPECT_FALSE(cache->isSheetLoaded(path("room")));
+    cache->setLayerSheets("scene", {path("room")});
+    cache->setLayerAhead("scene", {path("popup")});
+    EXPECT_EQ(counts(), std::make_pair(start.first + 1, start.second + 1)) << "the wheel on the caller, the room from the worker";
+    // A popup opened three times: decoded on the worker each time, never on the caller.
+    for (int i = 0; i < 3; ++i) {
+        cache->setLayerSheets("popup", {path("popup")});
+        EXPECT_NE(cache->getSpriteFrameByName("popup.png"), nullptr);
+        cache->clearLayer("popup");
+        frame();
+        EXPECT_FALSE(cache->isSheetLoaded(path("popup")));
+    }
+    EXPECT_EQ(counts(), std::make_pair(start.first + 1, start.second + 4));
+    // Expected no more: what the worker decoded again is dropped, and the next load decodes itself.
+    cache->setLayerAhead("scene", {});
+    frame();
+    cache->setLayerSheets("popup", {path("popup")});
+    EXPECT_EQ(counts(), std::make_pair(start.first + 2, start.second + 4));
+    cache->removeSpriteFrames();
     Director::getInstance()->reset();
 }
