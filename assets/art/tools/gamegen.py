@@ -1220,10 +1220,18 @@ def write_items(items):
     out("config/Item.json", "[\n" + ",\n".join("  " + json.dumps(r) for r in recs) + "\n]\n")
 
 
+# The pages of config/Monster.json in file order: the tooth layer and the sandwich page, the inner
+# page, then the treatments. The game finds targets by page; the data check and its tests number
+# records by their place in the file, so the order stays fixed. A page not listed goes after, by id.
+MONSTER_PAGE_ORDER = (7, 0, 6, 1, 2, 3, 4, 5)
+
+
 def write_monsters(recs):
-    """Writes config/Monster.json by page; a page keeps its targets in the order given (the order the
-    game lays them out in), so the page a generator wrote last does not decide where it lands."""
-    recs = sorted(recs, key=lambda r: r["SceneID"])
+    """Writes config/Monster.json page by page in MONSTER_PAGE_ORDER; a page keeps its targets in the
+    order given (the order the game lays them out in), so the generator that ran last does not decide
+    where a page lands."""
+    rank = {p: i for i, p in enumerate(MONSTER_PAGE_ORDER)}
+    recs = sorted(recs, key=lambda r: (rank.get(r["SceneID"], len(rank)), r["SceneID"]))
     out("config/Monster.json", "[\n" + ",\n".join("  " + json.dumps(r) for r in recs) + "\n]\n")
 
 
