@@ -9,6 +9,7 @@
 #include "Entity/EntityMgr.h"
 #include "Entity/SaveManage.h"
 #include "Entity/SoundManage.h"
+#include "Orb/OrbJni.h"
 #include "eng/Director.h"
 #include "eng/FileUtils.h"
 #include "eng/Trace.h"
@@ -31,6 +32,13 @@ void Chomper::onGameInit() {
 void Chomper::onStartGame() { onStatusChanged(SCENE_LOGO); }
 
 void Chomper::onStatusChanged(ESceneID id) {
+    // The screens after home may need data the host is still fetching: the loading screen waits for it.
+    bool wait = false;
+    if (id > SCENE_HOME && id <= SCENE_GAME && !OrbJni::getInstance()->isContentReady()) {
+        waitingSceneId = id;
+        id = SCENE_LOGO;
+        wait = true;
+    }
     prevSceneId = curSceneId;
     curSceneId = id;
     eng::trace::emit("scene", {{"id", static_cast<int>(id)}, {"prev", prevSceneId}});
@@ -46,7 +54,7 @@ void Chomper::onStatusChanged(ESceneID id) {
     }
     if (!scene) return;
     auto* director = eng::Director::getInstance();
-    if (id == SCENE_LOGO) {
+    if (id == SCENE_LOGO && !wait) {
         director->runWithScene(scene);
     } else {
         director->replaceScene(scene);

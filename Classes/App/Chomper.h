@@ -29,6 +29,9 @@ public:
     // scene. A scene that cannot be made leaves the running one in place.
     void onStatusChanged(ESceneID id);
 
+    // A scene asked for before the host has its data: the loading screen runs until it has, then this
+    // scene follows (SCENE_NONE when nothing waits).
+    int waitingSceneId = SCENE_NONE;
     int curSceneId = SCENE_NONE;
     int prevSceneId = SCENE_NONE;
     eng::Scene* curScene = nullptr;  // not owned: the engine owns the running scene

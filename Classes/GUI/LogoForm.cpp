@@ -5,6 +5,7 @@
 #include "GUI/ScreenSheets.h"
 #include "Entity/ConfigDataCenter.h"
 #include "Entity/EntityMgr.h"
+#include "Orb/OrbJni.h"
 #include "eng/Armature.h"
 #include "eng/ArmatureDataManager.h"
 #include "eng/Director.h"
@@ -55,6 +56,16 @@ void LogoForm::updateLoading(float) {
         return;
     }
     if (i == n) return;  // one idle frame after the last sheet
+    auto* chomper = Chomper::getInstance();
+    if (chomper->waitingSceneId != SCENE_NONE) {
+        // Shown while a later scene's data arrives: that scene follows once it is here.
+        if (!OrbJni::getInstance()->isContentReady()) return;
+        unschedule("updateLoading");
+        const auto next = static_cast<ESceneID>(chomper->waitingSceneId);
+        chomper->waitingSceneId = SCENE_NONE;
+        chomper->onStatusChanged(next);
+        return;
+    }
     unschedule("updateLoading");
     EntityMgr::getInstance()->createPlayer();
     Chomper::getInstance()->onStatusChanged(SCENE_HOME);

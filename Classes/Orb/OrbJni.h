@@ -32,6 +32,9 @@ public:
     void FlushCapturePicture(const char* path);
     // Whether the photo screen offers e-mail (true when the host cannot say).
     bool isrequestEmail();
+    // Whether every screen's data is here (true when the host cannot say); a browser page fetches
+    // the later screens' data while the first ones run.
+    bool isContentReady();
     void showParentsMail();
     // Hands the exit flow to the host (the back key on the first screens).
     void ExitAD();

@@ -174,7 +174,8 @@ std::optional<bool> OrbJniDesktop::callBool(const char* method, const char*) {
     if (it != options_.answers.end())
         if (const bool* b = std::get_if<bool>(&it->second)) return *b;
     // No ad network here: nothing is ready; e-mail goes through xdg-email.
-    if (std::string_view(method) == "isrequestEmail") return true;
+    // The whole asset tree is on disk.
+    if (std::string_view(method) == "isrequestEmail" || std::string_view(method) == "isContentReady") return true;
     return false;
 }
 

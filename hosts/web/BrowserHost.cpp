@@ -26,6 +26,9 @@ EM_JS(void, askQuit, (), {
     else Module._molaroo_quit();
 });
 
+// Whether the later screens' data has been mounted (pre.js).
+EM_JS(int, restReady, (), { return Module.molarooRestReady() ? 1 : 0; });
+
 }  // namespace
 
 extern "C" EMSCRIPTEN_KEEPALIVE void molaroo_quit() { eng::Director::getInstance()->end(); }
@@ -50,6 +53,7 @@ bool BrowserHost::callVoid(const char* method, const char*, const std::vector<Ho
 }
 
 std::optional<bool> BrowserHost::callBool(const char* method, const char*) {
+    if (std::string_view(method) == "isContentReady") return restReady() != 0;
     // The photo's e-mail button still offers the photo (as a download); no ad is ever ready.
     return std::string_view(method) == "isrequestEmail";
 }

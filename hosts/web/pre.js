@@ -120,6 +120,40 @@ function molarooOnPage(p) {
   return [p[0] + o[0], p[1] + o[1]];
 }
 
+// The later screens' data (rest.data, mounted into /assets by rest.js) is fetched once the game runs,
+// so the first download holds only what the loading and home screens need. The data is fetched here
+// (again after a failure, the game waiting behind its loading screen meanwhile) and handed to rest.js,
+// which then mounts it in one go as it runs.
+(function () {
+  var ready = false, started = false, tries = 0;
+  Module.molarooRestReady = function () { return ready; };
+  Module.molarooLoadRest = function () {
+    if (started) return;
+    started = true;
+    (function get() {
+      function retry(why) {
+        console.warn("molaroo: the later screens' data did not arrive (" + why + "); trying again");
+        setTimeout(get, Math.min(30000, 1000 * ++tries));
+      }
+      fetch("rest.data").then(function (r) {
+        if (!r.ok) throw new Error("HTTP " + r.status);
+        return r.arrayBuffer();
+      }).then(function (data) {
+        Module.getPreloadedPackage = function (name) { return /(^|\/)rest\.data$/.test(name) ? data : null; };
+        var script = document.createElement("script");
+        script.src = "rest.js";
+        script.onload = function () {
+          ready = true;
+          window.molaroo.restMs = performance.now();
+          if (Module.onRestReady) Module.onRestReady();
+        };
+        script.onerror = function () { script.remove(); retry("rest.js"); };
+        document.body.appendChild(script);
+      }).catch(function (e) { retry(e); });
+    })();
+  };
+})();
+
 window.molaroo = {
   // performance.now() when each scene id was first asked for.
   sceneTimes: {},
@@ -158,6 +192,7 @@ window.molaroo = {
   },
 };
 Module.onScene = function (id) {
+  Module.molarooLoadRest();
   if (!(id in window.molaroo.sceneTimes)) window.molaroo.sceneTimes[id] = performance.now();
   if (!Module.molarooShown) {
     Module.molarooShown = true;

@@ -11,6 +11,8 @@
 #include "GUI/NativeAdForm.h"
 #include "GUI/SelectForm.h"
 #include "GUI/UnlockRole.h"
+#include "Orb/OrbJni.h"
+#include "Orb/OrbJniDesktop.h"
 #include "eng/Skeleton.h"
 #include "eng/ui/Button.h"
 #include "eng/ui/ImageView.h"
@@ -123,6 +125,27 @@ TEST_F(FrontTest, HomeOpensTheSelectionOnlyFromTheSignAndOnce) {
     EXPECT_TRUE(r.until(SCENE_SELECT, 600));
     r.h().seconds(1.0);
     EXPECT_EQ(r.count("scene", {"\"id\":3"}), 1u);
+}
+
+// A host still fetching the later screens' data: home comes as usual, a later scene waits behind the
+// loading screen (the player kept) and follows once the host has the data.
+TEST_F(FrontTest, LaterSceneWaitsBehindTheLoadingScreenUntilTheHostHasItsData) {
+    Game& r = bootHome(1, {{"isContentReady", false}});
+    Player* player = EntityMgr::getInstance()->player;
+    ASSERT_NE(player, nullptr);
+    Chomper::getInstance()->onStatusChanged(SCENE_SELECT);
+    ASSERT_TRUE(r.until(SCENE_LOGO, 5));
+    EXPECT_EQ(Chomper::getInstance()->waitingSceneId, SCENE_SELECT);
+    r.h().seconds(3.0);
+    EXPECT_EQ(r.scene(), SCENE_LOGO);
+    EXPECT_NE(r.form<LogoForm>(WINDOW_LOGO), nullptr);
+
+    OrbJni::getInstance()->setBackend(std::make_unique<OrbJniDesktop>(OrbJniDesktop::Options{}));
+    EXPECT_TRUE(r.until(SCENE_SELECT, 120));
+    EXPECT_EQ(Chomper::getInstance()->waitingSceneId, SCENE_NONE);
+    EXPECT_EQ(EntityMgr::getInstance()->player, player);
+    EXPECT_EQ(r.count("scene", {"\"id\":3"}), 1u);
+    EXPECT_TRUE(r.errors().empty()) << r.errors().front();
 }
 
 TEST_F(FrontTest, HomeSoundSwitchAndHostButtons) {

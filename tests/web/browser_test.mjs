@@ -206,9 +206,12 @@ try {
 const PHONE = { width: 390, height: 844, scale: 3 };
 const GAME = 5, WHEEL = 4;
 const SLOW = { offline: false, latency: 40, downloadThroughput: 20e6 / 8, uploadThroughput: 20e6 / 8 };
-// Bounds this build keeps (the whole game is the first download, 5.2 MB): the home screen comes after
-// about 3.5 s on an idle machine; the bound leaves room for a loaded two-core one.
-const FIRST_DOWNLOAD_AIM = 5.5e6, HOME_AIM_MS = 8000;
+// Bounds this build keeps: the first download (the loading and home screens' data) is about 2.2 MB,
+// and the home screen comes after about 1.8 s on an idle machine; the bound leaves room for a loaded
+// two-core one. The later screens' data (rest.data) is held back until the selection asks for it, so
+// the selection has to wait behind the game's loading screen.
+const FIRST_DOWNLOAD_AIM = 2.5e6, HOME_AIM_MS = 3000;
+const LATER_DATA = "*rest.data*";
 const figures = {};
 if (!failures.length) {
   const { server: server2, url: url2 } = await serve(opt.site);
@@ -221,9 +224,11 @@ if (!failures.length) {
     await phone.touch(p[0], p[1]);
   };
   // Home, the selection, the wheel (spun until it stops) and on to the game screen, all by touch.
-  const toGame = async () => {
-    await phone.until(`molaroo.scene() === ${HOME} && performance.now() - molaroo.sceneTimes[${HOME}] > 1500`, 60, "the home screen");
-    await touchNode("Panel_start");
+  const toGame = async (fromSelection = false) => {
+    if (!fromSelection) {
+      await phone.until(`molaroo.scene() === ${HOME} && performance.now() - molaroo.sceneTimes[${HOME}] > 1500`, 60, "the home screen");
+      await touchNode("Panel_start");
+    }
     await phone.until(`(() => { const s = molaroo.state(); return s && s.select && !s.select.turning; })()`, 15, "the selection");
     await touchNode("Image_current");
     await phone.until(`molaroo.scene() === ${WHEEL}`, 15, "the wheel");
@@ -240,6 +245,7 @@ if (!failures.length) {
   try {
     await step2("throttled start", async () => {
       await phone.page("Network.emulateNetworkConditions", SLOW);
+      await phone.page("Network.setBlockedURLs", { urls: [LATER_DATA] });
       const bytes = new Map();
       phone.events.length = 0;
       await phone.page("Page.navigate", { url: url2 });
@@ -286,8 +292,17 @@ if (!failures.length) {
       await phone.until(`Module.molarooAudioStates().length > 0 && Module.molarooAudioStates().every((st) => st === "running")`,
                         5, `sound to start after the first touch (before it: ${figures.audioBefore})`);
     });
+    await step2("the selection waits for the later data", async () => {
+      await touchNode("Panel_start");
+      await phone.until(`molaroo.scene() === 1`, 10, "the loading screen in place of the selection");
+      await new Promise((r) => setTimeout(r, 1500));
+      check((await phone.eval("molaroo.scene()")) === 1, "the loading screen stays while the later data is missing");
+      await phone.page("Network.setBlockedURLs", { urls: [] });
+      await phone.until(`molaroo.scene() === ${SELECT}`, 40, "the selection once the later data arrived");
+      figures.restMs = Math.round(await phone.eval("molaroo.restMs"));
+    });
     await step2("touches reach the game screen", async () => {
-      await toGame();
+      await toGame(true);
       await new Promise((r) => setTimeout(r, 1500));
       if (opt.out) writeFileSync(join(opt.out, "phone-game.png"), await phone.screenshot());
     });
@@ -303,13 +318,14 @@ if (!failures.length) {
   } catch {
     // The step has recorded what failed.
   } finally {
-    for (const e of phone.errors) if (!/net::ERR_INTERNET_DISCONNECTED/.test(e)) failures.push(`phone console: ${e}`);
+    for (const e of phone.errors) if (!/net::ERR_(INTERNET_DISCONNECTED|BLOCKED_BY_CLIENT)/.test(e)) failures.push(`phone console: ${e}`);
     await phone.close();
     server2.close();
   }
   if (figures.firstDownload)
     console.log(`browser: first download ${(figures.firstDownload / 1e6).toFixed(2)} MB compressed (${figures.files}), the game's loading screen after ${figures.loadingMs} ms and the home screen after ` +
-                `${figures.homeMs} ms at 20 Mbit/s with 40 ms latency; sound before the first touch: ${figures.audioBefore}`);
+                `${figures.homeMs} ms at 20 Mbit/s with 40 ms latency; sound before the first touch: ${figures.audioBefore}; ` +
+                `the later screens' data, held back until the selection asked, was mounted at ${figures.restMs} ms`);
 }
 
 // One whole treatment in the browser: the autoplayer (tools/autoplay) plays it as it plays the headless
@@ -448,5 +464,5 @@ if (failures.length) {
 console.log("browser test passed: home screen matches the desktop at", PROBES.length,
             "points, hooks give page coordinates, the sound switch survives a reload, back asks before quitting,",
             "a photo downloads, the start sign opens the selection, the back button is the back key and leaves only on yes;",
-            "on a phone it fills the screen, ignores a second finger, starts sound on the first touch and reaches the",
-            "game screen by touch, online and again offline; the autoplayer plays a whole treatment in it to well done with a photo download");
+            "on a phone it fills the screen, ignores a second finger, starts sound on the first touch, waits",
+            "behind the loading screen for the later screens' data and reaches the game screen by touch, online and again offline; the autoplayer plays a whole treatment in it to well done with a photo download");
