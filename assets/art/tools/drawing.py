@@ -4,8 +4,12 @@ the nine picture stamps and the three pickers' frames and entries. Run after cha
 it rewrites the SVG files below (which are committed)."""
 import os
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-ART = os.path.dirname(HERE)
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import svgkit  # noqa: E402  (only for the output tree)
+
+ART = svgkit.ROOT
 SHEET = os.path.join(ART, "picture", "draw.sheet")
 # The pickers' frame and cells: resident only while a picker is open.
 PICKER_SHEET = os.path.join(ART, "picture", "draw_picker.sheet")

@@ -2,8 +2,8 @@
 """Writes the game screen's content: its pictures (SVG under assets/art/), the tools' and targets'
 armatures, the particles, the layouts "UI_Game.json" and "UI_Ya.json" and the records of
 "config/Item.json", "config/Monster.json", "config/Yanse.json", "config/Tuan.json" and the game's
-entries of "config/Ani.json" and "config/gather.json".
-Run it after changing a drawing or a number: python3 assets/art/tools/gamegen.py
+entries of "config/Ani.json".
+Run it after changing a drawing or a number, with the others in order: python3 assets/art/tools/regen.py
 The outputs are committed; the build only rasterises and packs them."""
 import json
 import math
@@ -15,7 +15,7 @@ sys.path.insert(0, os.path.dirname(__file__))
 import svgkit
 from svgkit import *
 from patients import PATIENTS
-from gen import kf, plist, merge_ani_records, add_to_gather  # the front end's writers
+from gen import kf, plist, merge_ani_records  # the front end's writers
 
 ASSETS = os.path.normpath(os.path.join(svgkit.ROOT, ".."))
 SHEET = "picture/game.sheet"
@@ -563,9 +563,6 @@ def mode_tools():
         pic(name, 50, 40, path("M 6 26 C 4 12 18 6 26 10 C 34 4 46 10 44 22 C 48 32 36 38 26 34 C 16 38 4 34 6 26 Z", col, 4)
             + f'<ellipse cx="18" cy="16" rx="5" ry="3" fill="{WHITE}" opacity="0.7"/>', "A dab of ointment on a sore spot.")
     pic("zhijia.png", 40, 30, path("M 4 20 C 4 6 36 6 36 20 C 30 26 10 26 4 20 Z", "#FFF0E4", 4), "A bit of fingernail falling off a tooth.")
-
-
-MODE_SHEET_FILES = [f"picture/game_{m}.plist" for m in MODE_TOOLS]
 
 
 # --- effects of the tools in use -----------------------------------------------------------------
@@ -1208,6 +1205,36 @@ TRIGGER_TOOLS = {12}
 CONFIG_POS = {22: dock_offset("ui_item_neikuijing.png"), 12: dock_offset("ui_item_qianzi.png")}
 
 
+ITEM_KEYS = ("ID", "TriggerTpye", "MonsterTpye", "Tips", "TipsPos", "Trigger", "MoveRange", "SoundID", "AniID",
+             "ConfigPos", "ProcessId", "RoleAniType")
+
+
+def write_items(items):
+    """Writes config/Item.json: the tools by id, each record's keys in one order, so the generators
+    that edit a tool after this one write the same bytes whichever of them touched it last."""
+    recs = []
+    for r in sorted(items, key=lambda r: r["ID"]):
+        o = {k: r[k] for k in ITEM_KEYS if k in r}
+        o.update({k: v for k, v in r.items() if k not in o})
+        recs.append(o)
+    out("config/Item.json", "[\n" + ",\n".join("  " + json.dumps(r) for r in recs) + "\n]\n")
+
+
+# The pages of config/Monster.json in file order: the tooth layer and the sandwich page, the inner
+# page, then the treatments. The game finds targets by page; the data check and its tests number
+# records by their place in the file, so the order stays fixed. A page not listed goes after, by id.
+MONSTER_PAGE_ORDER = (7, 0, 6, 1, 2, 3, 4, 5)
+
+
+def write_monsters(recs):
+    """Writes config/Monster.json page by page in MONSTER_PAGE_ORDER; a page keeps its targets in the
+    order given (the order the game lays them out in), so the generator that ran last does not decide
+    where a page lands."""
+    rank = {p: i for i, p in enumerate(MONSTER_PAGE_ORDER)}
+    recs = sorted(recs, key=lambda r: (rank.get(r["SceneID"], len(rank)), r["SceneID"]))
+    out("config/Monster.json", "[\n" + ",\n".join("  " + json.dumps(r) for r in recs) + "\n]\n")
+
+
 def item_records():
     recs = []
     for t in range(29):
@@ -1223,7 +1250,7 @@ def item_records():
         r["ProcessId"] = proc
         r["RoleAniType"] = role
         recs.append(r)
-    out("config/Item.json", "[\n" + ",\n".join("  " + json.dumps(r) for r in recs) + "\n]\n")
+    write_items(recs)
     anis = []
     for t, (tips, trig, rng, snd, arm, proc, role) in ITEMS.items():
         if arm:
@@ -1270,7 +1297,7 @@ def monster_records():
     for k, pos in enumerate(("{-112,12}", "{108,4}")):
         add(0, 18, 30 + k, "mon_touming.png", pos, ani=300, orig=304)
     add(0, 19, 40, "mon_touming.png", "{0,-12}", ani=302, orig=305)
-    out("config/Monster.json", "[\n" + ",\n".join("  " + json.dumps(r) for r in recs) + "\n]\n")
+    write_monsters(recs)
     return [
         {"ID": 300, "FilePath": "Ani/GameMonster/GameMonster.ExportJson", "FileName": "Jiangzhi", "AniName": "jiang_wash"},
         {"ID": 301, "FilePath": "Ani/GameMonster/GameMonster.ExportJson", "FileName": "Jiangzhi", "AniName": "jiang_back"},
@@ -1292,8 +1319,6 @@ def colour_records():
 def ani_records(extra):
     recs = [{"ID": 57, "FilePath": "Ani/Shake/Shake.ExportJson", "FileName": "Shake", "AniName": "shake"}] + extra
     merge_ani_records(recs)
-    add_to_gather(["picture/game.plist"] + [d.replace(".sheet", ".plist") for d in MOUTH_SHEETS] + MODE_SHEET_FILES,
-                  drop=("picture/game_mouth.plist",))
 
 
 def pictures():

@@ -60,7 +60,7 @@ def pictures():
                       "A patient in the selection carousel.", (300, 320))
         patients.emit(f"picture/select.sheet/select_role_{n:02d}_press.png", i, 0.85, True,
                       "The chosen patient, laughing with its arms up (same box as the carousel picture).", (300, 320))
-        patients.emit(f"picture/nativead.sheet/role_select_{n}_btn_1.png", i, 0.7, True,
+        patients.emit(f"picture/select.sheet/role_select_{n}_btn_1.png", i, 0.7, True,
                       "The new patient on the unlock card.")
         patients.emit(f"picture/mode.sheet/mode_role_{n:02d}.png", i, 0.7, False,
                       "The chosen patient on the mode wheel's pedestal.")
@@ -386,7 +386,6 @@ def records():
            {"ID": 149, "FilePath": "Ani/ModeDeco/ModeDeco.ExportJson", "FileName": "NextDeco", "AniName": "deco_next"},
            {"ID": 151, "FilePath": "Ani/UnlockRole/UnlockRole.ExportJson", "FileName": "UnlockRole", "AniName": "unlock"}]
     merge_ani_records(ani)
-    add_to_gather(["picture/home.plist", "picture/select.plist", "picture/mode.plist", "picture/nativead.plist", "spine/home.plist"])
 
 
 def merge_ani_records(recs):
@@ -397,14 +396,6 @@ def merge_ani_records(recs):
     merged = sorted([r for r in have if r.get("ID") not in ids] + recs, key=lambda r: r.get("ID", 0))
     out("config/Ani.json", "[\n" + ",\n".join("  " + json.dumps(r) for r in merged) + "\n]\n")
 
-
-def add_to_gather(files, drop=()):
-    """Appends the sheets of files that config/gather.json lacks, after taking out those of drop."""
-    path = os.path.join(ASSETS, "config/gather.json")
-    gather = [e for e in json.load(open(path)) if e.get("File") not in drop]
-    have = [e.get("File") for e in gather]
-    gather += [{"File": f} for f in files if f not in have]
-    out("config/gather.json", "[\n" + ",\n".join("  " + json.dumps(e) for e in gather) + "\n]\n")
 
 if __name__ == "__main__":
     pictures()

@@ -306,7 +306,8 @@ def monster_records():
     add(25, 61, "mon_in_suixie.png", "{-100,-60}", 1, ani=ANI["crumbs_suck"], load=0, valid=0, visible=0)
     # a dab of ointment soothes the sore nerve
     add(5, 62, "mon_in_shenjing.png", "{0,-190}", 1)
-    merge_records("config/Monster.json", recs, lambda r: r.get("SceneID") == 6)
+    have = json.load(open(os.path.join(ASSETS, "config/Monster.json")))
+    gamegen.write_monsters([r for r in have if r.get("SceneID") != 6] + recs)
 
 
 def item_records():
@@ -319,7 +320,7 @@ def item_records():
                 r["Tips"] = f"tips_in_{frame[len('inner_item_'):]}"
                 r["Trigger"] = gamegen.trigger_rect(t, frame)
                 r["AniID"] = "{%d,0,%d,%d}" % (base, base + 2, base + 3)
-    out("config/Item.json", "[\n" + ",\n".join("  " + json.dumps(r) for r in items) + "\n]\n")
+    gamegen.write_items(items)
 
 
 def layout_inner():

@@ -423,8 +423,7 @@ def monster_records():
 def write_records(anis):
     path_ = os.path.join(ASSETS, "config/Monster.json")
     have = [r for r in json.load(open(path_)) if r.get("SceneID") not in MODES]
-    recs = have + monster_records()
-    gg.out("config/Monster.json", "[\n" + ",\n".join("  " + json.dumps(r) for r in recs) + "\n]\n")
+    gg.write_monsters(have + monster_records())
     path_ = os.path.join(ASSETS, "config/Item.json")
     items = json.load(open(path_))
     for r in items:
@@ -436,32 +435,26 @@ def write_records(anis):
                 r["ConfigPos"] = gg.dock_offset(TOOL_ARMS[t][1])
         if r.get("ID") in TIPS:
             r["Tips"] = tip_name(r["ID"])
-    # keep the key order of the records: AniID after SoundID
-    ordered = []
-    for r in items:
-        o = {}
-        for k in ("ID", "TriggerTpye", "MonsterTpye", "Tips", "TipsPos", "Trigger", "MoveRange", "SoundID", "AniID", "ConfigPos", "ProcessId", "RoleAniType"):
-            if k in r:
-                o[k] = r[k]
-        o.update({k: v for k, v in r.items() if k not in o})
-        ordered.append(o)
-    gg.out("config/Item.json", "[\n" + ",\n".join("  " + json.dumps(r) for r in ordered) + "\n]\n")
+    gg.write_items(items)
     path_ = os.path.join(ASSETS, "config/Ani.json")
     have = json.load(open(path_))
     ids = {r["ID"] for r in anis}
     merged = sorted([r for r in have if r.get("ID") not in ids] + anis, key=lambda r: r.get("ID", 0))
     gg.out("config/Ani.json", "[\n" + ",\n".join("  " + json.dumps(r) for r in merged) + "\n]\n")
     # each treatment's target pictures are resident only on its own game screen: one line per
-    # treatment in the sheet list, put before "ahead" (the rest of the file is left as it is)
+    # treatment in the sheet list, where those lines are (before "ahead" the first time); the rest of
+    # the file is left as it is
     path_ = os.path.join(ASSETS, "config/sheets.json")
-    lines = [l for l in open(path_).read().split("\n") if not l.lstrip().startswith('"GameMode')]
+    lines = open(path_).read().split("\n")
+    mode_lines = [i for i, l in enumerate(lines) if l.lstrip().startswith('"GameMode')]
+    lines = [l for l in lines if not l.lstrip().startswith('"GameMode')]
     mine = []
     for m in MODES:
         # a shared tool's hint bubble lives on the sheet of the first treatment that has the tool
         hints = sorted({TIPS[t][0] for t in MODE_PANEL_TOOLS[m] if t in TIPS and TIPS[t][0] != m})
         files = [f"picture/game_mode{m}.plist"] + [f"picture/game_mode{h}.plist" for h in hints]
         mine.append(f'  "GameMode{m}": {json.dumps(files)},')
-    at = next(i for i, l in enumerate(lines) if l.lstrip().startswith('"ahead"'))
+    at = mode_lines[0] if mode_lines else next(i for i, l in enumerate(lines) if l.lstrip().startswith('"ahead"'))
     lines[at:at] = mine
     text = "\n".join(lines)
     json.loads(text)  # still one valid object

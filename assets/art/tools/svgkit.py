@@ -25,7 +25,11 @@ ESPRESSO = "#5E4034"
 LAVENDER, LAVENDER_D = "#D8CCFF", "#B6A3F2"
 DEEP_SKIN, DEEP_SKIN_D = "#C98C63", "#A86E48"
 
-ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), ".."))
+# The asset tree the generators write into: the repo's assets/ unless MOLAROO_GEN_TREE names another
+# (regen.py sets it; a name apart from the runtime tree's MOLAROO_ASSETS); ROOT is its art/ folder.
+ASSETS = os.path.abspath(os.environ.get("MOLAROO_GEN_TREE")
+                         or os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+ROOT = os.path.join(ASSETS, "art")
 
 
 def write(rel, w, h, body, note):
