@@ -8,7 +8,7 @@
 #include "Entity/MonsterList.h"
 #include "Entity/Player.h"
 #include "GUI/FrontStateTrace.h"
-#include "GUI/Game/GameStateTrace.h"
+#include "GUI/Game/Shared/GameStateTrace.h"
 #include "GUI/UIManager.h"
 #include "eng/Trace.h"
 

@@ -17,6 +17,7 @@
 #include <functional>
 #include <string>
 
+#include "GUI/StateJson.h"
 #include "GUI/Watchable.h"
 #include "GUI/WidgetKit.h"
 #include "GUI/WindowId.h"
@@ -72,6 +73,9 @@ public:
     // What the back key does on this form: the base leaves it to the scene the form is shown in.
     virtual void onBackKey();
 
+    // Writes what the form knows into the open object of the runner's `state` event (StateJson.h);
+    // the base writes nothing.
+    virtual void writeState(StateJson& w) const { (void)w; }
     // A snapshot of the form, or null (the base has none).
     virtual eng::RenderTexture* getPictureRender() { return nullptr; }
     // A new finger-hint image; the caller adds, places and removes it.

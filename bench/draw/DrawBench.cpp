@@ -16,7 +16,7 @@
 
 #include "App/AppDelegate.h"
 #include "App/Chomper.h"
-#include "GUI/Game/GraphicsBoard.h"
+#include "GUI/Game/Drawing/GraphicsBoard.h"
 #include "eng/Director.h"
 #include "eng/DrawNode.h"
 #include "eng/RenderTexture.h"

@@ -15,8 +15,8 @@
 #include <set>
 #include <sstream>
 
-#include "GUI/Game/DrawForm.h"
-#include "GUI/Game/InsideForm.h"
+#include "GUI/Game/Drawing/DrawForm.h"
+#include "GUI/Game/Treatment/InsideForm.h"
 #include "eng/JsonParse.h"
 #include "gameform/GameScreenSupport.h"
 #include "gameform/TreatmentSupport.h"

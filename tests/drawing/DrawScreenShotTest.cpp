@@ -5,7 +5,7 @@
 
 #include "Entity/EntityMgr.h"
 #include "Entity/Player.h"
-#include "GUI/Game/GameForm.h"
+#include "GUI/Game/Treatment/GameForm.h"
 #include "eng/ui/Button.h"
 #include "drawing/DrawingSupport.h"
 #include "eng/NotificationCenter.h"

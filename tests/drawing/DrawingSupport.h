@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "GUI/Game/DrawForm.h"
-#include "GUI/Game/GraphicsBoard.h"
+#include "GUI/Game/Drawing/DrawForm.h"
+#include "GUI/Game/Drawing/GraphicsBoard.h"
 #include "eng/Director.h"
 #include "eng/Layer.h"
 #include "eng/RenderTexture.h"

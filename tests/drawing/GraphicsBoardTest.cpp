@@ -145,7 +145,7 @@ TEST_F(GLBoardTest, PaintingWithoutALayerOrBrushLogsItsLinesAndDrawsNothing) {
                           "function:BrushPicture line:313", "function:BrushPicture line:314"};
     ASSERT_EQ(lines.size(), 4u);
     for (size_t i = 0; i < 4; ++i) {
-        EXPECT_NE(lines[i].find("Classes/GUI/Game/GraphicsBoard"), std::string::npos) << lines[i];
+        EXPECT_NE(lines[i].find("Classes/GUI/Game/Drawing/GraphicsBoard"), std::string::npos) << lines[i];
         EXPECT_NE(lines[i].find(want[i]), std::string::npos) << lines[i];
     }
     EXPECT_FALSE(bare->undo());

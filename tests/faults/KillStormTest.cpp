@@ -17,7 +17,7 @@
 #include "Entity/Monster.h"
 #include "Entity/MonsterList.h"
 #include "FaultSupport.h"
-#include "GUI/Game/InsideForm.h"
+#include "GUI/Game/Treatment/InsideForm.h"
 #include "gameform/GameScreenSupport.h"
 #include "gameform/TreatmentSupport.h"
 

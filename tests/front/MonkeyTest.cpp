@@ -8,7 +8,7 @@
 #include <random>
 
 #include "FrontTestSupport.h"
-#include "GUI/Game/GameForm.h"
+#include "GUI/Game/Treatment/GameForm.h"
 #include "GUI/HomeForm.h"
 #include "eng/ui/ImageView.h"
 #include "eng/Skeleton.h"

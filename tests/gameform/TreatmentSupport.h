@@ -6,9 +6,9 @@
 
 #include "Entity/Item.h"
 #include "Entity/Monster.h"
-#include "GUI/Game/GameForm.h"
-#include "GUI/Game/InsideForm.h"
-#include "GUI/Game/MonsterWidget.h"
+#include "GUI/Game/Treatment/GameForm.h"
+#include "GUI/Game/Treatment/InsideForm.h"
+#include "GUI/Game/Treatment/MonsterWidget.h"
 #include "gameform/GameScreenSupport.h"
 
 namespace gameform {

@@ -363,7 +363,7 @@ TEST_F(ItemWidgetTest, ATargetCompletedByOneToolLeavesEveryToolThatListedIt) {
 TEST_F(ItemWidgetTest, BadRecordsLogOneLineAndTheToolStillWorks) {
     // No record for type 27: one line, and the tool still follows the finger, unclamped.
     ItemWidget& orphan = addTool(ITEM_XISHUA, {100, 100});
-    EXPECT_EQ(assertLines("Classes/GUI/Game/ItemWidget"), 1u);
+    EXPECT_EQ(assertLines("Classes/GUI/Game/Treatment/ItemWidget"), 1u);
     EXPECT_EQ(orphan.getRecord(), nullptr);
     down({100, 100});
     move({200, 250});
@@ -375,7 +375,7 @@ TEST_F(ItemWidgetTest, BadRecordsLogOneLineAndTheToolStillWorks) {
     // The laser's hit animation 999 has no record: one line when bound, and its hits still land.
     logs_.clear();
     ItemWidget& laser = addTool(ITEM_JIGUANG, {100, 300});
-    EXPECT_EQ(assertLines("Classes/GUI/Game/ItemWidget"), 1u);
+    EXPECT_EQ(assertLines("Classes/GUI/Game/Treatment/ItemWidget"), 1u);
     MonsterWidget* stain = addTarget({.type = ITEM_JIGUANG, .doneNum = 2});
     laser.addMonsterWidget(stain);
     down({100, 300});
@@ -385,7 +385,7 @@ TEST_F(ItemWidgetTest, BadRecordsLogOneLineAndTheToolStillWorks) {
     hold(laser, 35);  // the second fade starts once the first has run its 0.5 s
     EXPECT_EQ(stain->getRemaining(), 0);
     up({380, 400});
-    EXPECT_EQ(assertLines("Classes/GUI/Game/ItemWidget"), 1u);
+    EXPECT_EQ(assertLines("Classes/GUI/Game/Treatment/ItemWidget"), 1u);
 }
 
 TEST_F(ItemWidgetTest, EachToolTypeReactsToItsTargetInItsOwnWay) {
@@ -454,7 +454,7 @@ TEST_F(ItemWidgetTest, TheSprayGunWearsTheChosenColourAndPattern) {
     EXPECT_EQ(colour->getDisplayIndex(), 1);
     EXPECT_EQ(colour->getDisplay(1)->getColor(), (eng::Color3B{200, 40, 90}));
     // The fixture has no such picture file: the line, and an empty sprite takes its place.
-    EXPECT_EQ(logCount("Classes/GUI/Game/ItemWidget function:setPenqiangYanse line:1028"), 1u);
+    EXPECT_EQ(logCount("Classes/GUI/Game/Treatment/ItemWidget function:setPenqiangYanse line:1028"), 1u);
 
     gun.setPenqiangTuan("tuan_star.png");
     eng::Bone* pattern = gun.getAnimation()->getBone("Layer_penqiang_tuan2");

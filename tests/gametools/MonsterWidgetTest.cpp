@@ -137,7 +137,7 @@ TEST_F(MonsterWidgetTest, KillWithoutADyingAnimationCompletesAtOnce) {
     brush.addMonsterWidget(w);
     w->onHitStart(&brush, HIT_KILL, true);
     EXPECT_FALSE(record->valid);
-    EXPECT_EQ(assertLines("Classes/GUI/Game/MonsterWidget"), 1u);
+    EXPECT_EQ(assertLines("Classes/GUI/Game/Treatment/MonsterWidget"), 1u);
 }
 
 TEST_F(MonsterWidgetTest, ScrubbedAnimationContinuesInStepsOfTenAndReversesFromTheMirroredFrame) {
@@ -220,8 +220,8 @@ TEST_F(MonsterWidgetTest, ColourAndPatternDressTheToothAndNeverCompleteIt) {
     player_->tuAnIndex = 7;
     w->onHitStart(&gun, HIT_COLOUR, true);
     w->onHitStart(&gun, HIT_PATTERN, true);
-    EXPECT_EQ(logCount("Classes/GUI/Game/MonsterWidget function:onHitStart line:330"), 1u);
-    EXPECT_EQ(logCount("Classes/GUI/Game/MonsterWidget function:onHitStart line:339"), 1u);
+    EXPECT_EQ(logCount("Classes/GUI/Game/Treatment/MonsterWidget function:onHitStart line:330"), 1u);
+    EXPECT_EQ(logCount("Classes/GUI/Game/Treatment/MonsterWidget function:onHitStart line:339"), 1u);
     EXPECT_EQ(w->getPicture()->getColor(), (eng::Color3B{200, 40, 90}));
 }
 
@@ -254,7 +254,7 @@ TEST_F(MonsterWidgetTest, OnlyATargetOnAToothPostsYaMonsterChange) {
         posts_.clear();
         logs_.clear();
         MonsterWidget* w = addTarget({.id = id++, .doneNum = 1, .yaId = c.yaId});
-        EXPECT_EQ(assertLines("Classes/GUI/Game/MonsterWidget"), c.assertLines);
+        EXPECT_EQ(assertLines("Classes/GUI/Game/Treatment/MonsterWidget"), c.assertLines);
         brush.addMonsterWidget(w);
         w->onHitStart(&brush, HIT_COUNT, false);
         frames(1);

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "Entity/Monster.h"
-#include "GUI/Game/InsideForm.h"
-#include "GUI/Game/ItemWidget.h"
+#include "GUI/Game/Treatment/InsideForm.h"
+#include "GUI/Game/Treatment/ItemWidget.h"
 #include "GUI/UIManager.h"
 #include "eng/Armature.h"
 #include "gameform/GameScreenSupport.h"

@@ -10,7 +10,7 @@
 #include "Entity/Player.h"
 #include "Entity/Role.h"
 #include "Entity/RoleList.h"
-#include "GUI/Game/PlayerControl.h"
+#include "GUI/Game/Shared/PlayerControl.h"
 #include "eng/Armature.h"
 #include "eng/Bone.h"
 #include "eng/GLView.h"

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "Entity/MonsterList.h"
-#include "GUI/Game/PhotoForm.h"
-#include "GUI/Game/WellDoneForm.h"
+#include "GUI/Game/Finish/PhotoForm.h"
+#include "GUI/Game/Finish/WellDoneForm.h"
 #include "GUI/DesignSize.h"
 #include "eng/Sprite.h"
 #include "gameform/GameScreenSupport.h"

@@ -12,8 +12,8 @@
 #include "Entity/SaveManage.h"
 #include "Entity/Yanse.h"
 #include "Entity/YanseList.h"
-#include "GUI/Game/InsideForm.h"
-#include "GUI/Game/ScrollViewSelectForm.h"
+#include "GUI/Game/Treatment/InsideForm.h"
+#include "GUI/Game/Shared/ScrollViewSelectForm.h"
 #include "gameform/GameScreenSupport.h"
 #include "gameform/TreatmentSupport.h"
 

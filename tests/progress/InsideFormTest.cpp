@@ -9,7 +9,7 @@
 #include "Entity/Item.h"
 #include "Entity/Monster.h"
 #include "Entity/MonsterList.h"
-#include "GUI/Game/InsideForm.h"
+#include "GUI/Game/Treatment/InsideForm.h"
 #include "eng/Armature.h"
 #include "eng/ClippingNode.h"
 #include "eng/DrawNode.h"

@@ -4,9 +4,9 @@
 
 #include "Entity/Yanse.h"
 #include "Entity/YanseList.h"
-#include "GUI/Game/TuAnSelectForm.h"
-#include "GUI/Game/YaSelectForm.h"
-#include "GUI/Game/YanseSelectForm.h"
+#include "GUI/Game/Drawing/TuAnSelectForm.h"
+#include "GUI/Game/Treatment/YaSelectForm.h"
+#include "GUI/Game/Drawing/YanseSelectForm.h"
 #include "gameform/GameScreenSupport.h"
 
 namespace {

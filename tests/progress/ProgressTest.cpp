@@ -9,7 +9,7 @@
 #include "Entity/Monster.h"
 #include "Entity/MonsterList.h"
 #include "Entity/SaveManage.h"
-#include "GUI/Game/YaSelectForm.h"
+#include "GUI/Game/Treatment/YaSelectForm.h"
 #include "GUI/UnlockRole.h"
 #include "gameform/GameScreenSupport.h"
 

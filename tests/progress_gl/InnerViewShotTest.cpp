@@ -6,9 +6,9 @@
 #include <filesystem>
 
 #include "Entity/Monster.h"
-#include "GUI/Game/InsideForm.h"
-#include "GUI/Game/MonsterWidget.h"
-#include "GUI/Game/YanseSelectForm.h"
+#include "GUI/Game/Treatment/InsideForm.h"
+#include "GUI/Game/Treatment/MonsterWidget.h"
+#include "GUI/Game/Drawing/YanseSelectForm.h"
 #include "eng/ui/ImageView.h"
 #include "front/FrontTestSupport.h"
 

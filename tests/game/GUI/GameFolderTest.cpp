@@ -19,7 +19,7 @@ TEST(GameFolder, OnlyTheFactoryIncludesTheGameplayScreens) {
     const fs::path game = gui / "Game";
     ASSERT_TRUE(fs::is_directory(game));
     std::set<std::string> gameHeaders;
-    for (const auto& e : fs::directory_iterator(game)) {
+    for (const auto& e : fs::recursive_directory_iterator(game)) {
         if (e.path().extension() == ".h") gameHeaders.insert(e.path().filename().string());
     }
     const std::regex include(R"re(^\s*#\s*include\s*"([^"]+)")re");

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "GUI/Form.h"
-#include "GUI/Game/ItemWidget.h"
+#include "GUI/Game/Treatment/ItemWidget.h"
 #include "Entity/GameDefine.h"
 #include "eng/Event.h"
 #include "eng/ui/Widget.h"

@@ -1,4 +1,4 @@
-#include "GUI/Game/InsideForm.h"
+#include "GUI/Game/Treatment/InsideForm.h"
 
 #include <cmath>
 
@@ -12,8 +12,8 @@
 #include "Entity/Player.h"
 #include "Entity/SoundManage.h"
 #include "GUI/DesignSize.h"
-#include "GUI/Game/GameForm.h"
-#include "GUI/Game/MonsterWidget.h"
+#include "GUI/Game/Treatment/GameForm.h"
+#include "GUI/Game/Treatment/MonsterWidget.h"
 #include "GUI/UIManager.h"
 #include "Orb/OrbJni.h"
 #include "eng/Actions.h"
@@ -32,7 +32,7 @@
 namespace {
 using TouchType = eng::ui::Widget::TouchEventType;
 
-constexpr const char* kSource = "Classes/GUI/Game/InsideForm";
+constexpr const char* kSource = "Classes/GUI/Game/Treatment/InsideForm";
 constexpr const char* kLayoutFile = "UI_Game_Inner.json";
 constexpr const char* kCheckHitKey = "InsideForm::checkHitMonster";
 constexpr int kInnerPage = 6;

@@ -1,4 +1,4 @@
-#include "GUI/Game/DrawForm.h"
+#include "GUI/Game/Drawing/DrawForm.h"
 
 #include <cmath>
 #include <cstdio>
@@ -10,9 +10,9 @@
 #include "Entity/Player.h"
 #include "Entity/SoundManage.h"
 #include "GUI/DesignSize.h"
-#include "GUI/Game/GraphicsBoard.h"
-#include "GUI/Game/MenuControl.h"
-#include "GUI/Game/PlayerControl.h"
+#include "GUI/Game/Drawing/GraphicsBoard.h"
+#include "GUI/Game/Shared/MenuControl.h"
+#include "GUI/Game/Shared/PlayerControl.h"
 #include "GUI/UIFactory.h"
 #include "Orb/OrbJni.h"
 #include "Orb/Utils.h"

@@ -1,4 +1,4 @@
-#include "GUI/Game/GraphicsBoard.h"
+#include "GUI/Game/Drawing/GraphicsBoard.h"
 
 #include <algorithm>
 
@@ -21,7 +21,7 @@ const eng::BlendFunc kEraseBlend{kZero, kOneMinusSrcAlpha};
 const eng::BlendFunc kCopyBlend{kOne, kZero};
 
 // The source name the assertion lines of the painting operations carry.
-constexpr const char* kSource = "Classes/GUI/Game/GraphicsBoard.cpp";
+constexpr const char* kSource = "Classes/GUI/Game/Drawing/GraphicsBoard.cpp";
 
 const char* const kModeShaders[][2] = {
     {"Shaders/GraphicsBoard_Color.vsh", "Shaders/GraphicsBoard_Color.fsh"},

@@ -1,4 +1,4 @@
-#include "GUI/Game/ScrollViewSelectForm.h"
+#include "GUI/Game/Shared/ScrollViewSelectForm.h"
 
 #include "Entity/SoundManage.h"
 #include "GUI/DesignSize.h"

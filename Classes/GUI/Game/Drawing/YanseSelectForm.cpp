@@ -1,4 +1,4 @@
-#include "GUI/Game/YanseSelectForm.h"
+#include "GUI/Game/Drawing/YanseSelectForm.h"
 
 #include "Entity/EntityMgr.h"
 #include "Entity/Notifications.h"

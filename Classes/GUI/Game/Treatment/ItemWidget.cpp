@@ -1,4 +1,4 @@
-#include "GUI/Game/ItemWidget.h"
+#include "GUI/Game/Treatment/ItemWidget.h"
 
 #include <algorithm>
 
@@ -16,8 +16,8 @@
 #include "Entity/SoundManage.h"
 #include "GUI/DesignSize.h"
 #include "GUI/Form.h"
-#include "GUI/Game/GameForm.h"
-#include "GUI/Game/MonsterWidget.h"
+#include "GUI/Game/Treatment/GameForm.h"
+#include "GUI/Game/Treatment/MonsterWidget.h"
 #include "GUI/UIFactory.h"
 #include "GUI/UIManager.h"
 #include "GUI/WidgetKit.h"

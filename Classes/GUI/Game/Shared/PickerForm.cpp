@@ -1,4 +1,4 @@
-#include "GUI/Game/PickerForm.h"
+#include "GUI/Game/Shared/PickerForm.h"
 
 #include "App/Chomper.h"
 #include "Entity/EntityMgr.h"

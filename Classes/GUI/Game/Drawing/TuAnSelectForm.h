@@ -1,6 +1,6 @@
 // The spray pattern picker: the picture of each pattern of the player's pattern list.
 #pragma once
-#include "GUI/Game/ScrollViewSelectForm.h"
+#include "GUI/Game/Shared/ScrollViewSelectForm.h"
 
 class TuAnSelectForm : public ScrollViewSelectForm {
 public:

@@ -9,7 +9,7 @@
 
 #include "Entity/GameDefine.h"
 #include "GUI/Form.h"
-#include "GUI/Game/ItemWidget.h"
+#include "GUI/Game/Treatment/ItemWidget.h"
 
 namespace eng {
 class Armature;

@@ -1,4 +1,4 @@
-#include "GUI/Game/WellDoneForm.h"
+#include "GUI/Game/Finish/WellDoneForm.h"
 
 #include <cstdio>
 #include <string>

@@ -1,4 +1,4 @@
-#include "GUI/Game/MonsterWidget.h"
+#include "GUI/Game/Treatment/MonsterWidget.h"
 
 #include "Entity/AniList.h"
 #include "Entity/EntityMgr.h"
@@ -11,8 +11,8 @@
 #include "Entity/TuAnList.h"
 #include "Entity/Yanse.h"
 #include "Entity/YanseList.h"
-#include "GUI/Game/GameForm.h"
-#include "GUI/Game/ItemWidget.h"
+#include "GUI/Game/Treatment/GameForm.h"
+#include "GUI/Game/Treatment/ItemWidget.h"
 #include "GUI/UIManager.h"
 #include "eng/ActionEase.h"
 #include "eng/Actions.h"

@@ -1,4 +1,4 @@
-#include "GUI/Game/PlayerControl.h"
+#include "GUI/Game/Shared/PlayerControl.h"
 
 #include <cstdio>
 

@@ -2,7 +2,7 @@
 #pragma once
 #include <string>
 
-#include "GUI/Game/ScrollViewSelectForm.h"
+#include "GUI/Game/Shared/ScrollViewSelectForm.h"
 
 class YaSelectForm : public ScrollViewSelectForm {
 public:

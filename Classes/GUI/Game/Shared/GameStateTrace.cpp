@@ -1,4 +1,4 @@
-#include "GUI/Game/GameStateTrace.h"
+#include "GUI/Game/Shared/GameStateTrace.h"
 
 #include <algorithm>
 #include <string>
@@ -7,74 +7,25 @@
 #include "Entity/EntityMgr.h"
 #include "Entity/Monster.h"
 #include "Entity/Player.h"
-#include "GUI/Game/DrawForm.h"
-#include "GUI/Game/GameForm.h"
-#include "GUI/Game/GraphicsBoard.h"
-#include "GUI/Game/InsideForm.h"
-#include "GUI/Game/MenuControl.h"
-#include "GUI/Game/MonsterWidget.h"
-#include "GUI/Game/PhotoForm.h"
-#include "GUI/Game/PlayerControl.h"
-#include "GUI/Game/ScrollViewSelectForm.h"
-#include "GUI/Game/WellDoneForm.h"
+#include "GUI/Game/Drawing/DrawForm.h"
+#include "GUI/Game/Treatment/GameForm.h"
+#include "GUI/Game/Drawing/GraphicsBoard.h"
+#include "GUI/Game/Treatment/InsideForm.h"
+#include "GUI/Game/Shared/MenuControl.h"
+#include "GUI/Game/Treatment/MonsterWidget.h"
+#include "GUI/Game/Finish/PhotoForm.h"
+#include "GUI/Game/Shared/PlayerControl.h"
+#include "GUI/Game/Shared/ScrollViewSelectForm.h"
+#include "GUI/Game/Finish/WellDoneForm.h"
+#include "GUI/StateJson.h"
 #include "GUI/UIManager.h"
 #include "eng/ui/Button.h"
 #include "eng/ui/ImageView.h"
 #include "eng/ui/ScrollView.h"
 
 namespace {
-// One member of the open object.
-using JsonWriter = rapidjson::Writer<rapidjson::StringBuffer>;
-void put(JsonWriter& w, const char* key, int v) {
-    w.Key(key);
-    w.Int(v);
-}
-void put(JsonWriter& w, const char* key, double v) {
-    w.Key(key);
-    w.Double(v);
-}
-void put(JsonWriter& w, const char* key, bool v) {
-    w.Key(key);
-    w.Bool(v);
-}
-void put(JsonWriter& w, const char* key, const std::string& v) {
-    w.Key(key);
-    w.String(v.data(), rapidjson::SizeType(v.size()));
-}
-
-// Visible on screen: the node and every ancestor shown.
-bool shown(const eng::Node* node) {
-    for (; node; node = node->getParent()) {
-        if (!node->isVisible()) return false;
-    }
-    return true;
-}
-
-// A world point as [x, y].
-void putPoint(JsonWriter& w, const char* key, eng::Vec2 p) {
-    w.Key(key);
-    w.StartArray();
-    w.Double(p.x);
-    w.Double(p.y);
-    w.EndArray();
-}
-
-// A world rectangle as [x, y, w, h].
-void putRect(JsonWriter& w, const char* key, const eng::Rect& r) {
-    w.Key(key);
-    w.StartArray();
-    w.Double(r.origin.x);
-    w.Double(r.origin.y);
-    w.Double(r.size.width);
-    w.Double(r.size.height);
-    w.EndArray();
-}
-
-// The world centre of a node's content.
-eng::Vec2 worldCentre(const eng::Node* node) {
-    const eng::Size s = node->getContentSize();
-    return node->convertToWorldSpace(eng::Vec2(s.width / 2, s.height / 2));
-}
+using namespace statejson;
+using JsonWriter = StateJson;
 
 // Every bound tool of a screen's tool widgets.
 void writeTools(JsonWriter& w, const ItemWidget (&items)[ITEM_TYPE_COUNT]) {

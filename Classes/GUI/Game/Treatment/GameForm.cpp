@@ -1,4 +1,4 @@
-#include "GUI/Game/GameForm.h"
+#include "GUI/Game/Treatment/GameForm.h"
 
 #include <cmath>
 #include <cstdio>
@@ -20,11 +20,11 @@
 #include "Entity/TuAnList.h"
 #include "Entity/Yanse.h"
 #include "Entity/YanseList.h"
-#include "GUI/Game/DrawForm.h"
-#include "GUI/Game/MenuControl.h"
-#include "GUI/Game/MonsterWidget.h"
-#include "GUI/Game/PlayerControl.h"
-#include "GUI/Game/YaSelectForm.h"
+#include "GUI/Game/Drawing/DrawForm.h"
+#include "GUI/Game/Shared/MenuControl.h"
+#include "GUI/Game/Treatment/MonsterWidget.h"
+#include "GUI/Game/Shared/PlayerControl.h"
+#include "GUI/Game/Treatment/YaSelectForm.h"
 #include "GUI/ScreenSheets.h"
 #include "GUI/UIFactory.h"
 #include "Orb/OrbJni.h"

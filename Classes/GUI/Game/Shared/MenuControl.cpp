@@ -1,4 +1,4 @@
-#include "GUI/Game/MenuControl.h"
+#include "GUI/Game/Shared/MenuControl.h"
 
 #include "App/Chomper.h"
 #include "App/DesignSize.h"

@@ -1,6 +1,6 @@
 // The spray colour picker: a bottle tinted with each colour of the player's colour list.
 #pragma once
-#include "GUI/Game/ScrollViewSelectForm.h"
+#include "GUI/Game/Shared/ScrollViewSelectForm.h"
 
 class YanseSelectForm : public ScrollViewSelectForm {
 public:

@@ -1,4 +1,4 @@
-#include "GUI/Game/YaSelectForm.h"
+#include "GUI/Game/Treatment/YaSelectForm.h"
 
 #include <cstdio>
 

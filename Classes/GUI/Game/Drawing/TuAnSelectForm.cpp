@@ -1,4 +1,4 @@
-#include "GUI/Game/TuAnSelectForm.h"
+#include "GUI/Game/Drawing/TuAnSelectForm.h"
 
 #include "Entity/EntityMgr.h"
 #include "Entity/Notifications.h"

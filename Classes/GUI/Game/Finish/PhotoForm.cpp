@@ -1,4 +1,4 @@
-#include "GUI/Game/PhotoForm.h"
+#include "GUI/Game/Finish/PhotoForm.h"
 
 #include "Entity/SoundManage.h"
 #include "GUI/DesignSize.h"
