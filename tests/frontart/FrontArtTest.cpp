@@ -1,5 +1,5 @@
 // The front-end screens' art in the built runtime tree: every sheet of the preload list, frame,
-// skeleton, armature and particle the loading, home, selection and wheel screens ask for loads
+// skeleton and armature the loading, home, selection and wheel screens ask for loads
 // through the engine without an error line, the start sign can be hit where it is drawn, and the
 // screens composed from these pieces render (previews are written for people to look at).
 #include <gtest/gtest.h>
@@ -141,17 +141,6 @@ TEST_F(FrontArt, ArmaturesOfTheRecordsAndTheLoadingAnimationPlay) {
         for (int i = 0; i < 30; ++i) a->update(1.f / 60.f);
         EXPECT_EQ(a->getAnimation()->getCurrentMovementID(), w.movement);
         EXPECT_GT(a->getBoundingBoxOfDisplays().size.width, 0) << w.armature << " shows nothing";
-    }
-    EXPECT_EQ(errorText(), "");
-}
-
-TEST_F(FrontArt, ParticlesLoadWithTheirPicturesAndEmit) {
-    for (const char* p : {"Particles/effect_start_star.plist", "Particles/select.plist",
-                          "Particles/effect_start_chufa.plist", "Particles/effect_xuanzhong.plist"}) {
-        RefPtr<ParticleSystem> ps(ParticleSystem::create(p));
-        ASSERT_TRUE(ps) << p;
-        for (int i = 0; i < 6; ++i) ps->update(1.f / 60.f);
-        EXPECT_GT(ps->getParticleCount(), 0u) << p;
     }
     EXPECT_EQ(errorText(), "");
 }

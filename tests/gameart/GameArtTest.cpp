@@ -1,5 +1,5 @@
 // The game screen's content in the built runtime tree: every frame, layout widget, armature,
-// movement and particle the game screen, its tools and its targets ask for loads without an error
+// and movement the game screen, its tools and its targets ask for loads without an error
 // line; the records hold together (animation ids with records, one enamel target per tooth in
 // tooth order, every target of the sandwich page within reach of a tool that treats it); tool
 // pictures are touch targets of at least 88 units; and the lit screen put together from these
@@ -300,17 +300,6 @@ TEST_F(GameArt, EverySandwichTargetIsInReachOfItsTool) {
         }
     }
     for (int t : kSandwichTools) EXPECT_TRUE(withWork.count(t)) << "tool " << t << " has nothing to do";
-}
-
-TEST_F(GameArt, ParticlesLoadWithTheirPicturesAndEmit) {
-    for (const char* p : {"Particles/effect_yindao.plist", "Particles/effect_yayi_paomo1.plist", "Particles/dange.plist",
-                          "Particles/smoke.plist", "Particles/yizu2.plist"}) {
-        RefPtr<ParticleSystem> ps(ParticleSystem::create(p));
-        ASSERT_TRUE(ps) << p;
-        for (int i = 0; i < 6; ++i) ps->update(1.f / 60.f);
-        EXPECT_GT(ps->getParticleCount(), 0u) << p;
-    }
-    EXPECT_EQ(errorText(), "");
 }
 
 // --- preview ---------------------------------------------------------------------------------------

@@ -1,0 +1,155 @@
+// The whole-game layer: on the fresh base, the real game booted in-process through the run harness
+// on the build's runtime asset tree, with a seed, the private data directory and host answers; run
+// until a scene, read the trace and the live forms.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "App/AppDelegate.h"
+#include "App/Chomper.h"
+#include "Entity/EntityMgr.h"
+#include "Entity/Player.h"
+#include "Entity/SaveManage.h"
+#include "GUI/Form.h"
+#include "GUI/UIFactory.h"
+#include "GUI/UIManager.h"
+#include "eng/ArmatureDataManager.h"
+#include "eng/Director.h"
+#include "eng/FileUtils.h"
+#include "eng/NotificationCenter.h"
+#include "eng/Scene.h"
+#include "eng/SpriteFrameCache.h"
+#include "eng/ui/Timeline.h"
+#include "headless/Harness.h"
+#include "support/FreshGame.h"
+
+namespace testsupport {
+
+// Small stand-ins used only where the runtime tree lacks a file (searched last).
+inline std::string fallbackDir() { return testPath("front/fixtures/fallback/"); }
+
+// The game, with an optional directory searched before the assets (a test's own config files) and
+// the stand-ins searched after them.
+class FrontApp : public AppDelegate {
+public:
+    explicit FrontApp(std::string front = "") : front_(std::move(front)) {}
+    bool applicationDidFinishLaunching() override {
+        auto* files = eng::FileUtils::getInstance();
+        if (!front_.empty()) files->addSearchPath(front_, true);
+        bool ok = AppDelegate::applicationDidFinishLaunching();
+        files->addSearchPath(fallbackDir());
+        return ok;
+    }
+
+private:
+    std::string front_;
+};
+
+struct Game {
+    std::unique_ptr<runner::Harness> harness;
+
+    runner::Harness& h() { return *harness; }
+    int scene() const { return Chomper::getInstance()->curSceneId; }
+    template <class T>
+    T* form(WINDOW_ID id) const {
+        return dynamic_cast<T*>(UIManager::getInstance()->findForm(id));
+    }
+    // Runs frames until the scene of id is the running one (its forms made), at most maxFrames.
+    bool until(int id, int maxFrames = 600) {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (scene() == id && eng::Director::getInstance()->getRunningScene() == Chomper::getInstance()->curScene)
+                return true;
+            harness->frames(1);
+        }
+        return false;
+    }
+    // Trace lines of one kind that contain every needle.
+    size_t count(const char* ev, std::initializer_list<std::string> needles = {}) const {
+        size_t n = 0;
+        for (const auto& line : harness->traceOf(ev)) {
+            bool all = true;
+            for (const auto& s : needles) all = all && line.find(s) != std::string::npos;
+            n += all;
+        }
+        return n;
+    }
+    std::vector<std::string> errors() const {
+        std::vector<std::string> out;
+        for (const auto& l : harness->traceOf("log"))
+            if (l.find("\"prio\":\"error\"") != std::string::npos) out.push_back(l.substr(l.find("\"msg\"")));
+        return out;
+    }
+};
+
+class FrontTest : public FreshGameTest {
+protected:
+    void TearDown() override {
+        run_.harness.reset();
+        FreshGameTest::TearDown();
+    }
+
+    // Boots the game (a fresh process each time, same data directory unless cleared).
+    Game& boot(uint64_t seed = 1, OrbJniDesktop::Answers host = {}, std::string front = "",
+               std::function<bool()> confirmQuit = {}) {
+        runner::Options o = options(runner::SurfaceKind::Null, seed);
+        o.hostAnswers = std::move(host);
+        o.confirmQuit = std::move(confirmQuit);
+        std::string error;
+        EXPECT_TRUE(start(o, front, error)) << error;
+        return run_;
+    }
+    // The same on an off-screen GL surface of that window size; no harness when this machine has
+    // no headless GL.
+    Game& bootGL(uint64_t seed = 1, int width = 720, int height = 1280) {
+        runner::Options o = options(runner::SurfaceKind::GL, seed);
+        o.width = width;
+        o.height = height;
+        std::string error;
+        if (!start(o, "", error)) run_.harness.reset();
+        return run_;
+    }
+    // Boots and runs the loading screen to the home screen.
+    Game& bootHome(uint64_t seed = 1, OrbJniDesktop::Answers host = {}) {
+        Game& r = boot(seed, std::move(host));
+        EXPECT_TRUE(r.until(SCENE_HOME));
+        return r;
+    }
+
+    Game run_;
+
+private:
+    runner::Options options(runner::SurfaceKind surface, uint64_t seed) const {
+        runner::Options o;
+        o.surface = surface;
+        o.seed = seed;
+        o.dataDir = data_.string() + "/";
+        o.assetDir = assetDir();
+        return o;
+    }
+    bool start(const runner::Options& o, const std::string& front, std::string& error) {
+        run_.harness.reset();
+        freshProcess();
+        run_.harness = std::make_unique<runner::Harness>(o);
+        return run_.harness->boot([front] { return std::make_unique<FrontApp>(front); }, error);
+    }
+};
+
+// What a finished treatment leaves behind: the next locked patient open, chosen, and its popup due.
+inline void unlockNextPatient() {
+    for (int r = 1; r < 6; ++r) {
+        const auto key = static_cast<SAVE_ID>(IS_BOY_LOCK + r);
+        if (!SaveManage::getInstance()->getBoolSave(key, true)) continue;
+        SaveManage::getInstance()->setBoolSave(key, false);
+        SaveManage::getInstance()->setIntSave(SEL_ROLE, r);
+        EntityMgr::getInstance()->player->newRoleUnlocked = true;
+        return;
+    }
+}
+
+}  // namespace testsupport
