@@ -5,18 +5,18 @@
 // the run must end in a known scene. On the game screen it plays with the lamp, the tools and the menu
 // and leaves now and then. The sanitizers of the dev build catch the rest.
 #include <cinttypes>
-#include <random>
 
-#include "FrontTestSupport.h"
 #include "GUI/Game/Treatment/GameForm.h"
-#include "GUI/HomeForm.h"
-#include "eng/ui/ImageView.h"
 #include "eng/Skeleton.h"
+#include "eng/ui/ImageView.h"
+#include "support/Monkey.h"
 
 namespace {
 
-using fronttest::FrontTest;
-using fronttest::Game;
+using testsupport::FrontTest;
+using testsupport::Game;
+using testsupport::errorSet;
+using testsupport::startSign;
 
 const char* const kTargets[] = {
     "Button_share",  "Button_rate",    "Button_parents", "Button_music_on", "Button_music_off", "Button_back",
@@ -32,45 +32,9 @@ const char* const kTargets[] = {
     "Button_open", "Button_close", "Button_home", "Button_music", "Button_camera", "Button_more",
 };
 
-void collectForms(eng::Node* node, std::set<Form*>& out) {
-    if (!node) return;
-    if (auto* f = dynamic_cast<Form*>(node)) out.insert(f);
-    for (eng::Node* child : node->getChildren()) collectForms(child, out);
-}
-
-// Empty when the registry matches the scenes; otherwise what differs.
-std::string registryMismatch() {
-    std::set<Form*> live;
-    auto* director = eng::Director::getInstance();
-    collectForms(director->getRunningScene(), live);
-    collectForms(director->getNextScene(), live);
-    std::set<Form*> registered;
-    for (int id = 0; id < WINDOW_COUNT; ++id)
-        if (Form* f = UIManager::getInstance()->findForm(static_cast<WINDOW_ID>(id))) registered.insert(f);
-    if (live == registered) return "";
-    std::string out = "registered:";
-    for (Form* f : registered) out += " " + f->getFormName();
-    out += " / in the scenes:";
-    for (Form* f : live) out += " " + f->getFormName();
-    return out;
-}
-
-// The middle of the start sign's hit area, when the home screen shows it.
-std::optional<eng::Vec2> startSign() {
-    auto* home = dynamic_cast<HomeForm*>(UIManager::getInstance()->findForm(WINDOW_HOME));
-    return home ? home->startSignCentre() : std::nullopt;
-}
-
-std::set<std::string> errorSet(const Game& g) {
-    auto e = g.errors();
-    return {e.begin(), e.end()};
-}
-
 class MonkeyTest : public FrontTest, public ::testing::WithParamInterface<uint64_t> {
 protected:
-    static OrbJniDesktop::Answers hostFor(uint64_t seed) {
-        return {{"isNativeLoaded", seed % 2 == 0}, {"canShowOptAD", seed % 3 == 0}};
-    }
+    static OrbJniDesktop::Answers hostFor(uint64_t seed) { return testsupport::monkeyHost(seed, false); }
 
     // The front end walked through on purpose, every screen and button once: the error lines it gives
     // are the ones the monkey may give too.
@@ -149,100 +113,63 @@ protected:
 };
 
 TEST_P(MonkeyTest, RandomInputKeepsTheFrontEndSound) {
-    const uint64_t seed = GetParam();
-    int events = 12500;
-    if (const char* n = std::getenv("MOLAROO_MONKEY_EVENTS"); n && *n) events = std::atoi(n);
+    const std::optional<uint64_t> given = testsupport::monkeySeed(GetParam(), 11);
+    if (!given) GTEST_SKIP() << "one seed given: the first entry runs it";
+    const uint64_t seed = *given;
+    const int events = testsupport::monkeyEvents(12500);
     std::printf("monkey seed %" PRIu64 ", %d events\n", seed, events);
     std::fflush(stdout);
-    SCOPED_TRACE("monkey seed " + std::to_string(seed));
 
     const std::set<std::string> allowed = tour(seed);
-    std::filesystem::remove_all(data_);
-    std::filesystem::create_directories(data_);
+    clearData();
 
     Game& g = boot(seed, hostFor(seed), "", [] { return false; });
-    std::mt19937_64 rng(seed * 0x9E3779B97F4A7C15ull + 1);
-    auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
-    auto chance = [&](double p) { return std::bernoulli_distribution(p)(rng); };
-    const eng::Size win = eng::Director::getInstance()->getWinSize();
-    auto anywhere = [&] { return eng::Vec2(uniform(0, win.width), uniform(0, win.height)); };
+    testsupport::Monkey m(g, seed, 1);
     auto target = [&]() -> eng::Vec2 {
-        if (chance(0.1))
+        if (m.chance(0.1))
             if (auto s = startSign()) return *s;
-        const char* name = kTargets[std::uniform_int_distribution<size_t>(0, std::size(kTargets) - 1)(rng)];
-        if (auto p = g.h().findNode(name)) return *p + eng::Vec2(uniform(-20, 20), uniform(-20, 20));
-        return anywhere();
+        const char* name = kTargets[m.below(std::size(kTargets))];
+        if (auto p = g.h().findNode(name)) return *p + eng::Vec2(m.uniform(-20, 20), m.uniform(-20, 20));
+        return m.anywhere();
     };
 
-    int frame = 0;
     int gameFrames = 0;
-    bool failed = false;
-    auto check = [&]() {
-        ++frame;
+    m.check = [&]() {
         gameFrames += g.scene() == SCENE_GAME;
-        if (failed) return;
-        std::string mismatch = registryMismatch();
-        if (!mismatch.empty()) {
-            ADD_FAILURE() << "frame " << frame << ": " << mismatch;
-            failed = true;
-        }
+        if (std::string mismatch = testsupport::registryMismatch(); !mismatch.empty()) m.fail(mismatch);
     };
 
-    for (int e = 0; e < events && !failed && !g.h().ended(); ++e) {
-        const double kind = uniform(0, 1);
-        if (g.scene() == SCENE_GAME && chance(0.008)) {
+    for (m.event = 0; m.event < events && !m.failed() && !g.h().ended(); ++m.event) {
+        const double kind = m.uniform(0, 1);
+        if (g.scene() == SCENE_GAME && m.chance(0.008)) {
             // Leave the game screen the way a player does, so the monkey keeps to the front end.
-            g.h().backKey();
-            check();
+            m.back();
             g.h().frames(50);
-            check();
+            m.checked();
             if (auto yes = g.h().findNode("Button_yes")) {
                 g.h().tap(*yes);
-                check();
+                m.checked();
             }
         } else if (kind < 0.50) {
-            const eng::Vec2 p = kind < 0.40 ? target() : anywhere();
-            g.h().down(p);
-            check();
-            g.h().up(p);
-            check();
+            m.tap(kind < 0.40 ? target() : m.anywhere());
         } else if (kind < 0.68) {
-            const eng::Vec2 a = chance(0.5) ? target() : anywhere();
-            const eng::Vec2 b = chance(0.5) ? a + eng::Vec2(uniform(-450, 450), uniform(-60, 60)) : anywhere();
-            const int steps = std::uniform_int_distribution<int>(2, 40)(rng);
-            g.h().down(a);
-            check();
-            for (int i = 1; i <= steps; ++i) {
-                g.h().move(a + (b - a) * (float(i) / float(steps)));
-                check();
-            }
-            g.h().up(b);
-            check();
+            const eng::Vec2 a = m.chance(0.5) ? target() : m.anywhere();
+            const eng::Vec2 b = m.chance(0.5) ? a + eng::Vec2(m.uniform(-450, 450), m.uniform(-60, 60)) : m.anywhere();
+            m.drag(a, b, m.between(2, 40));
         } else if (kind < 0.73) {
-            g.h().backKey();
-            check();
+            m.back();
         } else if (kind < 0.75) {
-            g.h().shake();
-            check();
+            m.shake();
         } else if (kind < 0.752 && g.scene() == SCENE_HOME && EntityMgr::getInstance()->player) {
-            fronttest::unlockNextPatient();
+            testsupport::unlockNextPatient();
         } else {
-            const int n = std::uniform_int_distribution<int>(1, 20)(rng);
-            for (int i = 0; i < n && !failed; ++i) {
-                g.h().frames(1);
-                check();
-            }
+            m.idle(m.between(1, 20));
         }
     }
 
-    EXPECT_FALSE(g.h().ended()) << "the host declines to quit, so the game must still run";
-    EXPECT_GE(g.scene(), SCENE_LOGO);
-    EXPECT_LE(g.scene(), SCENE_GAME);
-    g.h().frames(2);
-    EXPECT_EQ(eng::Director::getInstance()->getRunningScene(), Chomper::getInstance()->curScene);
-    for (const auto& e : errorSet(g)) EXPECT_TRUE(allowed.count(e)) << "unexpected error line " << e;
-    std::printf("monkey seed %" PRIu64 ": %d frames (%d on the game screen), %zu scene changes, ends in scene %d\n",
-                seed, frame, gameFrames, g.h().traceOf("scene").size(), g.scene());
+    m.expectSoundEnd(allowed);
+    std::printf("monkey seed %" PRIu64 ": %" PRIu64 " frames (%d on the game screen), %zu scene changes, ends in scene %d\n",
+                seed, g.h().frameNumber(), gameFrames, g.h().traceOf("scene").size(), g.scene());
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, MonkeyTest, ::testing::Values(11, 22, 33, 44, 55, 66, 77, 88));

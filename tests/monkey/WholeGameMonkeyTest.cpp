@@ -14,7 +14,6 @@
 #include <cinttypes>
 #include <cstdio>
 #include <map>
-#include <random>
 
 #include "App/Chomper.h"
 #include "Entity/Item.h"
@@ -25,19 +24,21 @@
 #include "GUI/Game/Treatment/MonsterWidget.h"
 #include "GUI/Game/Finish/PhotoForm.h"
 #include "GUI/Game/Finish/WellDoneForm.h"
-#include "GUI/HomeForm.h"
 #include "eng/Armature.h"
 #include "eng/Skeleton.h"
 #include "eng/Texture2D.h"
 #include "eng/TextureCache.h"
 #include "eng/ui/Button.h"
 #include "eng/ui/ImageView.h"
-#include "front/FrontTestSupport.h"
-#include "support/ScreenTouch.h"
+#include "support/Monkey.h"
+#include "support/Treatment.h"
 
 namespace {
 
-using fronttest::Game;
+using testsupport::Game;
+using testsupport::errorSet;
+using testsupport::startSign;
+using testsupport::tipOffset;
 using testsupport::centre;
 using testsupport::shown;
 using testsupport::walk;
@@ -70,33 +71,6 @@ int countIn(eng::Node* root) {
     int n = 0;
     walk(root, [&](eng::Node* node) { n += dynamic_cast<T*>(node) != nullptr; });
     return n;
-}
-
-// Empty when the registry holds exactly the forms in the running scene (and the one about to replace
-// it); otherwise what differs.
-std::string registryMismatch() {
-    std::set<Form*> live;
-    auto* director = eng::Director::getInstance();
-    auto collect = [&](eng::Node* node) {
-        if (auto* f = dynamic_cast<Form*>(node)) live.insert(f);
-    };
-    walk(director->getRunningScene(), collect);
-    walk(director->getNextScene(), collect);
-    std::set<Form*> registered;
-    for (int id = 0; id < WINDOW_COUNT; ++id)
-        if (Form* f = formOf(static_cast<WINDOW_ID>(id))) registered.insert(f);
-    if (live == registered) return "";
-    std::string out = "registered:";
-    for (Form* f : registered) out += " " + f->getFormName();
-    out += " / in the scenes:";
-    for (Form* f : live) out += " " + f->getFormName();
-    return out;
-}
-
-// The middle of the start sign's hit area, when the home screen shows it.
-std::optional<eng::Vec2> startSign() {
-    auto* home = dynamic_cast<HomeForm*>(formOf(WINDOW_HOME));
-    return home ? home->startSignCentre() : std::nullopt;
 }
 
 struct LiveWidget {
@@ -136,22 +110,7 @@ ToolBench benchOf(Screen screen, Form* top) {
     return b;
 }
 
-// Where the tool's working end is when its picture is held at its centre.
-eng::Vec2 tipOffset(ItemWidget& tool) {
-    eng::ui::ImageView* pic = tool.getPicture();
-    if (!tool.getRecord()) return {};
-    const eng::Rect zone = tool.getRecord()->trigger;
-    return pic->convertToWorldSpace(eng::Vec2(zone.getMidX(), zone.getMidY())) - centre(pic);
-}
-
-std::set<std::string> errorSet(const Game& g) {
-    auto e = g.errors();
-    return {e.begin(), e.end()};
-}
-
-OrbJniDesktop::Answers hostFor(uint64_t seed) {
-    return {{"isNativeLoaded", seed % 2 == 0}, {"canShowOptAD", seed % 3 == 0}, {"isNativeWithPop", seed % 4 == 0}};
-}
+OrbJniDesktop::Answers hostFor(uint64_t seed) { return testsupport::monkeyHost(seed, true); }
 
 // What one scene left behind once it was gone.
 struct Residue {
@@ -165,7 +124,7 @@ Residue residueNow() {
             eng::Skeleton::liveCount() - countIn<eng::Skeleton>(scene), eng::Texture2D::liveCount() - cached, cached};
 }
 
-class WholeGameMonkey : public fronttest::FrontTest, public ::testing::WithParamInterface<uint64_t> {
+class WholeGameMonkey : public testsupport::FrontTest, public ::testing::WithParamInterface<uint64_t> {
 protected:
     runner::Harness& h() { return run_.h(); }
     bool tapNamed(const char* name) { return testsupport::tapNamed(h(), name); }
@@ -325,13 +284,10 @@ protected:
 };
 
 TEST_P(WholeGameMonkey, RandomPlayOverEveryScreenKeepsTheGameSound) {
-    uint64_t seed = GetParam();
-    if (const char* s = std::getenv("MOLAROO_MONKEY_SEED"); s && *s) {
-        if (GetParam() != 1) GTEST_SKIP() << "one seed given: the first entry runs it";
-        seed = std::strtoull(s, nullptr, 10);
-    }
-    int events = 20000;
-    if (const char* n = std::getenv("MOLAROO_MONKEY_EVENTS"); n && *n) events = std::atoi(n);
+    const std::optional<uint64_t> given = testsupport::monkeySeed(GetParam(), 1);
+    if (!given) GTEST_SKIP() << "one seed given: the first entry runs it";
+    const uint64_t seed = *given;
+    const int events = testsupport::monkeyEvents(20000);
     std::printf("whole-game monkey seed %" PRIu64 ", %d events (MOLAROO_MONKEY_SEED=%" PRIu64 " reruns it)\n", seed,
                 events, seed);
     std::fflush(stdout);
@@ -340,30 +296,17 @@ TEST_P(WholeGameMonkey, RandomPlayOverEveryScreenKeepsTheGameSound) {
     const std::set<std::string> allowed = tour(seed);
     std::printf("tour: %.1f s, %zu error line(s)\n",
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - tourStart).count(), allowed.size());
-    std::filesystem::remove_all(data_);
-    std::filesystem::create_directories(data_);
+    clearData();
 
     Game& g = boot(seed, hostFor(seed), "", [] { return false; });
-    std::mt19937_64 rng(seed * 0x9E3779B97F4A7C15ull + 7);
-    auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
-    auto below = [&](size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(rng); };
-    auto chance = [&](double p) { return std::bernoulli_distribution(p)(rng); };
-    const eng::Size win = eng::Director::getInstance()->getWinSize();
-    auto anywhere = [&] { return eng::Vec2(uniform(0, win.width), uniform(0, win.height)); };
-    auto jitter = [&](eng::Vec2 p) { return p + eng::Vec2(uniform(-15, 15), uniform(-15, 15)); };
-
-    int e = 0;  // the event being played
-    bool failed = false;
-    auto fail = [&](const std::string& what) {
-        if (failed) return;
-        failed = true;
-        if (std::getenv("MOLAROO_MONKEY_TRACE")) {
-            const auto& t = h().trace();
-            for (size_t i = t.size() > 60 ? t.size() - 60 : 0; i < t.size(); ++i) std::printf("%s\n", t[i].c_str());
-        }
-        ADD_FAILURE() << "seed " << seed << ", event " << e << ", frame " << h().frameNumber() << ": " << what
-                      << "\n  rerun: MOLAROO_MONKEY_SEED=" << seed << " MOLAROO_MONKEY_EVENTS=" << (e + 1);
-    };
+    testsupport::Monkey m(g, seed, 7);
+    auto uniform = [&](float lo, float hi) { return m.uniform(lo, hi); };
+    auto below = [&](size_t n) { return m.below(n); };
+    auto chance = [&](double p) { return m.chance(p); };
+    auto anywhere = [&] { return m.anywhere(); };
+    auto jitter = [&](eng::Vec2 p) { return m.jitter(p, 15); };
+    int& e = m.event;
+    auto fail = [&](const std::string& what) { m.fail(what); };
 
     // The residue check: at each scene change, once the old scene has gone and the release frame
     // has run, what it left behind.
@@ -371,8 +314,8 @@ TEST_P(WholeGameMonkey, RandomPlayOverEveryScreenKeepsTheGameSound) {
     eng::Scene* settled = nullptr;
     int settleIn = -1;
     auto check = [&]() {
-        if (failed) return;
-        if (std::string m = registryMismatch(); !m.empty()) return fail(m);
+        if (m.failed()) return;
+        if (std::string mismatch = testsupport::registryMismatch(); !mismatch.empty()) return fail(mismatch);
         auto* director = eng::Director::getInstance();
         eng::Scene* running = director->getRunningScene();
         if (running != settled && !director->getNextScene()) {
@@ -400,6 +343,7 @@ TEST_P(WholeGameMonkey, RandomPlayOverEveryScreenKeepsTheGameSound) {
                             " texture(s) outside the cache more than on the first visit of " + key);
         }
     };
+    m.check = check;
 
     std::array<long, S_COUNT> perScreen{};
     std::array<int, S_COUNT> visits{};
@@ -497,7 +441,7 @@ TEST_P(WholeGameMonkey, RandomPlayOverEveryScreenKeepsTheGameSound) {
         }
     };
 
-    for (e = 0; e < events && !failed && !h().ended(); ++e) {
+    for (e = 0; e < events && !m.failed() && !h().ended(); ++e) {
         if (eng::Director::getInstance()->getNextScene()) {
             // A scene change is due: the forms on record are the leaving ones. One frame.
             h().frames(1);
@@ -529,7 +473,7 @@ TEST_P(WholeGameMonkey, RandomPlayOverEveryScreenKeepsTheGameSound) {
             }
             check();
             // Let the step happen (a scene change, a popup's opening or closing motion).
-            for (int f = 0; f < 60 && !failed && topScreen() == std::make_pair(screen, top); ++f) {
+            for (int f = 0; f < 60 && !m.failed() && topScreen() == std::make_pair(screen, top); ++f) {
                 h().frames(1);
                 check();
             }
@@ -578,47 +522,29 @@ TEST_P(WholeGameMonkey, RandomPlayOverEveryScreenKeepsTheGameSound) {
             const eng::Vec2 to = goal - tipOffset(tool);
             h().down(grab);
             check();
-            for (int i = 1; i <= 2 && !failed; ++i) {
+            for (int i = 1; i <= 2 && !m.failed(); ++i) {
                 h().move(grab + (to - grab) * (float(i) / 2.0f));
                 check();
             }
             const int hold = int(below(7)) + 2;
-            for (int f = 0; f < hold && !failed; ++f) {
+            for (int f = 0; f < hold && !m.failed(); ++f) {
                 h().move(to + eng::Vec2(float(f % 2), 0));
                 check();
             }
             h().up(to);
             check();
         } else if (kind < 0.55) {
-            const eng::Vec2 p = kind < 0.50 ? target() : anywhere();
-            h().down(p);
-            check();
-            h().up(p);
-            check();
+            m.tap(kind < 0.50 ? target() : anywhere());
         } else if (kind < 0.72) {
             const eng::Vec2 a = chance(0.6) ? target() : anywhere();
             const eng::Vec2 b = chance(0.5) ? a + eng::Vec2(uniform(-450, 450), uniform(-150, 150)) : anywhere();
             const int steps = int(below(5)) + 2;
-            h().down(a);
-            check();
-            for (int i = 1; i <= steps && !failed; ++i) {
-                h().move(a + (b - a) * (float(i) / float(steps)));
-                check();
-            }
-            h().up(b);
-            check();
+            m.drag(a, b, steps);
         } else if (kind < 0.76) {
             // A hold in place.
             const eng::Vec2 p = target();
-            h().down(p);
-            check();
             const int hold = int(below(8)) + 3;
-            for (int f = 0; f < hold && !failed; ++f) {
-                h().frames(1);
-                check();
-            }
-            h().up(p);
-            check();
+            m.hold(p, hold);
         } else if (kind < 0.79) {
             // Fewer than the other events: on the front screens as above, and elsewhere each one asks
             // a question first.
@@ -626,26 +552,15 @@ TEST_P(WholeGameMonkey, RandomPlayOverEveryScreenKeepsTheGameSound) {
             else h().backKey();
             check();
         } else if (kind < 0.81) {
-            h().shake();
-            check();
+            m.shake();
         } else if (kind < 0.812 && screen == S_HOME && EntityMgr::getInstance()->player) {
-            fronttest::unlockNextPatient();
+            testsupport::unlockNextPatient();
         } else {
-            const int n = int(below(3)) + 1;
-            for (int i = 0; i < n && !failed; ++i) {
-                h().frames(1);
-                check();
-            }
+            m.idle(int(below(3)) + 1);
         }
     }
 
-    EXPECT_FALSE(h().ended()) << "seed " << seed << ": the host declines to quit, so the game must still run";
-    EXPECT_GE(g.scene(), SCENE_LOGO) << "seed " << seed;
-    EXPECT_LE(g.scene(), SCENE_GAME) << "seed " << seed;
-    h().frames(2);
-    EXPECT_EQ(eng::Director::getInstance()->getRunningScene(), Chomper::getInstance()->curScene) << "seed " << seed;
-    for (const auto& line : errorSet(g))
-        EXPECT_TRUE(allowed.count(line)) << "seed " << seed << ": unexpected error line " << line;
+    m.expectSoundEnd(allowed);
 
     std::printf("whole-game monkey seed %" PRIu64 ": %d events, %" PRIu64 " frames, %zu scene changes, ends in scene %d\n",
                 seed, e, h().frameNumber(), h().traceOf("scene").size(), g.scene());
