@@ -78,20 +78,8 @@ protected:
     static eng::Vec2 world(eng::Node* n) { return gameform::world(n); }
     static eng::Vec2 tipOffset(ItemWidget& tool) { return gameform::tipOffset(tool); }
     // Holds the tool's working end on the target until it is done or the time is up.
-    void treat(Recorder& r, ItemWidget& tool, MonsterWidget* target, double seconds) {
-        eng::RefPtr<MonsterWidget> hold(target);
-        const eng::Vec2 grab = gameform::centre(tool.getPicture());
-        const eng::Vec2 offset = tipOffset(tool);
-        r.down(grab);
-        const eng::Vec2 first = world(target) - offset;
-        for (int i = 1; i <= 12; ++i) r.move(grab + (first - grab) * (float(i) / 12.0f));
-        eng::Vec2 at = first;
-        for (int f = 0; f < int(seconds * 60) && target->getRecord() && target->getRemaining() > 0; ++f) {
-            if (target->getParent()) at = world(target) - offset + eng::Vec2(float(f % 2), 0);
-            r.move(at);
-        }
-        r.up(at);
-        r.wait(1.2);
+    static void treat(Recorder& r, ItemWidget& tool, MonsterWidget* target, double seconds) {
+        gameform::treat(r, tool, target, seconds);
     }
     eng::Vec2 named(const char* name) {
         auto p = h().findNode(name);

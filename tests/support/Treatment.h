@@ -150,10 +150,19 @@ inline eng::Vec2 tipOffset(ItemWidget& tool) {
     return pic->convertToWorldSpace(eng::Vec2(zone.getMidX(), zone.getMidY())) - centre(pic);
 }
 
+// Lets the game run on: the harness by itself, a recording driver through its own wait.
+inline void settle(runner::Harness& h, double s) { h.seconds(s); }
+template <class Finger>
+void settle(Finger& f, double s) {
+    f.wait(s);
+}
+
 // Drags the tool so that its working end follows the target, until the target is finished (its
 // record let go) or the time is up; then lets go and waits while the tool glides home and the target
-// leaves. True when the target was finished.
-inline bool treat(runner::Harness& h, ItemWidget& tool, MonsterWidget* target, double seconds) {
+// leaves. The finger is the harness or a driver that writes the touches down. True when the target
+// was finished.
+template <class Finger>
+bool treat(Finger& h, ItemWidget& tool, MonsterWidget* target, double seconds) {
     eng::RefPtr<MonsterWidget> hold(target);  // the game removes it when it is done
     const eng::Vec2 grab = centre(tool.getPicture());
     const eng::Vec2 offset = tipOffset(tool);
@@ -167,7 +176,7 @@ inline bool treat(runner::Harness& h, ItemWidget& tool, MonsterWidget* target, d
     }
     h.up(at);
     const bool done = !target->getRecord() || target->getRemaining() <= 0;
-    h.seconds(1.2);
+    settle(h, 1.2);
     return done;
 }
 
