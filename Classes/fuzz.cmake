@@ -1,6 +1,6 @@
 # Fuzz targets of the configuration readers: one per record file, each seeded with our own files
 # (the shipped configs and the test fixtures, broken ones included).
-set(GAME_FUZZ_SEEDS_DIR ${PROJECT_SOURCE_DIR}/tests/game/fixtures)
+set(GAME_FUZZ_SEEDS_DIR ${PROJECT_SOURCE_DIR}/tests/support/fixtures/unit)
 set(game_fuzz_kinds item monster role mode ani yanse tuan message lists)
 set(game_fuzz_files Item Monster Role Mode Ani Yanse Tuan messageBox gather)
 set(kind_index 0)

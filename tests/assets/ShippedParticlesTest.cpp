@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "ArtTestSupport.h"
+#include "support/Art.h"
 #include "eng/ParticleSystem.h"
 #include "eng/SpriteFrameCache.h"
 

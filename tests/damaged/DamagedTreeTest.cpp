@@ -18,8 +18,8 @@
 #include "GUI/Game/Drawing/DrawForm.h"
 #include "GUI/Game/Treatment/InsideForm.h"
 #include "eng/JsonParse.h"
-#include "gameform/GameScreenSupport.h"
-#include "gameform/TreatmentSupport.h"
+#include "support/Screens.h"
+#include "support/Treatment.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ std::string readFile(const fs::path& p) {
 std::string edited(const std::string& file, const std::function<void(rapidjson::Document&)>& edit) {
     rapidjson::Document doc;
     std::string error;
-    EXPECT_TRUE(eng::json::parse(doc, readFile(fs::path(fronttest::assetDir()) / file), error)) << file << ": " << error;
+    EXPECT_TRUE(eng::json::parse(doc, readFile(fs::path(testsupport::assetDir()) / file), error)) << file << ": " << error;
     edit(doc);
     rapidjson::StringBuffer out;
     rapidjson::Writer<rapidjson::StringBuffer> w(out);
@@ -99,11 +99,11 @@ struct Outcome {
     std::vector<std::string> errors;
 };
 
-class DamagedTree : public gameform::GameScreenTest {
+class DamagedTree : public testsupport::GameScreenTest {
 protected:
-    static eng::Vec2 world(eng::Node* n) { return gameform::world(n); }
+    static eng::Vec2 world(eng::Node* n) { return testsupport::world(n); }
 
-    void treat(ItemWidget& tool, MonsterWidget* target, double seconds) { gameform::treat(h(), tool, target, seconds); }
+    void treat(ItemWidget& tool, MonsterWidget* target, double seconds) { testsupport::treat(h(), tool, target, seconds); }
     bool tapNamed(const char* name) {
         auto p = h().findNode(name);
         if (p) h().tap(*p);
@@ -120,7 +120,7 @@ protected:
             std::ofstream(dir / file, std::ios::binary) << *text;
             front = dir.string() + "/";
         }
-        fronttest::Game& g = boot(kSandwichSeed, {}, front);
+        testsupport::Game& g = boot(kSandwichSeed, {}, front);
         Outcome out;
         auto fail = [&](const std::string& why) {
             out.failure = why;
@@ -134,7 +134,7 @@ protected:
             }
         };
 
-        if (const std::string step = gameform::walkToTheGame(h()); !step.empty()) return collect(), fail(step);
+        if (const std::string step = testsupport::walkToTheGame(h()); !step.empty()) return collect(), fail(step);
         auto* f = g.form<GameForm>(WINDOW_GAME);
         if (g.scene() != SCENE_GAME || !f) return collect(), fail("no game screen");
         Player* p = EntityMgr::getInstance()->player;
@@ -144,7 +144,7 @@ protected:
         h().seconds(4);
 
         for (int round = 0; round < 40 && f->completeCount == 0; ++round) {
-            MonsterWidget* next = gameform::nextTargetOnPage(f, page);
+            MonsterWidget* next = testsupport::nextTargetOnPage(f, page);
             if (next) {
                 treat(f->items[next->getRecord()->type], next, 12);
             } else {
@@ -158,14 +158,14 @@ protected:
         // The endoscope into the tooth and the inner page, when a target leads there.
         ItemWidget& scope = f->items[ITEM_NEIKUIJING];
         if (!scope.getTargets().empty()) {
-            gameform::openInnerView(h(), scope);
+            testsupport::openInnerView(h(), scope);
             h().seconds(1);
             auto* inside = g.form<InsideForm>(WINDOW_INSIDE);
             if (!inside) return collect(), fail("the endoscope does not open the inner view");
-            gameform::treatInnerPage(h(), inside);
+            testsupport::treatInnerPage(h(), inside);
             if (!inside->getBackButton()->isVisible()) return collect(), fail("the inner page is not cleared");
             h().seconds(1);
-            h().tap(gameform::centre(inside->getBackButton()));
+            h().tap(testsupport::centre(inside->getBackButton()));
         }
         h().seconds(2);
         if (f->completeCount < 2 || f->propPage != 2) {

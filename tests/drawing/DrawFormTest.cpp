@@ -16,7 +16,7 @@
 #include "eng/Sprite.h"
 #include "eng/ui/Button.h"
 #include "eng/ui/ImageView.h"
-#include "front/FrontTestSupport.h"
+#include "support/GameRun.h"
 
 namespace {
 using TouchType = eng::ui::Widget::TouchEventType;
@@ -26,11 +26,11 @@ eng::Vec2 centre(const eng::Node* node) {
     return node->convertToWorldSpace(eng::Vec2(s.width / 2, s.height / 2));
 }
 
-class DrawScreenTest : public fronttest::FrontTest {
+class DrawScreenTest : public testsupport::FrontTest {
 protected:
     // The game scene's last tray page, then its forward button: the drawing screen with the mouth.
     DrawForm* open() {
-        fronttest::Game& g = bootHome();
+        testsupport::Game& g = bootHome();
         Chomper::getInstance()->onStatusChanged(SCENE_GAME);
         EXPECT_TRUE(g.until(SCENE_GAME));
         g.h().frames(1);
@@ -44,7 +44,7 @@ protected:
         form_ = g.form<DrawForm>(WINDOW_DRAW);
         return form_;
     }
-    fronttest::Game& g() { return run_; }
+    testsupport::Game& g() { return run_; }
     size_t notes(const char* name) const { return run_.count("notify", {std::string("\"name\":\"") + name + "\""}); }
     size_t sounds(int id) const { return run_.count("sound", {"\"id\":" + std::to_string(id) + ","}); }
     void press(eng::Node* button) {

@@ -7,10 +7,11 @@
 #include "Entity/Player.h"
 #include "GUI/Game/Treatment/GameForm.h"
 #include "eng/ui/Button.h"
-#include "drawing/DrawingSupport.h"
+#include "support/Drawing.h"
 #include "eng/NotificationCenter.h"
 
 namespace drawing {
+using namespace testsupport;
 namespace {
 
 void post(const char* name) { eng::NotificationCenter::getInstance()->postNotification(name); }

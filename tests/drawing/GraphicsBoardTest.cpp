@@ -1,8 +1,9 @@
 // Pixel probes of the painting surface on the headless GL renderer.
-#include "drawing/DrawingSupport.h"
+#include "support/Drawing.h"
 #include "Orb/Utils.h"
 
 namespace drawing {
+using namespace testsupport;
 namespace {
 
 TEST_F(GLBoardTest, TheLayerTakesTheRectanglesSizeNotItsOrigin) {

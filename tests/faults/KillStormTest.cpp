@@ -18,8 +18,8 @@
 #include "Entity/MonsterList.h"
 #include "FaultSupport.h"
 #include "GUI/Game/Treatment/InsideForm.h"
-#include "gameform/GameScreenSupport.h"
-#include "gameform/TreatmentSupport.h"
+#include "support/Screens.h"
+#include "support/Treatment.h"
 
 namespace {
 
@@ -73,13 +73,13 @@ private:
     std::string text_;
 };
 
-class KillStorm : public gameform::GameScreenTest {
+class KillStorm : public testsupport::GameScreenTest {
 protected:
-    static eng::Vec2 world(eng::Node* n) { return gameform::world(n); }
-    static eng::Vec2 tipOffset(ItemWidget& tool) { return gameform::tipOffset(tool); }
+    static eng::Vec2 world(eng::Node* n) { return testsupport::world(n); }
+    static eng::Vec2 tipOffset(ItemWidget& tool) { return testsupport::tipOffset(tool); }
     // Holds the tool's working end on the target until it is done or the time is up.
     static void treat(Recorder& r, ItemWidget& tool, MonsterWidget* target, double seconds) {
-        gameform::treat(r, tool, target, seconds);
+        testsupport::treat(r, tool, target, seconds);
     }
     eng::Vec2 named(const char* name) {
         auto p = h().findNode(name);
@@ -89,7 +89,7 @@ protected:
 
     // A treatment from the home screen to the unlock of the next patient, as script lines.
     std::string recordTreatment() {
-        fronttest::Game& g = boot(kSeed);
+        testsupport::Game& g = boot(kSeed);
         Recorder r(h());
         r.wait(5);
         r.dump();
@@ -113,7 +113,7 @@ protected:
         r.tap(named("Image_light_off"));
         r.wait(4);
         for (int round = 0; round < 40 && f->completeCount == 0; ++round) {
-            MonsterWidget* next = gameform::nextTargetOnPage(f, p->curModeId);
+            MonsterWidget* next = testsupport::nextTargetOnPage(f, p->curModeId);
             if (!next) {
                 r.wait(1);
                 continue;
@@ -126,7 +126,7 @@ protected:
         // The endoscope into the tooth, then every target of the inner view under the lens.
         ItemWidget& scope = f->items[ITEM_NEIKUIJING];
         if (scope.getTargets().empty()) return "";
-        const eng::Vec2 grab = gameform::centre(scope.getPicture());
+        const eng::Vec2 grab = testsupport::centre(scope.getPicture());
         const eng::Vec2 to = world(scope.getTargets().front()) - tipOffset(scope);
         r.down(grab);
         for (int i = 1; i <= 12; ++i) r.move(grab + (to - grab) * (float(i) / 12.0f));
@@ -137,7 +137,7 @@ protected:
         EXPECT_NE(inside, nullptr);
         if (!inside) return "";
         for (int round = 0; round < 20 && !inside->getBackButton()->isVisible(); ++round) {
-            MonsterWidget* next = gameform::nextInsideTarget(inside);
+            MonsterWidget* next = testsupport::nextInsideTarget(inside);
             if (!next) {
                 r.wait(1);
                 continue;
@@ -210,7 +210,7 @@ TEST_F(KillStorm, NoKillLosesOrBreaksTheSettings) {
     const std::string script = recordTreatment();
     ASSERT_FALSE(script.empty());
     run_.harness.reset();
-    fronttest::freshProcess();
+    testsupport::freshProcess();
 
     const std::filesystem::path dir = data_ / "storm";
     const std::filesystem::path data = dir / "data", settingsFile = data / "UserDefault.json";

@@ -10,13 +10,13 @@
 #include <rapidjson/document.h>
 
 #include "FaultSupport.h"
-#include "photo/PhotoSupport.h"
+#include "support/Screens.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class PhotoWrite : public phototest::PhotoTest {
+class PhotoWrite : public testsupport::PhotoTest {
 protected:
     // The messages of the error lines so far, as logged.
     std::vector<std::string> errorLines() {

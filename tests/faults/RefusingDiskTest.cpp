@@ -8,7 +8,7 @@
 #include <csignal>
 
 #include "FaultSupport.h"
-#include "photo/PhotoSupport.h"
+#include "support/Screens.h"
 
 namespace {
 
@@ -91,7 +91,7 @@ public:
     NoFileWrites() : FileSizeLimit(0, SIG_IGN) {}
 };
 
-class RefusingDiskPhoto : public phototest::PhotoTest {};
+class RefusingDiskPhoto : public testsupport::PhotoTest {};
 
 // Saving and mailing a photo on a disk that refuses: one line a press with the reason, no file, no
 // "saved" message, no mail; the screen takes the next press and closes as usual.

@@ -7,11 +7,11 @@
 #include <optional>
 
 #include "GUI/DialogBase.h"
-#include "front/FrontTestSupport.h"
+#include "support/GameRun.h"
 
 namespace {
 
-using fronttest::Game;
+using testsupport::Game;
 namespace fs = std::filesystem;
 
 // The runtime tree as links, with one file of config/ replaced by text (or left out when absent).
@@ -25,7 +25,7 @@ void linkTree(const fs::path& real, const fs::path& tree, const std::string& fil
     if (text) std::ofstream(tree / "config" / file) << *text;
 }
 
-class ConfigListsTest : public fronttest::FrontTest {
+class ConfigListsTest : public testsupport::FrontTest {
 protected:
     void TearDown() override {
         run_.harness.reset();
@@ -38,7 +38,7 @@ protected:
         if (!saved_) {
             const char* s = std::getenv("MOLAROO_ASSETS");
             saved_ = s ? s : "";
-            real_ = fronttest::assetDir();
+            real_ = testsupport::assetDir();
         }
         const fs::path tree = data_ / "tree";
         fs::remove_all(tree);

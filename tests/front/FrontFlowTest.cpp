@@ -1,7 +1,7 @@
 // Scenario tests of the front-end screens, driven through the run harness on the real assets.
 #include <cmath>
 
-#include "FrontTestSupport.h"
+#include "support/GameRun.h"
 #include "GUI/DesignSize.h"
 #include "Entity/Role.h"
 #include "Entity/RoleList.h"
@@ -26,8 +26,8 @@ T* named(eng::Node* form, const char* path) {
     return testsupport::nodeNamed<T>(form, path);
 }
 
-using fronttest::FrontTest;
-using fronttest::Game;
+using testsupport::FrontTest;
+using testsupport::Game;
 
 // The frame ("f") of a trace line.
 long frameOf(const std::string& line) {
@@ -63,7 +63,7 @@ struct GatherCase {
 TEST_F(FrontTest, LoadingLastsTwoFramesMoreThanItsSheets) {
     const GatherCase cases[] = {{"", -1}, {"gather_empty", 0}, {"gather_bad", 2}};
     for (const auto& c : cases) {
-        std::string front = *c.fixture ? fronttest::sourceDir() + "/tests/front/fixtures/" + c.fixture + "/" : "";
+        std::string front = *c.fixture ? testsupport::sourceDir() + "/tests/front/fixtures/" + c.fixture + "/" : "";
         Game& r = boot(1, {}, front);
         auto* logo = r.form<LogoForm>(WINDOW_LOGO);
         ASSERT_NE(logo, nullptr) << c.fixture;

@@ -7,12 +7,12 @@
 #include "GUI/ScreenSheets.h"
 #include "eng/Log.h"
 #include "eng/Renderer.h"
-#include "front/FrontTestSupport.h"
+#include "support/GameRun.h"
 
 namespace {
 
-using fronttest::FrontTest;
-using fronttest::Game;
+using testsupport::FrontTest;
+using testsupport::Game;
 
 // Full paths of the sheets the lists name (every screen's and the shared ones) that are loaded now.
 std::vector<std::string> residentListed() {

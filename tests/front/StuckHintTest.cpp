@@ -9,11 +9,11 @@
 #include "GUI/Game/Shared/StuckHint.h"
 #include "eng/Director.h"
 #include "eng/Scene.h"
-#include "front/FrontTestSupport.h"
+#include "support/GameRun.h"
 
 namespace {
 
-using fronttest::FrontTest;
+using testsupport::FrontTest;
 
 class StuckHintTest : public FrontTest {
 protected:

@@ -3,15 +3,15 @@
 #include <cstdlib>
 
 #include "GUI/DesignSize.h"
-#include "front/FrontTestSupport.h"
+#include "support/GameRun.h"
 
 // Mesa's llvmpipe allocations outlive the unloaded driver and have no module name to suppress.
 extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
 
 namespace {
 
-using fronttest::FrontTest;
-using fronttest::Game;
+using testsupport::FrontTest;
+using testsupport::Game;
 
 eng::Vec2 at(Game& r, const char* name) {
     auto p = r.h().findNode(name);
@@ -22,7 +22,7 @@ eng::Vec2 at(Game& r, const char* name) {
 // The popup is drawn over the carousel on a real GL surface: the card's middle shows the popup's
 // picture, not the selection screen under it. With MOLAROO_SHOT_DIR set, the frame is also saved.
 TEST_F(FrontTest, UnlockPopupIsDrawnOverTheCarousel) {
-    if (!eng::FileUtils::getInstance()->isFileExist(fronttest::assetDir() + "/picture/select.plist"))
+    if (!eng::FileUtils::getInstance()->isFileExist(testsupport::assetDir() + "/picture/select.plist"))
         GTEST_SKIP() << "no selection pictures in this asset tree";
     Game& r = bootGL();
     if (!r.harness) GTEST_SKIP() << "no headless GL here";

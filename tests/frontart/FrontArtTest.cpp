@@ -4,7 +4,7 @@
 // screens composed from these pieces render (previews are written for people to look at).
 #include <gtest/gtest.h>
 
-#include "ArtTestSupport.h"
+#include "support/Art.h"
 
 #include <rapidjson/document.h>
 

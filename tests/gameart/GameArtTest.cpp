@@ -6,7 +6,7 @@
 // pieces renders (a preview is written for people to look at).
 #include <gtest/gtest.h>
 
-#include "ArtTestSupport.h"
+#include "support/Art.h"
 
 #include <rapidjson/document.h>
 

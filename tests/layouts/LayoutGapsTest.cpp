@@ -33,13 +33,13 @@
 #include "eng/ui/Button.h"
 #include "eng/ui/ImageView.h"
 #include "eng/ui/Widget.h"
-#include "front/FrontTestSupport.h"
-#include "gameform/TreatmentSupport.h"
+#include "support/GameRun.h"
+#include "support/Treatment.h"
 #include "support/ScreenTouch.h"
 
 namespace {
 
-using fronttest::Game;
+using testsupport::Game;
 using TouchType = eng::ui::Widget::TouchEventType;
 
 Form* formOf(WINDOW_ID id) { return UIManager::getInstance()->findForm(id); }
@@ -114,7 +114,7 @@ std::string damaged(const std::string& text, const std::string& name) {
     return out.GetString();
 }
 
-class LayoutGaps : public fronttest::FrontTest, public ::testing::WithParamInterface<LayoutCase> {
+class LayoutGaps : public testsupport::FrontTest, public ::testing::WithParamInterface<LayoutCase> {
 protected:
     void TearDown() override {
         gui::setLookupObserver({});
@@ -161,7 +161,7 @@ protected:
     void clearInside(InsideForm* inside) {
         for (int round = 0; round < 12 && formOf(WINDOW_INSIDE) == inside; ++round) {
             if (shown(inside->getBackButton())) return;
-            MonsterWidget* next = gameform::nextInsideTarget(inside);
+            MonsterWidget* next = testsupport::nextInsideTarget(inside);
             ItemWidget* tool = next ? &inside->items[next->getRecord()->type] : nullptr;
             if (!tool || !tool->isBound() || !inside->getLens()) {
                 h().seconds(1.0);
@@ -169,13 +169,13 @@ protected:
             }
             eng::RefPtr<MonsterWidget> hold(next);  // the game removes it when it is done
             eng::ui::ImageView* lens = inside->getLens();
-            h().drag(lens->convertToWorldSpace(lens->getAnchorPointInPoints()), gameform::world(next), 0.3);
-            const eng::Vec2 grab = centre(tool->getPicture()), offset = gameform::tipOffset(*tool);
+            h().drag(lens->convertToWorldSpace(lens->getAnchorPointInPoints()), testsupport::world(next), 0.3);
+            const eng::Vec2 grab = centre(tool->getPicture()), offset = testsupport::tipOffset(*tool);
             h().down(grab);
-            eng::Vec2 at = gameform::world(next) - offset;
+            eng::Vec2 at = testsupport::world(next) - offset;
             for (int i = 1; i <= 6; ++i) h().move(grab + (at - grab) * (float(i) / 6.0f));
             for (int f = 0; f < 360 && next->getRecord() && next->getRemaining() > 0; ++f) {
-                if (next->getParent()) at = gameform::world(next) - offset + eng::Vec2(float(f % 2), 0);
+                if (next->getParent()) at = testsupport::world(next) - offset + eng::Vec2(float(f % 2), 0);
                 h().move(at);
             }
             h().up(at);
@@ -471,7 +471,7 @@ protected:
 
 TEST_P(LayoutGaps, EachLookedUpNameMissingAndChildrenNotAnArray) {
     const LayoutCase& layout = GetParam();
-    const std::string original = readText(fronttest::assetDir() + "/UI/" + layout.file);
+    const std::string original = readText(testsupport::assetDir() + "/UI/" + layout.file);
     ASSERT_FALSE(original.empty()) << layout.file;
 
     // What the screens look up in this layout, step by step, on the shipped files.

@@ -32,7 +32,7 @@
 namespace testsupport {
 
 // Small stand-ins used only where the runtime tree lacks a file (searched last).
-inline std::string fallbackDir() { return testPath("front/fixtures/fallback/"); }
+inline std::string fallbackDir() { return testPath("support/fixtures/fallback/"); }
 
 // The game, with an optional directory searched before the assets (a test's own config files) and
 // the stand-ins searched after them.

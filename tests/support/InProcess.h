@@ -24,7 +24,7 @@ namespace testsupport {
 
 // The unit tests' small asset trees.
 inline std::string fixtureRoot(const std::string& tree = "") {
-    return testPath("game/fixtures") + (tree.empty() ? "" : "/" + tree);
+    return testPath("support/fixtures/unit") + (tree.empty() ? "" : "/" + tree);
 }
 
 // A trace line parsed, so tests compare fields by value rather than by searching the text.

@@ -27,7 +27,7 @@
 
 namespace testsupport {
 
-inline std::string screenFixture() { return testPath("gameform/fixtures/screen/"); }
+inline std::string screenFixture() { return testPath("support/fixtures/screen/"); }
 
 class GameScreenTest : public FrontTest {
 protected:

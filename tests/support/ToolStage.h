@@ -38,7 +38,7 @@ struct Rec {
 
 class ToolTest : public GameTest {
 protected:
-    std::string assetRoot() const override { return testPath("gametools/fixtures"); }
+    std::string assetRoot() const override { return testPath("support/fixtures/tools"); }
 
     void SetUp() override {
         GameTest::SetUp();

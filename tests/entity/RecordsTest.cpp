@@ -1,0 +1,346 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+
+#include "Entity/AniList.h"
+#include "Entity/ConfigDataCenter.h"
+#include "Entity/ItemList.h"
+#include "Entity/JsonReader.h"
+#include "Entity/ModeList.h"
+#include "Entity/MonsterList.h"
+#include "Entity/RoleList.h"
+#include "Entity/TuAnList.h"
+#include "Entity/YanseList.h"
+#include "GUI/MessageText.h"
+#include "support/InProcess.h"
+
+namespace {
+
+using testsupport::GameTest;
+
+class ConfigStoreTest : public GameTest {};
+
+TEST_F(ConfigStoreTest, OpensOnceAndServesTheCachedDocument) {
+    auto* reader = JsonReader::getInstance();
+    rapidjson::Document* first = reader->open("config/Item.json");
+    ASSERT_NE(first, nullptr);
+    // Once cached, the file is not read again: the same document comes back even with the asset
+    // root moved away.
+    eng::FileUtils::getInstance()->setAssetRoot("/nonexistent");
+    EXPECT_EQ(reader->open("config/Item.json"), first);
+    EXPECT_EQ(reader->cachedCount(), 1u);
+    auto* store = ConfigDataCenter::getInstance();
+    EXPECT_EQ(store->item(), first);
+    EXPECT_EQ(store->monster(1), store->monster(7));
+}
+
+TEST_F(ConfigStoreTest, BrokenFileIsNotCachedAndIsTriedAgain) {
+    std::filesystem::create_directories(writable_ / "config");
+    const auto file = writable_ / "config" / "Mode.json";
+    eng::FileUtils::getInstance()->setAssetRoot(writable_.string());
+    {
+        std::ofstream(file) << "[{\"ID\": 1,";
+    }
+    auto* reader = JsonReader::getInstance();
+    EXPECT_EQ(reader->open("config/Mode.json"), nullptr);
+    EXPECT_EQ(reader->cachedCount(), 0u);
+    EXPECT_GE(logCount("config/Mode.json"), 1u);
+    {
+        std::ofstream(file) << "[{\"ID\": 1}]";
+    }
+    ASSERT_NE(reader->open("config/Mode.json"), nullptr);
+    EXPECT_EQ(reader->cachedCount(), 1u);
+}
+
+TEST_F(ConfigStoreTest, DeletingTheStoreEmptiesTheCacheButKeepsTheReader) {
+    ConfigDataCenter::getInstance()->role();
+    ASSERT_EQ(JsonReader::getInstance()->cachedCount(), 1u);
+    JsonReader* reader = JsonReader::getInstance();
+    ConfigDataCenter::deleteInstance();
+    EXPECT_EQ(JsonReader::getInstance(), reader);
+    EXPECT_EQ(reader->cachedCount(), 0u);
+}
+
+TEST_F(ConfigStoreTest, MessageLookup) {
+    EXPECT_EQ(getMessageStringID("Item1"), "Saved!");
+    EXPECT_EQ(getMessageStringID("Item2"), "Go home?");
+    EXPECT_EQ(getMessageStringID("Item9"), "");  // not a string
+    EXPECT_EQ(getMessageStringID("Item4"), "");
+}
+
+TEST_F(ConfigStoreTest, GatherListsTheSheets) {
+    const rapidjson::Value* g = ConfigDataCenter::getInstance()->gather();
+    ASSERT_TRUE(g && g->IsArray());
+    EXPECT_STREQ((*g)[1]["File"].GetString(), "picture/two.plist");
+}
+
+TEST_F(GameTest, ItemRecords) {
+    ItemList list(ConfigDataCenter::getInstance()->item());
+    EXPECT_EQ(list.size(), 4u);  // ids 5, 7, 4 and 0; the repeated 7 and two records filed under 0 dropped
+
+    Item* bare = list.getItemByID(5);
+    ASSERT_NE(bare, nullptr);
+    EXPECT_TRUE(bare->tips.empty());
+    EXPECT_TRUE(bare->aniIds.empty());
+    EXPECT_TRUE(bare->soundIds.empty());
+    EXPECT_EQ(bare->trigger, eng::Rect());
+    EXPECT_EQ(bare->configPos, eng::Vec2());
+    EXPECT_EQ(bare->getAniID(ITEM_ANI_TOUCH), 0);
+    EXPECT_EQ(bare->getSoundID(ITEM_SOUND_HIT), -1);
+    EXPECT_EQ(logCount("function:getAniID"), 1u);
+    EXPECT_EQ(logCount("function:getSoundID"), 1u);
+
+    Item* full = list.getItemByID(7);
+    ASSERT_NE(full, nullptr);
+    EXPECT_EQ(full->tips, "tips_first.png");  // the first record of a repeated id stays
+    EXPECT_EQ(full->triggerType, 1);
+    EXPECT_EQ(full->monsterType, 2);
+    EXPECT_EQ(full->tipsPos, eng::Vec2(3, 4));
+    EXPECT_EQ(full->trigger, eng::Rect(10, 20, 30, 40));
+    EXPECT_EQ(full->moveRange, eng::Rect(10, 20, 0, 0));
+    EXPECT_EQ(full->configPos, eng::Vec2(1.5f, -2));
+    EXPECT_EQ(full->processId, 4);
+    EXPECT_EQ(full->roleAniType, 2);
+    const int ani[] = {12, 0, 14, 15};
+    const int snd[] = {3, -1, 4, 5};
+    for (int slot = 0; slot < 4; ++slot) {
+        EXPECT_EQ(full->getAniID(static_cast<EItemAniType>(slot)), ani[slot]);
+        EXPECT_EQ(full->getSoundID(static_cast<EItemSoundType>(slot)), snd[slot]);
+    }
+    EXPECT_EQ(full->getAniID(static_cast<EItemAniType>(4)), 0);
+    EXPECT_EQ(full->getSoundID(static_cast<EItemSoundType>(-1)), -1);
+
+    EXPECT_EQ(list.getItemByID(0)->tips, "filed under 0");
+    EXPECT_EQ(list.getItemByID(9), nullptr);
+    // The id of the wrong type is reported.
+    EXPECT_GE(logCount("\"ID\" is not a 32-bit integer"), 1u);
+
+    list.releaseItemList();
+    EXPECT_EQ(list.getItemByID(7), nullptr);
+}
+
+TEST_F(GameTest, MonsterRecordFields) {
+    MonsterList list;
+    list.initMonsterList(ConfigDataCenter::getInstance()->monster(0));
+    Monster* m = list.getMonster(2, 4, 1);
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->picture, "wuzi_01.png");
+    EXPECT_EQ(m->pos, eng::Vec2(100, 200));
+    EXPECT_TRUE(m->visible);
+    EXPECT_EQ(m->doneNum, 3);
+    EXPECT_TRUE(m->isLoad);
+    EXPECT_EQ(m->rotation, 45);
+    EXPECT_EQ(m->aniId, 6);
+    EXPECT_EQ(m->yaId, -1);
+    EXPECT_EQ(m->originalAniId, -1);
+    EXPECT_EQ(m->appearMid, 2);
+    EXPECT_TRUE(m->valid);
+    EXPECT_EQ(m->particle, 1);
+    // A JSON true is not an integer flag: it reads as 0.
+    EXPECT_FALSE(list.getMonster(2, 4, 2)->visible);
+    // Pages outside 0 to 8 have no group: those targets are skipped and reported.
+    EXPECT_EQ(list.getMonsterByID(12), nullptr);
+    EXPECT_EQ(list.getMonsterByID(13), nullptr);
+    EXPECT_EQ(logCount("outside 0 to 8"), 2u);
+}
+
+class MonsterListTest : public GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        list_.initMonsterList(ConfigDataCenter::getInstance()->monster(0));
+        eng::NotificationCenter::getInstance()->addObserver(
+            &observer_, [this](eng::Ref*) { ++completions_; }, "MonsterComplete");
+    }
+    struct Observer : eng::Ref {};
+    Observer observer_;
+    MonsterList list_;
+    int completions_ = 0;
+};
+
+TEST_F(MonsterListTest, PageCompletesWhenItsLastToolListGoes) {
+    for (int page = 0; page < 9; ++page) EXPECT_NE(list_.getMonsterType(page), nullptr) << page;
+    ASSERT_EQ(list_.getMonsters(2, 4)->size(), 2u);
+
+    list_.removeMonster(2, 4, 1);
+    EXPECT_EQ(list_.getMonsters(2, 4)->size(), 1u);
+    list_.removeMonster(2, 4, 2);
+    EXPECT_EQ(list_.getMonsters(2, 4), nullptr);  // the tool leaves the group with its last target
+    EXPECT_NE(list_.getMonsterType(2), nullptr);
+    EXPECT_EQ(completions_, 0);
+
+    list_.removeMonster(list_.getMonster(2, 5, 3));
+    EXPECT_EQ(completions_, 1);
+    EXPECT_EQ(list_.getMonsterType(2), nullptr);
+    list_.removeMonster(2, 5, 3);  // later removals on a finished page do nothing
+    EXPECT_EQ(completions_, 1);
+}
+
+TEST_F(MonsterListTest, RemovalDeletesEveryTargetOfThatIdAndEmptyPagesCompleteAtOnce) {
+    list_.removeMonster(3, 1, 9);
+    EXPECT_EQ(list_.getMonsters(3, 1), nullptr);  // both targets with id 9 gone in one call
+    EXPECT_EQ(completions_, 0);                    // page 3 still has tool 2
+
+    list_.removeMonster(5, 0, 1);  // page 5 has a group but no targets
+    EXPECT_EQ(completions_, 1);
+    EXPECT_EQ(list_.getMonsterType(5), nullptr);
+    list_.removeMonster(4, 0, 0);
+    EXPECT_EQ(completions_, 2);
+}
+
+TEST_F(MonsterListTest, LookupsSearchPagesAndToolsInOrder) {
+    EXPECT_EQ(list_.getMonsterByID(11)->picture, "on_page_3.png");
+    EXPECT_EQ(list_.getMonster(7, 2, 11)->picture, "on_page_7.png");
+    EXPECT_EQ(list_.getMonster(7, 2, 99), nullptr);
+    EXPECT_EQ(list_.getMonsters(7, 3), nullptr);
+    EXPECT_EQ(list_.getMonsterType(9), nullptr);
+    EXPECT_EQ(list_.getMonsterType(-1), nullptr);
+    auto counts = list_.countByPage();
+    EXPECT_EQ(counts[2], 3u);
+    EXPECT_EQ(counts[3], 2u);  // the second target with ID 9 on page 3 is refused
+    EXPECT_EQ(counts[7], 1u);
+}
+
+TEST_F(MonsterListTest, ReleaseEmptiesAndInitRestoresTheNinePages) {
+    list_.releaseMonsterList();
+    EXPECT_EQ(list_.getMonsterByID(1), nullptr);
+    EXPECT_EQ(list_.getMonsterType(0), nullptr);
+    list_.initMonsterList(nullptr);
+    for (int page = 0; page < 9; ++page) EXPECT_NE(list_.getMonsterType(page), nullptr);
+    EXPECT_EQ(list_.getMonsterByID(1), nullptr);
+}
+
+TEST_F(MonsterListTest, AnObserverRemovingTargetsDuringThePostIsSafe) {
+    // An observer that clears the whole list while the page's completion is posted.
+    struct Clearer : eng::Ref {};
+    Clearer clearer;
+    eng::NotificationCenter::getInstance()->addObserver(
+        &clearer, [this](eng::Ref*) { list_.releaseMonsterList(); }, "MonsterComplete");
+    list_.removeMonster(8, 0, 0);
+    EXPECT_EQ(completions_, 1);
+    EXPECT_EQ(list_.getMonsterByID(1), nullptr);
+    eng::NotificationCenter::getInstance()->removeAllObservers(&clearer);
+}
+
+TEST_F(GameTest, RoleModeAndAniRecords) {
+    auto* store = ConfigDataCenter::getInstance();
+    RoleList roles(store->role());
+    Role* r0 = roles.getRoleByID(0);
+    ASSERT_NE(r0, nullptr);
+    EXPECT_EQ(r0->checkImg, "check_0.png");  // the repeated id 0 keeps the first record
+    EXPECT_EQ(r0->unCheckImg, "uncheck_0.png");
+    EXPECT_EQ(r0->modeSelectImg, "mode_0.png");
+    EXPECT_FALSE(r0->lock);
+    EXPECT_EQ(r0->getAniID(0), 30);
+    EXPECT_EQ(r0->getAniID(6), 36);
+    EXPECT_EQ(r0->getAniID(7), 0);
+    EXPECT_EQ(r0->getAniID(-1), 0);
+    Role* r1 = roles.getRoleByID(1);
+    EXPECT_TRUE(r1->lock);
+    EXPECT_EQ(r1->getAniID(1), 2);
+    EXPECT_EQ(r1->getAniID(2), 0);  // a short list
+    EXPECT_EQ(logCount("function:getAniID"), 3u);
+    EXPECT_EQ(roles.getRoleByID(6), nullptr);
+
+    ModeList modes(store->mode());
+    EXPECT_EQ(modes.getModeByID(4)->panel, "Panel_mode_huoguo");
+    EXPECT_EQ(modes.getModeByID(0)->panel, "Panel_mode_sanmingzhi");
+    EXPECT_EQ(modes.size(), 2u);
+
+    AniList anis(store->animation());
+    EXPECT_EQ(anis.getAniByID(2)->fileName, "tools");
+    EXPECT_EQ(anis.getAniByID(1)->filePath, "Animation/role_01.json");
+    EXPECT_EQ(anis.getAniByID(1)->aniName, "ani_normal_01");
+    EXPECT_TRUE(anis.getAniByID(3)->filePath.empty());
+    EXPECT_EQ(anis.getAniByID(4), nullptr);
+    anis.releaseItemList();
+    EXPECT_EQ(anis.getAniByID(1), nullptr);
+}
+
+TEST_F(GameTest, ColourAndPatternRecordsByPosition) {
+    auto* store = ConfigDataCenter::getInstance();
+    YanseList colours(store->yanse());
+    ASSERT_EQ(colours.getYanseNum(), 3);
+    Yanse* first = colours.getYanseByID(0);
+    EXPECT_EQ(first->id, 3);
+    EXPECT_EQ(first->getColor(), (eng::Color3B{255, 128, 0}));
+    EXPECT_EQ(colours.getYanseByID(1)->getColor(), (eng::Color3B{255, 0, 7}));  // clamped
+    EXPECT_EQ(colours.getYanseByID(2)->red, 0);
+    EXPECT_EQ(colours.getYanseByID(3), nullptr);
+    EXPECT_EQ(colours.getYanseByID(-1), nullptr);
+
+    TuAnList patterns(store->tuAn());
+    ASSERT_EQ(patterns.getTuAnNum(), 3);  // the repeated id 0 is an entry too
+    EXPECT_EQ(patterns.getTuAnByID(1)->img, "tuan_02.png");
+    EXPECT_EQ(patterns.getTuAnByID(-1), nullptr);
+    EXPECT_EQ(patterns.getTuAnByID(patterns.getTuAnNum()), nullptr);
+    patterns.releaseTuAnList();
+    EXPECT_EQ(patterns.getTuAnNum(), 0);
+}
+
+// A record file that reads as no records, or records without their "ID", says so once per problem,
+// naming the file and the record.
+TEST_F(GameTest, RecordFileProblemsGiveOneLineEach) {
+    struct Case {
+        const char* json;
+        const char* line;
+    };
+    const Case cases[] = {
+        {R"({"ID":1})", "config/Role.json: the top level is not an array of records"},
+        {"[]", "config/Role.json: the list of records is empty"},
+        {R"([{"ID":1},{"Lock":0},{"ID":3}])", "config/Role.json: record 1 has no \"ID\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json);
+        logs_.clear();
+        std::unique_ptr<rapidjson::Document> doc(JsonReader::parse(c.json, "test"));
+        ASSERT_TRUE(doc);
+        RoleList roles(doc.get());
+        ASSERT_EQ(logs_.size(), 1u);
+        EXPECT_NE(logs_[0].find(c.line), std::string::npos) << logs_[0];
+    }
+    // The same rule for the other record lists.
+    std::unique_ptr<rapidjson::Document> empty(JsonReader::parse("[]", "test"));
+    logs_.clear();
+    ItemList items(empty.get());
+    MonsterList monsters;
+    monsters.initMonsterList(empty.get());
+    AniList anis(empty.get());
+    EXPECT_EQ(logCount("config/Item.json: the list of records is empty"), 1u);
+    EXPECT_EQ(logCount("config/Monster.json: the list of records is empty"), 1u);
+    EXPECT_EQ(logCount("config/Ani.json: the list of records is empty"), 1u);
+}
+
+class BrokenConfigTest : public GameTest {
+protected:
+    std::string assetRoot() const override { return testsupport::fixtureRoot("broken"); }
+};
+
+TEST_F(BrokenConfigTest, MissingEmptyOrBrokenFilesGiveEmptyLists) {
+    auto* store = ConfigDataCenter::getInstance();
+    EXPECT_EQ(store->item(), nullptr);  // empty file
+    EXPECT_EQ(store->monster(0), nullptr);  // cut short
+    EXPECT_EQ(store->mode(), nullptr);  // unbalanced deep nesting
+    EXPECT_EQ(store->tuAn(), nullptr);  // missing
+    EXPECT_EQ(store->messageBox(), nullptr);  // an empty array has no message object
+    EXPECT_EQ(getMessageStringID("Item1"), "");
+
+    EXPECT_EQ(ItemList(store->item()).size(), 0u);
+    EXPECT_EQ(RoleList(store->role()).size(), 0u);  // an object, not an array
+    EXPECT_EQ(AniList(store->animation()).size(), 0u);  // a string
+    EXPECT_EQ(TuAnList(store->tuAn()).getTuAnNum(), 0);
+    MonsterList monsters;
+    monsters.initMonsterList(store->monster(0));
+    EXPECT_NE(monsters.getMonsterType(0), nullptr);
+    EXPECT_EQ(monsters.getMonsterByID(1), nullptr);
+
+    // Elements that are not objects, and numbers of the wrong kind, give defaults.
+    YanseList colours(store->yanse());
+    ASSERT_EQ(colours.getYanseNum(), 4);
+    EXPECT_EQ(colours.getYanseByID(3)->id, 0);
+    EXPECT_EQ(colours.getYanseByID(3)->red, 0);
+    EXPECT_GE(logCount("not an object"), 3u);
+}
+
+}  // namespace
