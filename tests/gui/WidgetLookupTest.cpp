@@ -66,7 +66,7 @@ TEST_F(WidgetLookupTest, MissingOrWrongKindNamesTheScreenTheLayoutAndTheWidget) 
             }
             ASSERT_EQ(logs_.size(), 2u);
             // The assertion line names the caller, as a path in the repository without extension.
-            EXPECT_EQ(logs_[0], "assert: tests/game/GUI/WidgetLookupTest function:TestBody line:" + std::to_string(line));
+            EXPECT_EQ(logs_[0], "assert: tests/gui/WidgetLookupTest function:TestBody line:" + std::to_string(line));
             EXPECT_EQ(logs_[1], std::string("widget: ") + (onControl ? "LookupControl" : "LookupForm") + ": " + c.logged);
         }
     }

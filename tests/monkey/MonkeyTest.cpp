@@ -106,9 +106,7 @@ protected:
         g.until(SCENE_MODE_SELECT);
         tapIf("Button_back");
         g.h().seconds(1.0);
-        auto errors = errorSet(g);
-        run_.harness.reset();
-        return errors;
+        return testsupport::endTour(g);
     }
 };
 

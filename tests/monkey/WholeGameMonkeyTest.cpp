@@ -277,9 +277,7 @@ protected:
         h().seconds(0.8);
         tapNamed("Button_yes");
         h().seconds(1.0);
-        auto errors = errorSet(g);
-        run_.harness.reset();
-        return errors;
+        return testsupport::endTour(g);
     }
 };
 

@@ -54,6 +54,13 @@ inline std::set<std::string> errorSet(const Game& g) {
     return {e.begin(), e.end()};
 }
 
+// Ends a walk on purpose: the error lines it gave, which a monkey of the same seed may give too.
+inline std::set<std::string> endTour(Game& g) {
+    std::set<std::string> errors = errorSet(g);
+    g.harness.reset();
+    return errors;
+}
+
 // The host a monkey plays against: ads loaded or not, by seed; native popups only when asked.
 inline OrbJniDesktop::Answers monkeyHost(uint64_t seed, bool nativePopups) {
     OrbJniDesktop::Answers a = {{"isNativeLoaded", seed % 2 == 0}, {"canShowOptAD", seed % 3 == 0}};
