@@ -14,7 +14,10 @@
 #include "eng/FileUtils.h"
 #include "eng/Trace.h"
 
+Chomper::Chomper() { installNavigator(this); }
+
 Chomper::~Chomper() {
+    uninstallNavigator(this);
     EntityMgr::deleteInstance();
     ConfigDataCenter::deleteInstance();
     SoundManage::deleteInstance();
@@ -27,6 +30,12 @@ void Chomper::onGameInit() {
     files->addSearchPath("config");
     files->addSearchPath("picture");
     onStartGame();
+}
+
+ESceneID Chomper::takeWaitingScene() {
+    const auto id = static_cast<ESceneID>(waitingSceneId);
+    waitingSceneId = SCENE_NONE;
+    return id;
 }
 
 void Chomper::onStartGame() { onStatusChanged(SCENE_LOGO); }

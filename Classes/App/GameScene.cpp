@@ -41,7 +41,7 @@ void GameScene::onBackKey(Form&) {
     Player* player = EntityMgr::getInstance()->player;
     if (player && !player->backKeyEnabled) return;
     if (Form* box = UIManager::getInstance()->findForm(WINDOW_MESSAGE_BOX)) {
-        if (auto* running = eng::Director::getInstance()->getRunningScene()) running->removeChild(box, true);
+        Chomper::getInstance()->dismiss(box);
         return;
     }
     // The scene holds every box it shows, so it outlives the question it asks.

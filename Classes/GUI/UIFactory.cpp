@@ -15,9 +15,8 @@
 #include "GUI/LogoForm.h"
 #include "GUI/ModeSelectForm.h"
 #include "GUI/NativeAdForm.h"
+#include "GUI/Navigator.h"
 #include "GUI/SelectForm.h"
-#include "eng/Director.h"
-#include "eng/Scene.h"
 
 Form* UIFactory::showLogoForm() { return makeForm<LogoForm>(WINDOW_LOGO); }
 Form* UIFactory::showHomeForm() { return makeForm<HomeForm>(WINDOW_HOME); }
@@ -52,8 +51,5 @@ void UIFactory::showMessgeBox(MessageBoxArg& arg) {
         return;
     }
     box->autorelease();
-    auto* director = eng::Director::getInstance();
-    // The scene about to run takes the box when none runs yet; with neither, the pool frees it.
-    eng::Scene* running = director->getRunningScene() ? director->getRunningScene() : director->getNextScene();
-    if (running) running->addChild(box, 200);
+    navigator().present(box, 200);
 }

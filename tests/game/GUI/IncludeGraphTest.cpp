@@ -109,7 +109,7 @@ TEST_F(IncludeGraph, NoCircleBetweenFolders) {
         }
     }
     const std::set<std::string> stillToBreak = {
-        "App <-> GUI <-> GUI/Game/Drawing <-> GUI/Game/Finish <-> GUI/Game/Shared <-> GUI/Game/Treatment",
+        "GUI <-> GUI/Game/Drawing <-> GUI/Game/Finish <-> GUI/Game/Shared <-> GUI/Game/Treatment",
     };
     EXPECT_EQ(circles(g), stillToBreak) << "circles now:" << describe(circles(g));
 }

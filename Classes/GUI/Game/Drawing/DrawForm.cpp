@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "App/Chomper.h"
+#include "GUI/Navigator.h"
 #include "Entity/AniIds.h"
 #include "Entity/EntityMgr.h"
 #include "Entity/Notifications.h"
@@ -262,10 +262,7 @@ void DrawForm::onPictureButtonClicked(eng::Ref*, TouchType type) {
     openPicker(UIFactory::getInstance()->showPictureForm());
 }
 
-void DrawForm::openPicker(Form* picker) {
-    if (!picker) return;
-    if (auto* running = eng::Director::getInstance()->getRunningScene()) running->addChild(picker);
-}
+void DrawForm::openPicker(Form* picker) { navigator().present(picker); }
 
 void DrawForm::onUndoButtonClicked(eng::Ref* sender, TouchType type) {
     if (!pressFeedback(sender, type)) return;
@@ -363,9 +360,7 @@ void DrawForm::onCameraButtonClicked(eng::Ref*, TouchType type) {
 
 void DrawForm::cameraCallback() {
     removeChildByTag(kFlashTag, true);
-    if (Form* photo = UIFactory::getInstance()->showPhotoForm(this)) {
-        if (eng::Scene* scene = Chomper::getInstance()->curScene) scene->addChild(photo);
-    }
+    navigator().present(UIFactory::getInstance()->showPhotoForm(this));
     if (cameraButton) cameraButton->setEnabled(true);
 }
 

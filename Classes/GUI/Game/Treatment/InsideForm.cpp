@@ -1,5 +1,6 @@
 #include "GUI/Game/Treatment/InsideForm.h"
 
+#include "GUI/Navigator.h"
 #include <cmath>
 
 #include "Entity/AniIds.h"
@@ -373,5 +374,5 @@ void InsideForm::onReturnButtonClicked(eng::Ref*, TouchType type) {
     if (type != TouchType::ENDED) return;
     SoundManage::getInstance()->playSound(SOUND_BUTTON);
     eng::RefPtr<InsideForm> self(this);
-    if (getParent()) removeFromParentAndCleanup(true);
+    navigator().dismiss(this);
 }
