@@ -9,6 +9,8 @@
 #include "Entity/EntityMgr.h"
 #include "Entity/SaveManage.h"
 #include "Entity/SoundManage.h"
+#include "GUI/Game/GameScreens.h"
+#include "GUI/UIFactory.h"
 #include "Orb/OrbJni.h"
 #include "eng/Director.h"
 #include "eng/FileUtils.h"
@@ -29,6 +31,7 @@ void Chomper::onGameInit() {
     files->addSearchPath("UI");
     files->addSearchPath("config");
     files->addSearchPath("picture");
+    registerGameScreens(*UIFactory::getInstance());
     onStartGame();
 }
 

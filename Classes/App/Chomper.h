@@ -16,7 +16,8 @@ public:
     // saved settings.
     ~Chomper() override;
 
-    // Adds the search paths "UI", "config", "picture" and runs the loading scene.
+    // Adds the search paths "UI", "config", "picture", gives the window factory the gameplay
+    // screens and runs the loading scene.
     void onGameInit();
     // Runs the loading scene again.
     void onStartGame();
