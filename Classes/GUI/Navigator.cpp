@@ -29,8 +29,8 @@ Navigator* s_installed = nullptr;
 
 void Navigator::present(Form* form, int zOrder) {
     eng::Scene* scene = shownScene();
-    // With no scene at all the autorelease pool frees the form.
-    if (form && scene) scene->addChild(form, zOrder);
+    // With no scene at all the autorelease pool frees the form; one shown already stays where it is.
+    if (form && scene && !form->getParent()) scene->addChild(form, zOrder);
 }
 
 void Navigator::presentAlone(Form* form, const Form* keep, int zOrder) {

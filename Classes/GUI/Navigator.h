@@ -27,7 +27,7 @@ public:
     virtual ESceneID takeWaitingScene() = 0;
 
     // Shows form over what the running scene shows (the scene about to run while none runs yet), at
-    // zOrder. Null shows nothing.
+    // zOrder. Null, or a form shown already, changes nothing.
     virtual void present(Form* form, int zOrder = 0);
     // Shows form at zOrder in place of everything else the scene shows but keep: a screen that hands
     // over to the next one and stays below it.

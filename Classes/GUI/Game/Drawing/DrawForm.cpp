@@ -24,7 +24,6 @@
 #include "eng/NotificationCenter.h"
 #include "eng/ParticleSystem.h"
 #include "eng/RenderTexture.h"
-#include "eng/Scene.h"
 #include "eng/Sprite.h"
 #include "eng/ui/Button.h"
 #include "eng/ui/ImageView.h"

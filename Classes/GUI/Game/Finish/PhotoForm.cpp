@@ -13,7 +13,6 @@
 #include "eng/Image.h"
 #include "eng/Log.h"
 #include "eng/RenderTexture.h"
-#include "eng/Scene.h"
 #include "eng/Sprite.h"
 #include "eng/ui/Button.h"
 #include "eng/ui/ImageView.h"

@@ -11,7 +11,6 @@
 #include "eng/Layer.h"
 #include "eng/Log.h"
 #include "eng/NotificationCenter.h"
-#include "eng/Scene.h"
 #include "eng/ui/Button.h"
 #include "eng/ui/ImageView.h"
 #include "eng/ui/LayoutReader.h"
