@@ -1,6 +1,5 @@
 #include "GUI/Game/Treatment/InsideForm.h"
 
-#include "GUI/Navigator.h"
 #include <cmath>
 
 #include "Entity/AniIds.h"
@@ -15,6 +14,7 @@
 #include "GUI/DesignSize.h"
 #include "GUI/Game/Treatment/GameForm.h"
 #include "GUI/Game/Treatment/MonsterWidget.h"
+#include "GUI/Navigator.h"
 #include "GUI/UIManager.h"
 #include "Orb/OrbJni.h"
 #include "eng/Actions.h"
