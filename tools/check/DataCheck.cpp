@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
@@ -121,6 +122,7 @@ public:
         const bool haveMonsters = load(kMonsterFile, monsters);
         const bool haveItems = load(kItemFile, items);
         const bool haveAnis = load(kAniFile, anis);
+        if (haveModes_) checkModeWidgets();
         if (haveAnis) checkAnis(anis);
         if (haveItems) checkItems(items);
         if (haveMonsters) checkMonsters(monsters);
@@ -302,6 +304,50 @@ private:
         // A treatment without a page of its own (a trimmed-down tree) is not checked for tool work.
         for (const RecordRules::ModeDef& mode : modes_) {
             if (!pages[mode.page].empty()) checkModePage(monsters, mode, pages[mode.page]);
+        }
+    }
+
+    // The widgets a layout file names, each with the names of the widgets inside it; empty when the
+    // file is not in the tree (a trimmed-down tree is not checked for them).
+    std::map<std::string, std::set<std::string>> layoutWidgets(const char* rel) {
+        std::map<std::string, std::set<std::string>> out;
+        rapidjson::Document doc;
+        std::string error;
+        if (!readJson(root_ / rel, doc, error)) return out;
+        std::function<std::set<std::string>(const rapidjson::Value&)> walk = [&](const rapidjson::Value& w) {
+            std::set<std::string> inside;
+            auto kids = w.IsObject() ? w.FindMember("children") : w.MemberEnd();
+            if (w.IsObject() && kids != w.MemberEnd() && kids->value.IsArray()) {
+                for (const auto& c : kids->value.GetArray()) {
+                    std::set<std::string> below = walk(c);
+                    if (c.IsObject()) below.insert(strOf(c, "name"));
+                    inside.insert(below.begin(), below.end());
+                }
+            }
+            if (w.IsObject()) out[strOf(w, "name")].insert(inside.begin(), inside.end());
+            return inside;
+        };
+        walk(doc);
+        return out;
+    }
+
+    // Each treatment's panel holds its tool pictures, and its wheel picture is on the wheel.
+    void checkModeWidgets() {
+        const auto game = layoutWidgets("UI/UI_Game.json");
+        const auto wheel = layoutWidgets("UI/UI_Mode_Select.json");
+        for (size_t i = 0; i < modes_.size(); ++i) {
+            const RecordRules::ModeDef& m = modes_[i];
+            const std::string rec = "mode " + std::to_string(m.id);
+            auto panel = game.find(m.panel);
+            if (!game.empty() && panel == game.end()) {
+                add(RecordRules::kModeFile, rec, "Panel", "no panel \"" + m.panel + "\" in UI/UI_Game.json");
+            } else if (panel != game.end()) {
+                for (const RecordRules::ModeTool& t : m.tools)
+                    if (!panel->second.count(t.picture))
+                        add(RecordRules::kModeFile, rec, "Tools", "no picture \"" + t.picture + "\" in panel " + m.panel);
+            }
+            if (!wheel.empty() && !m.wheel.empty() && !wheel.count(m.wheel))
+                add(RecordRules::kModeFile, rec, "Wheel", "no picture \"" + m.wheel + "\" in UI/UI_Mode_Select.json");
         }
     }
 
