@@ -9,6 +9,7 @@
 #include "GUI/Game/Treatment/GameForm.h"
 #include "eng/Skeleton.h"
 #include "eng/ui/ImageView.h"
+#include "support/ModeTable.h"
 #include "support/Monkey.h"
 
 namespace {
@@ -77,7 +78,7 @@ protected:
         g.h().backKey();
         tapIf("Button_no");
         // Every mode's game screen: the lamp, each bound tool dragged onto the mouth, the menu.
-        for (int mode = 0; mode < 6; ++mode) {
+        for (int mode : testsupport::modeIds()) {
             EntityMgr::getInstance()->player->curModeId = mode;
             Chomper::getInstance()->onStatusChanged(SCENE_GAME);
             g.until(SCENE_GAME, 60);

@@ -30,6 +30,7 @@
 #include "eng/TextureCache.h"
 #include "eng/ui/Button.h"
 #include "eng/ui/ImageView.h"
+#include "support/ModeTable.h"
 #include "support/Monkey.h"
 #include "support/Treatment.h"
 
@@ -177,7 +178,7 @@ protected:
         h().seconds(7.5);
         tapNamed("Button_next");
         g.until(SCENE_GAME, 60);
-        for (int mode = 0; mode < 6; ++mode) {
+        for (int mode : testsupport::modeIds()) {
             EntityMgr::getInstance()->player->curModeId = mode;
             Chomper::getInstance()->onStatusChanged(SCENE_GAME);
             g.until(SCENE_GAME, 60);
@@ -300,6 +301,10 @@ TEST_P(WholeGameMonkey, RandomPlayOverEveryScreenKeepsTheGameSound) {
     testsupport::Monkey m(g, seed, 7);
     auto uniform = [&](float lo, float hi) { return m.uniform(lo, hi); };
     auto below = [&](size_t n) { return m.below(n); };
+    auto anyMode = [&] {
+        const std::vector<int> ids = testsupport::modeIds();
+        return ids.empty() ? 0 : ids[below(ids.size())];
+    };
     auto chance = [&](double p) { return m.chance(p); };
     auto anywhere = [&] { return m.anywhere(); };
     auto jitter = [&](eng::Vec2 p) { return m.jitter(p, 15); };
@@ -393,7 +398,7 @@ TEST_P(WholeGameMonkey, RandomPlayOverEveryScreenKeepsTheGameSound) {
                 break;
             case S_UNLOCK: tapNamed("Image_UnlockBack"); break;
             case S_WHEEL:
-                EntityMgr::getInstance()->player->curModeId = int(below(6));
+                EntityMgr::getInstance()->player->curModeId = anyMode();
                 Chomper::getInstance()->onStatusChanged(SCENE_GAME);
                 break;
             case S_GAME: {
@@ -464,7 +469,7 @@ TEST_P(WholeGameMonkey, RandomPlayOverEveryScreenKeepsTheGameSound) {
         if (moveOn) {
             if (depth >= 1 && depth < 4 && deepest >= 4 && chance(0.9)) {
                 // Sent back to the front screens from a treatment: straight back to it.
-                EntityMgr::getInstance()->player->curModeId = int(below(6));
+                EntityMgr::getInstance()->player->curModeId = anyMode();
                 Chomper::getInstance()->onStatusChanged(SCENE_GAME);
             } else {
                 steer(screen, top);
