@@ -47,13 +47,18 @@ void UIFactory::showMessgeBox(MessageBoxArg& arg) {
         box = new Dialog_Yes(text, handler);
     }
     box->setIcon(arg.icon);
+    box->setAsking(arg.face, arg.destination);
     if (!box->init()) {
         box->release();
         return;
     }
     box->autorelease();
+    presentOnTop(box, 200);
+}
+
+void UIFactory::presentOnTop(Form* form, int zOrder) {
+    if (!form) return;
     auto* director = eng::Director::getInstance();
-    // The scene about to run takes the box when none runs yet; with neither, the pool frees it.
     eng::Scene* running = director->getRunningScene() ? director->getRunningScene() : director->getNextScene();
-    if (running) running->addChild(box, 200);
+    if (running) running->addChild(form, zOrder);
 }

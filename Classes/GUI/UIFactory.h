@@ -33,6 +33,10 @@ public:
     Form* showWellDoneForm();
     Form* showNativeAdForm();
 
+    // Adds form over what the running scene shows (the scene about to run while none runs yet) at
+    // zOrder; with neither, the pool frees it.
+    static void presentOnTop(Form* form, int zOrder);
+
     // Makes the one-button (type 0) or two-button box and adds it to the running scene at z-order 200.
     // Shown even when another box is open.
     void showMessgeBox(MessageBoxArg& arg);

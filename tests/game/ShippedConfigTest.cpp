@@ -50,7 +50,7 @@ TEST_F(ShippedConfigTest, SixModesNamedAfterTheirPanels) {
 }
 
 TEST_F(ShippedConfigTest, TheThreeMessagesExist) {
-    for (const char* id : {"Item1", "Item2", "Item3"}) EXPECT_FALSE(getMessageStringID(id).empty()) << id;
+    for (const char* id : {"Item1", "Item2", "Quit", "Reset", "Reset1"}) EXPECT_FALSE(getMessageStringID(id).empty()) << id;
 }
 
 TEST_F(ShippedConfigTest, GatheredSheetsExistAndHoldTheMessageBoxPictures) {

@@ -253,7 +253,8 @@ TEST(AndroidHostSource, DeclaresEveryHostMethodWithItsSignature) {
         {"showOnLoadAds", "void ()"}, {"isNativeWithPop", "boolean ()"}, {"isNativeLoaded", "boolean ()"},
         {"showNativeAdForLoading", "void ()"}, {"hideNativeAd", "void ()"},
         {"showNativeAdWithRect", "void (int,int,int,int,int)"}, {"canShowOptAD", "boolean ()"},
-        {"showOptAD", "void (int,int,int,int)"}, {"hideOptAD", "void ()"},
+        {"showOptAD", "void (int,int,int,int)"}, {"hideOptAD", "void ()"}, {"hasStore", "boolean ()"},
+        {"isExitAskedByHost", "boolean ()"}, {"getPhotoFolder", "String ()"},
     };
     const std::regex decl(R"(public static (\w+) (\w+)\(([^)]*)\))");
     std::map<std::string, std::string> found;
