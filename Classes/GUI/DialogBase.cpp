@@ -70,10 +70,10 @@ void DialogBase::addAskingPictures(eng::ui::Text* label) {
         float scale;
     };
     const Part parts[] = {
-        {"Image_ask_face", frame, {c - 130, 292}, 0.9f},
-        {"Image_ask_bubble", "ask_bubble.png", {c - 40, 355}, 1.0f},
-        {"Image_ask_arrow", "ask_arrow.png", {c + 20, 292}, 1.0f},
-        {"Image_ask_destination", destination, {c + 140, 292}, 1.15f},
+        {"Image_ask_face", frame, {c - 130, 300}, 0.82f},
+        {"Image_ask_bubble", "ask_bubble.png", {c - 45, 358}, 0.9f},
+        {"Image_ask_arrow", "ask_arrow.png", {c + 15, 300}, 1.0f},
+        {"Image_ask_destination", destination, {c + 135, 300}, 1.1f},
     };
     for (const Part& p : parts) {
         if (p.frame.empty()) continue;
@@ -85,11 +85,11 @@ void DialogBase::addAskingPictures(eng::ui::Text* label) {
         card->addChild(picture, 1);
     }
     for (const char* button : {"Button_yes", "Button_no"})
-        if (auto* b = seekWidget(messageRoot, button)) b->setPositionY(98);
+        if (auto* b = seekWidget(messageRoot, button)) b->setPositionY(90);
     if (label) {
-        label->setFontSize(24);
-        label->setTextAreaSize(eng::Size(500, 64));
-        label->setPositionY(180);
+        label->setFontSize(22);
+        label->setTextAreaSize(eng::Size(500, 60));
+        label->setPositionY(187);
     }
 }
 

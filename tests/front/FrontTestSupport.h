@@ -150,6 +150,7 @@ protected:
         o.seed = seed;
         o.dataDir = data_.string() + "/";
         o.assetDir = assetDir();
+        o.quitAskedInGame = quitAskedInGame_;
         run_.harness = std::make_unique<runner::Harness>(o);
         std::string error;
         if (!run_.harness->boot([] { return std::make_unique<FrontApp>(); }, error)) run_.harness.reset();

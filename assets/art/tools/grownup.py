@@ -9,11 +9,16 @@ SHEET = "picture/grownup.sheet"
 
 
 def faces():
-    # the head of each patient, cut from its whole picture: the face that asks on the card
+    # the head of each patient in a round badge: the face that asks on the card
     for i in range(6):
-        body = g(patients.patient(i, False), "translate(-34 -8) scale(0.92)")
-        write(f"{SHEET}/ask_face_{i + 1:02d}.png", 190, 190, body,
-              "The patient's face that asks a question on the message card.")
+        clip = f'<clipPath id="face{i}"><circle cx="95" cy="95" r="84"/></clipPath>'
+        out = f'<defs>{clip}</defs>'
+        out += f'<circle cx="95" cy="101" r="88" fill="{SKY_D}" stroke="{INK}" stroke-width="6"/>'
+        out += f'<circle cx="95" cy="95" r="88" fill="{SKY_PALE}" stroke="{INK}" stroke-width="6"/>'
+        out += g(g(patients.patient(i, False), "translate(-34 -2) scale(0.92)"), None, clip_path=f"url(#face{i})")
+        out += f'<circle cx="95" cy="95" r="86" fill="none" stroke="{INK}" stroke-width="6"/>'
+        write(f"{SHEET}/ask_face_{i + 1:02d}.png", 190, 196, out,
+              "The patient's face in a round sky badge: the one who asks a question on the message card.")
 
 
 def bubble():
