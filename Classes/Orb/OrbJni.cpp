@@ -63,6 +63,7 @@ void OrbJni::FlushCapturePicture(const char* path) {
 
 bool OrbJni::isrequestEmail() { return callBool("isrequestEmail", "()Z", true); }
 bool OrbJni::isContentReady() { return callBool("isContentReady", "()Z", true); }
+bool OrbJni::hasAccelerometer() { return callBool("hasAccelerometer", "()Z", true); }
 void OrbJni::showParentsMail() { callVoid("showParentsMail", "()V"); }
 bool OrbJni::hasStore() { return callBool("hasStore", "()Z", true); }
 bool OrbJni::isExitAskedByHost() { return callBool("isExitAskedByHost", "()Z", true); }

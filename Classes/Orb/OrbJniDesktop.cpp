@@ -35,7 +35,8 @@ struct AnswerKey {
 constexpr AnswerKey kAnswerKeys[] = {
     {"isrequestEmail", AnswerType::Bool},   {"getCaptureImgPath", AnswerType::String},
     {"isNativeWithPop", AnswerType::Bool},  {"isNativeLoaded", AnswerType::Bool},
-    {"canShowOptAD", AnswerType::Bool},     {"hasStore", AnswerType::Bool},
+    {"canShowOptAD", AnswerType::Bool},     {"hasAccelerometer", AnswerType::Bool},
+    {"hasStore", AnswerType::Bool},
 };
 
 const AnswerKey* findKey(std::string_view name) {
@@ -175,7 +176,8 @@ std::optional<bool> OrbJniDesktop::callBool(const char* method, const char*) {
     auto it = options_.answers.find(std::string_view(method));
     if (it != options_.answers.end())
         if (const bool* b = std::get_if<bool>(&it->second)) return *b;
-    // No ad network and no store here: nothing is ready; e-mail goes through xdg-email.
+    // No ad network and no store here: nothing is ready; e-mail goes through xdg-email; no motion
+    // sensor.
     // The whole asset tree is on disk.
     const std::string_view m = method;
     if (m == "isrequestEmail" || m == "isContentReady") return true;
