@@ -21,6 +21,9 @@ constexpr float kShutCardSeconds = 2.5f;
 // When the gate was last shut, in the running game's time; negative: never. A time before it (a new
 // run of the game in the same process) ends it too.
 double s_shutAt = -1;
+// Wrong answers in a row: closing the card does not forget them, so opening it again is no way round.
+int s_wrong = 0;
+double s_wrongAt = 0;  // when the last one was given; a later run of the game starts afresh
 
 double now() { return eng::Director::getInstance()->getTotalTime(); }
 }  // namespace
@@ -28,10 +31,19 @@ double now() { return eng::Director::getInstance()->getTotalTime(); }
 bool GrownUpGate::isShut() {
     if (s_shutAt < 0) return false;
     const double since = now() - s_shutAt;
-    return since >= 0 && since < kShutSeconds;
+    if (since >= 0 && since < kShutSeconds) return true;
+    s_shutAt = -1;
+    s_wrong = 0;
+    return false;
+}
+
+int GrownUpGate::wrongInARow() {
+    isShut();  // a minute over forgets the wrong answers before it
+    return s_wrong;
 }
 
 GrownUpGate* GrownUpGate::ask(std::function<void()> passed, const Watchable* owner) {
+    if (now() < s_wrongAt) s_wrong = 0;
     auto* gate = UIFactory::makeForm<GrownUpGate>(WINDOW_GATE, std::move(passed), owner);
     if (gate) UIFactory::presentOnTop(gate, kGateZ);
     return gate;
@@ -49,30 +61,20 @@ std::string GrownUpGate::keyName(int d) { return "Button_gate_" + std::to_string
 
 bool GrownUpGate::init() {
     if (!Form::init()) return false;
-    root_ = eng::ui::LayoutReader::getInstance()->widgetFromJsonFile("UI_Gate.json");
-    if (!root_) {
-        ENG_ASSERT_LINE();
-        return false;
-    }
-    const eng::Size win = eng::Director::getInstance()->getWinSize();
-    // The root covers the whole window and takes every touch: the screen below waits.
-    root_->setContentSize(win);
-    addChild(root_);
-    card_ = seek<eng::ui::ImageView>(root_, "Image_gate_card");
-    if (card_) card_->setPosition(win.width * 0.5f, win.height * 0.5f);
-    sumLabel_ = seek<eng::ui::Text>(root_, "Label_gate_sum");
-    typedLabel_ = seek<eng::ui::Text>(root_, "Label_gate_typed");
+    eng::ui::Widget* card = nullptr;
+    if (!loadPopup("UI_Gate.json", "Image_gate_card", card)) return false;
+    card_ = card;
+    sumLabel_ = seek<eng::ui::Text>(rootWidget, "Label_gate_sum");
+    typedLabel_ = seek<eng::ui::Text>(rootWidget, "Label_gate_typed");
     for (int d = 0; d <= 9; ++d) {
-        if (auto* key = seek(root_, keyName(d).c_str()))
+        if (auto* key = seek(rootWidget, keyName(d).c_str()))
             key->addTouchEventListener([this, d](eng::Ref* s, TouchType t) {
                 if (pressFeedback(s, t, true)) onDigit(d);
             });
     }
-    if (auto* ok = seek(root_, "Button_gate_ok"))
-        ok->addTouchEventListener([this](eng::Ref* s, TouchType t) {
-            if (pressFeedback(s, t)) onCheck();
-        });
-    if (auto* cross = seek(root_, "Button_gate_close"))
+    if (auto* ok = seek(rootWidget, "Button_gate_ok"))
+        ok->addTouchEventListener([this](eng::Ref* s, TouchType t) { onTick(s, t); });
+    if (auto* cross = seek(rootWidget, "Button_gate_close"))
         cross->addTouchEventListener([this](eng::Ref* s, TouchType t) {
             if (!pressFeedback(s, t)) return;
             SoundManage::getInstance()->playSound(SOUND_BUTTON);
@@ -89,11 +91,11 @@ void GrownUpGate::showShut() {
     // Too many wrong answers a moment ago: the card says so and shakes its padlock, with no keys.
     shut_ = true;
     for (int d = 0; d <= 9; ++d)
-        if (auto* key = seekWidget(root_, keyName(d).c_str())) key->setVisible(false);
+        if (auto* key = seekWidget(rootWidget, keyName(d).c_str())) key->setVisible(false);
     for (const char* name : {"Button_gate_ok", "Label_gate_sum", "Label_gate_typed"})
-        if (auto* w = seekWidget(root_, name)) w->setVisible(false);
-    if (auto* title = seek<eng::ui::Text>(root_, "Label_gate_title")) title->setString("Too many tries: please wait a minute.");
-    if (auto* lock = seekWidget(root_, "Image_gate_lock")) {
+        if (auto* w = seekWidget(rootWidget, name)) w->setVisible(false);
+    if (auto* title = seek<eng::ui::Text>(rootWidget, "Label_gate_title")) title->setString("Too many tries: please wait a minute.");
+    if (auto* lock = seekWidget(rootWidget, "Image_gate_lock")) {
         lock->runAction(eng::Repeat::create(eng::Sequence::create(eng::RotateTo::create(0.08f, -12.0f),
                                                                   eng::RotateTo::create(0.16f, 12.0f),
                                                                   eng::RotateTo::create(0.08f, 0.0f)),
@@ -131,9 +133,45 @@ void GrownUpGate::onDigit(int d) {
     showTyped();
 }
 
+void GrownUpGate::onTick(eng::Ref* sender, TouchType type) {
+    auto* tick = dynamic_cast<eng::ui::Widget*>(sender);
+    if (!tick || closing_ || shut_) return;
+    if (type == TouchType::BEGAN) {
+        // The tick grows while it is held; held long enough, it gives the answer.
+        holding_ = true;
+        SoundManage::getInstance()->playSound(SOUND_BUTTON);
+        tick->stopAllActions();
+        tick->setScale(1.0f);
+        tick->runAction(eng::ScaleTo::create(kHoldSeconds, 1.3f));
+        scheduleOnce(
+            [this](float) {
+                if (!holding_) return;
+                stopHolding();
+                onCheck();
+            },
+            kHoldSeconds, "holdTick");
+    } else if (type == TouchType::MOVED) {
+        if (holding_ && !tick->hitTest(tick->getTouchMovePosition())) stopHolding();
+    } else if (holding_) {
+        // Let go too soon: nothing is answered, and the title says what to do.
+        stopHolding();
+        if (auto* title = seek<eng::ui::Text>(rootWidget, "Label_gate_title")) title->setString("Hold the tick until it has grown.");
+    }
+}
+
+void GrownUpGate::stopHolding() {
+    holding_ = false;
+    unschedule("holdTick");
+    if (auto* tick = seekWidget(rootWidget, "Button_gate_ok")) {
+        tick->stopAllActions();
+        tick->runAction(eng::ScaleTo::create(0.1f, 1.0f));
+    }
+}
+
 void GrownUpGate::onCheck() {
     if (closing_ || shut_) return;
     if (typed_ == std::to_string(answer())) {
+        s_wrong = 0;
         SoundManage::getInstance()->playSound(SOUND_ITEM_COMPLETE);
         close(true);
         return;
@@ -143,7 +181,8 @@ void GrownUpGate::onCheck() {
 
 void GrownUpGate::onWrongAnswer() {
     SoundManage::getInstance()->playSound(SOUND_BUTTON);
-    if (++wrong_ >= kTries) {
+    s_wrongAt = now();
+    if (++s_wrong >= kTries) {
         s_shutAt = now();
         close(false);
         return;
@@ -165,6 +204,7 @@ void GrownUpGate::onBackKey() {
 }
 
 void GrownUpGate::close(bool passed) {
+    if (holding_) stopHolding();
     closing_ = true;
     auto finish = [this, passed] {
         std::function<void()> then = passed ? passed_ : std::function<void()>{};
@@ -198,7 +238,8 @@ void GrownUpGate::writeState(StateJson& w) const {
     statejson::put(w, "sum", std::to_string(a_) + "+" + std::to_string(b_));
     statejson::put(w, "answer", answer());
     statejson::put(w, "typed", typed_);
-    statejson::put(w, "wrong", wrong_);
+    statejson::put(w, "wrong", s_wrong);
+    statejson::put(w, "holding", holding_);
     statejson::put(w, "closing", closing_);
     statejson::put(w, "shut", shut_);
     statejson::put(w, "ready", ready());

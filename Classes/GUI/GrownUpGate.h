@@ -1,8 +1,9 @@
 // The grown-up gate: a card over the running screen that asks a small sum, shown as numbers, to be
-// typed on a keypad and checked with the tick. What leaves the game or asks for a parent's attention
-// (the store, sharing, the parents' page, sending a photo) waits behind it. A child's taps do not
-// pass it: the answer always has two digits and is only taken from exactly two digits and the tick
-// (a third digit is a wrong answer); each wrong answer brings a new sum, and the third closes the
+// typed on a keypad and confirmed by holding the tick for a second. What leaves the game or asks for
+// a parent's attention (the store, sharing, the parents' page, sending a photo) waits behind it. A
+// child's taps do not pass it: the answer always has two digits and is only taken from exactly two
+// digits and a held tick (a third digit is a wrong answer, a tap on the tick only asks to hold it);
+// each wrong answer brings a new sum, and the third in a row, over any number of openings, closes the
 // card and keeps the gate shut for a minute (it then opens only to show its padlock). The cross and
 // the back key close it at once.
 #pragma once
@@ -14,7 +15,6 @@
 #include "GUI/Form.h"
 
 namespace eng::ui {
-class ImageView;
 class Text;
 }  // namespace eng::ui
 
@@ -40,14 +40,19 @@ public:
     const std::string& typed() const { return typed_; }
     // The card has popped in and takes its keys where they are drawn.
     bool ready() const;
-    // The names of the buttons a grown-up presses, in order, to pass: the answer's digits and the tick.
+    // The names of the buttons a grown-up presses, in order, to pass: the answer's digits and the
+    // tick (held for kHoldSeconds).
     std::vector<std::string> answerKeys() const;
+    // Wrong answers in a row, over every opening since the last pass or shut minute.
+    static int wrongInARow();
     // The name of digit d's key.
     static std::string keyName(int d);
 
     // Wrong answers before the gate closes, and how long it then stays shut (game seconds).
     static constexpr int kTries = 3;
     static constexpr double kShutSeconds = 60.0;
+    // How long the tick is held to give the answer.
+    static constexpr float kHoldSeconds = 1.0f;
     // The gate stays shut now after too many wrong answers.
     static bool isShut();
     // Shut: the card shows only its padlock and closes by itself.
@@ -57,6 +62,8 @@ private:
     void newSum();
     void onDigit(int d);
     void onCheck();
+    void onTick(eng::Ref* sender, eng::ui::Widget::TouchEventType type);
+    void stopHolding();
     void onWrongAnswer();
     void showShut();
     void showTyped();
@@ -68,11 +75,10 @@ private:
     bool ownerWatched_ = false;
     int a_ = 0, b_ = 0;
     std::string typed_;
-    int wrong_ = 0;
+    bool holding_ = false;
     bool closing_ = false;
     bool shut_ = false;
-    eng::ui::Widget* root_ = nullptr;
-    eng::ui::ImageView* card_ = nullptr;
+    eng::ui::Widget* card_ = nullptr;
     eng::ui::Text* sumLabel_ = nullptr;
     eng::ui::Text* typedLabel_ = nullptr;
 };

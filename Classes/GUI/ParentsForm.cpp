@@ -29,17 +29,8 @@ ParentsForm::ParentsForm(std::function<void()> closed) : Form(WINDOW_PARENTS), c
 
 bool ParentsForm::init() {
     if (!Form::init()) return false;
-    rootWidget = eng::ui::LayoutReader::getInstance()->widgetFromJsonFile("UI_Parents.json");
-    if (!rootWidget) {
-        ENG_ASSERT_LINE();
-        return false;
-    }
-    const eng::Size win = eng::Director::getInstance()->getWinSize();
-    // The page covers the whole window and takes every touch.
-    rootWidget->setContentSize(win);
-    addChild(rootWidget);
-    eng::ui::Widget* card = seekWidget(rootWidget, "Image_parents_card");
-    if (card) card->setPosition(win.width * 0.5f, win.height * 0.5f);
+    eng::ui::Widget* card = nullptr;
+    if (!loadPopup("UI_Parents.json", "Image_parents_card", card)) return false;
 
     auto* host = OrbJni::getInstance();
     auto bind = [this](const char* name, std::function<void()> act) -> eng::ui::Widget* {

@@ -427,14 +427,22 @@ bool Harness::answerGrownUpGate(std::string& error) {
         error = "the grown-up gate takes no answer (it is shut or closing)";
         return false;
     }
-    for (const std::string& key : gate->answerKeys()) {
-        std::optional<eng::Vec2> p = findNode(key);
+    const std::vector<std::string> keys = gate->answerKeys();
+    for (size_t i = 0; i < keys.size(); ++i) {
+        std::optional<eng::Vec2> p = findNode(keys[i]);
         if (!p) {
-            error = "the gate's key " + key + " is not on screen";
+            error = "the gate's key " + keys[i] + " is not on screen";
             return false;
         }
-        tap(*p);
-        seconds(0.3);
+        if (i + 1 < keys.size()) {
+            tap(*p);
+            seconds(0.3);
+        } else {
+            // The tick is held until it gives the answer.
+            down(*p);
+            seconds(GrownUpGate::kHoldSeconds + 0.2);
+            up(*p);
+        }
     }
     return true;
 }

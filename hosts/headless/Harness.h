@@ -88,8 +88,8 @@ public:
     void shotFailed(const std::string& message);
     // Empty while every shot was written; otherwise why the first failed one was not.
     const std::string& shotError() const { return shotError_; }
-    // Plays the grown-up at the open grown-up gate: taps its answer's digits and the tick, a short
-    // pause apart, as a person would. False (with why) when no gate is open or a key is not shown.
+    // Plays the grown-up at the open grown-up gate: taps its answer's digits a short pause apart and
+    // holds the tick, as a person would. False (with why) when no gate is open or a key is not shown.
     bool answerGrownUpGate(std::string& error);
     // Emits a `state` event: the game's state plus this frame's render statistics.
     void dump();

@@ -34,8 +34,21 @@ void tapNamed(Game& g, const std::string& name) {
     g.h().tap(*p);
 }
 
-// A child at the gate: taps on the keys (most of them), the tick, the cross, anywhere on the screen
-// and the back key, opening the gate again from the home screen's buttons each time it closes. None
+// Holds the gate's tick long enough to give the answer.
+void holdTick(Game& g) {
+    auto p = g.h().findNode("Button_gate_ok");
+    ASSERT_TRUE(p.has_value());
+    g.h().down(*p);
+    g.h().seconds(GrownUpGate::kHoldSeconds + 0.2);
+    g.h().up(*p);
+}
+
+void type(Game& g, int number) {
+    for (char c : std::to_string(number)) tapNamed(g, GrownUpGate::keyName(c - '0'));
+}
+
+// A child at the gate: taps and short holds on the keys (most of them), the tick, the cross,
+// anywhere on the screen and the back key, opening the gate again from the home screen's buttons each time it closes. None
 // of it passes: no parents' page, no host call that leaves, however many answers are tried.
 TEST_F(FrontTest, AChildsTapsNeverPassTheGate) {
     Game& g = bootHome(5, {{"hasStore", true}});
@@ -60,21 +73,28 @@ TEST_F(FrontTest, AChildsTapsNeverPassTheGate) {
         else if (kind < 90) at = g.h().findNode("Button_gate_close");
         else if (kind < 92) g.h().backKey();
         else at = eng::Vec2(float(pick(int(win.width))), float(pick(int(win.height))));
-        if (at) g.h().tap(*at + eng::Vec2(float(pick(21) - 10), float(pick(21) - 10)));
+        if (at) {
+            const eng::Vec2 p = *at + eng::Vec2(float(pick(21) - 10), float(pick(21) - 10));
+            g.h().down(p);
+            g.h().frames(1 + pick(12));  // a tap, or a short press as a child's
+            g.h().up(p);
+        }
         if (pick(4) == 0) g.h().frames(pick(30));
         ASSERT_EQ(parents(), nullptr) << "event " << e;
         // A minute after being shut, the gate takes answers again.
         if (GrownUpGate::isShut() && pick(50) == 0) g.h().seconds(GrownUpGate::kShutSeconds);
     }
     EXPECT_GT(opened, 20);
-    EXPECT_GT(ticks, 200);
+    EXPECT_GT(ticks, 50);
     EXPECT_GT(shutSeen, 0);
     EXPECT_EQ(leavingCalls(g), 0u);
     EXPECT_EQ(g.scene(), SCENE_HOME);
 }
 
-// Wrong answers: each brings a new sum, a third digit counts as one, the third closes the gate and
-// keeps it shut (it opens only to show its padlock); a minute later a grown-up passes.
+// The right digits with a tap on the tick answer nothing: the tick is held. Wrong answers: each
+// brings a new sum, a third digit counts as one, and the third in a row — over closing and opening
+// the card again — shuts the gate (it opens only to show its padlock); a minute later a grown-up
+// passes.
 TEST_F(FrontTest, WrongAnswersShutTheGateForAMinute) {
     Game& g = bootHome(3);
     g.h().seconds(0.6);
@@ -84,17 +104,29 @@ TEST_F(FrontTest, WrongAnswersShutTheGateForAMinute) {
     const int answer = gate()->answer();
     EXPECT_GE(answer, 10);
     EXPECT_LE(answer, 18);
-    const int wrong = answer == 10 ? 11 : 10;
-    tapNamed(g, GrownUpGate::keyName(wrong / 10));
-    tapNamed(g, GrownUpGate::keyName(wrong % 10));
+    type(g, answer);
     tapNamed(g, "Button_gate_ok");
+    g.h().seconds(1.5);
+    ASSERT_NE(gate(), nullptr) << "a tap on the tick is no answer";
+    EXPECT_EQ(gate()->typed(), std::to_string(answer));
+    EXPECT_EQ(GrownUpGate::wrongInARow(), 0);
+
+    tapNamed(g, GrownUpGate::keyName(1));  // the third digit: a wrong answer
     ASSERT_NE(gate(), nullptr);
     EXPECT_EQ(gate()->typed(), "");
-    g.h().seconds(0.5);
-    for (int d : {1, 1, 1}) tapNamed(g, GrownUpGate::keyName(d));  // the third digit: wrong again
+    EXPECT_EQ(GrownUpGate::wrongInARow(), 1);
+    const int next = gate()->answer();
+    type(g, next == 10 ? 11 : 10);
+    holdTick(g);  // wrong again
+    EXPECT_EQ(GrownUpGate::wrongInARow(), 2);
+    tapNamed(g, "Button_gate_close");
+    g.h().seconds(1.0);
+    EXPECT_EQ(gate(), nullptr);
+
+    tapNamed(g, "Button_parents");
+    g.h().seconds(1.0);
     ASSERT_NE(gate(), nullptr);
-    EXPECT_EQ(gate()->typed(), "");
-    tapNamed(g, "Button_gate_ok");  // nothing typed: the third wrong answer
+    holdTick(g);  // nothing typed: the third wrong answer in a row
     g.h().seconds(1.0);
     EXPECT_EQ(gate(), nullptr);
     EXPECT_TRUE(GrownUpGate::isShut());
@@ -111,10 +143,12 @@ TEST_F(FrontTest, WrongAnswersShutTheGateForAMinute) {
     EXPECT_EQ(parents(), nullptr);
 
     g.h().seconds(GrownUpGate::kShutSeconds);
+    EXPECT_EQ(GrownUpGate::wrongInARow(), 0);
     tapNamed(g, "Button_parents");
     ASSERT_TRUE(g.h().answerGrownUpGate(error)) << error;
     g.h().seconds(1.0);
     EXPECT_NE(parents(), nullptr);
+    EXPECT_EQ(leavingCalls(g), 0u);
 }
 
 // The runner's `grownup` command answers the gate as a grown-up: the parents' page opens; on this
