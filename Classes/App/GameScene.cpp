@@ -7,7 +7,6 @@
 #include "App/Chomper.h"
 #include "GUI/LeaveQuestion.h"
 #include "GUI/UIFactory.h"
-#include "eng/Director.h"
 
 namespace {
 // Which game scene loaded the live targets: a scene replaced by a newer game scene must not free

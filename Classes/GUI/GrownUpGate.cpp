@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Entity/SoundManage.h"
+#include "GUI/Navigator.h"
 #include "GUI/UIFactory.h"
 #include "eng/Actions.h"
 #include "eng/Director.h"
@@ -45,7 +46,7 @@ int GrownUpGate::wrongInARow() {
 GrownUpGate* GrownUpGate::ask(std::function<void()> passed, const Watchable* owner) {
     if (now() < s_wrongAt) s_wrong = 0;
     auto* gate = UIFactory::makeForm<GrownUpGate>(WINDOW_GATE, std::move(passed), owner);
-    if (gate) UIFactory::presentOnTop(gate, kGateZ);
+    if (gate) navigator().present(gate, kGateZ);
     return gate;
 }
 
@@ -210,7 +211,7 @@ void GrownUpGate::close(bool passed) {
         std::function<void()> then = passed ? passed_ : std::function<void()>{};
         const bool ownerGone = ownerWatched_ && ownerLife_.expired();
         retain();
-        if (getParent()) removeFromParentAndCleanup(true);
+        navigator().dismiss(this);
         if (then && !ownerGone) then();
         release();
     };

@@ -3,6 +3,7 @@
 #include "Entity/EntityMgr.h"
 #include "Entity/Player.h"
 #include "GUI/MessageText.h"
+#include "GUI/Navigator.h"
 #include "GUI/UIFactory.h"
 #include "GUI/UIManager.h"
 #include "Orb/OrbJni.h"
@@ -49,7 +50,7 @@ void askQuit() {
 bool dismissOpenBox() {
     Form* box = UIManager::getInstance()->findForm(WINDOW_MESSAGE_BOX);
     if (!box) return false;
-    if (box->getParent()) box->removeFromParentAndCleanup(true);
+    navigator().dismiss(box);
     return true;
 }
 

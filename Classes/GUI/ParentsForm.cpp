@@ -5,6 +5,7 @@
 #include "Entity/SaveManage.h"
 #include "Entity/SoundManage.h"
 #include "GUI/MessageText.h"
+#include "GUI/Navigator.h"
 #include "GUI/UIFactory.h"
 #include "Orb/OrbJni.h"
 #include "eng/Director.h"
@@ -21,7 +22,7 @@ constexpr int kParentsZ = 150;  // under message boxes (200), which it asks
 
 ParentsForm* ParentsForm::show(std::function<void()> closed) {
     auto* page = UIFactory::makeForm<ParentsForm>(WINDOW_PARENTS, std::move(closed));
-    if (page) UIFactory::presentOnTop(page, kParentsZ);
+    if (page) navigator().present(page, kParentsZ);
     return page;
 }
 
@@ -107,7 +108,7 @@ void ParentsForm::close() {
     closing_ = true;
     std::function<void()> closed = closed_;
     retain();
-    if (getParent()) removeFromParentAndCleanup(true);
+    navigator().dismiss(this);
     if (closed) closed();
     release();
 }
