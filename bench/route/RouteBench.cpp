@@ -11,7 +11,8 @@
 //  - the steady frame: the median main-thread CPU after the entry;
 //  - draw calls (most), resident textures (most after the entry, `textureBytes`);
 //  - peak resident memory while it is on top (VmHWM, reset when it opens);
-// the wall time from the start to the end of the home screen's first frame (an interactive home),
+// the wall time from the process's start to the end of the home screen's first frame (an
+// interactive home),
 // and, measured in the same run, the peak resident memory and the start time of a program that only
 // makes the GL surface. Renderers alternate round by round; figures are medians over the rounds.
 //
@@ -58,6 +59,7 @@ constexpr int kWidth = 720, kHeight = 1280;
 constexpr double kFrame = 1.0 / 60.0;
 constexpr int kEntryFrames = 31;  // the opening frame and the half second after it
 constexpr const char* kStartRow = "#start";  // a replay's row of its start to an interactive home
+double g_processStart = 0;  // wall time at main's entry
 constexpr double kBudgetMs = 1000.0 / 60.0;
 constexpr int kPatient = 1, kMode = 0;
 constexpr const char* kSeed = "11";  // the autoplayer's seed for patient 1, mode 0
@@ -140,7 +142,7 @@ struct Replay {
         }
         ++frame;
         if (homeMs < 0 && top() == "HomeForm") {
-            homeMs = (nowSeconds() - start) * 1000;
+            homeMs = (nowSeconds() - g_processStart) * 1000;
             homeFrames = frame;
         }
         const double due = start + double(frame) * kFrame;
@@ -216,11 +218,10 @@ int runChild(const std::string& scriptFile, bool null, const std::string& out) {
 // The surface alone: made, one frame presented, gone; the driver reads the peak resident memory and
 // the time it took.
 int runSurface(const std::string& out) {
-    const double start = nowSeconds();
     auto surface = eng::platform::createHeadlessSurface(kWidth, kHeight);
     if (!surface) fail("no headless surface");
     surface->present();
-    const double ms = (nowSeconds() - start) * 1000;
+    const double ms = (nowSeconds() - g_processStart) * 1000;
     if (!out.empty()) std::ofstream(out) << ms << '\n';
     return 0;
 }
@@ -357,6 +358,7 @@ int runDriver(int rounds, const std::vector<std::string>& renderers, std::string
 }  // namespace
 
 int main(int argc, char** argv) {
+    g_processStart = nowSeconds();
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     std::string child, out, script, renderer = "gl", renderers = "gl,null";
     int rounds = 5;

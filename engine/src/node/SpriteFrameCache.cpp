@@ -371,7 +371,10 @@ bool SpriteFrameCache::install(const std::string& full, DecodedSheet& sheet) {
             ok = false;
         } else {
             tex->setContentScale(meta.scale);
-            if (renderer) renderer->prepareTexture(tex);
+            // With an upload budget the pages go up a part a frame (before the scene that names
+            // them takes over, or at their first draw); else now.
+            if (renderer && Director::getInstance()->getUploadBudget() > 0) renderer->queueTexture(tex);
+            else if (renderer) renderer->prepareTexture(tex);
         }
         pages.push_back(tex);
     }
