@@ -31,6 +31,9 @@ const char* const kTargets[] = {
     "Image_lanyaogao", "Image_chuifengji", "Image_luosizuan2", "Image_niezi", "Image_huangyaogao",
     "Image_zhentou", "Image_bingdai", "Image_jiazi", "Image_yatao", "Image_kouqiang",
     "Button_open", "Button_close", "Button_home", "Button_music", "Button_camera", "Button_more",
+    // The grown-up gate.
+    "Button_gate_0", "Button_gate_1", "Button_gate_2", "Button_gate_3", "Button_gate_4", "Button_gate_5",
+    "Button_gate_6", "Button_gate_7", "Button_gate_8", "Button_gate_9", "Button_gate_ok", "Button_gate_close",
 };
 
 class MonkeyTest : public FrontTest, public ::testing::WithParamInterface<uint64_t> {

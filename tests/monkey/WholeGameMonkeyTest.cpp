@@ -55,6 +55,7 @@ Form* formOf(WINDOW_ID id) { return UIManager::getInstance()->findForm(id); }
 // The top-most screen and its form.
 std::pair<Screen, Form*> topScreen() {
     static const std::pair<WINDOW_ID, Screen> order[] = {
+        {WINDOW_GATE, S_DIALOG},        {WINDOW_PARENTS, S_DIALOG},
         {WINDOW_MESSAGE_BOX, S_DIALOG}, {WINDOW_WELL_DONE, S_DONE},   {WINDOW_PHOTO, S_PHOTO},
         {WINDOW_YA_SELECT, S_PICKER},   {WINDOW_YANSE_SELECT, S_PICKER}, {WINDOW_TUAN_SELECT, S_PICKER},
         {WINDOW_ADORN, S_PICKER},       {WINDOW_BRUSH, S_PICKER},     {WINDOW_PICTURE, S_PICKER},

@@ -122,6 +122,8 @@ protected:
     }
 
     Game run_;
+    // Boot as the desktop window's host: the game asks its own quit question.
+    bool quitAskedInGame_ = false;
 
 private:
     runner::Options options(runner::SurfaceKind surface, uint64_t seed) const {
@@ -130,6 +132,7 @@ private:
         o.seed = seed;
         o.dataDir = data_.string() + "/";
         o.assetDir = assetDir();
+        o.quitAskedInGame = quitAskedInGame_;
         return o;
     }
     bool start(const runner::Options& o, const std::string& front, std::string& error) {

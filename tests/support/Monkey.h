@@ -61,10 +61,12 @@ inline std::set<std::string> endTour(Game& g) {
     return errors;
 }
 
-// The host a monkey plays against: ads loaded or not, by seed; native popups only when asked.
+// The host a monkey plays against: ads loaded or not and a store or not, by seed; native popups only
+// when asked.
 inline OrbJniDesktop::Answers monkeyHost(uint64_t seed, bool nativePopups) {
     OrbJniDesktop::Answers a = {{"isNativeLoaded", seed % 2 == 0}, {"canShowOptAD", seed % 3 == 0}};
     if (nativePopups) a.emplace("isNativeWithPop", seed % 4 == 0);
+    a.emplace("hasStore", seed % 2 == 1);
     return a;
 }
 
@@ -157,7 +159,8 @@ public:
     bool failed() const { return failed_; }
 
     // The end every run must reach: the game still runs (the host declines to quit) in a known scene
-    // that is the running one, with no error line the walk on purpose did not give.
+    // that is the running one, with no error line the walk on purpose did not give, and never past the
+    // grown-up gate.
     void expectSoundEnd(const std::set<std::string>& allowed) {
         EXPECT_FALSE(h().ended()) << "seed " << seed_ << ": the host declines to quit, so the game must still run";
         EXPECT_GE(g_.scene(), SCENE_LOGO) << "seed " << seed_;
@@ -166,6 +169,10 @@ public:
         EXPECT_EQ(eng::Director::getInstance()->getRunningScene(), Chomper::getInstance()->curScene) << "seed " << seed_;
         for (const auto& line : errorSet(g_))
             EXPECT_TRUE(allowed.count(line)) << "seed " << seed_ << ": unexpected error line " << line;
+        // Nothing a child does gets past the grown-up gate: no parents' page, no host call out of the game.
+        EXPECT_EQ(g_.count("form", {"\"ParentsForm\""}), 0u) << "seed " << seed_;
+        for (const char* call : {"More", "share", "comment", "showParentsMail", "sendEmail"})
+            EXPECT_EQ(g_.count("host", {std::string("\"call\":\"") + call + "\""}), 0u) << "seed " << seed_ << ": " << call;
     }
 
     int event = 0;  // the event being played

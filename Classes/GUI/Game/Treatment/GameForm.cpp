@@ -120,6 +120,9 @@ bool GameForm::init() {
     if (Player* p = player()) {
         sheetLayer_ = "GameForm#" + std::to_string(++s_sheetLayerSerial);
         ScreenSheets::open(sheetLayer_, "GameRole" + std::to_string(p->curRoleId + 1));
+        // The played mode's sheets, its tray's tools among them, before the layout names them.
+        if (const Mode* mode = p->getCurrMode(); mode && !mode->sheets.empty())
+            ScreenSheets::open(kModeSheetLayer, mode->sheets);
     }
 
     // Background and layout.
