@@ -743,10 +743,7 @@ void ItemWidget::runTackAwayAnimation() {
 }
 
 void ItemWidget::onKongyaSelected() {
-    if (target) {
-        target->onHitStart(this, hitProcess(),
-                           false);
-    }
+    if (target) target->onHitStart(this, hitProcess(), false);
 }
 
 // The spray gun's failures are logged under fixed lines that log readers match; a missing picture
