@@ -7,6 +7,7 @@
 #include <rapidjson/document.h>
 
 #include "Entity/Item.h"
+#include "Entity/ModeList.h"
 #include "Entity/Monster.h"
 #include "Entity/MonsterList.h"
 #include "GUI/Game/Treatment/InsideForm.h"
@@ -17,6 +18,10 @@
 #include "gameform/GameScreenSupport.h"
 
 namespace {
+
+// The inner view's page, as the mode table names it.
+int innerPage() { return EntityMgr::getInstance()->player->modeList->innerPage(); }
+
 
 using gameform::GameScreenTest;
 
@@ -144,9 +149,9 @@ TEST_F(InsideFormTest, ClearingThePageShowsTheBackButtonWhichClosesTheViewAndKee
     MonsterList* list = EntityMgr::getInstance()->player->monsterList.get();
     // The records go while their widgets still hold their ids.
     for (int type : {ITEM_GUANNENGQIANG, ITEM_INNER_YAOGAO, ITEM_JIGUANG, ITEM_INNER_XISHUIQI}) {
-        for (const MonsterVec* records = list->getMonsters(6, type); records && !records->empty();
-             records = list->getMonsters(6, type))
-            list->removeMonster(6, type, records->front()->id);
+        for (const MonsterVec* records = list->getMonsters(innerPage(), type); records && !records->empty();
+             records = list->getMonsters(innerPage(), type))
+            list->removeMonster(innerPage(), type, records->front()->id);
     }
     EXPECT_EQ(sounds(SOUND_MENU_COMPLETE), sound + 2) << "the view and the game screen both play";
     EXPECT_EQ(game->completeCount, before + 1);
@@ -227,9 +232,9 @@ TEST_F(InsideFormTest, TheEndoscopeLeavesNothingOfItsTouchAndItsHoleHealsWithThe
     InsideForm* v = run_.form<InsideForm>(WINDOW_INSIDE);
     ASSERT_NE(v, nullptr);
     for (int type : {ITEM_GUANNENGQIANG, ITEM_INNER_YAOGAO, ITEM_JIGUANG, ITEM_INNER_XISHUIQI}) {
-        for (const MonsterVec* records = list->getMonsters(6, type); records && !records->empty();
-             records = list->getMonsters(6, type))
-            list->removeMonster(6, type, records->front()->id);
+        for (const MonsterVec* records = list->getMonsters(innerPage(), type); records && !records->empty();
+             records = list->getMonsters(innerPage(), type))
+            list->removeMonster(innerPage(), type, records->front()->id);
     }
     h().seconds(1.0);
     EXPECT_TRUE(scope.getTargets().empty());

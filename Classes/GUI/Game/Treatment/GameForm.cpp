@@ -10,6 +10,7 @@
 #include "Entity/EntityMgr.h"
 #include "Entity/Item.h"
 #include "Entity/ItemList.h"
+#include "Entity/ModeList.h"
 #include "Entity/Monster.h"
 #include "Entity/MonsterList.h"
 #include "Entity/Notifications.h"
@@ -57,44 +58,16 @@ constexpr float kMouthDrop = 54.0f;
 // has closed its own.
 unsigned s_sheetLayerSerial = 0;
 
-// The tool pictures of each mode's panel on the first tray page.
-struct PanelTool {
-    const char* picture;
-    int type;
-};
-struct ModePanel {
-    const char* panel;
-    std::vector<PanelTool> tools;
-};
-const ModePanel kModePanels[] = {
-    {"Panel_mode_sanmingzhi", {{"Image_penwu", ITEM_PENWU}, {"Image_yashua", ITEM_YASHUA}, {"Image_xishua", ITEM_XISHUA}}},
-    {"Panel_mode_haixian", {{"Image_yashua2", ITEM_YASHUA}, {"Image_chouzhi", ITEM_CHOUZHI}, {"Image_xishua2", ITEM_XISHUA2}}},
-    {"Panel_mode_tangguo",
-     {{"Image_gouzi", ITEM_GOUZI},
-      {"Image_xuanzhuanshoubing", ITEM_XUANZHUANSHOUBING},
-      {"Image_penguan", ITEM_PENGUAN},
-      {"Image_luosizuan", ITEM_LUOSIZUAN}}},
-    {"Panel_mode_bingshan",
-     {{"Image_qianzi", ITEM_QIANZI},
-      {"Image_lanyaogao", ITEM_LANYAOGAO},
-      {"Image_yashua", ITEM_YASHUA},
-      {"Image_chuifengji", ITEM_CHUIFENGJI},
-      {"Image_luosizuan2", ITEM_LUOSIZUAN}}},
-    {"Panel_mode_huoguo",
-     {{"Image_niezi", ITEM_NIEZI},
-      {"Image_huangyaogao", ITEM_HUANGYAOGAO},
-      {"Image_penguan", ITEM_PENGUAN2},
-      {"Image_zhentou", ITEM_ZHENTOU},
-      {"Image_bingdai", ITEM_BINGDAI}}},
-    {"Panel_mode_zuqiu", {{"Image_qianzi", ITEM_QIANZI}, {"Image_jiazi", ITEM_JIAZI}, {"Image_yatao", ITEM_YATAO}}},
-};
-constexpr int kModeCount = static_cast<int>(sizeof(kModePanels) / sizeof(kModePanels[0]));
 constexpr const char* kModeSheetLayer = "GameForm.mode";
 constexpr int kHotpotMode = 4;
 constexpr int kIcebergMode = 3;
 constexpr int kFootballMode = 5;
 
 Player* player() { return EntityMgr::getInstance()->player; }
+
+// The named pages of the mode table; -1 when it names none.
+int innerPage() { return player() && player()->modeList ? player()->modeList->innerPage() : -1; }
+int toothPage() { return player() && player()->modeList ? player()->modeList->toothPage() : -1; }
 
 bool validTooth(int n) { return n >= 1 && n <= GameForm::kToothCount; }
 
@@ -321,15 +294,14 @@ void GameForm::ModeResourceLoad() {
     IsTipsZhushuiqi(true);
 
     const int mode = player() ? player()->curModeId : -1;
-    if (mode >= 0 && mode < kModeCount) {
-        // The mode's own target pictures are resident while this screen lives ("GameMode<N>" of the
+    if (const Mode* def = player() ? player()->getCurrMode() : nullptr) {
+        // The mode's own target pictures are resident while this screen lives (its entry of the
         // sheet list); the other modes' stay out.
-        ScreenSheets::open(kModeSheetLayer, "GameMode" + std::to_string(mode));
-        const ModePanel& def = kModePanels[mode];
-        if (auto* panel = seek<eng::ui::Widget>(panelFirstPage_, def.panel)) {
+        if (!def->sheets.empty()) ScreenSheets::open(kModeSheetLayer, def->sheets);
+        if (auto* panel = seek<eng::ui::Widget>(panelFirstPage_, def->panel.c_str())) {
             panel->setVisible(true);
-            for (const PanelTool& tool : def.tools) {
-                bindTool(seek<eng::ui::ImageView>(panel, tool.picture), tool.type);
+            for (const RecordRules::ModeTool& tool : def->tools) {
+                bindTool(seek<eng::ui::ImageView>(panel, tool.picture.c_str()), tool.type);
                 // The clip asks which tooth goes in: its picker's sheets are decoded ahead.
                 if (tool.type == ITEM_JIAZI) ScreenSheets::ahead(kModeSheetLayer, {"YaSelectForm"});
             }
@@ -360,7 +332,7 @@ void GameForm::buildTargets() {
     };
 
     // The tooth layer: one target per tooth, found later by its tooth number.
-    p->monsterList->forEachTarget(MONSTER_SCENE_YA, [&](Monster& record) {
+    p->monsterList->forEachTarget(toothPage(), [&](Monster& record) {
         MonsterWidget* w = makeWidget(&record);
         if (!w) return;
         const int n = record.yaId;
@@ -381,10 +353,9 @@ void GameForm::buildTargets() {
     });
 
     // The mode's own page.
-    const int mode = p->curModeId;
-    if (mode < 0 || mode >= kModeCount) return;
+    const int modePage = p->getCurrPage();
     std::vector<MonsterWidget*> page;
-    p->monsterList->forEachTarget(mode, [&](Monster& record) {
+    p->monsterList->forEachTarget(modePage, [&](Monster& record) {
         MonsterWidget* w = makeWidget(&record);
         if (!w) return;
         page.push_back(w);
@@ -402,7 +373,7 @@ void GameForm::buildTargets() {
             }
             if ((type == ITEM_YASHUA || type == ITEM_CHUIFENGJI) && toothRecord) toothRecord->valid = false;
             if (type == ITEM_QIANZI) {
-                if (const MonsterVec* clips = p->monsterList->getMonsters(mode, ITEM_JIAZI)) {
+                if (const MonsterVec* clips = p->monsterList->getMonsters(modePage, ITEM_JIAZI)) {
                     for (Monster* clip : *clips) {
                         if (clip->yaId == n) clip->valid = false;
                     }
@@ -425,8 +396,18 @@ void GameForm::buildTargets() {
 // rules kept none of its targets (the way in closes with the mode page then).
 void GameForm::clearEmptyPage() {
     Player* p = player();
-    const int mode = p ? p->curModeId : -1;
-    if (!p || !p->monsterList || mode < 0 || mode >= kModeCount) return;
+    const int mode = p ? p->getCurrPage() : -1;
+    if (p && mode < 0 && (!p->modeList || p->modeList->size() == 0)) {
+        // No usable mode table (said where it was read): the treatment's page and the inner view's
+        // are unknown, and both count as cleared, one after the other.
+        runAction(eng::Sequence::create({eng::DelayTime::create(1.0f), eng::CallFunc::create([] {
+            eng::NotificationCenter::getInstance()->postNotification(notify::kMonsterComplete);
+        }), eng::DelayTime::create(1.0f), eng::CallFunc::create([] {
+            eng::NotificationCenter::getInstance()->postNotification(notify::kMonsterComplete);
+        })}));
+        return;
+    }
+    if (!p || !p->monsterList || mode < 0) return;
     auto clearLater = [this](float delay, std::function<bool()> when, int page) {
         runAction(eng::RepeatForever::create(eng::Sequence::create(eng::DelayTime::create(delay), eng::CallFunc::create([when, page] {
             Player* player = EntityMgr::getInstance()->player;
@@ -440,13 +421,14 @@ void GameForm::clearEmptyPage() {
         clearLater(1.0f, [] { return true; }, mode);
     }
     const bool noWayIn = items[ITEM_NEIKUIJING].getTargets().empty();
-    if (p->monsterList->getMonsterType(MONSTER_SCENE_INSIDE) && (noWayIn || p->monsterList->wasEmptied(MONSTER_SCENE_INSIDE))) {
-        ENG_LOGE("config", "config/Monster.json: page %d: %s; it counts as cleared", MONSTER_SCENE_INSIDE,
+    const int inner = innerPage();
+    if (p->monsterList->getMonsterType(inner) && (noWayIn || p->monsterList->wasEmptied(inner))) {
+        ENG_LOGE("config", "config/Monster.json: page %d: %s; it counts as cleared", inner,
                  noWayIn ? "no endoscope target leads into it" : "no target to treat");
         clearLater(1.0f, [mode] {
             Player* player = EntityMgr::getInstance()->player;
             return player && player->monsterList && !player->monsterList->getMonsterType(mode);
-        }, MONSTER_SCENE_INSIDE);
+        }, inner);
     }
 }
 
@@ -699,7 +681,7 @@ void GameForm::playCompleteAction(eng::Ref*) {
 void GameForm::healInnerCavity() {
     Player* p = player();
     if (!p || !p->monsterList) return;
-    const MonsterGroup* inner = p->monsterList->getMonsterType(MONSTER_SCENE_INSIDE);
+    const MonsterGroup* inner = p->monsterList->getMonsterType(innerPage());
     if (inner && !inner->empty()) return;
     ItemWidget& endoscope = items[ITEM_NEIKUIJING];
     const std::vector<MonsterWidget*> holes = endoscope.getTargets();
@@ -728,15 +710,16 @@ void GameForm::onYaMonsterChange(eng::Ref*) {
     }
     if (!p || !p->monsterList) return;
     const int mode = p->curModeId;
+    const int page = p->getCurrPage();
     auto hasValidPliers = [&](int n) {
-        const MonsterVec* pliers = p->monsterList->getMonsters(mode, ITEM_QIANZI);
+        const MonsterVec* pliers = p->monsterList->getMonsters(page, ITEM_QIANZI);
         if (!pliers) return false;
         for (Monster* m : *pliers) {
             if (m->yaId == n && m->valid) return true;
         }
         return false;
     };
-    p->monsterList->forEachTarget(mode, [&](Monster& m) {
+    p->monsterList->forEachTarget(page, [&](Monster& m) {
         const int type = m.type;
         const int n = m.yaId;
         if (n == -1) return;
@@ -800,7 +783,7 @@ void GameForm::onNextButtonClicked(eng::Ref* sender, TouchType type) {
             propPage = 2;
             show(forwardButton, true);
             if (!p || !p->monsterList || !kouqiang) break;
-            p->monsterList->forEachTarget(p->curModeId, [&](const Monster& m) {
+            p->monsterList->forEachTarget(p->getCurrPage(), [&](const Monster& m) {
                 if (m.yaId == -1) return;
                 if (auto* w = dynamic_cast<MonsterWidget*>(kouqiang->getChildByTag(m.yaId))) {
                     items[ITEM_PENQIANG_TUAN].addMonsterWidget(w);
