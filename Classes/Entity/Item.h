@@ -12,7 +12,6 @@ class Item {
 public:
     static constexpr const char* kFile = "config/Item.json";
     explicit Item(const rapidjson::Value& obj);
-    virtual ~Item() = default;
 
     // The animation id of a slot; 0 (no animation) with an assertion line for a slot outside the list.
     int getAniID(EItemAniType slot) const;

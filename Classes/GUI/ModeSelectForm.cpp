@@ -37,7 +37,7 @@ void moveBy(eng::Node* node, const eng::Vec2& delta) {
 
 const ModeList* modeList() {
     Player* p = EntityMgr::getInstance()->player;
-    return p ? p->modeList : nullptr;
+    return p ? p->modeList.get() : nullptr;
 }
 
 // A platform random integer (31 bits) times 2^-31: uniform in [0, 1).

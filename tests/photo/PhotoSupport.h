@@ -66,12 +66,10 @@ protected:
     }
     // Targets on every page of the live list.
     static int targetCount() {
-        MonsterList* list = EntityMgr::getInstance()->player->monsterList;
+        MonsterList* list = EntityMgr::getInstance()->player->monsterList.get();
         int n = 0;
-        for (int page = 0; page < 9; ++page) {
-            if (MonsterGroup* g = list ? list->getMonsterType(page) : nullptr)
-                for (const auto& [type, targets] : *g) n += targets ? int(targets->size()) : 0;
-        }
+        if (list)
+            for (const auto& [page, count] : list->countByPage()) n += int(count);
         return n;
     }
 };

@@ -49,17 +49,12 @@ TEST_F(FullTreatment, OnePatientIsTreatedFromTheWheelToTheLastTrayPage) {
 
     // The sandwich page: every target with the tool of its kind.
     for (int round = 0; round < 40 && f->completeCount == 0; ++round) {
-        MonsterVec* left = nullptr;
-        for (auto& [type, list] : *p->monsterList->getMonsterType(0)) {
-            if (list && !list->empty()) left = list;
-        }
         MonsterWidget* next = gameform::nextTargetOnPage(f, 0);
         if (!next) {
             h().seconds(1);
             continue;
         }
         treat(f->items[next->getRecord()->type], next, 12);
-        (void)left;
     }
     ASSERT_EQ(f->completeCount, 1) << "the sandwich page is not cleared";
     tapNamed("Button_forward");

@@ -146,17 +146,12 @@ TEST_F(InsideFormTest, ClearingThePageShowsTheBackButtonWhichClosesTheViewAndKee
     EXPECT_FALSE(game->isVisible()) << "the game screen under the view is drawn for nothing";
     const int before = game->completeCount;
     const size_t sound = sounds(SOUND_MENU_COMPLETE);
-    MonsterList* list = EntityMgr::getInstance()->player->monsterList;
+    MonsterList* list = EntityMgr::getInstance()->player->monsterList.get();
+    // The records go while their widgets still hold their ids.
     for (int type : {ITEM_GUANNENGQIANG, ITEM_INNER_YAOGAO, ITEM_JIGUANG, ITEM_INNER_XISHUIQI}) {
-        MonsterVec* records = list->getMonsters(innerPage(), type);
-        while (records && !records->empty()) {
-            const int id = records->front()->id;
-            // The widgets let go of their records first, as a finished target does.
-            for (MonsterWidget* m : v->getTargets())
-                if (m->getRecord() && m->getRecord()->id == id) m->forgetRecord();
-            list->removeMonster(innerPage(), type, id);
-            records = list->getMonsters(innerPage(), type);
-        }
+        for (const MonsterVec* records = list->getMonsters(innerPage(), type); records && !records->empty();
+             records = list->getMonsters(innerPage(), type))
+            list->removeMonster(innerPage(), type, records->front()->id);
     }
     EXPECT_EQ(sounds(SOUND_MENU_COMPLETE), sound + 2) << "the view and the game screen both play";
     EXPECT_EQ(game->completeCount, before + 1);
@@ -233,16 +228,13 @@ TEST_F(InsideFormTest, TheEndoscopeLeavesNothingOfItsTouchAndItsHoleHealsWithThe
     }
 
     // Clearing the inner page heals the hole: it leaves the tooth, and the endoscope is done.
-    MonsterList* list = EntityMgr::getInstance()->player->monsterList;
+    MonsterList* list = EntityMgr::getInstance()->player->monsterList.get();
     InsideForm* v = run_.form<InsideForm>(WINDOW_INSIDE);
     ASSERT_NE(v, nullptr);
     for (int type : {ITEM_GUANNENGQIANG, ITEM_INNER_YAOGAO, ITEM_JIGUANG, ITEM_INNER_XISHUIQI}) {
-        for (MonsterVec* records = list->getMonsters(innerPage(), type); records && !records->empty(); records = list->getMonsters(innerPage(), type)) {
-            const int id = records->front()->id;
-            for (MonsterWidget* m : v->getTargets())
-                if (m->getRecord() && m->getRecord()->id == id) m->forgetRecord();
-            list->removeMonster(innerPage(), type, id);
-        }
+        for (const MonsterVec* records = list->getMonsters(innerPage(), type); records && !records->empty();
+             records = list->getMonsters(innerPage(), type))
+            list->removeMonster(innerPage(), type, records->front()->id);
     }
     h().seconds(1.0);
     EXPECT_TRUE(scope.getTargets().empty());

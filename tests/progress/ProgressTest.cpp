@@ -130,9 +130,10 @@ TEST_F(GameScreenTest, TheChosenStyleGivesTheClippedToothItsNewPicture) {
     Player* p = EntityMgr::getInstance()->player;
     // The clip worked on the tooth-12 target: after the choice the tooth shows the ruby style.
     rapidjson::Document d;
-    d.Parse(R"({"Type": 6, "YaID": 12, "Picture": "mon_heidong.png", "DoneNum": 1, "Valid": 1, "OriginalAniID": -1})");
-    Monster clipRecord(d);
-    auto* target = MonsterWidget::create(&clipRecord);
+    d.Parse(R"([{"SceneID": 8, "ID": 9012, "Type": 6, "YaID": 12, "Picture": "mon_heidong.png", "DoneNum": 1,
+                 "Valid": 1, "OriginalAniID": -1}])");
+    p->monsterList->initMonsterList(&d);
+    auto* target = MonsterWidget::create(p->monsterList->getMonster(8, ITEM_JIAZI, 9012));
     ASSERT_NE(target, nullptr);
     f->getMouthLayout()->addChild(target);
     f->curItem = f->getItem(ITEM_JIAZI);
@@ -141,7 +142,6 @@ TEST_F(GameScreenTest, TheChosenStyleGivesTheClippedToothItsNewPicture) {
     post("KongyaSelected");
     EXPECT_EQ(f->getYaMonster(12)->getPicture()->getTextureName(), "ya_12_hongbaoshi.png");
     f->curItem->target = nullptr;
-    target->forgetRecord();
     target->removeFromParentAndCleanup(true);
 }
 

@@ -322,6 +322,8 @@ void GameForm::buildTargets() {
     yaMonsters.assign(kToothCount, nullptr);
     const eng::Vec2 o = kouqiang->convertToNodeSpace(kouqiang->getPosition());
 
+    // Assertion lines name this function: inside the walks below __func__ is the lambda's.
+    auto assertLine = [](int line) { eng::logAssert(__FILE__, "buildTargets", line); };
     auto makeWidget = [this](Monster* record) -> MonsterWidget* {
         MonsterWidget* w = MonsterWidget::create(record);
         if (w) kouqiang->addChild(w, 2);
@@ -333,71 +335,61 @@ void GameForm::buildTargets() {
     };
 
     // The tooth layer: one target per tooth, found later by its tooth number.
-    if (MonsterGroup* group = p->monsterList->getMonsterType(toothPage())) {
-        for (auto& [type, list] : *group) {
-            if (!list) continue;
-            for (Monster* record : *list) {
-                MonsterWidget* w = makeWidget(record);
-                if (!w) continue;
-                const int n = record->yaId;
-                if (n != -1 && (!validTooth(n) || yaMonsters[n - 1])) {
-                    // Off the mouth or a second target for one tooth: kept loose, not bound to a tooth.
-                    ENG_ASSERT_LINE();
-                    w->setPosition(o + record->pos);
-                } else if (n == -1) {
-                    w->setPosition(o + record->pos);
-                } else {
-                    w->setPosition(toothPosition(n));
-                    yaMonsters[n - 1] = w;
-                    w->setLocalZOrder(0);
-                }
-                if (ItemWidget* tool = getItem(record->type)) tool->addMonsterWidget(w);
-                if (record->type == ITEM_PENQIANG_YANSE) items[ITEM_PENQIANG_TUAN].addMonsterWidget(w);
-                if (record->type == ITEM_PENSHUIQI) items[ITEM_XISHUIQI].addMonsterWidget(w);
-            }
+    p->monsterList->forEachTarget(toothPage(), [&](Monster& record) {
+        MonsterWidget* w = makeWidget(&record);
+        if (!w) return;
+        const int n = record.yaId;
+        if (n != -1 && (!validTooth(n) || yaMonsters[n - 1])) {
+            // Off the mouth or a second target for one tooth: kept loose, not bound to a tooth.
+            assertLine(__LINE__);
+            w->setPosition(o + record.pos);
+        } else if (n == -1) {
+            w->setPosition(o + record.pos);
+        } else {
+            w->setPosition(toothPosition(n));
+            yaMonsters[n - 1] = w;
+            w->setLocalZOrder(0);
         }
-    }
+        if (ItemWidget* tool = getItem(record.type)) tool->addMonsterWidget(w);
+        if (record.type == ITEM_PENQIANG_YANSE) items[ITEM_PENQIANG_TUAN].addMonsterWidget(w);
+        if (record.type == ITEM_PENSHUIQI) items[ITEM_XISHUIQI].addMonsterWidget(w);
+    });
 
     // The mode's own page.
     const int modePage = p->getCurrPage();
-    MonsterGroup* group = p->monsterList->getMonsterType(modePage);
-    if (!group) return;
     std::vector<MonsterWidget*> page;
-    for (auto& [type, list] : *group) {
-        if (!list) continue;
-        for (Monster* record : *list) {
-            MonsterWidget* w = makeWidget(record);
-            if (!w) continue;
-            page.push_back(w);
-            const int n = record->yaId;
-            if (n != -1 && !validTooth(n)) ENG_ASSERT_LINE();
-            if (!validTooth(n)) {
-                w->setPosition(o + record->pos);
-            } else {
-                MonsterWidget* tooth = yaMonsters[n - 1];
-                if (type == ITEM_QIANZI || type == ITEM_JIAZI) {
-                    if (tooth) {
-                        tooth->setVisible(false);
-                        tooth->getRecord()->valid = false;
-                    }
-                }
-                if ((type == ITEM_YASHUA || type == ITEM_CHUIFENGJI) && tooth) tooth->getRecord()->valid = false;
-                if (type == ITEM_QIANZI) {
-                    if (MonsterVec* clips = p->monsterList->getMonsters(modePage, ITEM_JIAZI)) {
-                        for (Monster* clip : *clips) {
-                            if (clip->yaId == n) clip->valid = false;
-                        }
-                    }
-                }
-                w->setPosition(toothPosition(n));
-                w->setLocalZOrder(0);
-                if (record->valid) w->setTag(n);
-                items[ITEM_PENQIANG_TUAN].addMonsterWidget(w);
-                items[ITEM_PENQIANG_YANSE].addMonsterWidget(w);
+    p->monsterList->forEachTarget(modePage, [&](Monster& record) {
+        MonsterWidget* w = makeWidget(&record);
+        if (!w) return;
+        page.push_back(w);
+        const int type = record.type;
+        const int n = record.yaId;
+        if (n != -1 && !validTooth(n)) assertLine(__LINE__);
+        if (!validTooth(n)) {
+            w->setPosition(o + record.pos);
+        } else {
+            MonsterWidget* tooth = yaMonsters[n - 1];
+            Monster* toothRecord = tooth ? tooth->getRecord() : nullptr;
+            if (type == ITEM_QIANZI || type == ITEM_JIAZI) {
+                if (tooth) tooth->setVisible(false);
+                if (toothRecord) toothRecord->valid = false;
             }
-            if (ItemWidget* tool = getItem(type)) tool->addMonsterWidget(w);
+            if ((type == ITEM_YASHUA || type == ITEM_CHUIFENGJI) && toothRecord) toothRecord->valid = false;
+            if (type == ITEM_QIANZI) {
+                if (const MonsterVec* clips = p->monsterList->getMonsters(modePage, ITEM_JIAZI)) {
+                    for (Monster* clip : *clips) {
+                        if (clip->yaId == n) clip->valid = false;
+                    }
+                }
+            }
+            w->setPosition(toothPosition(n));
+            w->setLocalZOrder(0);
+            if (record.valid) w->setTag(n);
+            items[ITEM_PENQIANG_TUAN].addMonsterWidget(w);
+            items[ITEM_PENQIANG_YANSE].addMonsterWidget(w);
         }
-    }
+        if (ItemWidget* tool = getItem(type)) tool->addMonsterWidget(w);
+    });
     linkChainedTargets(page);
 }
 
@@ -426,7 +418,7 @@ void GameForm::clearEmptyPage() {
                 player->monsterList->clearPage(page);
         }))));
     };
-    MonsterGroup* group = p->monsterList->getMonsterType(mode);
+    const MonsterGroup* group = p->monsterList->getMonsterType(mode);
     if (group && group->empty()) {
         ENG_LOGE("config", "config/Monster.json: page %d: no target to treat; it counts as cleared", mode);
         clearLater(1.0f, [] { return true; }, mode);
@@ -717,50 +709,48 @@ void GameForm::onYaMonsterChange(eng::Ref*) {
     for (MonsterWidget* tooth : yaMonsters) {
         if (!tooth) continue;
         tooth->setVisible(true);
-        tooth->getRecord()->valid = true;
+        if (Monster* r = tooth->getRecord()) r->valid = true;
     }
     if (!p || !p->monsterList) return;
     const int mode = p->curModeId;
     const int page = p->getCurrPage();
-    MonsterGroup* group = p->monsterList->getMonsterType(page);
-    if (!group) return;
     auto hasValidPliers = [&](int n) {
-        MonsterVec* pliers = p->monsterList->getMonsters(page, ITEM_QIANZI);
+        const MonsterVec* pliers = p->monsterList->getMonsters(page, ITEM_QIANZI);
         if (!pliers) return false;
         for (Monster* m : *pliers) {
             if (m->yaId == n && m->valid) return true;
         }
         return false;
     };
-    for (auto& [type, list] : *group) {
-        if (!list) continue;
-        for (Monster* m : *list) {
-            const int n = m->yaId;
-            if (n == -1) continue;
-            MonsterWidget* tooth = getYaMonster(n);
-            if (type == ITEM_QIANZI) {
-                const bool applies = mode != kIcebergMode || (curItem && curItem->getType() != ITEM_QIANZI);
-                if (applies && tooth) {
-                    tooth->setVisible(false);
-                    tooth->getRecord()->valid = false;
-                }
-            } else if (type == ITEM_JIAZI) {
-                if (tooth && m->valid) {
-                    tooth->setVisible(false);
-                    tooth->getRecord()->valid = false;
-                }
-                m->valid = !hasValidPliers(n);
-            } else if (type == ITEM_YASHUA || type == ITEM_CHUIFENGJI) {
-                if (tooth && m->valid) tooth->getRecord()->valid = false;
+    p->monsterList->forEachTarget(page, [&](Monster& m) {
+        const int type = m.type;
+        const int n = m.yaId;
+        if (n == -1) return;
+        MonsterWidget* tooth = getYaMonster(n);
+        Monster* toothRecord = tooth ? tooth->getRecord() : nullptr;
+        if (type == ITEM_QIANZI) {
+            const bool applies = mode != kIcebergMode || (curItem && curItem->getType() != ITEM_QIANZI);
+            if (applies && tooth) {
+                tooth->setVisible(false);
+                if (toothRecord) toothRecord->valid = false;
             }
+        } else if (type == ITEM_JIAZI) {
+            if (tooth && m.valid) {
+                tooth->setVisible(false);
+                if (toothRecord) toothRecord->valid = false;
+            }
+            m.valid = !hasValidPliers(n);
+        } else if (type == ITEM_YASHUA || type == ITEM_CHUIFENGJI) {
+            if (toothRecord && m.valid) toothRecord->valid = false;
         }
-    }
+    });
 }
 
 void GameForm::onKongyaSelected(eng::Ref*) {
     Player* p = player();
     if (curItem && curItem->getType() == ITEM_JIAZI && curItem->getTarget() && p) {
-        const int n = curItem->getTarget()->getRecord()->yaId;
+        const Monster* worked = curItem->getTarget()->getRecord();
+        const int n = worked ? worked->yaId : -1;
         MonsterWidget* tooth = getYaMonster(n);
         const std::string frame = YaSelectForm::toothFrame(n, p->yaIndex);
         if (tooth && tooth->getPicture() && !frame.empty()) {
@@ -795,24 +785,20 @@ void GameForm::onNextButtonClicked(eng::Ref* sender, TouchType type) {
             timelines->playActionByName(kLayoutFile, "action_prop_second_third");
             propPage = 2;
             show(forwardButton, true);
-            MonsterGroup* group = (p && p->monsterList) ? p->monsterList->getMonsterType(p->getCurrPage()) : nullptr;
-            if (!group || !kouqiang) break;
-            for (auto& [type, list] : *group) {
-                if (!list) continue;
-                for (Monster* m : *list) {
-                    if (m->yaId == -1) continue;
-                    if (auto* w = dynamic_cast<MonsterWidget*>(kouqiang->getChildByTag(m->yaId))) {
-                        items[ITEM_PENQIANG_TUAN].addMonsterWidget(w);
-                        items[ITEM_PENQIANG_YANSE].addMonsterWidget(w);
-                    }
-                    if (type == ITEM_YASHUA || type == ITEM_CHUIFENGJI) {
-                        if (MonsterWidget* tooth = getYaMonster(m->yaId)) {
-                            items[ITEM_PENQIANG_TUAN].removeMonsterFromList(tooth);
-                            items[ITEM_PENQIANG_YANSE].removeMonsterFromList(tooth);
-                        }
+            if (!p || !p->monsterList || !kouqiang) break;
+            p->monsterList->forEachTarget(p->getCurrPage(), [&](const Monster& m) {
+                if (m.yaId == -1) return;
+                if (auto* w = dynamic_cast<MonsterWidget*>(kouqiang->getChildByTag(m.yaId))) {
+                    items[ITEM_PENQIANG_TUAN].addMonsterWidget(w);
+                    items[ITEM_PENQIANG_YANSE].addMonsterWidget(w);
+                }
+                if (m.type == ITEM_YASHUA || m.type == ITEM_CHUIFENGJI) {
+                    if (MonsterWidget* tooth = getYaMonster(m.yaId)) {
+                        items[ITEM_PENQIANG_TUAN].removeMonsterFromList(tooth);
+                        items[ITEM_PENQIANG_YANSE].removeMonsterFromList(tooth);
                     }
                 }
-            }
+            });
             break;
         }
         case 2: {

@@ -139,7 +139,7 @@ bool InsideForm::init() {
     const eng::Vec2 o = background_->convertToNodeSpace(background_->getPosition());
     Player* p = player();
     const int page = innerPage();
-    MonsterGroup* group = (p && p->monsterList) ? p->monsterList->getMonsterType(page) : nullptr;
+    const MonsterGroup* group = (p && p->monsterList) ? p->monsterList->getMonsterType(page) : nullptr;
     // A page without targets (cleared before, or none in the file) has nothing to treat, and one
     // without its lens or one of its tools cannot be cleared: the view can be left at once.
     bool unfinishable = !lens;
@@ -155,30 +155,24 @@ bool InsideForm::init() {
         })));
     }
     if (group && !group->empty()) {
-        for (auto& [type, list] : *group) {
-            if (!list) continue;
-            for (Monster* record : *list) {
-                if (!record->isLoad) continue;
-                MonsterWidget* w = placeTarget(record, o, 110);
-                if (!w) continue;
-                if (record->appearMid == -1) {
-                    if (type == ITEM_GUANNENGQIANG) runLoop(w);
-                    continue;
-                }
-                if (record->appearMid == 0) continue;  // reveals nothing, as on the game screen
-                // Only a target of this page: one found elsewhere would get a second widget here.
-                Monster* next = nullptr;
-                for (auto& [t, l] : *group)
-                    for (Monster* m : l ? *l : MonsterVec())
-                        if (!next && m->id == record->appearMid) next = m;
-                if (!next) continue;
-                next->valid = false;
-                MonsterWidget* hidden = placeTarget(next, o, 123);
-                if (!hidden) continue;
-                hidden->setVisible(false);
-                w->setAppearTarget(hidden);
+        p->monsterList->forEachTarget(page, [&](Monster& record) {
+            if (!record.isLoad) return;
+            MonsterWidget* w = placeTarget(&record, o, 110);
+            if (!w) return;
+            if (record.appearMid == -1) {
+                if (record.type == ITEM_GUANNENGQIANG) runLoop(w);
+                return;
             }
-        }
+            if (record.appearMid == 0) return;  // reveals nothing, as on the game screen
+            // Only a target of this page: one found elsewhere would get a second widget here.
+            Monster* next = p->monsterList->findOnPage(page, record.appearMid);
+            if (!next) return;
+            next->valid = false;
+            MonsterWidget* hidden = placeTarget(next, o, 123);
+            if (!hidden) return;
+            hidden->setVisible(false);
+            w->setAppearTarget(hidden);
+        });
     }
 
     // The lens cuts an elliptical hole into the cover: the cover is drawn only outside the stencil.

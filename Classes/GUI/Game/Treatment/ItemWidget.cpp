@@ -77,7 +77,7 @@ bool loopsTouchSound(int type) {
 
 bool pageHolds(int page, int type) {
     Player* p = player();
-    MonsterVec* list = (p && p->monsterList) ? p->monsterList->getMonsters(page, type) : nullptr;
+    const MonsterVec* list = (p && p->monsterList) ? p->monsterList->getMonsters(page, type) : nullptr;
     return list && !list->empty();
 }
 
@@ -100,18 +100,30 @@ void ItemWidget::unbind() {
         picture = nullptr;
     }
     star = nullptr;
-    record = nullptr;
+    recordId = -1;
     target = nullptr;
     targets.clear();
     state = ITEM_STATE_IDLE;
 }
 
+Item* ItemWidget::getRecord() const {
+    Player* p = player();
+    return (recordId >= 0 && p && p->itemList) ? p->itemList->getItemByID(recordId) : nullptr;
+}
+
+EGameItemHitProcessId ItemWidget::hitProcess() const {
+    const Item* record = getRecord();
+    return static_cast<EGameItemHitProcessId>(record ? record->processId : HIT_NONE);
+}
+
 int ItemWidget::aniId(int slot) const {
+    const Item* record = getRecord();
     if (!record || slot < 0 || slot >= static_cast<int>(record->aniIds.size())) return 0;
     return record->aniIds[slot];
 }
 
 int ItemWidget::soundId(int slot) const {
+    const Item* record = getRecord();
     if (!record || slot < 0 || slot >= static_cast<int>(record->soundIds.size())) return -1;
     return record->soundIds[slot];
 }
@@ -133,7 +145,8 @@ void ItemWidget::init(eng::ui::ImageView* pic, EGameItemType t) {
     picture->retain();
     type = t;
     Player* p = player();
-    record = (p && p->itemList) ? p->itemList->getItemByID(type) : nullptr;
+    recordId = type;  // a tool's record has its type for id
+    const Item* record = getRecord();
     if (!record) ENG_ASSERT_LINE();
 
     star = dynamic_cast<eng::ui::ImageView*>(picture->getChildByName("Image_star"));
@@ -335,6 +348,7 @@ void ItemWidget::TouchMove() {
 }
 
 void ItemWidget::CheckItemMoveRange(eng::Vec2& p) const {
+    const Item* record = getRecord();
     if (!record || !picture) return;
     const eng::Rect& r = record->moveRange;
     if (r.size.width <= 0 || r.size.height <= 0) return;
@@ -375,6 +389,7 @@ void ItemWidget::TouchEnd() {
 // --- trigger -------------------------------------------------------------------------------------
 
 eng::Rect ItemWidget::triggerRect(const eng::Vec2& o) const {
+    const Item* record = getRecord();
     if (!record) return eng::Rect(o, eng::Size());
     const eng::Rect& t = record->trigger;
     float sx = picture->getScaleX(), sy = picture->getScaleY();
@@ -406,7 +421,7 @@ eng::Rect ItemWidget::getDrawnRect() const {
 bool ItemWidget::CheckTrigger() {
     if (!picture) return true;
     eng::Rect tool = getTriggerZone();
-    if (record) {
+    if (getRecord()) {
         for (size_t i = 0; i < targets.size(); ++i) {
             MonsterWidget* m = targets[i];
             if (!m->getRecord() || !m->getRecord()->valid) continue;
@@ -439,7 +454,7 @@ bool ItemWidget::CheckTrigger() {
 eng::Vec2 ItemWidget::dockingPosition() const {
     if (!target || !picture) return home;
     eng::Vec2 world = target->convertToWorldSpace(target->getAnchorPointInPoints());
-    if (record) world = world + record->configPos;
+    if (const Item* record = getRecord()) world = world + record->configPos;
     // The picture moves in its parent's space.
     eng::Node* parent = picture->getParent();
     return parent ? parent->convertToNodeSpace(world) : world;
@@ -530,7 +545,7 @@ bool ItemWidget::onTriggerMonster() {
 // --- hits ----------------------------------------------------------------------------------------
 
 void ItemWidget::startHitMonster() {
-    auto process = static_cast<EGameItemHitProcessId>(record ? record->processId : HIT_NONE);
+    auto process = hitProcess();
     if (state == ITEM_STATE_TARGET) {
         if (target) target->onHitStart(this, process, true);
         if (!target || target->getRemaining() <= 0) post(notify::kItemTargetNormal);
@@ -543,7 +558,7 @@ void ItemWidget::startHitMonster() {
 
 void ItemWidget::checkHitMonster(float /*dt*/) {
     if (!picture) return;
-    auto process = static_cast<EGameItemHitProcessId>(record ? record->processId : HIT_NONE);
+    auto process = hitProcess();
     if (state == ITEM_STATE_HIT) {
         CheckTrigger();
         // Only a target still under the tool is worked on: one the tool has left (or that can no
@@ -613,7 +628,7 @@ void ItemWidget::TargetEnd() {
 void ItemWidget::AnimationMovementEventListener(eng::Armature* /*armature*/, eng::MovementEventType e,
                                                 const std::string& /*movementID*/) {
     if (e != eng::MovementEventType::COMPLETE) return;
-    auto process = static_cast<EGameItemHitProcessId>(record ? record->processId : HIT_NONE);
+    auto process = hitProcess();
     if (state == ITEM_STATE_TARGET) {
         if (target) target->onHitStart(this, process, true);
         if (!target || target->getRemaining() < 1) post(notify::kItemTargetNormal);
@@ -694,8 +709,7 @@ void ItemWidget::removeHitMonster(MonsterWidget* m) {
     GameForm* gf = gameForm();
     if (gf) gf->removeHitYaMonster(m);
     Player* p = player();
-    if (p && p->monsterList) p->monsterList->removeMonster(m->getRecord());
-    m->forgetRecord();
+    if (p && p->monsterList) p->monsterList->removeMonster(m->getRecordId());
     // Any other tool of the screen that listed the target lets go of it too: the widget is about to
     // be destroyed.
     if (gf) {
@@ -728,10 +742,7 @@ void ItemWidget::runTackAwayAnimation() {
 }
 
 void ItemWidget::onKongyaSelected() {
-    if (target) {
-        target->onHitStart(this, static_cast<EGameItemHitProcessId>(record ? record->processId : HIT_NONE),
-                           false);
-    }
+    if (target) target->onHitStart(this, hitProcess(), false);
 }
 
 // The spray gun's failures are logged under fixed lines that log readers match; a missing picture

@@ -100,7 +100,8 @@ public:
     eng::ui::ImageView* getPicture() const { return picture; }
     eng::Armature* getAnimation() const { return animation; }
     EGameItemType getType() const { return type; }
-    Item* getRecord() const { return record; }
+    // The tool's record in the player's tool list; null while unbound or when the list has none.
+    Item* getRecord() const;
     const std::vector<MonsterWidget*>& getTargets() const { return targets; }
     MonsterWidget* getTarget() const { return target; }
     int getState() const { return state; }
@@ -117,7 +118,7 @@ public:
     eng::ui::ImageView* picture = nullptr;  // retained while bound
     eng::ui::ImageView* star = nullptr;
     EGameItemType type = ITEM_BINGDAI;
-    Item* record = nullptr;
+    int recordId = -1;  // the tool record's id while bound
     std::vector<MonsterWidget*> targets;
     MonsterWidget* target = nullptr;
     int state = ITEM_STATE_IDLE;
@@ -125,6 +126,7 @@ public:
 private:
     // Drops the widget's hold on its nodes and their callbacks.
     void unbind();
+    EGameItemHitProcessId hitProcess() const;
     int aniId(int slot) const;
     int soundId(int slot) const;
     // Plays the movement of an animation record on the armature; false when the record is missing.

@@ -47,7 +47,7 @@ const char* ointmentPicture(const Monster& m) {
 
 }  // namespace
 
-MonsterWidget::MonsterWidget(Monster* r) : record(r), remaining(r ? r->doneNum : 0) {}
+MonsterWidget::MonsterWidget(Monster* r) : recordId(r ? r->listId : TargetId::kNone), remaining(r ? r->doneNum : 0) {}
 
 MonsterWidget* MonsterWidget::create(Monster* r) {
     auto* w = new MonsterWidget(r);
@@ -59,6 +59,11 @@ MonsterWidget* MonsterWidget::create(Monster* r) {
     return w;
 }
 
+Monster* MonsterWidget::getRecord() const {
+    Player* p = player();
+    return (p && p->monsterList) ? p->monsterList->find(recordId) : nullptr;
+}
+
 MonsterWidget::~MonsterWidget() {
     // The armatures are children and still alive here; their callbacks must not outlive this widget.
     if (hitAnimation) hitAnimation->getAnimation()->setMovementEventCallFunc(nullptr);
@@ -68,6 +73,7 @@ MonsterWidget::~MonsterWidget() {
 
 bool MonsterWidget::init() {
     if (!BaseControl::init()) return false;
+    const Monster* record = getRecord();
     if (!record) {
         ENG_ASSERT_LINE();
         return false;
@@ -132,6 +138,7 @@ void MonsterWidget::runStep(eng::FiniteTimeAction* step) {
 }
 
 void MonsterWidget::onHitStart(ItemWidget* tool, EGameItemHitProcessId process, bool cont) {
+    const Monster* record = getRecord();
     if (!picture || !record) return;
     hitter = tool;
     continuous = cont;
@@ -271,6 +278,8 @@ void MonsterWidget::scrubAnimation() {
         eng::logAssert(__FILE__, "onHitStart", 284);
         return;
     }
+    const Monster* record = getRecord();
+    if (!record) return;
     const int f = anim->getCurrentFrameIndex() / 10 * 10;
     Ani* a = aniRecord(aniAdd ? record->aniId : record->aniId + 1);
     hitAnimation->setVisible(true);
@@ -308,7 +317,7 @@ void MonsterWidget::setAniAdd(bool add) {
 
 void MonsterWidget::AnimationMovementEventListener(eng::Armature* /*armature*/, eng::MovementEventType type,
                                                    const std::string& /*movementID*/) {
-    if (type != eng::MovementEventType::COMPLETE || !picture || !record) return;
+    if (type != eng::MovementEventType::COMPLETE || !picture || !getRecord()) return;
     if (hitAnimation && remaining <= 1) {
         remaining = 0;
         picture->runAction(eng::Sequence::create(eng::DelayTime::create(kCompleteDelay),
@@ -319,19 +328,23 @@ void MonsterWidget::AnimationMovementEventListener(eng::Armature* /*armature*/, 
 }
 
 void MonsterWidget::onHitComplete() {
+    Monster* record = getRecord();
     if (remaining > 0 || !record) return;
     SoundManage::getInstance()->playSound(SOUND_ITEM_COMPLETE);
     if (auto* ps = playParticlesAt(this, "Particles/dange.plist")) ps->setPosition(0, 0);
     if (picture) picture->setVisible(false);
-    if (appearTarget && appearTarget->record) {
-        appearTarget->record->isLoad = true;
+    if (Monster* next = appearTarget ? appearTarget->getRecord() : nullptr) {
+        next->isLoad = true;
         appearTarget->setVisible(true);
-        appearTarget->record->valid = true;
+        next->valid = true;
     }
     if (continuous && hitter && hitter->getType() == ITEM_NIEZI) hitter->TargetEnd();
-    record->valid = false;
-    if (record->yaId >= kFirstTooth && record->yaId <= kLastTooth) {
-        eng::NotificationCenter::getInstance()->postNotification(notify::kYaMonsterChange);
+    // Looked up again: the tool's end may have changed the target list.
+    if ((record = getRecord())) {
+        record->valid = false;
+        if (record->yaId >= kFirstTooth && record->yaId <= kLastTooth) {
+            eng::NotificationCenter::getInstance()->postNotification(notify::kYaMonsterChange);
+        }
     }
     stopActionByTag(MONSTER_COMPLETE_ACTION_TAG);
     auto* later = eng::Sequence::create(eng::DelayTime::create(kCompleteDelay),
@@ -344,6 +357,7 @@ void MonsterWidget::removeCompleted() {
     // A piece still carried by a tool goes with its target rather than stay on the tool.
     if (picture && picture->getParent() && picture->getParent() != this) picture->removeFromParentAndCleanup(true);
     ItemWidget* remover = hitter;
+    const Monster* record = getRecord();
     if (!remover && record) {
         // Completed without a tool (an animation ran out): the screen's tool of its type removes it.
         if (auto* gf = dynamic_cast<GameForm*>(UIManager::getInstance()->findForm(WINDOW_GAME))) {
@@ -355,8 +369,7 @@ void MonsterWidget::removeCompleted() {
         return;
     }
     Player* p = player();
-    if (p && p->monsterList && record) p->monsterList->removeMonster(record);
-    record = nullptr;
+    if (p && p->monsterList) p->monsterList->removeMonster(recordId);
     removeFromParentAndCleanup(true);
 }
 

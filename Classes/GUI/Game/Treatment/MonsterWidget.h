@@ -6,6 +6,7 @@
 //
 // The widget's position is its centre of interest: the picture and the armatures sit at its origin.
 #pragma once
+#include <cstdint>
 #include <string>
 
 #include "Entity/GameDefine.h"
@@ -24,6 +25,7 @@ class ImageView;
 
 class Monster;
 class ItemWidget;
+enum class TargetId : uint32_t;
 
 // Tag of the step action on the picture (a step in progress) and of the completion delay on the widget.
 constexpr int MONSTER_STEP_ACTION_TAG = 10000;
@@ -31,7 +33,7 @@ constexpr int MONSTER_COMPLETE_ACTION_TAG = 20310;
 
 class MonsterWidget : public BaseControl {
 public:
-    // Stores the record; remaining = its doneNum. No nodes until the creation step.
+    // Keeps the record's handle; remaining = its doneNum. No nodes until the creation step.
     explicit MonsterWidget(Monster* record);
     // Constructs, runs the creation step and autoreleases; null when the creation step fails.
     static MonsterWidget* create(Monster* record);
@@ -58,9 +60,10 @@ public:
     void AnimationMovementEventListener(eng::Armature* armature, eng::MovementEventType type,
                                         const std::string& movementID);
 
-    // Null once the target list has deleted the record (the widget is on its way out).
-    Monster* getRecord() const { return record; }
-    void forgetRecord() { record = nullptr; }
+    // The record in the player's target list; null once the list no longer holds it (the widget is
+    // on its way out).
+    Monster* getRecord() const;
+    TargetId getRecordId() const { return recordId; }
     eng::ui::ImageView* getPicture() const { return picture; }
     int getRemaining() const { return remaining; }
     void setRemaining(int n) { remaining = n; }
@@ -87,7 +90,7 @@ private:
     eng::Armature* idleAnimation = nullptr;
     ItemWidget* hitter = nullptr;
     eng::ui::ImageView* picture = nullptr;  // retained: the tweezers may carry it off the widget
-    Monster* record;
+    TargetId recordId;
     int remaining = 0;
     bool continuous = false;
     bool aniAdd = true;
