@@ -1,6 +1,7 @@
 // A target's record from "config/Monster.json": one thing to be treated on a page of the game.
 #pragma once
 #include <string>
+#include <vector>
 
 #include <rapidjson/document.h>
 
@@ -27,4 +28,9 @@ public:
     int appearMid = 0;
     bool valid = false;
     int particle = 0;
+    // Optional: where a piece picked onto the small tray lies, from the tray's centre (absent: at the
+    // tray's origin); and the legs of a loop the target moves on for ever (absent: it keeps still).
+    bool hasTrayPos = false;
+    eng::Vec2 trayPos;
+    std::vector<eng::Vec2> loop;
 };

@@ -226,14 +226,16 @@ TEST_F(ItemWidgetTest, TheCrownMakesThePliersBlinkWhilePliersWorkIsLeft) {
     up({350, 350});
     seconds(3.7f);  // the crown sits for 3 s, then the target leaves 0.5 s later
     EXPECT_EQ(mouth_->getChildrenCount(), 0u);
-    EXPECT_EQ(crown.getPicture()->getTextureName(), "ui_item_yatao.png");
+    EXPECT_EQ(crown.getPicture()->getTextureName(), "tool.png") << "the tray picture it had comes back";
 }
 
 TEST_F(ItemWidgetTest, TweezersCarryThePieceToTheSmallTray) {
     struct Case {
         int id;
-        eng::Vec2 copyAt;  // tray 200 x 100
-    } const cases[] = {{14, {100, 50}}, {15, {80, 60}}, {16, {120, 30}}, {17, {130, 70}}, {3, {0, 0}}};
+        const char* trayPos;  // the record's place on the tray, from its centre
+        eng::Vec2 copyAt;     // tray 200 x 100
+    } const cases[] = {{14, "{0,0}", {100, 50}}, {15, "{-20,10}", {80, 60}}, {16, "{20,-20}", {120, 30}},
+                       {17, "{30,20}", {130, 70}}, {3, "", {0, 0}}};
     eng::ui::ImageView* tray = addSmallTray({0, 600});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
@@ -242,7 +244,8 @@ TEST_F(ItemWidgetTest, TweezersCarryThePieceToTheSmallTray) {
         form_->completeCount = 0;
         tray->removeAllChildren();
         ItemWidget& tweezers = addTool(ITEM_NIEZI);
-        MonsterWidget* piece = addTarget({.page = 4, .type = ITEM_NIEZI, .id = c.id, .picture = "piece.png", .doneNum = 1});
+        MonsterWidget* piece =
+            addTarget({.page = 4, .type = ITEM_NIEZI, .id = c.id, .picture = "piece.png", .doneNum = 1, .trayPos = c.trayPos});
         tweezers.addMonsterWidget(piece);
         eng::ui::ImageView* carried = piece->getPicture();
 

@@ -33,6 +33,7 @@ struct Rec {
     std::string picture = "stain.png";
     int doneNum = 3, yaId = -1, aniId = 0, originalAniId = -1, particle = 1;
     bool valid = true, visible = true;
+    std::string trayPos = "";  // the piece's place on the small tray; empty: none given
 };
 
 class ToolTest : public gametest::GameTest {
@@ -92,7 +93,9 @@ protected:
                           R"("AppearMID":0,"Valid":%d,"Particle":%d})",
                           r.page, r.type, r.id, r.picture.c_str(), r.visible ? 1 : 0, r.doneNum, r.aniId, r.yaId,
                           r.originalAniId, r.valid ? 1 : 0, r.particle);
-            json += (i ? "," : "") + std::string(buf);
+            std::string rec(buf);
+            if (!r.trayPos.empty()) rec.insert(rec.size() - 1, R"(,"TrayPos":")" + r.trayPos + "\"");
+            json += (i ? "," : "") + rec;
         }
         json += "]";
         rapidjson::Document doc;
@@ -106,7 +109,7 @@ protected:
     // A target widget of one record, on the mouth at pos.
     MonsterWidget* addTarget(const Rec& r, eng::Vec2 pos = {400, 400}) {
         Monster* m = addRecords({r}).front();
-        MonsterWidget* w = MonsterWidget::create(m);
+        MonsterWidget* w = MonsterWidget::create(m, form_);
         mouth_->addChild(w, 2);
         w->setPosition(pos);
         return w;
@@ -124,7 +127,7 @@ protected:
         picture->setTouchEnabled(true);
         tray_->addChild(picture);
         ItemWidget& tool = form_->items[type];
-        tool.init(picture, type);
+        tool.init(picture, type, form_);
         // The screen's normal routing: touches on the picture drive the tool's touch phase.
         picture->addTouchEventListener([this, &tool](eng::Ref*, eng::ui::Widget::TouchEventType t) {
             using T = eng::ui::Widget::TouchEventType;

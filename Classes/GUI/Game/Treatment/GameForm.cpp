@@ -1,5 +1,6 @@
 #include "GUI/Game/Treatment/GameForm.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -244,9 +245,10 @@ bool GameForm::init() {
                                                                                                   panelTouch_);
     }
 
-    bindTool(neikuijing, ITEM_NEIKUIJING);
-    bindTool(penqiangYanse, ITEM_PENQIANG_YANSE);
-    bindTool(penqiangTuan, ITEM_PENQIANG_TUAN);
+    tray_.setHintImage(tipsImage);
+    tray_.bind(neikuijing, ITEM_NEIKUIJING);
+    tray_.bind(penqiangYanse, ITEM_PENQIANG_YANSE);
+    tray_.bind(penqiangTuan, ITEM_PENQIANG_TUAN);
 
     // Patient.
     playerControl = PlayerControl::create(false);
@@ -301,22 +303,13 @@ bool GameForm::init() {
 
 void GameForm::onEnter() { Form::onEnter(); }
 
-void GameForm::bindTool(eng::ui::Widget* picture, int type) {
-    auto* image = dynamic_cast<eng::ui::ImageView*>(picture);
-    if (!image || type < 0 || type >= ITEM_TYPE_COUNT) return;
-    image->setTag(type);
-    image->setTouchEnabled(true);
-    image->addTouchEventListener([this](eng::Ref* s, TouchType t) { onItemTouchListener(s, t); });
-    items[type].init(image, static_cast<EGameItemType>(type));
-}
-
 // --- the mode's tool set ---------------------------------------------------------------------------
 
 void GameForm::ModeResourceLoad() {
     panelFirstPage_ = seek<eng::ui::Widget>(rootWidget, "Panel_first_page");
     rescaleToScreen(panelFirstPage_);
-    bindTool(seek<eng::ui::ImageView>(panelFirstPage_, "Image_penshuiqi"), ITEM_PENSHUIQI);
-    bindTool(seek<eng::ui::ImageView>(panelFirstPage_, "Image_xishuiqi"), ITEM_XISHUIQI);
+    tray_.bind(seek<eng::ui::ImageView>(panelFirstPage_, "Image_penshuiqi"), ITEM_PENSHUIQI);
+    tray_.bind(seek<eng::ui::ImageView>(panelFirstPage_, "Image_xishuiqi"), ITEM_XISHUIQI);
     IsTipsZhushuiqi(true);
 
     const int mode = player() ? player()->curModeId : -1;
@@ -328,7 +321,7 @@ void GameForm::ModeResourceLoad() {
         if (auto* panel = seek<eng::ui::Widget>(panelFirstPage_, def.panel)) {
             panel->setVisible(true);
             for (const PanelTool& tool : def.tools) {
-                bindTool(seek<eng::ui::ImageView>(panel, tool.picture), tool.type);
+                tray_.bind(seek<eng::ui::ImageView>(panel, tool.picture), tool.type);
                 // The clip asks which tooth goes in: its picker's sheets are decoded ahead.
                 if (tool.type == ITEM_JIAZI) ScreenSheets::ahead(kModeSheetLayer, {"YaSelectForm"});
             }
@@ -347,7 +340,7 @@ void GameForm::buildTargets() {
     const eng::Vec2 o = kouqiang->convertToNodeSpace(kouqiang->getPosition());
 
     auto makeWidget = [this](Monster* record) -> MonsterWidget* {
-        MonsterWidget* w = MonsterWidget::create(record);
+        MonsterWidget* w = MonsterWidget::create(record, this);
         if (w) kouqiang->addChild(w, 2);
         return w;
     };
@@ -552,13 +545,7 @@ void GameForm::onItemTouchListener(eng::Ref* sender, TouchType type) {
         curTouch = true;
         Item* record = curItem->getRecord();
         if (t != ITEM_NEIKUIJING) {
-            if (tipsImage) {
-                if (record && !record->tips.empty()) tipsImage->loadTexture(record->tips, eng::ui::TextureResType::PLIST);
-                tipsImage->stopAllActions();
-                tipsImage->setVisible(true);
-                tipsImage->runAction(eng::RepeatForever::create(
-                    eng::Sequence::create(eng::RotateTo::create(0.1f, 3.0f), eng::RotateTo::create(0.1f, -3.0f))));
-            }
+            tray_.showHint(*curItem);
             show(menu, false);
             if (t == ITEM_PENQIANG_YANSE) {
                 show(yanseButton, false);
@@ -600,10 +587,7 @@ void GameForm::checkHitMonster(float dt) {
 }
 
 void GameForm::hintReset() {
-    if (tipsImage) {
-        tipsImage->setVisible(false);
-        tipsImage->stopAllActions();
-    }
+    tray_.hideHint();
     show(menu, true);
 }
 
@@ -912,6 +896,29 @@ void GameForm::onTouchEndListener(eng::Touch*, eng::Event*) {
 
 void GameForm::removeHitYaMonster(MonsterWidget* monster) {
     items[ITEM_PENQIANG_YANSE].removeMonsterFromList(monster);
+}
+
+void GameForm::forgetTarget(MonsterWidget* target, const TargetTool* except) {
+    for (ItemWidget& tool : items) {
+        if (&tool != except) tool.removeMonsterFromList(target);
+    }
+    std::replace(yaMonsters.begin(), yaMonsters.end(), target, static_cast<MonsterWidget*>(nullptr));
+}
+
+void GameForm::onToolHit(int type) {
+    if (type == ITEM_PENSHUIQI) {
+        IsTipsZhushuiqi(false);
+        // Every hit step of the hold comes here; the first one stores the flag, since each store is a
+        // synced write of the settings file.
+        if (SaveManage::getInstance()->getBoolSave(IS_NEW, true)) SaveManage::getInstance()->setBoolSave(IS_NEW, false);
+    }
+    if (type == ITEM_XISHUIQI) IsTipsXishuiqi(false);
+}
+
+void GameForm::openToothPicker(int tooth) {
+    Form* picker = UIFactory::getInstance()->showYaSelectForm(tooth);
+    eng::Scene* scene = Chomper::getInstance()->curScene;
+    if (picker && scene) scene->addChild(picker);
 }
 
 // The first-use fingers of the water sprayer and the suction are wishes: updateFingerHints decides

@@ -8,6 +8,8 @@
 
 #include "GUI/Form.h"
 #include "GUI/Game/Treatment/ItemWidget.h"
+#include "GUI/Game/Treatment/ToolHost.h"
+#include "GUI/Game/Treatment/ToolTray.h"
 #include "Entity/GameDefine.h"
 #include "eng/Event.h"
 #include "eng/ui/Widget.h"
@@ -35,7 +37,7 @@ enum ETargetState : int {
     TARGET_LOCKED = 3,   // tool touches are ignored until a tool posts "ItemTargetNormal"
 };
 
-class GameForm : public Form {
+class GameForm : public Form, public ToolHost {
 public:
     static constexpr int kToothCount = 16;
     static constexpr int kFingerTipsTag = 9999;
@@ -79,6 +81,16 @@ public:
     void showShakeAni();
     // Shows or hides the screen's controls around a snapshot.
     void photoSetting(bool show);
+
+    // --- what the screen's tools and targets ask of it (ToolHost) --------------------------------
+    TargetTool* toolForTarget(int type) override { return getItem(type); }
+    void forgetTarget(MonsterWidget* target, const TargetTool* except) override;
+    void onToolHit(int type) override;
+    eng::ui::ImageView* pieceTray() const override { return tuopan; }
+    void slidePieceTray(bool in) override { onXiaotuopanAction(in); }
+    void blinkTool(int type, bool on) override;
+    void straightenTeeth() override { setYaRotation(false); }
+    void openToothPicker(int tooth) override;
 
     // --- touch handlers --------------------------------------------------------------------------
     void onItemTouchListener(eng::Ref* sender, eng::ui::Widget::TouchEventType type);
@@ -162,10 +174,6 @@ private:
     // Registers the accelerometer listener that waits for the shake.
     void listenForShake();
     void onShakeSample(const eng::Acceleration& sample);
-    // Binds one tool picture to its widget: tag, touch handler, init.
-    void bindTool(eng::ui::Widget* picture, int type);
-    // The blinking of the pliers or the clip.
-    void blinkTool(int type, bool on);
     void buildTargets();
     void clearEmptyPage();
     void linkChainedTargets(const std::vector<MonsterWidget*>& page);
@@ -174,6 +182,7 @@ private:
     // Adds a picker made by the factory (null when refused) beside this screen.
     void openPicker(Form* picker);
 
+    ToolTray tray_{items, *this, [this](eng::Ref* s, eng::ui::Widget::TouchEventType t) { onItemTouchListener(s, t); }};
     eng::ui::Widget* panelTouch_ = nullptr;
     eng::ui::Widget* propBg_ = nullptr;
     eng::ui::Widget* panelNeikuijing_ = nullptr;

@@ -10,6 +10,8 @@
 #include "Entity/GameDefine.h"
 #include "GUI/Form.h"
 #include "GUI/Game/Treatment/ItemWidget.h"
+#include "GUI/Game/Treatment/ToolHost.h"
+#include "GUI/Game/Treatment/ToolTray.h"
 
 namespace eng {
 class Armature;
@@ -24,7 +26,7 @@ class ImageView;
 class Monster;
 class MonsterWidget;
 
-class InsideForm : public Form {
+class InsideForm : public Form, public ToolHost {
 public:
     static constexpr int kLensTag = 24;
     static constexpr int kLensPoints = 200;
@@ -65,6 +67,10 @@ public:
     eng::ui::Button* getBackButton() const { return backButton; }
     eng::ui::ImageView* getTipsImage() const { return tipsImage; }
 
+    // What the view's tools and targets ask of it (ToolHost).
+    TargetTool* toolForTarget(int type) override { return tray_.tool(type); }
+    void forgetTarget(MonsterWidget* target, const TargetTool* except) override;
+
     ItemWidget items[ITEM_TYPE_COUNT];
     ItemWidget* curItem = nullptr;  // into items
 
@@ -81,6 +87,7 @@ private:
     template <class F>
     void withCoverMask(F&& call);
 
+    ToolTray tray_{items, *this, [this](eng::Ref* s, eng::ui::Widget::TouchEventType t) { onItemTouchListener(s, t); }};
     eng::DrawNode* lensStencil = nullptr;     // retained by the clipping node
     eng::ClippingNode* coverClip = nullptr;   // child of "Panel_geceng"
     eng::ui::ImageView* lens = nullptr;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "App/Chomper.h"
 #include "Entity/AniIds.h"
 #include "Entity/AniList.h"
 #include "Entity/EntityMgr.h"
@@ -12,14 +11,9 @@
 #include "Entity/MonsterList.h"
 #include "Entity/Notifications.h"
 #include "Entity/Player.h"
-#include "Entity/SaveManage.h"
 #include "Entity/SoundManage.h"
 #include "GUI/DesignSize.h"
-#include "GUI/Form.h"
-#include "GUI/Game/Treatment/GameForm.h"
 #include "GUI/Game/Treatment/MonsterWidget.h"
-#include "GUI/UIFactory.h"
-#include "GUI/UIManager.h"
 #include "GUI/WidgetKit.h"
 #include "eng/ActionEase.h"
 #include "eng/Actions.h"
@@ -28,7 +22,6 @@
 #include "eng/Log.h"
 #include "eng/NotificationCenter.h"
 #include "eng/ParticleSystem.h"
-#include "eng/Scene.h"
 #include "eng/Sprite.h"
 #include "eng/SpriteFrame.h"
 #include "eng/ui/ImageView.h"
@@ -45,8 +38,6 @@ const eng::Vec2 kStarFlyFrom(150, 300);
 constexpr float kTakeAwayTime = 0.5f;
 const eng::Vec2 kTakeAwayBy(500, 0);
 constexpr int kCrownPage = MONSTER_SCENE_MODE_5;
-constexpr const char* kCrownInTray = "ui_item_yatao.png";
-constexpr const char* kCrownInUse = "ui_item_yatao_02.png";
 
 Player* player() { return EntityMgr::getInstance()->player; }
 
@@ -55,26 +46,7 @@ Ani* aniRecord(int id) {
     return (p && p->aniList && id != 0) ? p->aniList->getAniByID(id) : nullptr;
 }
 
-GameForm* gameForm() { return dynamic_cast<GameForm*>(UIManager::getInstance()->findForm(WINDOW_GAME)); }
-
 void post(const char* name) { eng::NotificationCenter::getInstance()->postNotification(name); }
-
-// Touch sounds that run for as long as the tool is held.
-bool loopsTouchSound(int type) {
-    switch (type) {
-        case ITEM_CHUIFENGJI:
-        case ITEM_GUANNENGQIANG:
-        case ITEM_LUOSIZUAN:
-        case ITEM_XUANZHUANSHOUBING:
-        case ITEM_PENSHUIQI:
-        case ITEM_XISHUIQI:
-        case ITEM_JIGUANG:
-        case ITEM_INNER_XISHUIQI:
-            return true;
-        default:
-            return false;
-    }
-}
 
 bool pageHolds(int page, int type) {
     Player* p = player();
@@ -102,6 +74,7 @@ void ItemWidget::unbind() {
     }
     star = nullptr;
     record = nullptr;
+    host_ = nullptr;
     target = nullptr;
     targets.clear();
     state = ITEM_STATE_IDLE;
@@ -124,14 +97,16 @@ bool ItemWidget::playAni(int id) {
     return true;
 }
 
-void ItemWidget::init(eng::ui::ImageView* pic, EGameItemType t) {
+void ItemWidget::init(eng::ui::ImageView* pic, EGameItemType t, ToolHost* host) {
     unbind();
     if (!pic) {
         ENG_ASSERT_LINE();
         return;
     }
+    host_ = host;
     picture = pic;
     picture->retain();
+    trayPicture_ = picture->getTextureName();
     type = t;
     Player* p = player();
     record = (p && p->itemList) ? p->itemList->getItemByID(type) : nullptr;
@@ -175,17 +150,14 @@ void ItemWidget::onItemTouch() {
     }
     int sound = soundId(ITEM_SOUND_TOUCH);
     if (sound != -1) {
-        SoundManage::getInstance()->playSound(static_cast<RES_SOUND_ID>(sound), true, loopsTouchSound(type));
+        SoundManage::getInstance()->playSound(static_cast<RES_SOUND_ID>(sound), true, record && record->loopSound);
     }
 }
 
 void ItemWidget::ItemShowAni() {
     if (!picture) return;
-    if (type == ITEM_YATAO) {
-        picture->loadTexture(kCrownInUse, eng::ui::TextureResType::PLIST);
-    } else if (type != ITEM_CHOUZHI) {
-        picture->setOpacity(0);
-    }
+    if (record && !record->inUsePicture.empty()) picture->loadTexture(record->inUsePicture, eng::ui::TextureResType::PLIST);
+    if (!record || !record->keepsPicture) picture->setOpacity(0);
     if (animation) animation->setVisible(true);
 }
 
@@ -193,9 +165,9 @@ void ItemWidget::ItemShowImg() {
     if (!picture) return;
     picture->setOpacity(255);
     if (animation) animation->setVisible(false);
-    // The crown's tray picture is put back only when ItemShowAni swapped it.
-    if (type == ITEM_YATAO && picture->getTextureName() == kCrownInUse) {
-        picture->loadTexture(kCrownInTray, eng::ui::TextureResType::PLIST);
+    // The tray picture is put back only when ItemShowAni swapped it.
+    if (record && !record->inUsePicture.empty() && picture->getTextureName() == record->inUsePicture) {
+        picture->loadTexture(trayPicture_, eng::ui::TextureResType::PLIST);
     }
 }
 
@@ -234,7 +206,7 @@ void ItemWidget::onItemHit() {
     if (anim->isPlaying() && anim->getCurrentMovementID() == hitAni->aniName) return;
 
     if (target) target->runParticle(false);
-    if (type != ITEM_PENSHUIQI) {
+    if (!record || !record->keepsHitAni) {
         playAni(aniId(ITEM_ANI_TOUCH));
         playAni(hit);
     }
@@ -245,47 +217,32 @@ void ItemWidget::onItemHit() {
         case ITEM_QIANZI:
             for (MonsterWidget* m : targets) m->runParticle(false);
             break;
-        case ITEM_PENSHUIQI:
-            if (GameForm* gf = gameForm()) gf->IsTipsZhushuiqi(false);
-            // Every hit step of the hold comes here; the first one stores the flag, since each
-            // store is a synced write of the settings file.
-            if (SaveManage::getInstance()->getBoolSave(IS_NEW, true)) SaveManage::getInstance()->setBoolSave(IS_NEW, false);
-            break;
-        case ITEM_XISHUIQI:
-            if (GameForm* gf = gameForm()) gf->IsTipsXishuiqi(false);
-            break;
-        case ITEM_JIGUANG: {
-            picture->removeChildByTag(kSmokeTag);
-            if (auto* smoke = gui::playParticlesAt(picture, "Particles/smoke.plist", 0, kSmokeTag)) {
-                const eng::Size& s = picture->getContentSize();
-                smoke->setPosition(0.5f * s.width + 210, s.height - 45);
-            }
-            break;
-        }
         default:
             break;
+    }
+    if (host_) host_->onToolHit(type);
+    if (record && !record->hitParticle.empty()) {
+        picture->removeChildByTag(kSmokeTag);
+        if (auto* smoke = gui::playParticlesAt(picture, record->hitParticle.c_str(), 0, kSmokeTag)) {
+            const eng::Size& s = picture->getContentSize();
+            smoke->setPosition(0.5f * s.width + record->hitParticlePos.x, s.height + record->hitParticlePos.y);
+        }
     }
     int sound = soundId(ITEM_SOUND_HIT);
     if (sound != -1) SoundManage::getInstance()->playSound(static_cast<RES_SOUND_ID>(sound));
 }
 
 void ItemWidget::copyPieceToTray() {
-    GameForm* gf = gameForm();
-    if (!gf || !gf->tuopan || !target) return;
+    eng::ui::ImageView* tray = host_ ? host_->pieceTray() : nullptr;
+    if (!tray || !target) return;
     const Monster* m = target->getRecord();
     if (m->picture == "null") return;
     auto* copy = eng::ui::ImageView::create(m->picture, eng::ui::TextureResType::PLIST);
-    gf->tuopan->addChild(copy, 3);
+    tray->addChild(copy, 3);
     copy->setScale(0.5f);
-    const eng::Size& s = gf->tuopan->getContentSize();
-    eng::Vec2 centre(s.width / 2, s.height / 2);
-    switch (m->id) {
-        case 14: copy->setPosition(centre); break;
-        case 15: copy->setPosition(centre + eng::Vec2(-20, 10)); break;
-        case 16: copy->setPosition(centre + eng::Vec2(20, -20)); break;
-        case 17: copy->setPosition(centre + eng::Vec2(30, 20)); break;
-        default: break;  // other pieces stay at the tray's origin
-    }
+    // A piece without its place on the tray stays at the tray's origin.
+    const eng::Size& s = tray->getContentSize();
+    if (m->hasTrayPos) copy->setPosition(eng::Vec2(s.width / 2, s.height / 2) + m->trayPos);
 }
 
 void ItemWidget::onItemRelease() {
@@ -317,9 +274,7 @@ void ItemWidget::TouchBegin() {
     if (!picture) return;
     onItemTouch();
     state = ITEM_STATE_DRAG;
-    if (type == ITEM_NIEZI) {
-        if (GameForm* gf = gameForm()) gf->onXiaotuopanAction(true);
-    }
+    if (type == ITEM_NIEZI && host_) host_->slidePieceTray(true);
     for (MonsterWidget* m : targets) {
         if (m->getRecord() && m->getRecord()->valid) m->runParticle(true);
     }
@@ -331,7 +286,7 @@ void ItemWidget::TouchMove() {
     eng::Vec2 p = dragPosition();
     // A false answer means the tool has docked: nothing moves.
     if (!CheckTrigger()) return;
-    if (type != ITEM_CHOUZHI && type != ITEM_YATAO) picture->setPosition(p);
+    if (!record || !record->staysInTray) picture->setPosition(p);
     if (animation) animation->setPosition(p);
 }
 
@@ -362,12 +317,12 @@ void ItemWidget::TouchEnd() {
     }
     if (type == ITEM_NIEZI) {
         state = ITEM_STATE_IDLE;
-        if (GameForm* gf = gameForm()) gf->onXiaotuopanAction(false);
+        if (host_) host_->slidePieceTray(false);
     } else if (type == ITEM_YATAO) {
         state = ITEM_STATE_IDLE;
-        if (GameForm* gf = gameForm()) {
-            gf->runItemQianziAction(false);
-            gf->runItemJiaziAction(false);
+        if (host_) {
+            host_->blinkTool(ITEM_QIANZI, false);
+            host_->blinkTool(ITEM_JIAZI, false);
         }
     }
     for (MonsterWidget* m : targets) m->runParticle(false);
@@ -384,9 +339,9 @@ eng::Rect ItemWidget::triggerRect(const eng::Vec2& o) const {
 
 eng::Rect ItemWidget::getTriggerZone() const {
     if (!picture) return eng::Rect();
-    // The tissue and the crown leave their picture in the tray: their zone goes with the armature.
+    // A tool that leaves its picture in the tray has its zone go with the armature.
     eng::Vec2 o = picture->convertToWorldSpace(eng::Vec2());
-    if ((type == ITEM_YATAO || type == ITEM_CHOUZHI) && animation) o = animation->convertToWorldSpace(eng::Vec2());
+    if (record && record->staysInTray && animation) o = animation->convertToWorldSpace(eng::Vec2());
     return triggerRect(o);
 }
 
@@ -451,10 +406,7 @@ bool ItemWidget::onTriggerMonster() {
         case ITEM_JIAZI: {
             state = ITEM_STATE_IDLE;
             TurnPos(dockingPosition(), eng::CallFunc::create([this] { insideMoveCallback(); }));
-            int tooth = target ? target->getRecord()->yaId : -1;
-            Form* picker = UIFactory::getInstance()->showYaSelectForm(tooth);
-            eng::Scene* scene = Chomper::getInstance()->curScene;
-            if (picker && scene) scene->addChild(picker);
+            if (host_) host_->openToothPicker(target ? target->getRecord()->yaId : -1);
             return false;
         }
         case ITEM_NIEZI: {
@@ -492,13 +444,12 @@ bool ItemWidget::onTriggerMonster() {
             onItemTrigger();
             return false;
         case ITEM_YATAO: {
-            GameForm* gf = gameForm();
             if (pageHolds(kCrownPage, ITEM_QIANZI)) {
-                if (gf) gf->runItemQianziAction(true);
+                if (host_) host_->blinkTool(ITEM_QIANZI, true);
                 return true;
             }
             if (pageHolds(kCrownPage, ITEM_JIAZI)) {
-                if (gf) gf->runItemJiaziAction(true);
+                if (host_) host_->blinkTool(ITEM_JIAZI, true);
                 return true;
             }
             state = ITEM_STATE_HIT;
@@ -506,7 +457,7 @@ bool ItemWidget::onTriggerMonster() {
             startHitMonster();
             TurnPos(dockingPosition(), eng::CallFunc::create([this] { ItemShowImgWhenTouch(); }));
             state = ITEM_STATE_IDLE;
-            if (gf) gf->setYaRotation(false);
+            if (host_) host_->straightenTeeth();
             return false;
         }
         case ITEM_ZHENTOU:
@@ -536,8 +487,7 @@ void ItemWidget::startHitMonster() {
         if (target) target->onHitStart(this, process, true);
         if (!target || target->getRemaining() <= 0) post(notify::kItemTargetNormal);
     } else if (state == ITEM_STATE_HIT && target) {
-        if (type == ITEM_PENSHUIQI) target->setAniAdd(true);
-        if (type == ITEM_XISHUIQI) target->setAniAdd(false);
+        if (record && record->scrub != 0) target->setAniAdd(record->scrub > 0);
         target->onHitStart(this, process, false);
     }
 }
@@ -583,11 +533,11 @@ void ItemWidget::TargetMove() {
 }
 
 bool ItemWidget::CheckXiaotuopanTrigger() const {
-    GameForm* gf = gameForm();
-    if (!picture || !gf || !gf->tuopan) return false;
+    eng::ui::ImageView* small = host_ ? host_->pieceTray() : nullptr;
+    if (!picture || !small) return false;
     eng::Rect tool = triggerRect(picture->convertToWorldSpace(eng::Vec2()));
-    eng::Vec2 t = gf->tuopan->convertToWorldSpace(eng::Vec2());
-    const eng::Size& s = gf->tuopan->getContentSize();
+    eng::Vec2 t = small->convertToWorldSpace(eng::Vec2());
+    const eng::Size& s = small->getContentSize();
     eng::Rect tray(t.x + 40, t.y + 20, 0.6f * s.width, 0.6f * s.height);
     return tool.intersectsRect(tray);
 }
@@ -596,7 +546,7 @@ void ItemWidget::TargetEnd() {
     if (!picture) return;
     if (state == ITEM_STATE_DOCKED || state == ITEM_STATE_TARGET) return;
     if (type == ITEM_NIEZI && target) {
-        if (GameForm* gf = gameForm()) gf->onXiaotuopanAction(false);
+        if (host_) host_->slidePieceTray(false);
         if (eng::Node* piece = picture->getChildByTag(kPieceTag)) {
             piece->retain();
             piece->removeFromParentAndCleanup(false);
@@ -692,20 +642,12 @@ void ItemWidget::removeMonsterFromList(MonsterWidget* m) {
 void ItemWidget::removeHitMonster(MonsterWidget* m) {
     if (!m) return;
     if (target == m) target = nullptr;
-    GameForm* gf = gameForm();
-    if (gf) gf->removeHitYaMonster(m);
     Player* p = player();
     if (p && p->monsterList) p->monsterList->removeMonster(m->getRecord());
     m->forgetRecord();
     // Any other tool of the screen that listed the target lets go of it too: the widget is about to
     // be destroyed.
-    if (gf) {
-        for (int i = 0; i < ITEM_TYPE_COUNT; ++i) {
-            ItemWidget* other = gf->getItem(i);
-            if (other && other != this) other->removeMonsterFromList(m);
-        }
-        std::replace(gf->yaMonsters.begin(), gf->yaMonsters.end(), m, static_cast<MonsterWidget*>(nullptr));
-    }
+    if (host_) host_->forgetTarget(m, this);
     m->removeFromParentAndCleanup(true);
     targets.erase(std::remove(targets.begin(), targets.end(), m), targets.end());
     if (targets.empty()) {
@@ -726,6 +668,11 @@ void ItemWidget::runTackAwayAnimation() {
     if (animation) animation->runAction(eng::MoveBy::create(kTakeAwayTime, kTakeAwayBy));
     picture->runAction(eng::Sequence::create(eng::MoveBy::create(kTakeAwayTime, kTakeAwayBy),
                                              eng::CallFunc::create([this] { insideMoveCallback(); })));
+}
+
+void ItemWidget::onTargetCompleted(bool continuous) {
+    // A piece the tweezers carry that completes ends their target phase.
+    if (continuous && type == ITEM_NIEZI) TargetEnd();
 }
 
 void ItemWidget::onKongyaSelected() {

@@ -6,13 +6,13 @@
 //
 // The owning screen holds its widgets by value and drives them through the touch phase
 // (TouchBegin/Move/End), the target phase (TargetBegin/Move/End) and checkHitMonster every frame. The
-// widget talks back by notifications and, for a few effects, through the game screen in the window
-// registry.
+// widget talks back by notifications and, for a few effects, through the screen's ToolHost.
 #pragma once
 #include <string>
 #include <vector>
 
 #include "Entity/GameDefine.h"
+#include "GUI/Game/Treatment/ToolHost.h"
 #include "eng/ArmatureAnimation.h"
 #include "eng/Ref.h"
 #include "eng/Types.h"
@@ -37,13 +37,14 @@ enum EItemState : int {
     ITEM_STATE_TARGET = 5,    // a target phase runs its hit
 };
 
-class ItemWidget : public eng::Ref {
+class ItemWidget : public eng::Ref, public TargetTool {
 public:
     ItemWidget() = default;
     ~ItemWidget() override;
 
-    // Binds the widget to a tool picture of a layout and to the record of type.
-    void init(eng::ui::ImageView* picture, EGameItemType type);
+    // Binds the widget to a tool picture of a layout, to the record of type and to the screen it is on
+    // (null: a tool on no screen, whose screen effects are left out).
+    void init(eng::ui::ImageView* picture, EGameItemType type, ToolHost* host = nullptr);
 
     // Touch phase.
     void TouchBegin();
@@ -59,8 +60,9 @@ public:
     void addMonsterWidget(MonsterWidget* target);
     // Removes every occurrence of target from the list.
     void removeMonsterFromList(MonsterWidget* target);
-    // A completed target leaves the tool, the spray gun's list, the target list and its parent.
-    void removeHitMonster(MonsterWidget* target);
+    // A completed target leaves the tool, the screen's other tools and lists, the target list and its
+    // parent.
+    void removeHitMonster(MonsterWidget* target) override;
     // Adds delta to the z-order of the picture and of the armature.
     void setZOrder(int delta);
     // Glides the tool to pos; then (optional) runs on the picture when it arrives.
@@ -70,7 +72,10 @@ public:
     void setPenqiangYanse(const eng::Color3B& colour);
     void setPenqiangTuan(const std::string& pictureName);
     // Take-away hit: the tool leaves to the right with the piece, then glides home.
-    void runTackAwayAnimation();
+    void runTackAwayAnimation() override;
+    int toolType() const override { return type; }
+    const Item* toolRecord() const override { return record; }
+    void onTargetCompleted(bool continuous) override;
 
     // Steps of the tool's phases.
     void onItemTouch();
@@ -136,4 +141,6 @@ private:
     void copyPieceToTray();
     eng::Vec2 dockingPosition() const;
     bool hasArmatureListener_ = false;
+    ToolHost* host_ = nullptr;
+    std::string trayPicture_;  // the picture's own texture, put back after an in-use picture
 };

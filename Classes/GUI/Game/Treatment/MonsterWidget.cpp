@@ -2,6 +2,7 @@
 
 #include "Entity/AniList.h"
 #include "Entity/EntityMgr.h"
+#include "Entity/Item.h"
 #include "Entity/Monster.h"
 #include "Entity/MonsterList.h"
 #include "Entity/Notifications.h"
@@ -11,9 +12,6 @@
 #include "Entity/TuAnList.h"
 #include "Entity/Yanse.h"
 #include "Entity/YanseList.h"
-#include "GUI/Game/Treatment/GameForm.h"
-#include "GUI/Game/Treatment/ItemWidget.h"
-#include "GUI/UIManager.h"
 #include "eng/ActionEase.h"
 #include "eng/Actions.h"
 #include "eng/Armature.h"
@@ -47,10 +45,10 @@ const char* ointmentPicture(const Monster& m) {
 
 }  // namespace
 
-MonsterWidget::MonsterWidget(Monster* r) : record(r), remaining(r ? r->doneNum : 0) {}
+MonsterWidget::MonsterWidget(Monster* r, ToolHost* host) : host_(host), record(r), remaining(r ? r->doneNum : 0) {}
 
-MonsterWidget* MonsterWidget::create(Monster* r) {
-    auto* w = new MonsterWidget(r);
+MonsterWidget* MonsterWidget::create(Monster* r, ToolHost* host) {
+    auto* w = new MonsterWidget(r, host);
     if (!w->init()) {
         w->release();
         return nullptr;
@@ -131,7 +129,7 @@ void MonsterWidget::runStep(eng::FiniteTimeAction* step) {
     picture->runAction(seq);
 }
 
-void MonsterWidget::onHitStart(ItemWidget* tool, EGameItemHitProcessId process, bool cont) {
+void MonsterWidget::onHitStart(TargetTool* tool, EGameItemHitProcessId process, bool cont) {
     if (!picture || !record) return;
     hitter = tool;
     continuous = cont;
@@ -159,8 +157,9 @@ void MonsterWidget::onHitStart(ItemWidget* tool, EGameItemHitProcessId process, 
             auto opacity = static_cast<uint8_t>(static_cast<int>((n - 1) / doneNum * 255));
             runStep(eng::FadeTo::create(kStepTime, opacity));
             if (idleAnimation) idleAnimation->runAction(eng::FadeTo::create(kStepTime, opacity));
-            if (tool && tool->getType() == ITEM_YASHUA) {
-                if (auto* foam = playParticlesAt(this, "Particles/effect_yayi_paomo1.plist")) {
+            const Item* toolRecord = tool ? tool->toolRecord() : nullptr;
+            if (toolRecord && !toolRecord->targetParticle.empty()) {
+                if (auto* foam = playParticlesAt(this, toolRecord->targetParticle.c_str())) {
                     foam->setPosition(0, static_cast<float>(remaining));
                 }
             }
@@ -328,7 +327,7 @@ void MonsterWidget::onHitComplete() {
         appearTarget->setVisible(true);
         appearTarget->record->valid = true;
     }
-    if (continuous && hitter && hitter->getType() == ITEM_NIEZI) hitter->TargetEnd();
+    if (hitter) hitter->onTargetCompleted(continuous);
     record->valid = false;
     if (record->yaId >= kFirstTooth && record->yaId <= kLastTooth) {
         eng::NotificationCenter::getInstance()->postNotification(notify::kYaMonsterChange);
@@ -343,13 +342,9 @@ void MonsterWidget::onHitComplete() {
 void MonsterWidget::removeCompleted() {
     // A piece still carried by a tool goes with its target rather than stay on the tool.
     if (picture && picture->getParent() && picture->getParent() != this) picture->removeFromParentAndCleanup(true);
-    ItemWidget* remover = hitter;
-    if (!remover && record) {
-        // Completed without a tool (an animation ran out): the screen's tool of its type removes it.
-        if (auto* gf = dynamic_cast<GameForm*>(UIManager::getInstance()->findForm(WINDOW_GAME))) {
-            remover = gf->getItem(record->type);
-        }
-    }
+    TargetTool* remover = hitter;
+    // Completed without a tool (an animation ran out): the screen's tool of its type removes it.
+    if (!remover && record && host_) remover = host_->toolForTarget(record->type);
     if (remover) {
         remover->removeHitMonster(this);
         return;

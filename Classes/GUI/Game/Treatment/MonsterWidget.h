@@ -10,6 +10,7 @@
 
 #include "Entity/GameDefine.h"
 #include "GUI/BaseControl.h"
+#include "GUI/Game/Treatment/ToolHost.h"
 #include "eng/ArmatureAnimation.h"
 #include "eng/Types.h"
 
@@ -23,7 +24,6 @@ class ImageView;
 }  // namespace eng
 
 class Monster;
-class ItemWidget;
 
 // Tag of the step action on the picture (a step in progress) and of the completion delay on the widget.
 constexpr int MONSTER_STEP_ACTION_TAG = 10000;
@@ -31,17 +31,18 @@ constexpr int MONSTER_COMPLETE_ACTION_TAG = 20310;
 
 class MonsterWidget : public BaseControl {
 public:
-    // Stores the record; remaining = its doneNum. No nodes until the creation step.
-    explicit MonsterWidget(Monster* record);
+    // Stores the record and the screen the target is on (null: none); remaining = its doneNum. No
+    // nodes until the creation step.
+    explicit MonsterWidget(Monster* record, ToolHost* host = nullptr);
     // Constructs, runs the creation step and autoreleases; null when the creation step fails.
-    static MonsterWidget* create(Monster* record);
+    static MonsterWidget* create(Monster* record, ToolHost* host = nullptr);
     ~MonsterWidget() override;
 
     // The creation step: picture, idle armature, hit armature and guide particle.
     bool init() override;
 
     // One hit step of process by tool.
-    void onHitStart(ItemWidget* tool, EGameItemHitProcessId process, bool continuous);
+    void onHitStart(TargetTool* tool, EGameItemHitProcessId process, bool continuous);
     // Completion when the remaining hits are used up.
     void onHitComplete();
     // Direction of the scrubbed animation: true forward, false backward.
@@ -64,7 +65,7 @@ public:
     eng::ui::ImageView* getPicture() const { return picture; }
     int getRemaining() const { return remaining; }
     void setRemaining(int n) { remaining = n; }
-    ItemWidget* getHitter() const { return hitter; }
+    TargetTool* getHitter() const { return hitter; }
     eng::Armature* getHitAnimation() const { return hitAnimation; }
     eng::Armature* getIdleAnimation() const { return idleAnimation; }
     eng::ParticleSystem* getGuideParticle() const { return guideParticle; }
@@ -85,7 +86,8 @@ private:
 
     eng::Armature* hitAnimation = nullptr;
     eng::Armature* idleAnimation = nullptr;
-    ItemWidget* hitter = nullptr;
+    TargetTool* hitter = nullptr;
+    ToolHost* host_ = nullptr;
     eng::ui::ImageView* picture = nullptr;  // retained: the tweezers may carry it off the widget
     Monster* record;
     int remaining = 0;
