@@ -113,6 +113,11 @@ TEST_F(DataCheck, EachFaultIsNamedByFileRecordAndField) {
          {"config/Item.json: record 0 (ID 15): field \"AniID\": no animation record 261"}},
         {"needle's hit loops", [](Tree& t) { t.armatures = replaceOnce(t.armatures, R"("loop":false)", R"("loop":true)"); },
          {"config/Item.json: record 4 (ID 17): field \"AniID\": the hit movement needle_hit loops, so the tool's work never ends"}},
+        {"tool behaviour that does not exist", [](Tree& t) { t.items = replaceOnce(t.items, R"({"ID":18,)", R"({"ID":18,"Kind":"spoon",)"); },
+         {"config/Item.json: record 1 (ID 18): field \"Kind\": \"spoon\" names no tool behaviour; the tool is left out",
+          "config/Monster.json: record 20 (ID 5): field \"Type\": tool 18 names no tool; the target is left out"}},
+        {"loop that does not pair up", [](Tree& t) { t.monsters = replaceOnce(t.monsters, R"("ID":4,)", R"("ID":4,"Loop":"{10,0,5}",)"); },
+         {"config/Monster.json: record 19 (ID 4): field \"Loop\": its numbers do not pair up into legs; the target is left out"}},
         {"out of play for ever", [](Tree& t) { t.monsters = replaceOnce(t.monsters, R"("AppearMID":2,)", ""); },
          {"config/Monster.json: record 17 (ID 2): field \"Valid\": never comes into play: it starts out of play and no target reveals it; the target is left out"}},
     };

@@ -9,12 +9,14 @@
 #include <vector>
 
 #include "Entity/EntityMgr.h"
+#include "Entity/ItemList.h"
 #include "Entity/Monster.h"
 #include "Entity/MonsterList.h"
 #include "Entity/Player.h"
 #include "GUI/Game/Treatment/GameForm.h"
 #include "GUI/Game/Treatment/ItemWidget.h"
 #include "GUI/Game/Treatment/MonsterWidget.h"
+#include "GUI/Game/Treatment/ToolKind.h"
 #include "eng/Armature.h"
 #include "eng/EventDispatcher.h"
 #include "eng/ParticleSystem.h"
@@ -127,7 +129,7 @@ protected:
         picture->setTouchEnabled(true);
         tray_->addChild(picture);
         ItemWidget& tool = form_->items[type];
-        tool.init(picture, type, form_);
+        tool.init(picture, type, form_, makeToolKind(player_->itemList->getItemByID(type)));
         // The screen's normal routing: touches on the picture drive the tool's touch phase.
         picture->addTouchEventListener([this, &tool](eng::Ref*, eng::ui::Widget::TouchEventType t) {
             using T = eng::ui::Widget::TouchEventType;

@@ -583,7 +583,7 @@ void GameForm::finishToolTouch() {
 }
 
 void GameForm::checkHitMonster(float dt) {
-    if (curItem && curItem->getType() != ITEM_NIEZI) curItem->checkHitMonster(dt);
+    if (curItem && curItem->runsHitLoop()) curItem->checkHitMonster(dt);
 }
 
 void GameForm::hintReset() {
@@ -1025,6 +1025,42 @@ void GameForm::onXiaotuopanAction(bool in) {
     if (!tuopan) return;
     tuopan->stopAllActions();
     tuopan->runAction(eng::MoveTo::create(0.2f, in ? eng::Vec2(50, 300) : eng::Vec2(-200, 300)));
+}
+
+// --- state dump ---------------------------------------------------------------------------------
+
+void GameForm::writeState(StateJson& w) const {
+    using namespace statejson;
+    w.Key("game");
+    w.StartObject();
+    put(w, "targetState", targetState);
+    put(w, "propPage", propPage);
+    put(w, "completeCount", completeCount);
+    put(w, "curItem", curItem ? static_cast<int>(curItem->getType()) : -1);
+    put(w, "lampOn", isLampOn());
+    tray_.writeState(w);
+    MonsterWidget::writeTargets(w, kouqiang);
+    // The hotpot mode's small tray, where the tweezers put what they pick.
+    if (tuopan) putPoint(w, "tray", worldCentre(tuopan));
+    // The finger hint shown now: the name of the picture it points at, and where it is.
+    if (eng::Node* finger = getFingerHint(); finger && shown(finger) && finger->getParent()) {
+        w.Key("hint");
+        w.StartObject();
+        put(w, "on", finger->getParent()->getName());
+        putPoint(w, "at", finger->getParent()->convertToWorldSpace(finger->getPosition()));
+        w.EndObject();
+    }
+    w.Key("patient");
+    w.StartObject();
+    put(w, "expression", playerControl ? playerControl->getExpression() : -1);
+    const eng::Vec2 eyes = playerControl ? playerControl->getEyeOffset() : eng::Vec2();
+    w.Key("eyes");
+    w.StartArray();
+    w.Double(eyes.x);
+    w.Double(eyes.y);
+    w.EndArray();
+    w.EndObject();
+    w.EndObject();
 }
 
 // --- snapshot --------------------------------------------------------------------------------------

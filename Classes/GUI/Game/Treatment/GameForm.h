@@ -81,6 +81,9 @@ public:
     void showShakeAni();
     // Shows or hides the screen's controls around a snapshot.
     void photoSetting(bool show);
+    // The "game" member of the state dump: routing state, tray page, completions, current tool, lamp,
+    // the tools, the targets on the mouth, the small tray, the finger hint shown and the patient.
+    void writeState(StateJson& w) const override;
 
     // --- what the screen's tools and targets ask of it (ToolHost) --------------------------------
     TargetTool* toolForTarget(int type) override { return getItem(type); }

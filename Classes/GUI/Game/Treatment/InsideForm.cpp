@@ -283,6 +283,20 @@ void InsideForm::withCoverMask(F&& call) {
     masked_.clear();
 }
 
+// --- state dump -----------------------------------------------------------------------------------
+
+void InsideForm::writeState(StateJson& w) const {
+    using namespace statejson;
+    w.Key("inside");
+    w.StartObject();
+    put(w, "back", backButton && shown(backButton));
+    put(w, "curItem", curItem ? static_cast<int>(curItem->getType()) : -1);
+    if (lens) putPoint(w, "lens", lens->convertToWorldSpace(lens->getAnchorPointInPoints()));
+    tray_.writeState(w);
+    MonsterWidget::writeTargets(w, background_, [this](const MonsterWidget* m) { return isUnderLens(m); });
+    w.EndObject();
+}
+
 // --- touches ---------------------------------------------------------------------------------------
 
 void InsideForm::onToushijingTouchListener(eng::Ref* sender, TouchType type) {

@@ -57,6 +57,9 @@ public:
     // Whether the lens uncovers a target: the centre of its picture lies in the hole. This one rule
     // decides what the tools can treat and what the state reports.
     bool isUnderLens(const MonsterWidget* target) const;
+    // The "inside" member of the state dump: the back button, the current tool, the lens, the tools
+    // and the targets with whether the lens uncovers each.
+    void writeState(StateJson& w) const override;
     // The targets the view's tools still have to treat (what the tools' lists hold).
     std::vector<MonsterWidget*> getTargets() const;
     eng::ui::ImageView* getLens() const { return lens; }

@@ -14,6 +14,7 @@
 #include "Entity/SoundManage.h"
 #include "GUI/DesignSize.h"
 #include "GUI/Game/Treatment/MonsterWidget.h"
+#include "GUI/Game/Treatment/ToolKind.h"
 #include "GUI/WidgetKit.h"
 #include "eng/ActionEase.h"
 #include "eng/Actions.h"
@@ -28,16 +29,13 @@
 
 namespace {
 
-constexpr int kPieceTag = 8888;       // the piece the tweezers carry, on the tool picture
-constexpr int kSmokeTag = 100017;     // the laser's smoke, on the tool picture
-constexpr int kFirstBackTooth = 9;    // teeth from 9 on are pulled, not shaken out
+constexpr int kSmokeTag = 100017;     // the hit particles, on the tool picture
 constexpr float kGlideTime = 0.5f;
 constexpr float kStarDelay = 0.1f;
 constexpr float kStarFlyTime = 0.2f;
 const eng::Vec2 kStarFlyFrom(150, 300);
 constexpr float kTakeAwayTime = 0.5f;
 const eng::Vec2 kTakeAwayBy(500, 0);
-constexpr int kCrownPage = MONSTER_SCENE_MODE_5;
 
 Player* player() { return EntityMgr::getInstance()->player; }
 
@@ -48,10 +46,9 @@ Ani* aniRecord(int id) {
 
 void post(const char* name) { eng::NotificationCenter::getInstance()->postNotification(name); }
 
-bool pageHolds(int page, int type) {
-    Player* p = player();
-    MonsterVec* list = (p && p->monsterList) ? p->monsterList->getMonsters(page, type) : nullptr;
-    return list && !list->empty();
+ToolKind& ordinary() {
+    static ToolKind kind;
+    return kind;
 }
 
 eng::FiniteTimeAction* glideTo(const eng::Vec2& pos) {
@@ -60,7 +57,20 @@ eng::FiniteTimeAction* glideTo(const eng::Vec2& pos) {
 
 }  // namespace
 
+ItemWidget::ItemWidget() = default;
+
 ItemWidget::~ItemWidget() { unbind(); }
+
+ToolKind& ItemWidget::kind() const { return kind_ ? *kind_ : ordinary(); }
+
+bool ItemWidget::hasAni(int id) const { return aniRecord(id) != nullptr; }
+
+void ItemWidget::post(const char* name) { ::post(name); }
+
+void ItemWidget::playSoundSlot(int slot) const {
+    int sound = soundId(slot);
+    if (sound != -1) SoundManage::getInstance()->playSound(static_cast<RES_SOUND_ID>(sound));
+}
 
 void ItemWidget::unbind() {
     if (animation) {
@@ -75,6 +85,7 @@ void ItemWidget::unbind() {
     star = nullptr;
     record = nullptr;
     host_ = nullptr;
+    kind_.reset();
     target = nullptr;
     targets.clear();
     state = ITEM_STATE_IDLE;
@@ -97,13 +108,14 @@ bool ItemWidget::playAni(int id) {
     return true;
 }
 
-void ItemWidget::init(eng::ui::ImageView* pic, EGameItemType t, ToolHost* host) {
+void ItemWidget::init(eng::ui::ImageView* pic, EGameItemType t, ToolHost* host, std::unique_ptr<ToolKind> special) {
     unbind();
     if (!pic) {
         ENG_ASSERT_LINE();
         return;
     }
     host_ = host;
+    kind_ = std::move(special);
     picture = pic;
     picture->retain();
     trayPicture_ = picture->getTextureName();
@@ -127,17 +139,12 @@ void ItemWidget::init(eng::ui::ImageView* pic, EGameItemType t, ToolHost* host) 
             picture->getParent()->addChild(animation, 2);
             animation->setPosition(picture->getPosition());
             animation->setVisible(false);
-            if (type == ITEM_NIEZI) {
-                animation->getAnimation()->setMovementEventCallFunc(
-                    [this](eng::Armature* a, eng::MovementEventType e, const std::string& id) {
-                        AnimationMovementEventListener(a, e, id);
-                    });
-            }
         } else {
             animation = nullptr;
         }
     }
     home = picture->getPosition();
+    kind().onBound(*this);
 }
 
 // --- presentation ------------------------------------------------------------------------------
@@ -172,25 +179,16 @@ void ItemWidget::ItemShowImg() {
 }
 
 void ItemWidget::onItemTrigger() {
-    // The pliers on a back tooth pull it first, and only the end of the pull lets the tooth be shaken
-    // out: the pull starts even over the pick-up movement, and without a pull to play the tooth can be
-    // shaken at once, so the targets are never left locked.
-    const bool pull = type == ITEM_QIANZI && target && target->getRecord()->yaId >= kFirstBackTooth;
-    if (pull && (!animation || !aniRecord(ani::kPliersPull))) {
-        if (!animation) ItemShowImg();
-        post(notify::kItemTargetShake);
-        return;
-    }
+    if (kind().onTriggerStep(*this)) return;
     int trigger = aniId(ITEM_ANI_TRIGGER);
-    if (!pull && (trigger == 0 || !animation)) {
+    if (trigger == 0 || !animation) {
         ItemShowImg();
         return;
     }
-    if (!pull && (!aniRecord(trigger) || animation->getAnimation()->isPlaying())) return;
+    if (!aniRecord(trigger) || animation->getAnimation()->isPlaying()) return;
     if (target) target->runParticle(false);
-    playAni(pull ? ani::kPliersPull : trigger);
-    int sound = soundId(ITEM_SOUND_TRIGGER);
-    if (sound != -1) SoundManage::getInstance()->playSound(static_cast<RES_SOUND_ID>(sound));
+    playAni(trigger);
+    playSoundSlot(ITEM_SOUND_TRIGGER);
 }
 
 void ItemWidget::onItemHit() {
@@ -210,16 +208,7 @@ void ItemWidget::onItemHit() {
         playAni(aniId(ITEM_ANI_TOUCH));
         playAni(hit);
     }
-    switch (type) {
-        case ITEM_NIEZI:
-            if (target) copyPieceToTray();
-            break;
-        case ITEM_QIANZI:
-            for (MonsterWidget* m : targets) m->runParticle(false);
-            break;
-        default:
-            break;
-    }
+    kind().onHit(*this);
     if (host_) host_->onToolHit(type);
     if (record && !record->hitParticle.empty()) {
         picture->removeChildByTag(kSmokeTag);
@@ -230,19 +219,6 @@ void ItemWidget::onItemHit() {
     }
     int sound = soundId(ITEM_SOUND_HIT);
     if (sound != -1) SoundManage::getInstance()->playSound(static_cast<RES_SOUND_ID>(sound));
-}
-
-void ItemWidget::copyPieceToTray() {
-    eng::ui::ImageView* tray = host_ ? host_->pieceTray() : nullptr;
-    if (!tray || !target) return;
-    const Monster* m = target->getRecord();
-    if (m->picture == "null") return;
-    auto* copy = eng::ui::ImageView::create(m->picture, eng::ui::TextureResType::PLIST);
-    tray->addChild(copy, 3);
-    copy->setScale(0.5f);
-    // A piece without its place on the tray stays at the tray's origin.
-    const eng::Size& s = tray->getContentSize();
-    if (m->hasTrayPos) copy->setPosition(eng::Vec2(s.width / 2, s.height / 2) + m->trayPos);
 }
 
 void ItemWidget::onItemRelease() {
@@ -274,7 +250,7 @@ void ItemWidget::TouchBegin() {
     if (!picture) return;
     onItemTouch();
     state = ITEM_STATE_DRAG;
-    if (type == ITEM_NIEZI && host_) host_->slidePieceTray(true);
+    kind().onTouchBegin(*this);
     for (MonsterWidget* m : targets) {
         if (m->getRecord() && m->getRecord()->valid) m->runParticle(true);
     }
@@ -315,16 +291,7 @@ void ItemWidget::TouchEnd() {
         TurnPos(home, eng::CallFunc::create([this] { ItemShowImgWhenTouch(); }));
         state = ITEM_STATE_IDLE;
     }
-    if (type == ITEM_NIEZI) {
-        state = ITEM_STATE_IDLE;
-        if (host_) host_->slidePieceTray(false);
-    } else if (type == ITEM_YATAO) {
-        state = ITEM_STATE_IDLE;
-        if (host_) {
-            host_->blinkTool(ITEM_QIANZI, false);
-            host_->blinkTool(ITEM_JIAZI, false);
-        }
-    }
+    kind().onTouchEnd(*this);
     for (MonsterWidget* m : targets) m->runParticle(false);
 }
 
@@ -402,81 +369,13 @@ eng::Vec2 ItemWidget::dockingPosition() const {
 }
 
 bool ItemWidget::onTriggerMonster() {
-    switch (type) {
-        case ITEM_JIAZI: {
-            state = ITEM_STATE_IDLE;
-            TurnPos(dockingPosition(), eng::CallFunc::create([this] { insideMoveCallback(); }));
-            if (host_) host_->openToothPicker(target ? target->getRecord()->yaId : -1);
-            return false;
-        }
-        case ITEM_NIEZI: {
-            state = ITEM_STATE_IDLE;
-            post(notify::kItemTargetTrigger);
-            eng::ui::ImageView* piece = target ? target->getPicture() : nullptr;
-            if (piece && piece->getParent() != picture) {
-                piece->retain();
-                piece->removeFromParentAndCleanup(false);
-                picture->addChild(piece, 1, kPieceTag);
-                piece->setCascadeOpacityEnabled(false);
-                // The piece shows at its own opacity while the tool picture gives way to its armature.
-                piece->updateDisplayedOpacity(255);
-                const eng::Size& s = picture->getContentSize();
-                piece->setPosition(0.5f * s.width, s.height);
-                piece->release();
-            }
-            onItemTrigger();
-            return false;
-        }
-        case ITEM_QIANZI:
-            state = ITEM_STATE_DOCKED;
-            if (!target || target->getRecord()->yaId < kFirstBackTooth) {
-                post(notify::kItemTargetShake);
-            } else {
-                post(notify::kItemTargetMax);
-                if (animation) {
-                    animation->getAnimation()->setMovementEventCallFunc(
-                        [this](eng::Armature* a, eng::MovementEventType e, const std::string& id) {
-                            QianziMovementEventListener(a, e, id);
-                        });
-                }
-            }
-            TurnPos(dockingPosition());
-            onItemTrigger();
-            return false;
-        case ITEM_YATAO: {
-            if (pageHolds(kCrownPage, ITEM_QIANZI)) {
-                if (host_) host_->blinkTool(ITEM_QIANZI, true);
-                return true;
-            }
-            if (pageHolds(kCrownPage, ITEM_JIAZI)) {
-                if (host_) host_->blinkTool(ITEM_JIAZI, true);
-                return true;
-            }
-            state = ITEM_STATE_HIT;
-            onItemHit();
-            startHitMonster();
-            TurnPos(dockingPosition(), eng::CallFunc::create([this] { ItemShowImgWhenTouch(); }));
-            state = ITEM_STATE_IDLE;
-            if (host_) host_->straightenTeeth();
-            return false;
-        }
-        case ITEM_ZHENTOU:
-            state = ITEM_STATE_DOCKED;
-            post(notify::kItemTargetTrigger);
-            TurnPos(dockingPosition());
-            onItemTrigger();
-            return false;
-        case ITEM_NEIKUIJING:
-            state = ITEM_STATE_IDLE;
-            TurnPos(dockingPosition(), eng::CallFunc::create([this] { insideMoveCallback(); }));
-            post(notify::kInsideFormOpen);
-            return false;
-        default:
-            state = ITEM_STATE_HIT;
-            onItemHit();
-            startHitMonster();
-            return true;
-    }
+    bool handled = false;
+    const bool follow = kind().onTrigger(*this, handled);
+    if (handled) return follow;
+    state = ITEM_STATE_HIT;
+    onItemHit();
+    startHitMonster();
+    return true;
 }
 
 // --- hits ----------------------------------------------------------------------------------------
@@ -518,45 +417,18 @@ void ItemWidget::TargetBegin() {
     if (animation && animation->getAnimation()->isPlaying()) animation->getAnimation()->stop();
     state = ITEM_STATE_TARGET;
     onItemHit();
-    if (type != ITEM_NIEZI) startHitMonster();
+    if (kind().hitsWhenTargetBegins()) startHitMonster();
 }
 
 void ItemWidget::TargetMove() {
-    if (!picture || type != ITEM_NIEZI || state != ITEM_STATE_IDLE) return;
-    eng::Vec2 p = dragPosition();
-    picture->setPosition(p);
-    if (animation) animation->setPosition(p);
-    if (CheckXiaotuopanTrigger()) {
-        state = ITEM_STATE_TARGET;
-        onItemHit();
-    }
-}
-
-bool ItemWidget::CheckXiaotuopanTrigger() const {
-    eng::ui::ImageView* small = host_ ? host_->pieceTray() : nullptr;
-    if (!picture || !small) return false;
-    eng::Rect tool = triggerRect(picture->convertToWorldSpace(eng::Vec2()));
-    eng::Vec2 t = small->convertToWorldSpace(eng::Vec2());
-    const eng::Size& s = small->getContentSize();
-    eng::Rect tray(t.x + 40, t.y + 20, 0.6f * s.width, 0.6f * s.height);
-    return tool.intersectsRect(tray);
+    if (!picture || state != ITEM_STATE_IDLE) return;
+    kind().onTargetMove(*this);
 }
 
 void ItemWidget::TargetEnd() {
     if (!picture) return;
     if (state == ITEM_STATE_DOCKED || state == ITEM_STATE_TARGET) return;
-    if (type == ITEM_NIEZI && target) {
-        if (host_) host_->slidePieceTray(false);
-        if (eng::Node* piece = picture->getChildByTag(kPieceTag)) {
-            piece->retain();
-            piece->removeFromParentAndCleanup(false);
-            target->addChild(piece);
-            piece->setPosition(0, 0);
-            piece->setCascadeOpacityEnabled(true);
-            piece->release();
-        }
-        post(notify::kItemTargetNormal);
-    }
+    kind().onTargetEnd(*this);
     onItemRelease();
     TurnPos(home, eng::CallFunc::create([this] { ItemShowImgWhenTouch(); }));
 }
@@ -578,20 +450,12 @@ void ItemWidget::AnimationMovementEventListener(eng::Armature* /*armature*/, eng
     }
 }
 
-void ItemWidget::QianziMovementEventListener(eng::Armature* /*armature*/, eng::MovementEventType e,
-                                             const std::string& movementID) {
-    if (e != eng::MovementEventType::COMPLETE || movementID != "qianzi2") return;
-    post(notify::kItemTargetShake);
-    if (aniRecord(ani::kPliersAfterPull) && animation) animation->getAnimation()->play("qianzi3");
-}
-
 // --- return home ---------------------------------------------------------------------------------
 
 void ItemWidget::TurnPos(const eng::Vec2& pos, eng::FiniteTimeAction* then) {
     if (!picture) return;
     picture->stopAllActions();
-    if (type == ITEM_YATAO) {
-        // The crown's picture stays in the tray.
+    if (!kind().glidesPicture()) {
         if (then) picture->runAction(then);
     } else if (then) {
         picture->runAction(eng::Sequence::create(glideTo(pos), then));
@@ -625,6 +489,26 @@ void ItemWidget::setUserComplete() {
     TurnPos(home);
     post(notify::kIsCurTouch);
     ItemShowImg();
+}
+
+// --- state dump ---------------------------------------------------------------------------------
+
+void ItemWidget::writeState(StateJson& w) const {
+    using namespace statejson;
+    if (!picture) return;
+    Player* p = player();
+    const eng::Vec2 c = worldCentre(picture);
+    w.StartObject();
+    put(w, "type", static_cast<int>(type));
+    put(w, "name", picture->getName());
+    put(w, "x", double(c.x));
+    put(w, "y", double(c.y));
+    put(w, "visible", shown(picture));
+    put(w, "state", state);
+    put(w, "use", p ? p->getItemUse(type) : 0);
+    putRect(w, "zone", getTriggerZone());
+    putRect(w, "drawn", getDrawnRect());
+    w.EndObject();
 }
 
 // --- target list ---------------------------------------------------------------------------------
@@ -670,10 +554,9 @@ void ItemWidget::runTackAwayAnimation() {
                                              eng::CallFunc::create([this] { insideMoveCallback(); })));
 }
 
-void ItemWidget::onTargetCompleted(bool continuous) {
-    // A piece the tweezers carry that completes ends their target phase.
-    if (continuous && type == ITEM_NIEZI) TargetEnd();
-}
+void ItemWidget::onTargetCompleted(bool continuous) { kind().onTargetCompleted(*this, continuous); }
+
+bool ItemWidget::runsHitLoop() const { return kind().runsHitLoop(); }
 
 void ItemWidget::onKongyaSelected() {
     if (target) {

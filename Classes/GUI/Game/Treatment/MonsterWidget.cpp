@@ -355,6 +355,43 @@ void MonsterWidget::removeCompleted() {
     removeFromParentAndCleanup(true);
 }
 
+void MonsterWidget::writeState(StateJson& w, const bool* underLens) const {
+    using namespace statejson;
+    if (!record) return;
+    // The rectangle the tools test.
+    const eng::Rect r = getHitRect();
+    const eng::Vec2 c(r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2);
+    w.StartObject();
+    put(w, "page", record->sceneId);
+    put(w, "id", record->id);
+    put(w, "type", record->type);
+    put(w, "yaId", record->yaId);
+    put(w, "remaining", remaining);
+    put(w, "valid", record->valid);
+    put(w, "visible", shown(this));
+    put(w, "x", double(c.x));
+    put(w, "y", double(c.y));
+    put(w, "w", double(r.size.width));
+    put(w, "h", double(r.size.height));
+    if (underLens) put(w, "underLens", *underLens);
+    w.EndObject();
+}
+
+void MonsterWidget::writeTargets(StateJson& w, const eng::Node* parent,
+                                 const std::function<bool(const MonsterWidget*)>& underLens) {
+    w.Key("targets");
+    w.StartArray();
+    if (parent) {
+        for (eng::Node* child : parent->getChildren()) {
+            auto* target = dynamic_cast<const MonsterWidget*>(child);
+            if (!target) continue;
+            const bool lens = underLens && underLens(target);
+            target->writeState(w, underLens ? &lens : nullptr);
+        }
+    }
+    w.EndArray();
+}
+
 void MonsterWidget::stopAnimation() {
     if (hitAnimation) hitAnimation->getAnimation()->pause();
 }

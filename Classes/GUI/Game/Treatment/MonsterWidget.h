@@ -6,11 +6,13 @@
 //
 // The widget's position is its centre of interest: the picture and the armatures sit at its origin.
 #pragma once
+#include <functional>
 #include <string>
 
 #include "Entity/GameDefine.h"
 #include "GUI/BaseControl.h"
 #include "GUI/Game/Treatment/ToolHost.h"
+#include "GUI/StateJson.h"
 #include "eng/ArmatureAnimation.h"
 #include "eng/Types.h"
 
@@ -58,6 +60,15 @@ public:
 
     void AnimationMovementEventListener(eng::Armature* armature, eng::MovementEventType type,
                                         const std::string& movementID);
+
+    // The target's entry of the state dump: page, id, type, tooth, remaining, valid, shown and its hit
+    // rectangle (centre and size); with underLens also whether the lens uncovers it. Nothing once
+    // the record is gone.
+    void writeState(StateJson& w, const bool* underLens = nullptr) const;
+    // The "targets" member: every target among the children of parent (none without a parent);
+    // underLens, when given, adds what it says of each.
+    static void writeTargets(StateJson& w, const eng::Node* parent,
+                             const std::function<bool(const MonsterWidget*)>& underLens = nullptr);
 
     // Null once the target list has deleted the record (the widget is on its way out).
     Monster* getRecord() const { return record; }

@@ -2,7 +2,11 @@
 
 #include <utility>
 
+#include "Entity/EntityMgr.h"
 #include "Entity/Item.h"
+#include "Entity/ItemList.h"
+#include "Entity/Player.h"
+#include "GUI/Game/Treatment/ToolKind.h"
 #include "eng/Actions.h"
 #include "eng/ui/ImageView.h"
 
@@ -20,7 +24,9 @@ bool ToolTray::bind(eng::ui::Widget* picture, int type) {
     image->setTag(type);
     image->setTouchEnabled(true);
     image->addTouchEventListener(onTouch_);
-    items_[type].init(image, static_cast<EGameItemType>(type), &host_);
+    Player* p = EntityMgr::getInstance()->player;
+    const Item* record = (p && p->itemList) ? p->itemList->getItemByID(type) : nullptr;
+    items_[type].init(image, static_cast<EGameItemType>(type), &host_, makeToolKind(record));
     return true;
 }
 
@@ -32,6 +38,13 @@ void ToolTray::showHint(const ItemWidget& tool) {
     hint_->setVisible(true);
     hint_->runAction(eng::RepeatForever::create(eng::Sequence::create(eng::RotateTo::create(kRockTime, kRockDegrees),
                                                                       eng::RotateTo::create(kRockTime, -kRockDegrees))));
+}
+
+void ToolTray::writeState(StateJson& w) const {
+    w.Key("tools");
+    w.StartArray();
+    for (const ItemWidget& tool : items_) tool.writeState(w);
+    w.EndArray();
 }
 
 void ToolTray::hideHint() {

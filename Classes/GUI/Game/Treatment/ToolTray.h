@@ -34,6 +34,9 @@ public:
     void showHint(const ItemWidget& tool);
     void hideHint();
 
+    // The "tools" member of the state dump: every bound tool, by type.
+    void writeState(StateJson& w) const;
+
 private:
     ItemWidget (&items_)[ITEM_TYPE_COUNT];
     ToolHost& host_;
