@@ -128,12 +128,12 @@ protected:
         picture->setTag(type);
         picture->setTouchEnabled(true);
         tray_->addChild(picture);
-        ItemWidget& tool = form_->items[type];
+        ItemWidget& tool = form_->tools()[type];
         tool.init(picture, type, form_, makeToolKind(player_->itemList->getItemByID(type)));
         // The screen's normal routing: touches on the picture drive the tool's touch phase.
         picture->addTouchEventListener([this, &tool](eng::Ref*, eng::ui::Widget::TouchEventType t) {
             using T = eng::ui::Widget::TouchEventType;
-            const bool targetPhase = form_->targetState == TARGET_TRIGGER;
+            const bool targetPhase = form_->getTargetState() == TARGET_TRIGGER;
             if (t == T::BEGAN) targetPhase ? tool.TargetBegin() : tool.TouchBegin();
             if (t == T::MOVED) targetPhase ? tool.TargetMove() : tool.TouchMove();
             if (t == T::ENDED || t == T::CANCELED) targetPhase ? tool.TargetEnd() : tool.TouchEnd();
@@ -146,7 +146,7 @@ protected:
         t->setAnchorPoint({0, 0});
         t->setPosition(pos);
         scene_->addChild(t, 0);
-        form_->tuopan = t;
+        form_->setPieceTray(t);
         return t;
     }
 

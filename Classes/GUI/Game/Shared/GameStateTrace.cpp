@@ -86,9 +86,9 @@ std::vector<eng::trace::Outline> gameScreenOutlines() {
     UIManager* ui = UIManager::getInstance();
     // The inner view covers the game screen while it is open.
     if (auto* inside = dynamic_cast<InsideForm*>(ui->findForm(WINDOW_INSIDE))) {
-        addOutlines(out, inside->items, inside->getBackground());
+        addOutlines(out, inside->tools(), inside->getBackground());
     } else if (auto* form = dynamic_cast<GameForm*>(ui->findForm(WINDOW_GAME))) {
-        addOutlines(out, form->items, form->kouqiang);
+        addOutlines(out, form->tools(), form->getMouth());
     }
     return out;
 }
@@ -102,7 +102,7 @@ void writeGameScreenState(rapidjson::Writer<rapidjson::StringBuffer>& w) {
     form->writeState(w);
 
     // The menu of the screen on top: the drawing screen's once it has come over the game screen.
-    MenuControl* menu = form->menu;
+    MenuControl* menu = form->getMenu();
     if (auto* draw = dynamic_cast<DrawForm*>(UIManager::getInstance()->findForm(WINDOW_DRAW)); draw && draw->menu) {
         menu = draw->menu;
     }

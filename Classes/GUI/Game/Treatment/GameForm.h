@@ -4,6 +4,7 @@
 // pickers talk back through named notifications and through the hooks below.
 #pragma once
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "GUI/Form.h"
@@ -133,6 +134,39 @@ public:
     // The mouth close-up (root of "UI_Ya.json").
     eng::ui::Widget* getMouthLayout() const { return yaLayout; }
 
+    // The tool widgets by type (every slot; unbound ones are empty).
+    ItemWidget (&tools())[ITEM_TYPE_COUNT] { return items; }
+    const ItemWidget (&tools() const)[ITEM_TYPE_COUNT] { return items; }
+    // What others read of the screen.
+    ItemWidget* getCurItem() const { return curItem; }
+    int getTargetState() const { return targetState; }
+    int getPropPage() const { return propPage; }
+    int getCompleteCount() const { return completeCount; }
+    bool isCurTouch() const { return curTouch; }
+    bool isFirstLight() const { return firstLight; }
+    MenuControl* getMenu() const { return menu; }
+    PlayerControl* getPlayerControl() const { return playerControl; }
+    eng::ui::ImageView* getMouth() const { return kouqiang; }
+    const std::vector<MonsterWidget*>& getYaMonsters() const { return yaMonsters; }
+    eng::ui::Button* getForwardButton() const { return forwardButton; }
+    eng::ui::ImageView* getTipsImage() const { return tipsImage; }
+    eng::ui::Button* getYanseButton() const { return yanseButton; }
+    eng::ui::Button* getTuanButton() const { return tuanButton; }
+    eng::ui::ImageView* getYanseSet() const { return yanseSet; }
+    eng::ui::ImageView* getTuanSet() const { return tuanSet; }
+    eng::ui::ImageView* getLightOff() const { return lightOff; }
+    eng::ui::Button* getDengOnButton() const { return dengOnButton; }
+    eng::EventListenerAcceleration* getAccListener() const { return accListener; }
+
+    // For tests and benchmarks that start the screen in a given state.
+    void setCurItem(ItemWidget* tool) { curItem = tool; }
+    void setTargetState(int s) { targetState = s; }
+    void setPropPage(int page) { propPage = page; }
+    void setCompleteCount(int n) { completeCount = n; }
+    void setPieceTray(eng::ui::ImageView* tray) { tuopan = tray; }
+    void setYaMonsters(std::vector<MonsterWidget*> teethTargets) { yaMonsters = std::move(teethTargets); }
+
+private:
     bool curTouch = false;
     bool touchFinished = false;  // the current tool touch has already been ended (finishToolTouch)
     int propPage = 0;
@@ -163,7 +197,7 @@ public:
     bool suctionHint = false;  // the suction's first-use finger is wanted
     eng::ui::ImageView* tuopan = nullptr;     // the hotpot mode's small tray, or null
 
-private:
+
     // Hide "Image_tips", stop its rocking, show the menu.
     void hintReset();
     // Ends the current tool touch once (see GameForm.cpp).

@@ -74,8 +74,10 @@ public:
     TargetTool* toolForTarget(int type) override { return tray_.tool(type); }
     void forgetTarget(MonsterWidget* target, const TargetTool* except) override;
 
-    ItemWidget items[ITEM_TYPE_COUNT];
-    ItemWidget* curItem = nullptr;  // into items
+    // The view's tool widgets by type (every slot; unbound ones are empty) and the current one.
+    ItemWidget (&tools())[ITEM_TYPE_COUNT] { return items; }
+    const ItemWidget (&tools() const)[ITEM_TYPE_COUNT] { return items; }
+    ItemWidget* getCurItem() const { return curItem; }
 
 private:
     // A target widget for a record, added to the background and placed from the record's position;
@@ -90,6 +92,8 @@ private:
     template <class F>
     void withCoverMask(F&& call);
 
+    ItemWidget items[ITEM_TYPE_COUNT];
+    ItemWidget* curItem = nullptr;  // into items
     ToolTray tray_{items, *this, [this](eng::Ref* s, eng::ui::Widget::TouchEventType t) { onItemTouchListener(s, t); }};
     eng::DrawNode* lensStencil = nullptr;     // retained by the clipping node
     eng::ClippingNode* coverClip = nullptr;   // child of "Panel_geceng"

@@ -475,6 +475,16 @@ void ItemWidget::ItemShowImgWhenTouch() {
     ItemShowImg();
 }
 
+void ItemWidget::dockOnTarget() {
+    TurnPos(dockingPosition());
+    onItemTrigger();
+}
+
+void ItemWidget::visitTarget() {
+    state = ITEM_STATE_IDLE;
+    TurnPos(dockingPosition(), eng::CallFunc::create([this] { insideMoveCallback(); }));
+}
+
 void ItemWidget::insideMoveCallback() {
     onItemRelease();
     TurnPos(home);

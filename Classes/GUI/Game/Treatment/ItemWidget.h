@@ -121,6 +121,10 @@ public:
     eng::Vec2 dragPosition() const;
     // The rectangle of the trigger zone in world units, from origin o.
     eng::Rect triggerRect(const eng::Vec2& o) const;
+    // The tool glides onto its target and runs its trigger step there.
+    void dockOnTarget();
+    // The tool touches its target and glides back home (its release step on the way).
+    void visitTarget();
     void setState(int s) { state = s; }
     void setTarget(MonsterWidget* m) { target = m; }
     static void post(const char* name);

@@ -3,7 +3,6 @@
 #include "GUI/Game/Treatment/ItemWidget.h"
 #include "GUI/Game/Treatment/MonsterWidget.h"
 #include "GUI/Game/Treatment/ToolKind.h"
-#include "eng/Actions.h"
 
 namespace {
 
@@ -11,8 +10,7 @@ class Clip : public ToolKind {
 public:
     bool onTrigger(ItemWidget& tool, bool& handled) override {
         handled = true;
-        tool.setState(ITEM_STATE_IDLE);
-        tool.TurnPos(tool.dockingPosition(), eng::CallFunc::create([&tool] { tool.insideMoveCallback(); }));
+        tool.visitTarget();
         const MonsterWidget* target = tool.getTarget();
         if (ToolHost* host = tool.getHost()) host->openToothPicker(target && target->getRecord() ? target->getRecord()->yaId : -1);
         return false;

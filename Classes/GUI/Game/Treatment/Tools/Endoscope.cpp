@@ -3,7 +3,6 @@
 #include "Entity/Notifications.h"
 #include "GUI/Game/Treatment/ItemWidget.h"
 #include "GUI/Game/Treatment/ToolKind.h"
-#include "eng/Actions.h"
 
 namespace {
 
@@ -11,8 +10,7 @@ class Endoscope : public ToolKind {
 public:
     bool onTrigger(ItemWidget& tool, bool& handled) override {
         handled = true;
-        tool.setState(ITEM_STATE_IDLE);
-        tool.TurnPos(tool.dockingPosition(), eng::CallFunc::create([&tool] { tool.insideMoveCallback(); }));
+        tool.visitTarget();
         ItemWidget::post(notify::kInsideFormOpen);
         return false;
     }

@@ -11,8 +11,7 @@ public:
         handled = true;
         tool.setState(ITEM_STATE_DOCKED);
         ItemWidget::post(notify::kItemTargetTrigger);
-        tool.TurnPos(tool.dockingPosition());
-        tool.onItemTrigger();
+        tool.dockOnTarget();
         return false;
     }
 };

@@ -32,8 +32,7 @@ public:
                     [&tool](eng::Armature*, eng::MovementEventType e, const std::string& id) { pulled(tool, e, id); });
             }
         }
-        tool.TurnPos(tool.dockingPosition());
-        tool.onItemTrigger();
+        tool.dockOnTarget();
         return false;
     }
 
