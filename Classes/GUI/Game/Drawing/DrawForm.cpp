@@ -64,6 +64,8 @@ DrawForm::DrawForm() : Form(WINDOW_DRAW) {
 }
 
 DrawForm::~DrawForm() {
+    // A stroke cut short by the screen closing leaves no brush sound behind.
+    if (SoundManage::hasInstance()) SoundManage::getInstance()->stopSound(SOUND_PAINT);
     auto* centre = eng::NotificationCenter::getInstance();
     for (const char* name : kNotifications) centre->removeObserver(this, name);
 }
@@ -314,7 +316,13 @@ void DrawForm::onDrawSthListener(eng::Ref*, TouchType type) {
         case TouchType::BEGAN:
             lastTouchPoint = drawPanel->getTouchBeganPosition();
             board->beginStroke();
-            if (!lineMode) board->BrushPicture(lastTouchPoint);
+            if (lineMode) {
+                // A soft brush sound for as long as the finger paints.
+                SoundManage::getInstance()->playSound(SOUND_PAINT, true, true);
+            } else {
+                board->BrushPicture(lastTouchPoint);
+                SoundManage::getInstance()->playSound(SOUND_STAMP);
+            }
             break;
         case TouchType::MOVED: {
             const eng::Vec2 to = drawPanel->getTouchMovePosition();
@@ -326,7 +334,9 @@ void DrawForm::onDrawSthListener(eng::Ref*, TouchType type) {
             }
             break;
         }
-        default:
+        case TouchType::ENDED:
+        case TouchType::CANCELED:
+            SoundManage::getInstance()->stopSound(SOUND_PAINT);
             break;
     }
 }
