@@ -544,7 +544,8 @@ void GameForm::onItemTouchListener(eng::Ref* sender, TouchType type) {
         curItem->setZOrder(10);
         curTouch = true;
         Item* record = curItem->getRecord();
-        if (t != ITEM_NEIKUIJING) {
+        // A tool that opens a view of its own (the endoscope) leaves the hint out and the menu shown.
+        if (!record || !record->keepsMenu) {
             tray_.showHint(*curItem);
             show(menu, false);
             if (t == ITEM_PENQIANG_YANSE) {
