@@ -5,16 +5,18 @@
 #include <cstdio>
 #include <functional>
 
-#include "App/Chomper.h"
-#include "App/DesignSize.h"
+#include "GUI/Navigator.h"
+#include "GUI/DesignSize.h"
 #include "Entity/AniIds.h"
 #include "Entity/EntityMgr.h"
 #include "Entity/Item.h"
 #include "Entity/ItemList.h"
+#include "Entity/ModeList.h"
 #include "Entity/Monster.h"
 #include "Entity/MonsterList.h"
 #include "Entity/Notifications.h"
 #include "Entity/Player.h"
+#include "Entity/Progress.h"
 #include "Entity/SaveManage.h"
 #include "Entity/SoundManage.h"
 #include "Entity/TuAn.h"
@@ -57,44 +59,16 @@ constexpr float kMouthDrop = 54.0f;
 // has closed its own.
 unsigned s_sheetLayerSerial = 0;
 
-// The tool pictures of each mode's panel on the first tray page.
-struct PanelTool {
-    const char* picture;
-    int type;
-};
-struct ModePanel {
-    const char* panel;
-    std::vector<PanelTool> tools;
-};
-const ModePanel kModePanels[] = {
-    {"Panel_mode_sanmingzhi", {{"Image_penwu", ITEM_PENWU}, {"Image_yashua", ITEM_YASHUA}, {"Image_xishua", ITEM_XISHUA}}},
-    {"Panel_mode_haixian", {{"Image_yashua2", ITEM_YASHUA}, {"Image_chouzhi", ITEM_CHOUZHI}, {"Image_xishua2", ITEM_XISHUA2}}},
-    {"Panel_mode_tangguo",
-     {{"Image_gouzi", ITEM_GOUZI},
-      {"Image_xuanzhuanshoubing", ITEM_XUANZHUANSHOUBING},
-      {"Image_penguan", ITEM_PENGUAN},
-      {"Image_luosizuan", ITEM_LUOSIZUAN}}},
-    {"Panel_mode_bingshan",
-     {{"Image_qianzi", ITEM_QIANZI},
-      {"Image_lanyaogao", ITEM_LANYAOGAO},
-      {"Image_yashua", ITEM_YASHUA},
-      {"Image_chuifengji", ITEM_CHUIFENGJI},
-      {"Image_luosizuan2", ITEM_LUOSIZUAN}}},
-    {"Panel_mode_huoguo",
-     {{"Image_niezi", ITEM_NIEZI},
-      {"Image_huangyaogao", ITEM_HUANGYAOGAO},
-      {"Image_penguan", ITEM_PENGUAN2},
-      {"Image_zhentou", ITEM_ZHENTOU},
-      {"Image_bingdai", ITEM_BINGDAI}}},
-    {"Panel_mode_zuqiu", {{"Image_qianzi", ITEM_QIANZI}, {"Image_jiazi", ITEM_JIAZI}, {"Image_yatao", ITEM_YATAO}}},
-};
-constexpr int kModeCount = static_cast<int>(sizeof(kModePanels) / sizeof(kModePanels[0]));
 constexpr const char* kModeSheetLayer = "GameForm.mode";
 constexpr int kHotpotMode = 4;
 constexpr int kIcebergMode = 3;
 constexpr int kFootballMode = 5;
 
 Player* player() { return EntityMgr::getInstance()->player; }
+
+// The named pages of the mode table; -1 when it names none.
+int innerPage() { return player() && player()->modeList ? player()->modeList->innerPage() : -1; }
+int toothPage() { return player() && player()->modeList ? player()->modeList->toothPage() : -1; }
 
 bool validTooth(int n) { return n >= 1 && n <= GameForm::kToothCount; }
 
@@ -313,15 +287,14 @@ void GameForm::ModeResourceLoad() {
     IsTipsZhushuiqi(true);
 
     const int mode = player() ? player()->curModeId : -1;
-    if (mode >= 0 && mode < kModeCount) {
-        // The mode's own target pictures are resident while this screen lives ("GameMode<N>" of the
+    if (const Mode* def = player() ? player()->getCurrMode() : nullptr) {
+        // The mode's own target pictures are resident while this screen lives (its entry of the
         // sheet list); the other modes' stay out.
-        ScreenSheets::open(kModeSheetLayer, "GameMode" + std::to_string(mode));
-        const ModePanel& def = kModePanels[mode];
-        if (auto* panel = seek<eng::ui::Widget>(panelFirstPage_, def.panel)) {
+        if (!def->sheets.empty()) ScreenSheets::open(kModeSheetLayer, def->sheets);
+        if (auto* panel = seek<eng::ui::Widget>(panelFirstPage_, def->panel.c_str())) {
             panel->setVisible(true);
-            for (const PanelTool& tool : def.tools) {
-                tray_.bind(seek<eng::ui::ImageView>(panel, tool.picture), tool.type);
+            for (const RecordRules::ModeTool& tool : def->tools) {
+                tray_.bind(seek<eng::ui::ImageView>(panel, tool.picture.c_str()), tool.type);
                 // The clip asks which tooth goes in: its picker's sheets are decoded ahead.
                 if (tool.type == ITEM_JIAZI) ScreenSheets::ahead(kModeSheetLayer, {"YaSelectForm"});
             }
@@ -350,7 +323,7 @@ void GameForm::buildTargets() {
     };
 
     // The tooth layer: one target per tooth, found later by its tooth number.
-    if (MonsterGroup* group = p->monsterList->getMonsterType(MONSTER_SCENE_YA)) {
+    if (MonsterGroup* group = p->monsterList->getMonsterType(toothPage())) {
         for (auto& [type, list] : *group) {
             if (!list) continue;
             for (Monster* record : *list) {
@@ -376,8 +349,8 @@ void GameForm::buildTargets() {
     }
 
     // The mode's own page.
-    const int mode = p->curModeId;
-    MonsterGroup* group = (mode >= 0 && mode < kModeCount) ? p->monsterList->getMonsterType(mode) : nullptr;
+    const int modePage = p->getCurrPage();
+    MonsterGroup* group = p->monsterList->getMonsterType(modePage);
     if (!group) return;
     std::vector<MonsterWidget*> page;
     for (auto& [type, list] : *group) {
@@ -400,7 +373,7 @@ void GameForm::buildTargets() {
                 }
                 if ((type == ITEM_YASHUA || type == ITEM_CHUIFENGJI) && tooth) tooth->getRecord()->valid = false;
                 if (type == ITEM_QIANZI) {
-                    if (MonsterVec* clips = p->monsterList->getMonsters(mode, ITEM_JIAZI)) {
+                    if (MonsterVec* clips = p->monsterList->getMonsters(modePage, ITEM_JIAZI)) {
                         for (Monster* clip : *clips) {
                             if (clip->yaId == n) clip->valid = false;
                         }
@@ -424,8 +397,18 @@ void GameForm::buildTargets() {
 // rules kept none of its targets (the way in closes with the mode page then).
 void GameForm::clearEmptyPage() {
     Player* p = player();
-    const int mode = p ? p->curModeId : -1;
-    if (!p || !p->monsterList || mode < 0 || mode >= kModeCount) return;
+    const int mode = p ? p->getCurrPage() : -1;
+    if (p && mode < 0 && (!p->modeList || p->modeList->size() == 0)) {
+        // No usable mode table (said where it was read): the treatment's page and the inner view's
+        // are unknown, and both count as cleared, one after the other.
+        runAction(eng::Sequence::create({eng::DelayTime::create(1.0f), eng::CallFunc::create([] {
+            eng::NotificationCenter::getInstance()->postNotification(notify::kMonsterComplete);
+        }), eng::DelayTime::create(1.0f), eng::CallFunc::create([] {
+            eng::NotificationCenter::getInstance()->postNotification(notify::kMonsterComplete);
+        })}));
+        return;
+    }
+    if (!p || !p->monsterList || mode < 0) return;
     auto clearLater = [this](float delay, std::function<bool()> when, int page) {
         runAction(eng::RepeatForever::create(eng::Sequence::create(eng::DelayTime::create(delay), eng::CallFunc::create([when, page] {
             Player* player = EntityMgr::getInstance()->player;
@@ -439,13 +422,14 @@ void GameForm::clearEmptyPage() {
         clearLater(1.0f, [] { return true; }, mode);
     }
     const bool noWayIn = items[ITEM_NEIKUIJING].getTargets().empty();
-    if (p->monsterList->getMonsterType(MONSTER_SCENE_INSIDE) && (noWayIn || p->monsterList->wasEmptied(MONSTER_SCENE_INSIDE))) {
-        ENG_LOGE("config", "config/Monster.json: page %d: %s; it counts as cleared", MONSTER_SCENE_INSIDE,
+    const int inner = innerPage();
+    if (p->monsterList->getMonsterType(inner) && (noWayIn || p->monsterList->wasEmptied(inner))) {
+        ENG_LOGE("config", "config/Monster.json: page %d: %s; it counts as cleared", inner,
                  noWayIn ? "no endoscope target leads into it" : "no target to treat");
         clearLater(1.0f, [mode] {
             Player* player = EntityMgr::getInstance()->player;
             return player && player->monsterList && !player->monsterList->getMonsterType(mode);
-        }, MONSTER_SCENE_INSIDE);
+        }, inner);
     }
 }
 
@@ -657,9 +641,7 @@ void GameForm::showShakeAni() {
 
 void GameForm::openInsideForm(eng::Ref*) {
     finishToolTouch();
-    if (Form* inside = UIFactory::getInstance()->showInsideForm()) {
-        if (auto* running = eng::Director::getInstance()->getRunningScene()) running->addChild(inside);
-    }
+    navigator().present(UIFactory::getInstance()->showInsideForm());
     hintReset();
 }
 
@@ -680,15 +662,7 @@ void GameForm::playCompleteAction(eng::Ref*) {
     healInnerCavity();
     if (completeCount == 2) {
         Player* p = player();
-        SaveManage* save = SaveManage::getInstance();
-        const int r = p ? p->curRoleId : 0;
-        const int c = save->getIntSave(CURR_ROLE, 0);
-        if (c <= r && c < 5) {
-            save->setBoolSave(static_cast<SAVE_ID>(r + 3), false);
-            save->setIntSave(CURR_ROLE, r + 1);
-            save->setIntSave(SEL_ROLE, r + 1);
-            if (p) p->newRoleUnlocked = true;
-        }
+        if (Progress::saved().finishTreatment(p ? p->curRoleId : 0) >= 0 && p) p->newRoleUnlocked = true;
         propPage = 1;
         onNextButtonClicked(forwardButton, TouchType::ENDED);
     }
@@ -700,7 +674,7 @@ void GameForm::playCompleteAction(eng::Ref*) {
 void GameForm::healInnerCavity() {
     Player* p = player();
     if (!p || !p->monsterList) return;
-    const MonsterGroup* inner = p->monsterList->getMonsterType(MONSTER_SCENE_INSIDE);
+    const MonsterGroup* inner = p->monsterList->getMonsterType(innerPage());
     if (inner && !inner->empty()) return;
     ItemWidget& endoscope = items[ITEM_NEIKUIJING];
     const std::vector<MonsterWidget*> holes = endoscope.getTargets();
@@ -729,10 +703,11 @@ void GameForm::onYaMonsterChange(eng::Ref*) {
     }
     if (!p || !p->monsterList) return;
     const int mode = p->curModeId;
-    MonsterGroup* group = p->monsterList->getMonsterType(mode);
+    const int page = p->getCurrPage();
+    MonsterGroup* group = p->monsterList->getMonsterType(page);
     if (!group) return;
     auto hasValidPliers = [&](int n) {
-        MonsterVec* pliers = p->monsterList->getMonsters(mode, ITEM_QIANZI);
+        MonsterVec* pliers = p->monsterList->getMonsters(page, ITEM_QIANZI);
         if (!pliers) return false;
         for (Monster* m : *pliers) {
             if (m->yaId == n && m->valid) return true;
@@ -802,7 +777,7 @@ void GameForm::onNextButtonClicked(eng::Ref* sender, TouchType type) {
             timelines->playActionByName(kLayoutFile, "action_prop_second_third");
             propPage = 2;
             show(forwardButton, true);
-            MonsterGroup* group = (p && p->monsterList) ? p->monsterList->getMonsterType(p->curModeId) : nullptr;
+            MonsterGroup* group = (p && p->monsterList) ? p->monsterList->getMonsterType(p->getCurrPage()) : nullptr;
             if (!group || !kouqiang) break;
             for (auto& [type, list] : *group) {
                 if (!list) continue;
@@ -832,14 +807,8 @@ void GameForm::onNextButtonClicked(eng::Ref* sender, TouchType type) {
                 draw->setKouqiangImgFromGame(kouqiang);
                 releaseMouth();
             }
-            eng::Scene* running = eng::Director::getInstance()->getRunningScene();
-            if (!running) break;
             // Everything else the scene shows goes; this screen stays under the drawing screen.
-            std::vector<eng::Node*> others;
-            for (eng::Node* child : running->getChildren())
-                if (child != this) others.push_back(child);
-            for (eng::Node* child : others) running->removeChild(child, true);
-            running->addChild(draw, 0);
+            navigator().presentAlone(draw, this);
             break;
         }
         default:
@@ -869,9 +838,7 @@ void GameForm::onTuAnButtonClicked(eng::Ref* sender, TouchType type) {
     if (pressFeedback(sender, type, true)) openPicker(UIFactory::getInstance()->showTuanSelectForm());
 }
 
-void GameForm::openPicker(Form* picker) {
-    if (picker && getParent()) getParent()->addChild(picker);
-}
+void GameForm::openPicker(Form* picker) { navigator().present(picker); }
 
 // --- the patient's eyes --------------------------------------------------------------------------
 
@@ -917,9 +884,7 @@ void GameForm::onToolHit(int type) {
 }
 
 void GameForm::openToothPicker(int tooth) {
-    Form* picker = UIFactory::getInstance()->showYaSelectForm(tooth);
-    eng::Scene* scene = Chomper::getInstance()->curScene;
-    if (picker && scene) scene->addChild(picker);
+    navigator().present(UIFactory::getInstance()->showYaSelectForm(tooth));
 }
 
 // The first-use fingers of the water sprayer and the suction are wishes: updateFingerHints decides

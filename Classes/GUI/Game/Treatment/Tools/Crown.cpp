@@ -31,8 +31,9 @@ public:
     bool onTrigger(ItemWidget& tool, bool& handled) override {
         handled = true;
         ToolHost* host = tool.getHost();
-        const Monster* record = tool.getTarget() ? tool.getTarget()->getRecord() : nullptr;
-        const int page = record ? record->sceneId : MONSTER_SCENE_MODE_5;
+        // The crown goes on last: while the pliers or the clip still have work on this page.
+        Player* p = EntityMgr::getInstance()->player;
+        const int page = p ? p->getCurrPage() : -1;
         for (int first : {ITEM_QIANZI, ITEM_JIAZI}) {
             if (!pageHolds(page, first)) continue;
             if (host) host->blinkTool(first, true);
