@@ -74,7 +74,8 @@ protected:
         rapidjson::Document screens = json("config/sheets.json");
         ASSERT_TRUE(screens.IsObject());
         for (const auto& screen : screens.GetObject()) {
-            if (std::string(screen.name.GetString()) == "ahead") continue;  // screens, not sheets
+            const std::string name = screen.name.GetString();
+            if (name == "ahead" || name == "indexed") continue;  // screens, not sheets
             ASSERT_TRUE(screen.value.IsArray()) << screen.name.GetString();
             for (const auto& sheet : screen.value.GetArray())
                 EXPECT_TRUE(eng::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet.GetString()))

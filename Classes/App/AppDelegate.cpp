@@ -6,6 +6,10 @@
 #include "eng/Director.h"
 #include "eng/GLView.h"
 
+namespace {
+constexpr size_t kUploadBudgetBytes = 4u << 20;
+}
+
 AppDelegate::~AppDelegate() = default;
 
 void AppDelegate::initGLContextAttrs() {
@@ -29,6 +33,9 @@ bool AppDelegate::applicationDidFinishLaunching() {
         director->setOpenGLView(view);
     }
     director->setAnimationInterval(1.0 / 60.0);
+    // A cheap phone uploads a few MB of pixels in a few milliseconds: a new screen's sheets go up
+    // over the frames before it takes over.
+    director->setUploadBudget(kUploadBudgetBytes);
 
     fitDesignToWindow(view, true);
 

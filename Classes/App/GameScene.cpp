@@ -5,7 +5,7 @@
 #include "Entity/MonsterList.h"
 #include "Entity/Player.h"
 #include "App/Chomper.h"
-#include "GUI/MessageText.h"
+#include "GUI/LeaveQuestion.h"
 #include "GUI/UIFactory.h"
 
 namespace {
@@ -39,15 +39,12 @@ bool GameScene::init() {
 void GameScene::onBackKey(Form&) {
     Player* player = EntityMgr::getInstance()->player;
     if (player && !player->backKeyEnabled) return;
-    if (Form* box = UIManager::getInstance()->findForm(WINDOW_MESSAGE_BOX)) {
-        Chomper::getInstance()->dismiss(box);
-        return;
-    }
+    if (leave::dismissOpenBox()) return;
     // The scene holds every box it shows, so it outlives the question it asks.
     AlertHandler handler;
     handler.target = this;
     handler.memberCallback = msgbox_selector(&GameScene::onHomeBtnCallBack);
-    showMessageBoxID("Item2", handler, MT_YES_NO);
+    leave::askHome(handler);
 }
 
 void GameScene::onHomeBtnCallBack(MBCLICK_TYPE result, void*) {

@@ -11,7 +11,7 @@ public:
     ~GameScene() override;
     bool init() override;
     // While the player's back key is enabled: closes an open message box without an answer, or
-    // asks "Item2" (yes goes home).
+    // asks whether to go back to the start (yes goes home).
     void onBackKey(Form& from) override;
     // The answer to the back key's question: yes goes back to the home scene.
     void onHomeBtnCallBack(MBCLICK_TYPE result, void* data);

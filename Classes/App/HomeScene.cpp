@@ -2,7 +2,7 @@
 
 #include "GUI/ScreenSheets.h"
 #include "GUI/UIFactory.h"
-#include "Orb/OrbJni.h"
+#include "GUI/LeaveQuestion.h"
 
 bool HomeScene::init() {
     if (!eng::Scene::init()) return false;
@@ -11,4 +11,6 @@ bool HomeScene::init() {
     return true;
 }
 
-void HomeScene::onBackKey(Form&) { OrbJni::getInstance()->ExitAD(); }
+void HomeScene::onBackKey(Form&) {
+    if (!leave::dismissOpenBox()) leave::askQuit();
+}

@@ -8,6 +8,6 @@ public:
     // Null when the scene base cannot be set up; a form the factory refuses is not added.
     ENG_CREATE_FUNC(HomeScene)
     bool init() override;
-    // The back key asks the host to run its exit flow.
+    // The back key closes an open message box, or asks whether to stop the game.
     void onBackKey(Form& from) override;
 };

@@ -2,7 +2,7 @@
 
 #include "GUI/ScreenSheets.h"
 #include "GUI/UIFactory.h"
-#include "Orb/OrbJni.h"
+#include "GUI/LeaveQuestion.h"
 #include "eng/SpriteFrameCache.h"
 
 bool LogoScene::init() {
@@ -17,4 +17,6 @@ bool LogoScene::init() {
     return true;
 }
 
-void LogoScene::onBackKey(Form&) { OrbJni::getInstance()->ExitAD(); }
+void LogoScene::onBackKey(Form&) {
+    if (!leave::dismissOpenBox()) leave::askQuit();
+}

@@ -52,3 +52,11 @@ void SaveManage::setBoolSave(SAVE_ID id, bool value) {
     ud->setBoolForKey(key.c_str(), value);
     ud->flush();
 }
+
+void SaveManage::resetProgress() {
+    setBoolSave(IS_BOY_LOCK, false);
+    for (int id = IS_GIRL_LOCK; id <= IS_WOMAN_LOCK; ++id) setBoolSave(static_cast<SAVE_ID>(id), true);
+    setIntSave(CURR_ROLE, 0);
+    setIntSave(SEL_ROLE, 0);
+    setBoolSave(IS_NEW, true);
+}

@@ -39,4 +39,7 @@ public:
     // Store and flush; an id without a key changes nothing.
     void setIntSave(SAVE_ID id, int value);
     void setBoolSave(SAVE_ID id, bool value);
+    // Back to a first game: only the first patient unlocked and chosen, the first hints again. The
+    // sound switch stays as it is.
+    void resetProgress();
 };

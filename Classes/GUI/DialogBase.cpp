@@ -9,6 +9,8 @@
 #include "eng/ui/LayoutReader.h"
 #include "eng/ui/Text.h"
 
+#include <cstdio>
+
 namespace {
 // The icon that stands for a missing text is shown larger than on its button.
 constexpr float kIconScale = 1.5f;
@@ -36,7 +38,9 @@ bool DialogBase::init() {
     addChild(messageRoot);
     auto* label = seek<eng::ui::Text>(messageRoot, "Label_text");
     if (label) label->setString(text);
-    if (text.empty() && !icon.empty()) {
+    if (face >= 0) {
+        addAskingPictures(label);
+    } else if (text.empty() && !icon.empty()) {
         // A message without its text still tells what it is about by a picture on the card; the
         // buttons answer as ever.
         auto* picture = eng::ui::ImageView::create(icon, eng::ui::TextureResType::PLIST);
@@ -52,6 +56,43 @@ bool DialogBase::init() {
     return true;
 }
 
+void DialogBase::addAskingPictures(eng::ui::Text* label) {
+    eng::Node* card = label ? label->getParent() : seekWidget(messageRoot, "Image_massage_box");
+    if (!card) return;
+    // The patient's face with a question bubble, an arrow, and where a yes goes: a child reads the
+    // question from the pictures; the line below is for whoever reads.
+    const float c = card->getContentSize().width / 2;
+    char frame[32];
+    std::snprintf(frame, sizeof frame, "ask_face_%02d.png", face + 1);
+    struct Part {
+        const char* name;
+        std::string frame;
+        eng::Vec2 at;
+        float scale;
+    };
+    const Part parts[] = {
+        {"Image_ask_face", frame, {c - 130, 300}, 0.82f},
+        {"Image_ask_bubble", "ask_bubble.png", {c - 45, 358}, 0.9f},
+        {"Image_ask_arrow", "ask_arrow.png", {c + 15, 300}, 1.0f},
+        {"Image_ask_destination", destination, {c + 135, 300}, 1.1f},
+    };
+    for (const Part& p : parts) {
+        if (p.frame.empty()) continue;
+        auto* picture = eng::ui::ImageView::create(p.frame, eng::ui::TextureResType::PLIST);
+        if (!picture) continue;
+        picture->setName(p.name);
+        picture->setScale(p.scale);
+        picture->setPosition(p.at);
+        card->addChild(picture, 1);
+    }
+    for (const char* button : {"Button_yes", "Button_no"})
+        if (auto* b = seekWidget(messageRoot, button)) b->setPositionY(90);
+    if (label) {
+        label->setFontSize(22);
+        label->setTextAreaSize(eng::Size(500, 60));
+        label->setPositionY(187);
+    }
+}
 
 void DialogBase::tell(MBCLICK_TYPE answer) const {
     if (targetWatched && targetLife.expired()) {

@@ -10,6 +10,7 @@
 
 namespace eng::ui {
 class ImageView;
+class Text;
 }
 
 class DialogBase : public Form {
@@ -22,6 +23,13 @@ public:
     bool init() override;
     // The sprite frame shown when the text is empty (set before init).
     void setIcon(const std::string& frame) { icon = frame; }
+    // The patient who asks (0 to 5) and the picture of where a yes goes, shown above a smaller text
+    // (set before init); a face of -1 shows none.
+    void setAsking(int role, const std::string& destinationFrame) {
+        face = role;
+        destination = destinationFrame;
+    }
+    int getFace() const { return face; }
 
     // The handler's target is going away: the box forgets it. Forms and controls need not call this
     // (the box sees them go); it is for other targets that can die while a box is open.
@@ -34,6 +42,8 @@ public:
     eng::ui::ImageView* getMessageBox() const { return messageBox; }
 
 protected:
+    // Puts the asking patient and the destination on the card over a smaller text.
+    void addAskingPictures(eng::ui::Text* label);
     // Removes the dialog (with clean-up) from the scene it was added to.
     void closeDialog();
     // Tells the handler the answer; a target that is a form or a control is left out once it is gone.
@@ -41,6 +51,8 @@ protected:
 
     std::string text;
     std::string icon;
+    int face = -1;
+    std::string destination;
     eng::ui::Widget* messageRoot = nullptr;   // child of the dialog
     AlertHandler handler;
     // Expires with the handler's target when that target is a form or a control.

@@ -289,6 +289,21 @@ bool Form::loadScreen(const char* backgroundFrame, const char* layoutFile) {
     return true;
 }
 
+bool Form::loadPopup(const char* layoutFile, const char* cardName, eng::ui::Widget*& card) {
+    card = nullptr;
+    rootWidget = eng::ui::LayoutReader::getInstance()->widgetFromJsonFile(layoutFile);
+    if (!rootWidget) {
+        ENG_ASSERT_LINE();
+        return false;
+    }
+    const eng::Size win = eng::Director::getInstance()->getWinSize();
+    rootWidget->setContentSize(win);
+    addChild(rootWidget);
+    card = seekWidget(rootWidget, cardName);
+    if (card) card->setPosition(win.width * 0.5f, win.height * 0.5f);
+    return true;
+}
+
 void Form::addBannerStrip(int zOrder) {
     const float width = eng::Director::getInstance()->getWinSize().width;
     const float height = static_cast<float>(OrbJni::getInstance()->GetBannerHeight());

@@ -135,6 +135,10 @@ protected:
     // layout file as rootWidget (z 1) and the white strip behind the banner (z 10). False, with the
     // assertion line logged, when the layout does not load.
     bool loadScreen(const char* backgroundFrame, const char* layoutFile);
+    // A popup's base: the layout file as rootWidget over the whole window (it takes every touch, so
+    // the screen below waits) with the widget called card centred in it; returns the card (null when
+    // the layout has none). False, with the assertion line logged, when the layout does not load.
+    bool loadPopup(const char* layoutFile, const char* cardName, eng::ui::Widget*& card);
     // The white strip as wide as the window and as high as the host's banner, at zOrder; it keeps
     // the banner's area plain whether or not an advert is showing.
     void addBannerStrip(int zOrder = 10);

@@ -2,6 +2,8 @@
 
 #include "GUI/Navigator.h"
 #include "GUI/DesignSize.h"
+#include "GUI/GrownUpGate.h"
+#include "GUI/ParentsForm.h"
 #include "Entity/EntityMgr.h"
 #include "Entity/SoundManage.h"
 #include "Orb/OrbJni.h"
@@ -82,7 +84,11 @@ bool HomeForm::init() {
         rescaleToScreen(w);
         w->addTouchEventListener([this, handler](eng::Ref* s, TouchType t) { (this->*handler)(s, t); });
     };
-    bind(seekWidget(rootWidget, "Button_share"), &HomeForm::onShareButtonClicked);
+    // Rating and sharing need the host's store; without one the buttons have nothing to open.
+    const bool store = host->hasStore();
+    eng::ui::Widget* share = seekWidget(rootWidget, "Button_share");
+    bind(share, &HomeForm::onShareButtonClicked);
+    if (share) share->setVisible(store);
     const bool soundOn = SoundManage::getInstance()->isSoundOn();
     musicOnButton = seek<eng::ui::Button>(rootWidget, "Button_music_on");
     bind(musicOnButton, &HomeForm::onMusicOnButtonClicked);
@@ -91,7 +97,9 @@ bool HomeForm::init() {
     bind(musicOffButton, &HomeForm::onMusicOffButtonClicked);
     if (musicOffButton) musicOffButton->setVisible(!soundOn);
     bind(seekWidget(rootWidget, "Button_parents"), &HomeForm::onParentsButtonClicked);
-    bind(seekWidget(rootWidget, "Button_rate"), &HomeForm::onRateButtonClicked);
+    eng::ui::Widget* rate = seekWidget(rootWidget, "Button_rate");
+    bind(rate, &HomeForm::onRateButtonClicked);
+    if (rate) rate->setVisible(store);
 
     adIconImage = seek<eng::ui::ImageView>(rootWidget, "Image_4");
     if (adIconImage) {
@@ -114,16 +122,17 @@ bool HomeForm::init() {
     return true;
 }
 
+// Sharing, rating and the parents' page wait behind the grown-up gate.
 void HomeForm::onShareButtonClicked(eng::Ref* sender, TouchType type) {
     if (!pressFeedback(sender, type)) return;
     SoundManage::getInstance()->playSound(SOUND_BUTTON);
-    schedule([this](float dt) { onShareButtonCallback(dt); }, 0.3f, "onShareButtonCallback");
+    GrownUpGate::ask([this] { onShareButtonCallback(0); }, this);
 }
 
 void HomeForm::onRateButtonClicked(eng::Ref* sender, TouchType type) {
     if (!pressFeedback(sender, type)) return;
     SoundManage::getInstance()->playSound(SOUND_BUTTON);
-    schedule([this](float dt) { onRateButtonCallback(dt); }, 0.3f, "onRateButtonCallback");
+    GrownUpGate::ask([this] { onRateButtonCallback(0); }, this);
 }
 
 void HomeForm::onMusicOnButtonClicked(eng::Ref* sender, TouchType type) {
@@ -140,19 +149,21 @@ void HomeForm::onMusicOffButtonClicked(eng::Ref* sender, TouchType type) {
     SoundManage::getInstance()->setSoundOn(true);
 }
 
-void HomeForm::onParentsButtonClicked(eng::Ref*, TouchType type) {
-    if (type == TouchType::ENDED) OrbJni::getInstance()->showParentsMail();
+void HomeForm::onParentsButtonClicked(eng::Ref* sender, TouchType type) {
+    if (!pressFeedback(sender, type)) return;
+    SoundManage::getInstance()->playSound(SOUND_BUTTON);
+    GrownUpGate::ask([this] { ParentsForm::show([this] { showSoundSwitch(); }); }, this);
 }
 
-void HomeForm::onShareButtonCallback(float) {
-    unschedule("onShareButtonCallback");
-    OrbJni::getInstance()->share();
+void HomeForm::showSoundSwitch() {
+    const bool on = SoundManage::getInstance()->isSoundOn();
+    if (musicOnButton) musicOnButton->setVisible(on);
+    if (musicOffButton) musicOffButton->setVisible(!on);
 }
 
-void HomeForm::onRateButtonCallback(float) {
-    unschedule("onRateButtonCallback");
-    OrbJni::getInstance()->comment();
-}
+void HomeForm::onShareButtonCallback(float) { OrbJni::getInstance()->share(); }
+
+void HomeForm::onRateButtonCallback(float) { OrbJni::getInstance()->comment(); }
 
 void HomeForm::updateicon(float) {
     auto* host = OrbJni::getInstance();

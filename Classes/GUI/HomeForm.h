@@ -1,5 +1,6 @@
 // The title screen: background, animated logo, the cover animation of the patients and the start
-// sign; music, banner and the share, rate, parents and sound buttons. A tap inside the start sign's
+// sign; music, banner and the sound switch; the parents' button and, on a host with a store, share
+// and rate, each behind the grown-up gate. A tap inside the start sign's
 // hit polygon plays its start animation and then opens the patient selection.
 #pragma once
 #include <optional>
@@ -34,6 +35,8 @@ public:
     void onMusicOnButtonClicked(eng::Ref* sender, eng::ui::Widget::TouchEventType type);
     void onMusicOffButtonClicked(eng::Ref* sender, eng::ui::Widget::TouchEventType type);
     void onParentsButtonClicked(eng::Ref* sender, eng::ui::Widget::TouchEventType type);
+    // Shows the sound switch's state (the parents' page can change it).
+    void showSoundSwitch();
     void onShareButtonCallback(float dt);
     void onRateButtonCallback(float dt);
     void updateicon(float dt);

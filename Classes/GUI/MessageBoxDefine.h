@@ -45,6 +45,10 @@ struct MessageBoxArg {
     std::string text;
     // A sprite frame shown on the card in place of an empty text (none when empty).
     std::string icon;
+    // A question of leaving: the patient (0 to 5) who asks, shown on the card beside `destination`,
+    // the picture of where a yes goes; -1 for none.
+    int face = -1;
+    std::string destination;
     const AlertHandler* handler = nullptr;
     MT_TYPE type = MT_YES;
 };

@@ -18,6 +18,7 @@ constexpr const char* kGather = "config/gather.json";
 // Where the tree keeps its sheets, for when the lists cannot say which to load.
 constexpr const char* kSheetFolders[] = {"picture", "spine"};
 constexpr const char* kAhead = "ahead";
+constexpr const char* kIndexed = "indexed";
 
 // Adds the name v to out; `what` names it in the error lines. A name that would leave the asset tree
 // (absolute, "..") is refused: the lists are data and name only files of the tree.
@@ -155,6 +156,15 @@ void opened(const std::string& screen) {
 
 void enterScene(const std::string& scene, const std::vector<std::string>& alsoAhead) {
     auto* cache = eng::SpriteFrameCache::getInstance();
+    // Sheets the scene's layouts name but draws only for some plays (one mode's tools of every
+    // mode's tray): their frame names are known, their pages loaded only when a screen names them.
+    const rapidjson::Value* all = shippedList(false);
+    if (const rapidjson::Value* list = entryIn(all, scene, kIndexed)) {
+        std::vector<std::string> sheets;
+        for (const std::string& screen : texts(*list, kList, "indexed " + scene))
+            for (std::string& sheet : sheetsIn(all, screen)) sheets.push_back(std::move(sheet));
+        cache->indexSheets(sheets);
+    }
     cache->setSharedSheets(sharedSheets());
     cache->setLayerSheets(kScene, sheetsOf(scene));
     // The screens that usually come next are decoded on the worker while this one runs, so entering

@@ -15,6 +15,10 @@
 // patient's, the mode's) are added by the code that knows them (ahead). An entry no screen opens by
 // itself (an armature's sheet that several screens draw, "ModeDecoration") may be listed ahead too:
 // it is decoded on the worker and, once loaded, stays resident as a sheet loaded on demand does.
+// The object "indexed" lists, by scene, screens whose sheets the scene's layouts name but that only
+// some plays draw ({"GameScene": ["GameMode1"]}: one mode's tools in a tray holding every mode's):
+// their frame names are read when the scene is entered, their pages only when a screen names them;
+// a layout picture on one waits for its sheet without an error.
 #pragma once
 #include <rapidjson/fwd.h>
 

@@ -46,6 +46,7 @@ void UIFactory::showMessgeBox(MessageBoxArg& arg) {
         box = new Dialog_Yes(text, handler);
     }
     box->setIcon(arg.icon);
+    box->setAsking(arg.face, arg.destination);
     if (!box->init()) {
         box->release();
         return;

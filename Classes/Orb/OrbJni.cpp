@@ -33,6 +33,12 @@ void OrbJni::callVoid(const char* method, const char* signature, const std::vect
     backend_->callVoid(method, signature, args);
 }
 
+std::string OrbJni::callString(const char* method, const char* signature) {
+    std::string result = backend_->callString(method, signature).value_or("");
+    eng::trace::emit("host", {{"call", method}, {"args", eng::trace::Raw{"[]"}}, {"result", result}});
+    return result;
+}
+
 bool OrbJni::callBool(const char* method, const char* signature, bool fallback) {
     bool result = backend_->callBool(method, signature).value_or(fallback);
     eng::trace::emit("host", {{"call", method}, {"args", eng::trace::Raw{"[]"}}, {"result", result}});
@@ -49,11 +55,7 @@ void OrbJni::shareToEmail(const char* path) {
     callVoid("sendEmail", "(Ljava/lang/String;)V", {std::string(path ? path : "")});
 }
 
-std::string OrbJni::getCaptureImgPath() {
-    std::string result = backend_->callString("getCaptureImgPath", "()Ljava/lang/String;").value_or("");
-    eng::trace::emit("host", {{"call", "getCaptureImgPath"}, {"args", eng::trace::Raw{"[]"}}, {"result", result}});
-    return result;
-}
+std::string OrbJni::getCaptureImgPath() { return callString("getCaptureImgPath", "()Ljava/lang/String;"); }
 
 void OrbJni::FlushCapturePicture(const char* path) {
     callVoid("flushCameraEnviroment", "(Ljava/lang/String;)V", {std::string(path ? path : "")});
@@ -63,6 +65,10 @@ bool OrbJni::isrequestEmail() { return callBool("isrequestEmail", "()Z", true); 
 bool OrbJni::isContentReady() { return callBool("isContentReady", "()Z", true); }
 bool OrbJni::hasAccelerometer() { return callBool("hasAccelerometer", "()Z", true); }
 void OrbJni::showParentsMail() { callVoid("showParentsMail", "()V"); }
+bool OrbJni::hasStore() { return callBool("hasStore", "()Z", true); }
+bool OrbJni::isExitAskedByHost() { return callBool("isExitAskedByHost", "()Z", true); }
+
+std::string OrbJni::getPhotoFolder() { return callString("getPhotoFolder", "()Ljava/lang/String;"); }
 void OrbJni::ExitAD() { callVoid("ExitAD", "()V"); }
 void OrbJni::showPopAD() { callVoid("showPopAD", "()V"); }
 void OrbJni::showOnLoadAd() { callVoid("showOnLoadAds", "()V"); }

@@ -40,6 +40,14 @@ public:
     // a browser has one once its first motion sample has come.
     bool hasAccelerometer();
     void showParentsMail();
+    // Whether the host has a store to rate, share and find more games in (true when it cannot say:
+    // the phone's host has one). Buttons with nothing to open are not shown.
+    bool hasStore();
+    // Whether the host asks the player itself before it quits on ExitAD (true when it cannot say);
+    // when it does not, the game asks in its own dialog first.
+    bool isExitAskedByHost();
+    // The folder the photos go to, for the parents' page (UTF-8); empty when the host cannot say.
+    std::string getPhotoFolder();
     // Hands the exit flow to the host (the back key on the first screens).
     void ExitAD();
     void showPopAD();
@@ -71,6 +79,8 @@ private:
     OrbJni();
     void callVoid(const char* method, const char* signature, const std::vector<HostArg>& args = {});
     bool callBool(const char* method, const char* signature, bool fallback);
+    // A string query; empty when the method is missing or gave no string.
+    std::string callString(const char* method, const char* signature);
 
     std::unique_ptr<OrbJniBackend> backend_;
 };

@@ -36,6 +36,7 @@ constexpr AnswerKey kAnswerKeys[] = {
     {"isrequestEmail", AnswerType::Bool},   {"getCaptureImgPath", AnswerType::String},
     {"isNativeWithPop", AnswerType::Bool},  {"isNativeLoaded", AnswerType::Bool},
     {"canShowOptAD", AnswerType::Bool},     {"hasAccelerometer", AnswerType::Bool},
+    {"hasStore", AnswerType::Bool},
 };
 
 const AnswerKey* findKey(std::string_view name) {
@@ -153,7 +154,9 @@ bool OrbJniDesktop::callVoid(const char* method, const char*, const std::vector<
         return {};
     };
     if (m == "ExitAD") {
-        if (!options_.confirmQuit || options_.confirmQuit()) eng::Director::getInstance()->end();
+        // The game has asked already when it asks in its own dialog.
+        if (options_.quitAskedInGame || !options_.confirmQuit || options_.confirmQuit())
+            eng::Director::getInstance()->end();
     } else if (m == "sendEmail") {
         sendEmail(firstText());
     } else if (m == "comment") {
@@ -173,13 +176,17 @@ std::optional<bool> OrbJniDesktop::callBool(const char* method, const char*) {
     auto it = options_.answers.find(std::string_view(method));
     if (it != options_.answers.end())
         if (const bool* b = std::get_if<bool>(&it->second)) return *b;
-    // No ad network here: nothing is ready; e-mail goes through xdg-email; no motion sensor.
+    // No ad network and no store here: nothing is ready; e-mail goes through xdg-email; no motion
+    // sensor.
     // The whole asset tree is on disk.
-    if (std::string_view(method) == "isrequestEmail" || std::string_view(method) == "isContentReady") return true;
+    const std::string_view m = method;
+    if (m == "isrequestEmail" || m == "isContentReady") return true;
+    if (m == "isExitAskedByHost") return !options_.quitAskedInGame;
     return false;
 }
 
 std::optional<std::string> OrbJniDesktop::callString(const char* method, const char*) {
+    if (std::string_view(method) == "getPhotoFolder") return photoFolder();
     if (std::string_view(method) != "getCaptureImgPath") return std::nullopt;
     const std::filesystem::path writable = eng::FileUtils::getInstance()->getWritablePath();
     auto it = options_.answers.find(std::string_view(method));
@@ -198,6 +205,21 @@ std::optional<std::string> OrbJniDesktop::callString(const char* method, const c
         return nextPhotoPath(writable / "photos");
     }
     return path.string();
+}
+
+std::string OrbJniDesktop::photoFolder() const {
+    const std::filesystem::path writable = eng::FileUtils::getInstance()->getWritablePath();
+    auto it = options_.answers.find(std::string_view("getCaptureImgPath"));
+    if (it == options_.answers.end()) {
+        if (options_.interactive) return (std::filesystem::path(picturesDirectory()) / "Molaroo").string();
+        return (writable / "photos").string();
+    }
+    const std::string& answer = std::get<std::string>(it->second);
+    if (answer.empty()) return {};
+    // A refused answer sends the photos to photos/, as the capture does.
+    if (refusedPhotoAnswer(answer, writable)) return (writable / "photos").string();
+    const std::filesystem::path path = answer.front() == '/' ? std::filesystem::path(answer) : writable / answer;
+    return path.parent_path().string();
 }
 
 void OrbJniDesktop::sendEmail(const std::string& path) {

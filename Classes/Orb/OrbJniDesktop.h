@@ -1,6 +1,7 @@
 // The host of the desktop and headless builds: answers queries from a table (the runner's --host file),
 // writes photos under the XDG pictures directory, sends e-mail through xdg-email and runs the exit flow
-// (a confirmation on the desktop, at once headless).
+// (the desktop window lets the game ask in its own dialog first; headless quits at once). It has no
+// store.
 #pragma once
 #include <functional>
 #include <map>
@@ -24,6 +25,9 @@ public:
         // A person at a desktop window: photos go to the pictures directory and xdg-email is started.
         // Off (headless), photos go under the writable directory and nothing outside is started.
         bool interactive = false;
+        // The game asks before it hands over the exit flow (the desktop window): the host then says
+        // it does not ask, and quits at once on ExitAD.
+        bool quitAskedInGame = false;
     };
 
     explicit OrbJniDesktop(Options options);
@@ -42,6 +46,8 @@ public:
     static std::string picturesDirectory();
 
 private:
+    // Where getCaptureImgPath puts photos now, without choosing a file.
+    std::string photoFolder() const;
     void sendEmail(const std::string& path);
 
     Options options_;

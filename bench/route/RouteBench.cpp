@@ -11,10 +11,12 @@
 //  - the steady frame: the median main-thread CPU after the entry;
 //  - draw calls (most), resident textures (most after the entry, `textureBytes`);
 //  - peak resident memory while it is on top (VmHWM, reset when it opens);
-// and, measured in the same run, the peak resident memory of a program that only makes the GL
-// surface. Renderers alternate round by round; figures are medians over the rounds.
+// the wall time from the process's start to the end of the home screen's first frame (an
+// interactive home),
+// and, measured in the same run, the peak resident memory and the start time of a program that only
+// makes the GL surface. Renderers alternate round by round; figures are medians over the rounds.
 //
-//   build/release/bench/bench_route [--rounds N] [--renderers gl,null]
+//   build/release/bench/bench_route [--rounds N (default 5)] [--renderers gl,null]
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -56,6 +58,8 @@ using benchsupport::threadCpuSeconds;
 constexpr int kWidth = 720, kHeight = 1280;
 constexpr double kFrame = 1.0 / 60.0;
 constexpr int kEntryFrames = 31;  // the opening frame and the half second after it
+constexpr const char* kStartRow = "#start";  // a replay's row of its start to an interactive home
+double g_processStart = 0;  // wall time at main's entry
 constexpr double kBudgetMs = 1000.0 / 60.0;
 constexpr int kPatient = 1, kMode = 0;
 constexpr const char* kSeed = "11";  // the autoplayer's seed for patient 1, mode 0
@@ -83,6 +87,8 @@ struct Replay {
     std::map<std::string, int> seen;
     int64_t frame = 0;
     double lastCpu = 0, start = 0;
+    double homeMs = -1;  // start to the end of the home screen's first frame
+    int64_t homeFrames = 0;
     uint64_t lastDecoded = 0;
     bool pendingChange = false, pendingOpen = false;
 
@@ -135,6 +141,10 @@ struct Replay {
             s.textures = std::max(s.textures, double(r->getTextureMemory().bytes));
         }
         ++frame;
+        if (homeMs < 0 && top() == "HomeForm") {
+            homeMs = (nowSeconds() - g_processStart) * 1000;
+            homeFrames = frame;
+        }
         const double due = start + double(frame) * kFrame;
         if (const double now = nowSeconds(); due > now) {
             timespec t{};
@@ -201,14 +211,18 @@ int runChild(const std::string& scriptFile, bool null, const std::string& out) {
            << *std::max_element(s.cpu.begin(), s.cpu.end()) << '\t' << median(steady.empty() ? s.cpu : steady) << '\t'
            << s.draws << '\t' << s.textures << '\t' << s.hwmKb << '\t' << s.decodedHere << '\n';
     }
+    o2 << kStartRow << '\t' << replay.homeMs << '\t' << double(replay.homeFrames) << '\n';
     return o2 ? 0 : 1;
 }
 
-// The surface alone: made, one frame presented, gone; the driver reads the peak resident memory.
-int runSurface() {
+// The surface alone: made, one frame presented, gone; the driver reads the peak resident memory and
+// the time it took.
+int runSurface(const std::string& out) {
     auto surface = eng::platform::createHeadlessSurface(kWidth, kHeight);
     if (!surface) fail("no headless surface");
     surface->present();
+    const double ms = (nowSeconds() - g_processStart) * 1000;
+    if (!out.empty()) std::ofstream(out) << ms << '\n';
     return 0;
 }
 
@@ -217,6 +231,7 @@ int runSurface() {
 struct Figures {
     std::vector<std::string> order;
     std::map<std::string, std::vector<std::vector<double>>> rows;  // screen -> rounds -> columns
+    std::vector<double> startMs, startFrames;                        // a value each round
 };
 
 long spawnSelf(const std::vector<std::string>& extra, const char* renderer = nullptr) {
@@ -245,6 +260,11 @@ bool readRun(const std::string& file, Figures& f) {
         std::getline(s, name, '\t');
         std::vector<double> cols;
         for (double v; s >> v;) cols.push_back(v);
+        if (name == kStartRow && cols.size() == 2) {
+            f.startMs.push_back(cols[0]);
+            f.startFrames.push_back(cols[1]);
+            continue;
+        }
         if (cols.size() != 7) continue;
         if (!f.rows.count(name)) f.order.push_back(name);
         f.rows[name].push_back(cols);
@@ -281,7 +301,7 @@ int runDriver(int rounds, const std::vector<std::string>& renderers, std::string
     fs::create_directories(work);
     if (script.empty()) script = makeScript(work);
     Figures gl, nul;
-    std::vector<double> surfaceKb, glKb, nullKb;
+    std::vector<double> surfaceKb, surfaceMs, glKb, nullKb;
     const bool withGl = std::find(renderers.begin(), renderers.end(), "gl") != renderers.end();
     const bool withNull = std::find(renderers.begin(), renderers.end(), "null") != renderers.end();
     for (int r = 0; r < rounds; ++r) {
@@ -294,9 +314,12 @@ int runDriver(int rounds, const std::vector<std::string>& renderers, std::string
             (null ? nullKb : glKb).push_back(double(peak));
         }
         if (withGl) {
-            const long peak = spawnSelf({"--surface"});
+            const std::string out = (work / ("surface_" + std::to_string(r))).string();
+            const long peak = spawnSelf({"--surface", "--out", out});
             if (peak < 0) fail("the surface-only program failed");
             surfaceKb.push_back(double(peak));
+            double ms = 0;
+            if (std::ifstream(out) >> ms) surfaceMs.push_back(ms);
         }
     }
     fs::remove_all(work);
@@ -322,16 +345,23 @@ int runDriver(int rounds, const std::vector<std::string>& renderers, std::string
                     col(gl, s, 2), col(nul, s, 2), col(any, s, 3), tex > 40 ? "**" : "", tex, tex > 40 ? "**" : "",
                     col(nul, s, 5) / 1024, withGl ? (col(gl, s, 5) - surface) / 1024 : 0.0, col(any, s, 6));
     }
-    std::printf("\nFrames in ms of main-thread CPU; bold: over 16.7 ms or 40 MB.\n");
+    std::printf("\nFrames in ms of main-thread CPU; bold: over 16.7 ms or 40 MB.\n\n");
+    std::printf("| start to an interactive home (wall, to the end of its first frame) | GL | null |\n|---|---:|---:|\n");
+    std::printf("| the game | %.0f ms, %.0f frames | %.0f ms, %.0f frames |\n", median(gl.startMs), median(gl.startFrames),
+                median(nul.startMs), median(nul.startFrames));
+    if (withGl && !surfaceMs.empty())
+        std::printf("| making the surface alone | %.1f ms (the game: %.1fx) | – |\n", median(surfaceMs),
+                    median(gl.startMs) / std::max(median(surfaceMs), 0.001));
     return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    g_processStart = nowSeconds();
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     std::string child, out, script, renderer = "gl", renderers = "gl,null";
-    int rounds = 1;
+    int rounds = 5;
     bool surface = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -345,7 +375,7 @@ int main(int argc, char** argv) {
         else if (a == "--rounds" && more) rounds = std::max(1, std::atoi(argv[++i]));
         else fail("unknown option " + a);
     }
-    if (surface) return runSurface();
+    if (surface) return runSurface(out);
     if (!child.empty()) return runChild(child, renderer == "null", out);
     return runDriver(rounds, benchsupport::splitCommas(renderers), script);
 }

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "QuitBox.h"
 #include "headless/Cli.h"
 
 #include "App/AppDelegate.h"
@@ -34,7 +33,6 @@ std::string assetsNextToExecutable() {
 int main(int argc, char** argv) {
     runner::CliEnv env;
     env.defaultAssets = assetsNextToExecutable();
-    env.confirmQuit = desktop::askQuit;
     env.makeApp = [] { return std::unique_ptr<eng::Application>(new AppDelegate()); };
     return runner::runCli(std::vector<std::string>(argv + 1, argv + argc), env);
 }

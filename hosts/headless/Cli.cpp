@@ -204,7 +204,8 @@ int runCli(const std::vector<std::string>& args, const CliEnv& env) {
         options.surface = SurfaceKind::Window;
         options.width = cli->sizeGiven ? cli->width : 0;
         options.height = cli->sizeGiven ? cli->height : 0;
-        options.confirmQuit = env.confirmQuit;
+        // A person at the window is asked in the game's own dialog before it quits.
+        options.quitAskedInGame = true;
     }
 
     Harness harness(options);

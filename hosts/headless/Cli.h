@@ -33,8 +33,7 @@ const char* cliUsage();
 
 struct CliEnv {
     AppFactory makeApp;
-    std::string defaultAssets;         // used when --assets is not given
-    std::function<bool()> confirmQuit;  // the desktop window's "Quit?" question
+    std::string defaultAssets;  // used when --assets is not given
 };
 
 // Runs the whole program; messages go to stderr. Returns the exit code.

@@ -10,6 +10,8 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include "GUI/GrownUpGate.h"
+#include "GUI/UIManager.h"
 #include "Orb/OrbJni.h"
 #include "eng/Director.h"
 #include "eng/DrawNode.h"
@@ -141,6 +143,7 @@ bool Harness::boot(const AppFactory& factory, std::string& error) {
     OrbJniDesktop::Options host;
     host.answers = options_.hostAnswers;
     host.confirmQuit = options_.confirmQuit;
+    host.quitAskedInGame = options_.quitAskedInGame;
     host.interactive = options_.surface == SurfaceKind::Window;
     if (options_.makeHost) OrbJni::getInstance()->setBackend(options_.makeHost());
     else OrbJni::getInstance()->setBackend(std::make_unique<OrbJniDesktop>(std::move(host)));
@@ -409,6 +412,39 @@ void Harness::dump() {
     eng::trace::emit("state", eng::trace::collectState(), {{"render", eng::trace::Raw{render.GetString()}}});
     dumping_ = false;
     if (file_ && traceError_.empty() && std::fflush(file_) != 0) traceFailed("write");
+}
+
+bool Harness::answerGrownUpGate(std::string& error) {
+    auto openGate = [] { return dynamic_cast<GrownUpGate*>(UIManager::getInstance()->findForm(WINDOW_GATE)); };
+    // A person answers once the card has popped in.
+    for (int i = 0; i < 120 && openGate() && !openGate()->ready(); ++i) frames(1);
+    GrownUpGate* gate = openGate();
+    if (!gate) {
+        error = "no grown-up gate is open";
+        return false;
+    }
+    if (!gate->ready()) {
+        error = "the grown-up gate takes no answer (it is shut or closing)";
+        return false;
+    }
+    const std::vector<std::string> keys = gate->answerKeys();
+    for (size_t i = 0; i < keys.size(); ++i) {
+        std::optional<eng::Vec2> p = findNode(keys[i]);
+        if (!p) {
+            error = "the gate's key " + keys[i] + " is not on screen";
+            return false;
+        }
+        if (i + 1 < keys.size()) {
+            tap(*p);
+            seconds(0.3);
+        } else {
+            // The tick is held until it gives the answer.
+            down(*p);
+            seconds(GrownUpGate::kHoldSeconds + 0.2);
+            up(*p);
+        }
+    }
+    return true;
 }
 
 std::optional<eng::Vec2> Harness::findNode(const std::string& name) const {

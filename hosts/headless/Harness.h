@@ -31,6 +31,8 @@ struct Options {
     OrbJniDesktop::Answers hostAnswers;
     // Asked on the host's exit flow; unset quits at once.
     std::function<bool()> confirmQuit;
+    // The game asks in its own dialog before it hands over the exit flow (the desktop window).
+    bool quitAskedInGame = false;
     std::string traceFile;      // JSON Lines; empty: no file
     bool keepTrace = true;      // keep every event line in memory
     int64_t maxFrames = -1;     // the run ends after this many frames (negative: no limit)
@@ -86,6 +88,9 @@ public:
     void shotFailed(const std::string& message);
     // Empty while every shot was written; otherwise why the first failed one was not.
     const std::string& shotError() const { return shotError_; }
+    // Plays the grown-up at the open grown-up gate: taps its answer's digits a short pause apart and
+    // holds the tick, as a person would. False (with why) when no gate is open or a key is not shown.
+    bool answerGrownUpGate(std::string& error);
     // Emits a `state` event: the game's state plus this frame's render statistics.
     void dump();
 

@@ -167,6 +167,9 @@ std::optional<std::vector<Command>> parseScript(std::string_view text, ScriptErr
         } else if (cmd == "dump") {
             c.kind = K::Dump;
             ok = arity(p, cmd, words, 0, "no arguments");
+        } else if (cmd == "grownup") {
+            c.kind = K::GrownUp;
+            ok = arity(p, cmd, words, 0, "no arguments");
         } else {
             ok = p.fail("unknown command " + show(cmd));
         }
@@ -231,6 +234,15 @@ bool runScript(Harness& h, const std::vector<Command>& commands, ScriptError& er
                 break;
             }
             case K::Dump: h.dump(); break;
+            case K::GrownUp: {
+                std::string why;
+                if (!h.answerGrownUpGate(why)) {
+                    error.line = c.line;
+                    error.message = "grownup: " + why;
+                    return false;
+                }
+                break;
+            }
         }
     }
     return true;

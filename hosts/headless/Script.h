@@ -1,6 +1,6 @@
 // The runner's script language: one command a line, '#' starts a comment.
 //   wait S | frames N | tap T | down T | move T | up T | drag A B S | key back | shake | accel X Y Z
-//   shot FILE | dump
+//   shot FILE | dump | grownup
 // A target T is "X,Y" in design units or "@Name", the centre of the top-most visible node of that name.
 #pragma once
 #include <cstdint>
@@ -22,7 +22,7 @@ struct Target {
 };
 
 struct Command {
-    enum class Kind { Wait, Frames, Tap, Down, Move, Up, Drag, KeyBack, Shake, Accel, Shot, Dump };
+    enum class Kind { Wait, Frames, Tap, Down, Move, Up, Drag, KeyBack, Shake, Accel, Shot, Dump, GrownUp };
     Kind kind = Kind::Dump;
     int line = 0;
     double seconds = 0;  // wait, drag

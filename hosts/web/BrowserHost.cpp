@@ -57,11 +57,14 @@ bool BrowserHost::callVoid(const char* method, const char*, const std::vector<Ho
 std::optional<bool> BrowserHost::callBool(const char* method, const char*) {
     if (std::string_view(method) == "isContentReady") return restReady() != 0;
     if (std::string_view(method) == "hasAccelerometer") return motionSeen() != 0;
+    // The page asks before it is left (its own quit overlay); there is no store to rate or share in.
+    if (std::string_view(method) == "isExitAskedByHost") return true;
     // The photo's e-mail button still offers the photo (as a download); no ad is ever ready.
     return std::string_view(method) == "isrequestEmail";
 }
 
 std::optional<std::string> BrowserHost::callString(const char* method, const char*) {
+    if (std::string_view(method) == "getPhotoFolder") return std::string("the browser's downloads");
     if (std::string_view(method) != "getCaptureImgPath") return std::nullopt;
     std::error_code ec;
     std::filesystem::create_directories(kPhotoDir, ec);

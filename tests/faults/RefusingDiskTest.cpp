@@ -103,7 +103,7 @@ TEST_F(RefusingDiskPhoto, EachPressFailsWithOneLineAndTheScreenGoesOn) {
         NoFileWrites refuse;
         tapNamed("Button_photo");
         h().seconds(0.5);
-        tapNamed("Button_email");
+        emailAsGrownUp();
         h().seconds(1.5);
     }
     const std::vector<std::string> errors = run_.errors();

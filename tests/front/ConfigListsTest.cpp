@@ -86,10 +86,11 @@ TEST_F(ConfigListsTest, DamagedListsAreNamedOnceAndTheGameGoesOn) {
             g.h().seconds(0.6);
             auto* box = g.form<DialogBase>(WINDOW_MESSAGE_BOX);
             ASSERT_NE(box, nullptr);
-            // Without its text the question shows the home picture on its card.
+            // With or without its text the patient asks on the card, beside the home picture.
             const bool textless = std::string(c.file) == "messageBox.json";
             EXPECT_EQ(box->getText().empty(), textless);
-            EXPECT_EQ(g.h().findNode("Image_message_icon").has_value(), textless);
+            EXPECT_TRUE(g.h().findNode("Image_ask_face").has_value());
+            EXPECT_TRUE(g.h().findNode("Image_ask_destination").has_value());
             g.h().tap(*g.h().findNode(leave ? "Button_yes" : "Button_no"));
             g.h().seconds(1.0);
             EXPECT_EQ(g.form<DialogBase>(WINDOW_MESSAGE_BOX), nullptr);

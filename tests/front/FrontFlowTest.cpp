@@ -150,7 +150,7 @@ TEST_F(FrontTest, LaterSceneWaitsBehindTheLoadingScreenUntilTheHostHasItsData) {
 }
 
 TEST_F(FrontTest, HomeSoundSwitchAndHostButtons) {
-    Game& r = bootHome(1, {{"canShowOptAD", true}});
+    Game& r = bootHome(1, {{"canShowOptAD", true}, {"hasStore", true}});
     r.h().seconds(0.6);
     // The icon advertisement is asked for once, over the hidden placeholder.
     EXPECT_EQ(r.count("host", {"\"call\":\"showOptAD\""}), 1u);
@@ -165,17 +165,14 @@ TEST_F(FrontTest, HomeSoundSwitchAndHostButtons) {
     EXPECT_TRUE(named<eng::ui::Button>(home, "Button_music_off")->isVisible());
     EXPECT_EQ(r.count("save", {"IS_SOUND_ON", "false"}), 1u);
 
-    const long tapped = r.h().frameNumber();
+    // Sharing waits behind the grown-up gate, and goes to the host once a grown-up has answered.
     r.h().tap(at(r, "Button_share"));
     r.h().seconds(1.0);
-    auto shares = r.h().traceOf("host");
-    size_t share = 0;
-    for (const auto& l : shares)
-        if (l.find("\"call\":\"share\"") != std::string::npos) {
-            ++share;
-            EXPECT_NEAR(frameOf(l) - tapped, 2 + 18, 2);  // 0.3 s after the release
-        }
-    EXPECT_EQ(share, 1u);
+    EXPECT_EQ(r.count("host", {"\"call\":\"share\""}), 0u);
+    std::string error;
+    ASSERT_TRUE(r.h().answerGrownUpGate(error)) << error;
+    r.h().seconds(1.0);
+    EXPECT_EQ(r.count("host", {"\"call\":\"share\""}), 1u);
 
     // Sound off survives a restart: the off switch is the visible one, and turns sound on.
     r.harness.reset();

@@ -132,6 +132,7 @@ protected:
         o.assetDir = assetDir();
         o.hostAnswers = std::move(host);
         o.confirmQuit = std::move(confirmQuit);
+        o.quitAskedInGame = quitAskedInGame_;
         run_.harness = std::make_unique<runner::Harness>(o);
         std::string error;
         EXPECT_TRUE(run_.harness->boot([front] { return std::make_unique<FrontApp>(front); }, error)) << error;
@@ -149,6 +150,7 @@ protected:
         o.seed = seed;
         o.dataDir = data_.string() + "/";
         o.assetDir = assetDir();
+        o.quitAskedInGame = quitAskedInGame_;
         run_.harness = std::make_unique<runner::Harness>(o);
         std::string error;
         if (!run_.harness->boot([] { return std::make_unique<FrontApp>(); }, error)) run_.harness.reset();
@@ -163,6 +165,8 @@ protected:
 
     std::filesystem::path data_;
     Game run_;
+    // Boot as the desktop window's host: the game asks its own quit question.
+    bool quitAskedInGame_ = false;
 };
 
 // What a finished treatment leaves behind: the next locked patient open, chosen, and its popup due.

@@ -31,6 +31,9 @@ const char* const kTargets[] = {
     "Image_lanyaogao", "Image_chuifengji", "Image_luosizuan2", "Image_niezi", "Image_huangyaogao",
     "Image_zhentou", "Image_bingdai", "Image_jiazi", "Image_yatao", "Image_kouqiang",
     "Button_open", "Button_close", "Button_home", "Button_music", "Button_camera", "Button_more",
+    // The grown-up gate.
+    "Button_gate_0", "Button_gate_1", "Button_gate_2", "Button_gate_3", "Button_gate_4", "Button_gate_5",
+    "Button_gate_6", "Button_gate_7", "Button_gate_8", "Button_gate_9", "Button_gate_ok", "Button_gate_close",
 };
 
 void collectForms(eng::Node* node, std::set<Form*>& out) {
@@ -70,7 +73,7 @@ std::set<std::string> errorSet(const Game& g) {
 class MonkeyTest : public FrontTest, public ::testing::WithParamInterface<uint64_t> {
 protected:
     static OrbJniDesktop::Answers hostFor(uint64_t seed) {
-        return {{"isNativeLoaded", seed % 2 == 0}, {"canShowOptAD", seed % 3 == 0}};
+        return {{"isNativeLoaded", seed % 2 == 0}, {"canShowOptAD", seed % 3 == 0}, {"hasStore", seed % 2 == 1}};
     }
 
     // The front end walked through on purpose, every screen and button once: the error lines it gives
@@ -242,6 +245,10 @@ TEST_P(MonkeyTest, RandomInputKeepsTheFrontEndSound) {
     g.h().frames(2);
     EXPECT_EQ(eng::Director::getInstance()->getRunningScene(), Chomper::getInstance()->curScene);
     for (const auto& e : errorSet(g)) EXPECT_TRUE(allowed.count(e)) << "unexpected error line " << e;
+    // Random taps never pass the grown-up gate: no parents' page, no host call out of the game.
+    EXPECT_EQ(g.count("form", {"\"ParentsForm\""}), 0u);
+    for (const char* call : {"More", "share", "comment", "showParentsMail", "sendEmail"})
+        EXPECT_EQ(g.count("host", {std::string("\"call\":\"") + call + "\""}), 0u) << call;
     std::printf("monkey seed %" PRIu64 ": %d frames (%d on the game screen), %zu scene changes, ends in scene %d\n",
                 seed, frame, gameFrames, g.h().traceOf("scene").size(), g.scene());
 }

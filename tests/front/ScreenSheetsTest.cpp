@@ -75,8 +75,8 @@ TEST_F(FrontTest, EachSceneHoldsItsOwnAndTheSharedSheetsOnly) {
         EXPECT_EQ(now["render"]["textures"].GetUint(), m.textures);
         EXPECT_GT(m.bytes, 0u);
         // The treatment screen carries more than a front-end screen: the patient's armature (about
-        // 13 MB), the tools, teeth and targets (18 MB) and every mode's tool sheet (12 MB, the layout
-        // holds all six panels) besides the shared sheet.
+        // 13 MB) and the tools, teeth and targets (18 MB) besides the shared sheet; of the modes'
+        // tool sheets only the played mode's.
         const size_t budgetMb = id == SCENE_GAME ? 80 : 40;
         EXPECT_LE(m.bytes, budgetMb << 20) << "over the texture budget of the screen";
     }

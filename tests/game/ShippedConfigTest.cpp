@@ -63,7 +63,7 @@ TEST_F(ShippedConfigTest, TheModeTableReadsWhole) {
 }
 
 TEST_F(ShippedConfigTest, TheThreeMessagesExist) {
-    for (const char* id : {"Item1", "Item2", "Item3"}) EXPECT_FALSE(getMessageStringID(id).empty()) << id;
+    for (const char* id : {"Item1", "Item2", "Quit", "Reset", "Reset1"}) EXPECT_FALSE(getMessageStringID(id).empty()) << id;
 }
 
 TEST_F(ShippedConfigTest, GatheredSheetsExistAndHoldTheMessageBoxPictures) {

@@ -49,12 +49,11 @@ TEST_F(MenuTest, OpensOnceWhileMovingAndComesBackWhenClosed) {
     const float w = size_.width, hgt = size_.height;
     for (const Place& p : {Place{m->homeButton, {x_.x + w, x_.y}}, Place{m->musicOnButton, {x_.x, x_.y - hgt}},
                            Place{m->musicOffButton, {x_.x, x_.y - hgt}}, Place{m->cameraButton, {x_.x, x_.y - 2 * hgt}},
-                           Place{m->moreButton, {x_.x, x_.y - 3 * hgt}}, Place{m->nextButton, {x_.x, x_.y - 4 * hgt}}}) {
+                           Place{m->nextButton, {x_.x, x_.y - 3 * hgt}}}) {
         EXPECT_NEAR(p.button->getPositionX(), p.at.x, 0.01) << p.button->getName();
         EXPECT_NEAR(p.button->getPositionY(), p.at.y, 0.01) << p.button->getName();
     }
     EXPECT_EQ(m->homeButton->getOpacity(), 255);
-    EXPECT_EQ(m->moreButton->getOpacity(), 0);
 
     tap(m->closeButton);
     EXPECT_FALSE(m->isReady());
@@ -64,14 +63,16 @@ TEST_F(MenuTest, OpensOnceWhileMovingAndComesBackWhenClosed) {
     EXPECT_EQ(m->homeButton->getPosition(), x_);
     EXPECT_EQ(m->cameraButton->getPosition(), x_);
     EXPECT_EQ(m->homeButton->getOpacity(), 0);
-    // The next button stays shown just below the open button; the more button stays where it went.
+    // The next button stays shown just below the open button.
     EXPECT_NEAR(m->nextButton->getPositionY(), x_.y - hgt, 0.01);
     EXPECT_TRUE(m->nextButton->isVisible());
-    EXPECT_NEAR(m->moreButton->getPositionY(), x_.y - 3 * hgt, 0.01);
 
-    // The transparent more button still takes its touch there.
-    tap(m->moreButton);
-    EXPECT_EQ(run_.count("host", {"\"call\":\"More\""}), 1u);
+    // No store link hides in the menu: the layout's more button is never shown, and a tap where it
+    // would sit (three rows below the open button, over the patient's face) opens nothing.
+    EXPECT_FALSE(h().findNode("Button_more").has_value());
+    h().tap(m->openButton->getParent()->convertToWorldSpace({x_.x, x_.y - 3 * hgt}));
+    h().seconds(0.5);
+    EXPECT_EQ(run_.count("host", {"\"call\":\"More\""}), 0u);
 }
 
 TEST_F(MenuTest, TheSoundSwitchShowsTheButtonOfTheCurrentState) {
@@ -100,7 +101,7 @@ TEST_F(MenuTest, HomeAsksFirstAndOnlyYesLeavesTheGame) {
     tap(menu_->homeButton);
     auto* box = run_.form<DialogBase>(WINDOW_MESSAGE_BOX);
     ASSERT_NE(box, nullptr);
-    EXPECT_EQ(box->getText(), getMessageStringID("Item3"));
+    EXPECT_EQ(box->getText(), getMessageStringID("Item2"));
     h().seconds(1);
     h().tap(centre(eng::ui::Helper::seekWidgetByName(box->getMessageRoot(), "Button_no")));
     h().seconds(1);

@@ -255,6 +255,7 @@ TEST(AndroidHostSource, DeclaresEveryHostMethodWithItsSignature) {
         {"showNativeAdForLoading", "void ()"}, {"hideNativeAd", "void ()"},
         {"showNativeAdWithRect", "void (int,int,int,int,int)"}, {"canShowOptAD", "boolean ()"},
         {"showOptAD", "void (int,int,int,int)"}, {"hideOptAD", "void ()"}, {"hasAccelerometer", "boolean ()"},
+        {"hasStore", "boolean ()"}, {"isExitAskedByHost", "boolean ()"}, {"getPhotoFolder", "String ()"},
     };
     const std::regex decl(R"(public static (\w+) (\w+)\(([^)]*)\))");
     std::map<std::string, std::string> found;

@@ -54,6 +54,7 @@ Form* formOf(WINDOW_ID id) { return UIManager::getInstance()->findForm(id); }
 // The top-most screen and its form.
 std::pair<Screen, Form*> topScreen() {
     static const std::pair<WINDOW_ID, Screen> order[] = {
+        {WINDOW_GATE, S_DIALOG},        {WINDOW_PARENTS, S_DIALOG},
         {WINDOW_MESSAGE_BOX, S_DIALOG}, {WINDOW_WELL_DONE, S_DONE},   {WINDOW_PHOTO, S_PHOTO},
         {WINDOW_YA_SELECT, S_PICKER},   {WINDOW_YANSE_SELECT, S_PICKER}, {WINDOW_TUAN_SELECT, S_PICKER},
         {WINDOW_ADORN, S_PICKER},       {WINDOW_BRUSH, S_PICKER},     {WINDOW_PICTURE, S_PICKER},
@@ -151,7 +152,8 @@ std::set<std::string> errorSet(const Game& g) {
 }
 
 OrbJniDesktop::Answers hostFor(uint64_t seed) {
-    return {{"isNativeLoaded", seed % 2 == 0}, {"canShowOptAD", seed % 3 == 0}, {"isNativeWithPop", seed % 4 == 0}};
+    return {{"isNativeLoaded", seed % 2 == 0}, {"canShowOptAD", seed % 3 == 0}, {"isNativeWithPop", seed % 4 == 0},
+            {"hasStore", seed % 2 == 1}};
 }
 
 // What one scene left behind once it was gone.
@@ -651,6 +653,10 @@ TEST_P(WholeGameMonkey, RandomPlayOverEveryScreenKeepsTheGameSound) {
     EXPECT_EQ(eng::Director::getInstance()->getRunningScene(), Chomper::getInstance()->curScene) << "seed " << seed;
     for (const auto& line : errorSet(g))
         EXPECT_TRUE(allowed.count(line)) << "seed " << seed << ": unexpected error line " << line;
+    // Nothing a child does gets past the grown-up gate: no parents' page, no host call out of the game.
+    EXPECT_EQ(g.count("form", {"\"ParentsForm\""}), 0u) << "seed " << seed;
+    for (const char* call : {"More", "share", "comment", "showParentsMail", "sendEmail"})
+        EXPECT_EQ(g.count("host", {std::string("\"call\":\"") + call + "\""}), 0u) << "seed " << seed << ": " << call;
 
     std::printf("whole-game monkey seed %" PRIu64 ": %d events, %" PRIu64 " frames, %zu scene changes, ends in scene %d\n",
                 seed, e, h().frameNumber(), h().traceOf("scene").size(), g.scene());

@@ -21,7 +21,7 @@ TEST_F(PhotoTest, EmailFirstSavesAtOnceAndMailsOnceASecondLater) {
     ASSERT_NE(photo->getPhotoSprite(), nullptr);
     EXPECT_FALSE(photo->getPhotoSprite()->isVisible());
 
-    tapNamed("Button_email");
+    emailAsGrownUp();
     EXPECT_TRUE(photo->isSaving());
     h().seconds(PhotoForm::kSaveSeconds);
     EXPECT_FALSE(photo->isSaving());
@@ -29,7 +29,9 @@ TEST_F(PhotoTest, EmailFirstSavesAtOnceAndMailsOnceASecondLater) {
     const std::string path = photo->getCapturePath();
     EXPECT_EQ(std::filesystem::path(path), photos()[0]);
     h().seconds(0.5 - PhotoForm::kSaveSeconds);
-    tapNamed("Button_email");  // within the first second
+    tapNamed("Button_email");  // within the first second: the gate opens, and is closed again
+    ASSERT_NE(UIManager::getInstance()->findForm(WINDOW_GATE), nullptr);
+    h().backKey();
     h().seconds(0.3);
     EXPECT_EQ(hostCalls("flushCameraEnviroment"), 0u);
     EXPECT_EQ(hostCalls("sendEmail"), 0u);
@@ -63,7 +65,7 @@ TEST_F(PhotoTest, SaveThenEmailReusesTheFile) {
     EXPECT_TRUE(photo->isPictureSaved());
     EXPECT_EQ(hostCalls("sendEmail"), 0u);
 
-    tapNamed("Button_email");
+    emailAsGrownUp();
     EXPECT_EQ(run_.count("host", {"\"call\":\"sendEmail\"", photo->getCapturePath()}), 1u);
     EXPECT_EQ(hostCalls("getCaptureImgPath"), 1u);
     EXPECT_EQ(hostCalls("flushCameraEnviroment"), 1u);
@@ -121,7 +123,7 @@ TEST_F(PhotoTest, NoUsablePathOrARefusingHostWritesNothing) {
         PhotoForm* photo = openPhoto();
         ASSERT_NE(photo, nullptr);
         tapNamed("Button_photo");
-        tapNamed("Button_email");
+        emailAsGrownUp();
         h().seconds(1.5);
         EXPECT_EQ(hostCalls("getCaptureImgPath") > 0, c.asksForPath);
         EXPECT_TRUE(photos().empty());
@@ -146,7 +148,7 @@ TEST_F(PhotoTest, CloseRemovesTheScreenOnlyAfterItsShrink) {
     PhotoForm* photo = openPhoto();
     ASSERT_NE(photo, nullptr);
     EXPECT_FLOAT_EQ(photo->getScale(), 1.0f);
-    tapNamed("Button_email");
+    emailAsGrownUp();
     tapNamed("Button_close");
     h().seconds(0.4);
     ASSERT_EQ(UIManager::getInstance()->findForm(WINDOW_PHOTO), photo);

@@ -45,6 +45,17 @@ protected:
         ASSERT_TRUE(p.has_value()) << name;
         h().tap(*p);
     }
+    // Presses e-mail and, when the grown-up gate opens, answers it as a grown-up and runs until the
+    // gate has gone: the mail is asked for from then on.
+    void emailAsGrownUp() {
+        tapNamed("Button_email");
+        if (!UIManager::getInstance()->findForm(WINDOW_GATE)) return;
+        std::string error;
+        ASSERT_TRUE(h().answerGrownUpGate(error)) << error;
+        for (int i = 0; i < 120 && UIManager::getInstance()->findForm(WINDOW_GATE); ++i) h().frames(1);
+        ASSERT_EQ(UIManager::getInstance()->findForm(WINDOW_GATE), nullptr);
+        h().frames(1);  // as after a tap on the button itself: the press's own frame
+    }
     size_t hostCalls(const std::string& call) const { return run_.count("host", {"\"call\":\"" + call + "\""}); }
     // Files in the headless photo folder.
     std::vector<std::filesystem::path> photos() const {

@@ -217,6 +217,40 @@ TEST_F(HostDesktopTest, ExitFlowAsksOnTheDesktopAndQuitsAtOnceHeadless) {
     answer = true;
     host->ExitAD();
     EXPECT_TRUE(eng::Director::getInstance()->isEnded());
+    EXPECT_TRUE(host->isExitAskedByHost());
+}
+
+// The desktop window lets the game ask in its own dialog: the host says it does not ask, and quits
+// at once on the game's yes, never through a question of its own.
+TEST_F(HostDesktopTest, WithTheGameAskingTheExitFlowQuitsAtOnce) {
+    boot();
+    OrbJni* host = OrbJni::getInstance();
+    int asked = 0;
+    OrbJniDesktop::Options o;
+    o.confirmQuit = [&] { return ++asked, false; };
+    o.quitAskedInGame = true;
+    host->setBackend(std::make_unique<OrbJniDesktop>(std::move(o)));
+    EXPECT_FALSE(host->isExitAskedByHost());
+    host->ExitAD();
+    EXPECT_EQ(asked, 0);
+    EXPECT_TRUE(eng::Director::getInstance()->isEnded());
+}
+
+// No store on this computer unless the answers give one; the photo folder is where the photos go.
+TEST_F(HostDesktopTest, StoreAndPhotoFolderFollowTheAnswers) {
+    boot();
+    OrbJni* host = OrbJni::getInstance();
+    EXPECT_FALSE(host->hasStore());
+    EXPECT_EQ(host->getPhotoFolder(), eng::FileUtils::getInstance()->getWritablePath() + "photos");
+    OrbJniDesktop::Options o;
+    o.answers = {{"hasStore", true}, {"getCaptureImgPath", std::string("album/x.png")}};
+    host->setBackend(std::make_unique<OrbJniDesktop>(std::move(o)));
+    EXPECT_TRUE(host->hasStore());
+    EXPECT_EQ(host->getPhotoFolder(), eng::FileUtils::getInstance()->getWritablePath() + "album");
+    o = {};
+    o.answers = {{"getCaptureImgPath", std::string()}};
+    host->setBackend(std::make_unique<OrbJniDesktop>(std::move(o)));
+    EXPECT_EQ(host->getPhotoFolder(), "");
 }
 
 TEST(HostAnswers, ParseKeepsValidAnswersAndNamesEveryBadOne) {

@@ -23,14 +23,15 @@ TEST(ScriptParse, EveryCommandWithCommentsAndBlankLines) {
         "shake\n"
         "accel 0.1 -1 0.25\n"
         "shot out dir/a shot.png\n"
+        "grownup\n"
         "dump";  // no newline at the end
     runner::ScriptError err;
     auto cmds = runner::parseScript(text, err);
     ASSERT_TRUE(cmds) << err.text();
-    ASSERT_EQ(cmds->size(), 12u);
+    ASSERT_EQ(cmds->size(), 13u);
     const K kinds[] = {K::Wait, K::Frames, K::Tap, K::Down, K::Move, K::Up, K::Drag,
-                       K::KeyBack, K::Shake, K::Accel, K::Shot, K::Dump};
-    for (size_t i = 0; i < 12; ++i) EXPECT_EQ((*cmds)[i].kind, kinds[i]) << i;
+                       K::KeyBack, K::Shake, K::Accel, K::Shot, K::GrownUp, K::Dump};
+    for (size_t i = 0; i < 13; ++i) EXPECT_EQ((*cmds)[i].kind, kinds[i]) << i;
     const std::vector<Command>& c = *cmds;
     EXPECT_EQ(c[0].line, 3);
     EXPECT_DOUBLE_EQ(c[0].seconds, 1.5);
@@ -45,7 +46,7 @@ TEST(ScriptParse, EveryCommandWithCommentsAndBlankLines) {
     EXPECT_DOUBLE_EQ(c[9].y, -1);
     EXPECT_DOUBLE_EQ(c[9].z, 0.25);
     EXPECT_EQ(c[10].file, "out dir/a shot.png");
-    EXPECT_EQ(c[11].line, 14);
+    EXPECT_EQ(c[12].line, 15);
 }
 
 TEST(ScriptParse, EmptyAndCommentOnlyScriptsHaveNoCommands) {
@@ -94,6 +95,7 @@ TEST(ScriptParse, BadLinesNameTheirLineAndProblem) {
         {"shot", 1, "shot takes a file name"},
         {"shot   # no name", 1, "shot takes a file name"},
         {"dump now", 1, "dump takes no arguments"},
+        {"grownup 15", 1, "grownup takes no arguments"},
         {"WAIT 1", 1, "unknown command 'WAIT'"},
         // The first bad line counts, with comments and blank lines counted as lines.
         {"# intro\n\nwait 1\ntap @A\nfly\nfly", 5, "unknown command 'fly'"},

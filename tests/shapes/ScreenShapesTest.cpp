@@ -147,7 +147,7 @@ protected:
     }
 
     // A fresh game at this shape, run to its home screen.
-    runner::Harness& bootHome() {
+    runner::Harness& bootHome(OrbJniDesktop::Answers host = {}, bool quitAskedInGame = false) {
         harness_.reset();
         testsupport::freshProcess();
         std::filesystem::remove_all(data_);
@@ -160,6 +160,8 @@ protected:
         o.dataDir = data_.string() + "/";
         o.assetDir = assetDir();
         o.keepTrace = false;
+        o.hostAnswers = std::move(host);
+        o.quitAskedInGame = quitAskedInGame;
         harness_ = std::make_unique<runner::Harness>(o);
         std::string error;
         EXPECT_TRUE(harness_->boot([] { return std::make_unique<AppDelegate>(); }, error)) << error;
@@ -255,6 +257,26 @@ TEST_P(ScreenShapes, FrontScreensKeepTheirButtonsOnScreenAndApart) {
     h.seconds(2);
     expectOnScreenAndApart("selection, new patient popup");
     EntityMgr::getInstance()->player->newRoleUnlocked = false;
+}
+
+// The grown-up gate, the parents' page with its store buttons, and the quit question.
+TEST_P(ScreenShapes, GrownUpScreensKeepTheirButtonsOnScreenAndApart) {
+    runner::Harness& h = bootHome({{"hasStore", true}}, true);
+    h.tap(*h.findNode("Button_parents"));
+    h.seconds(1.5);
+    ASSERT_NE(form<Form>(WINDOW_GATE), nullptr);
+    expectOnScreenAndApart("grown-up gate");
+    std::string error;
+    ASSERT_TRUE(h.answerGrownUpGate(error)) << error;
+    h.seconds(1.5);
+    ASSERT_NE(form<Form>(WINDOW_PARENTS), nullptr);
+    expectOnScreenAndApart("parents' page");
+    h.backKey();
+    h.seconds(0.5);
+    h.backKey();
+    h.seconds(1.5);
+    ASSERT_NE(form<Form>(WINDOW_MESSAGE_BOX), nullptr);
+    expectOnScreenAndApart("quit dialog");
 }
 
 TEST_P(ScreenShapes, GameScreensKeepTheirButtonsOnScreenAndApart) {

@@ -11,7 +11,7 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(__file__))
 import svgkit
 from svgkit import *
-import patients, screens, widgets, animparts
+import patients, screens, widgets, animparts, grownup
 
 ASSETS = os.path.normpath(os.path.join(svgkit.ROOT, ".."))
 
@@ -29,7 +29,8 @@ def dump(obj):
 
 # --- pictures ---------------------------------------------------------------------------------
 OWN_DIRS = ["picture/home.sheet", "picture/select.sheet", "picture/mode.sheet", "picture/nativead.sheet",
-            "spine/home.sheet", "Ani/ModeDeco/ModeDeco.sheet", "Ani/UnlockRole/UnlockRole.sheet", "Particles"]
+            "spine/home.sheet", "Ani/ModeDeco/ModeDeco.sheet", "Ani/UnlockRole/UnlockRole.sheet", "Particles",
+            "picture/grownup.sheet"]
 
 
 def pictures():
@@ -53,6 +54,7 @@ def pictures():
     widgets.mode_buttons()
     widgets.mode_stage()
     widgets.mode_images()
+    grownup.all_pictures()
     for i in range(6):
         n = i + 1
         # 300 by 320: the carousel's lock sits at the picture's centre

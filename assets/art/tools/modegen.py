@@ -461,6 +461,10 @@ def write_records(anis):
         # a shared tool's hint bubble lives on the sheet of the first treatment that has the tool
         hints = sorted({TIPS[t][0] for t in MODE_PANEL_TOOLS[m] if t in TIPS and TIPS[t][0] != m})
         files = [f"picture/game_mode{m}.plist"] + [f"picture/game_mode{h}.plist" for h in hints]
+        # the tool sheets its tray and tools draw from: its own, and another treatment's where one of
+        # its tools' armatures shows that treatment's picture (only the played treatment's are resident)
+        tools = [MODES[m]] + sorted({TOOL_ARMS[t][2] for t in MODE_PANEL_TOOLS[m] if t in TOOL_ARMS and TOOL_ARMS[t][2]} - {MODES[m]})
+        files += [f"picture/game_{n}.plist" for n in tools]
         mine.append(f'  {json.dumps(modetable.mode(m)["Sheets"])}: {json.dumps(files)},')
     at = mode_lines[0] if mode_lines else next(i for i, l in enumerate(lines) if l.lstrip().startswith('"ahead"'))
     lines[at:at] = mine

@@ -31,6 +31,11 @@ public:
     const Color4F& getClearColor() const { return clearColor_; }
 
     void setAnimationInterval(double seconds) { interval_ = seconds; }
+    // Bytes of texture pixels uploaded a frame for sheets made resident (0: each at once, the
+    // default). With a budget a requested scene takes over once its sheets are up; the running one
+    // goes on meanwhile, so no frame uploads a whole screen.
+    void setUploadBudget(size_t bytes) { uploadBudget_ = bytes; }
+    size_t getUploadBudget() const { return uploadBudget_; }
     double getAnimationInterval() const { return interval_; }
     // Pixels per design unit of textures (pictures are made at twice the design size).
     void setContentScaleFactor(float s) { contentScale_ = s; }
@@ -87,6 +92,7 @@ private:
     ActionManager* actionManager_ = nullptr;
     EventDispatcher* dispatcher_ = nullptr;
     double interval_ = 1.0 / 60.0;
+    size_t uploadBudget_ = 0;
     float contentScale_ = 2.f;
     bool animating_ = true;
     bool ended_ = false;

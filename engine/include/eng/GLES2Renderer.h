@@ -39,6 +39,8 @@ public:
     bool readTarget(TargetHandle target, std::vector<uint8_t>& rgba, int& width, int& height) override;
     void releaseTexture(uint64_t textureId) override;
     void prepareTexture(Texture2D* texture) override;
+    void queueTexture(Texture2D* texture) override;
+    bool pumpUploads(size_t bytes) override;
 
     // Draws what is pending.
     void flush();

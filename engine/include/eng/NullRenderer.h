@@ -17,7 +17,7 @@ public:
     void beginClipMask(bool inverted, float alphaThreshold) override;
     void beginClipContent() override;
     void endClip() override;
-    // Holds nothing but counts the texture as resident (its CPU pixels are the only copy).
+    // Counts the texture as resident and frees its CPU pixels (unless kept): nothing draws them.
     void prepareTexture(Texture2D* texture) override;
     void releaseTexture(uint64_t textureId) override;
 

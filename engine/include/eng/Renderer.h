@@ -110,6 +110,11 @@ public:
     virtual void releaseTexture(uint64_t textureId);
     // Makes the texture resident now (the GL renderer uploads it), so no later frame pays for it.
     virtual void prepareTexture(Texture2D*) {}
+    // Makes the texture resident a part at a time (pumpUploads; the GL renderer uploads rows of it),
+    // or at its first draw, whichever comes first. Elsewhere the same as prepareTexture.
+    virtual void queueTexture(Texture2D* texture) { prepareTexture(texture); }
+    // Uploads about `bytes` of the queued textures' pixels (at least a row); true when none is left.
+    virtual bool pumpUploads(size_t /*bytes*/) { return true; }
     // Resident texture memory by this renderer's own bookkeeping.
     TextureMemory getTextureMemory() const { return memory_; }
     // Every live renderer forgets a texture that is destroyed (called by the texture).

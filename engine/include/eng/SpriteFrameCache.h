@@ -63,6 +63,13 @@ public:
     void releaseUnnamedSheets();
     // The loaded sheets, as full paths, sorted.
     std::vector<std::string> getLoadedSheets() const;
+    // Reads only the frame names of sheets that are not resident (no pages), so that a frame of one
+    // is known to be there once its sheet is: a layout picture in it can wait for its sheet.
+    void indexSheets(const std::vector<std::string>& plists);
+    // True when `name` is a frame of an indexed or released sheet that is not resident now.
+    bool isFrameAbsent(const std::string& name) const { return !frames_.count(name) && releasedFrames_.count(name); }
+    // True when the sheet was indexed and has not been loaded since.
+    bool isSheetIndexed(const std::string& plist) const;
 
     // --- decoding ahead --------------------------------------------------------------------------
     // Decodes these sheets' pages on a worker thread, in order; loading one of them later waits for
@@ -87,7 +94,8 @@ private:
     std::unordered_map<std::string, SpriteFrame*> frames_;  // retained
     std::unordered_map<std::string, std::unordered_set<std::string>> framesBySheet_;
     std::unordered_map<std::string, std::vector<Texture2D*>> pagesBySheet_;  // not retained (TextureCache holds)
-    std::unordered_map<std::string, std::string> releasedFrames_;  // frame name -> sheet, of released sheets
+    std::unordered_map<std::string, std::string> releasedFrames_;  // frame name -> sheet, of released or indexed sheets
+    std::unordered_set<std::string> indexed_;  // sheets indexed and not loaded since (full paths)
     std::vector<std::string> shared_;                                // full paths
     std::unordered_map<std::string, std::vector<std::string>> layers_;  // layer -> full paths
     std::unordered_map<std::string, std::vector<std::string>> ahead_;   // layer -> full paths

@@ -59,8 +59,12 @@ bool ArmatureDataManager::addArmatureFileFromString(const std::string& text, con
     if (isFileRegistered(fileName)) return true;
     auto file = anim::readArmatureFile(text, fileName);
     if (!file) return false;
+    auto* frames = SpriteFrameCache::getInstance();
     for (const std::string& sheet : file->sheets) {
-        if (!FileUtils::isAssetName(sheet) || !SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet))
+        // An indexed sheet is made resident by the screens that draw it (one mode's tools of a file
+        // holding every mode's); loading it here would keep it for good.
+        if (FileUtils::isAssetName(sheet) && frames->isSheetIndexed(sheet)) continue;
+        if (!FileUtils::isAssetName(sheet) || !frames->addSpriteFramesWithFile(sheet))
             ENG_LOGE("anim", "%s: sheets: cannot load %.80s", fileName.c_str(), sheet.c_str());
     }
     std::vector<std::string>& names = namesByFile_[fileName];

@@ -85,8 +85,11 @@ void Director::mainLoop(float dt) {
     ++frames_;
     time_ += dt;
 
-    if (next_) setNextScene();
-    if (!atFrameStart_.empty()) {
+    // Queued uploads go up a budget a frame; a requested scene waits for them, and so does what was
+    // asked for at the frame it takes over (releasing the leaving scene's sheets).
+    const bool uploaded = !renderer_ || uploadBudget_ == 0 || renderer_->pumpUploads(uploadBudget_);
+    if (next_ && uploaded) setNextScene();
+    if (!atFrameStart_.empty() && (uploaded || !next_)) {
         auto due = std::move(atFrameStart_);
         atFrameStart_.clear();
         for (auto& fn : due) fn();
@@ -134,6 +137,7 @@ void Director::reset() {
     afterDraw_ = nullptr;
     atFrameStart_.clear();
     interval_ = 1.0 / 60.0;
+    uploadBudget_ = 0;
     contentScale_ = 2.f;
     clearColor_ = Color4F{0, 0, 0, 1};
     animating_ = true;

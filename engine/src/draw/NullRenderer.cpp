@@ -47,7 +47,10 @@ void NullRenderer::beginClipContent() { noteBreak(BatchBreak::Stencil); }
 void NullRenderer::endClip() { noteBreak(BatchBreak::Stencil); }
 
 void NullRenderer::prepareTexture(Texture2D* texture) {
-    if (texture && texture->hasCpuData()) noteTextureHeld(texture->getUniqueId(), texture->getByteSize());
+    if (!texture || !texture->hasCpuData()) return;
+    noteTextureHeld(texture->getUniqueId(), texture->getByteSize());
+    // Counted as held: like the GL renderer after an upload, nothing needs the CPU copy any more.
+    if (!texture->keepsCpuData()) texture->releaseCpuData();
 }
 
 void NullRenderer::releaseTexture(uint64_t textureId) { noteTextureFreed(textureId); }

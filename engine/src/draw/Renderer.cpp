@@ -137,8 +137,10 @@ void Renderer::clearTarget(TargetHandle target, const Color4F& c) {
     float a = t->format == PixelFormat::RGB565 ? 1.f : c.a;
     const uint8_t px[4] = {toByte(c.r * a), toByte(c.g * a), toByte(c.b * a), toByte(a)};
     std::vector<uint8_t> pixels(size_t(t->pixelsWide) * size_t(t->pixelsHigh) * 4);
-    for (size_t i = 0; i < pixels.size(); i += 4) std::memcpy(&pixels[i], px, 4);
-    if (!t->cpuTexture->initWithData(pixels.data(), t->pixelsWide, t->pixelsHigh, true))
+    if (px[0] | px[1] | px[2] | px[3])
+        for (size_t i = 0; i < pixels.size(); i += 4) std::memcpy(&pixels[i], px, 4);
+    // Handed over, not copied: a painting surface is megabytes.
+    if (!t->cpuTexture->initWithPixels(std::move(pixels), t->pixelsWide, t->pixelsHigh, PixelFormat::RGBA8888))
         ENG_LOGE("Renderer", "cannot clear a %dx%d target", t->pixelsWide, t->pixelsHigh);
 }
 

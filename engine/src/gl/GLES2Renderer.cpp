@@ -230,10 +230,79 @@ void GLES2Renderer::Impl::applyUniforms(GLProgramGL& p, LinkedProgram& lp) {
 // ---------------------------------------------------------------------------------------------
 // Textures
 
+namespace {
+// The GL format and type of a pixel format (the internal format is the format in GLES2).
+void glFormatOf(PixelFormat f, GLenum& format, GLenum& type) {
+    switch (f) {
+        case PixelFormat::RGBA8888: format = GL_RGBA, type = GL_UNSIGNED_BYTE; return;
+        case PixelFormat::RGBA4444: format = GL_RGBA, type = GL_UNSIGNED_SHORT_4_4_4_4; return;
+        case PixelFormat::RGB565: format = GL_RGB, type = GL_UNSIGNED_SHORT_5_6_5; return;
+    }
+    format = GL_RGBA, type = GL_UNSIGNED_BYTE;
+}
+
+size_t rowBytesOf(const Texture2D* t) {
+    return std::max<size_t>(1, size_t(std::max(0, t->getPixelsWide())) * Texture2D::bytesPerPixel(t->getPixelFormat()));
+}
+}  // namespace
+
+void GLES2Renderer::Impl::queueUpload(const Texture2D* t) {
+    if (!t || t->isGpuOnly() || t->getPixelsHigh() <= 0 || t->getData().size() != t->getByteSize()) return;
+    const uint64_t id = t->getUniqueId();
+    if (auto it = textures.find(id); it != textures.end() && it->second.version == t->getVersion()) return;
+    for (const Upload& u : uploads)
+        if (u.id == id) return;
+    uploads.push_back({t, id, 0, 0});
+}
+
+GLuint GLES2Renderer::Impl::continueUpload(size_t index, int rows) {
+    Upload& u = uploads[index];
+    const Texture2D* t = u.texture;
+    const int w = t->getPixelsWide(), h = t->getPixelsHigh();
+    const auto& data = t->getData();
+    if (data.size() != t->getByteSize()) {  // its pixels went before it was up: nothing to finish
+        if (u.name) {
+            forgetTextureBinding(u.name);
+            glDeleteTextures(1, &u.name);
+        }
+        uploads.erase(uploads.begin() + long(index));
+        return 0;
+    }
+    GLenum format, type;
+    glFormatOf(t->getPixelFormat(), format, type);
+    if (!u.name) {
+        glGenTextures(1, &u.name);
+        bindTexture(0, u.name);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexImage2D(GL_TEXTURE_2D, 0, GLint(format), w, h, 0, format, type, nullptr);
+    } else {
+        bindTexture(0, u.name);
+    }
+    const int n = std::clamp(rows, 0, h - u.rows);
+    if (n > 0)
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, u.rows, w, n, format, type, data.data() + size_t(u.rows) * rowBytesOf(t));
+    u.rows += n;
+    const GLuint name = u.name;
+    if (u.rows >= h) {
+        textures[u.id] = {name, t->getVersion(), false};
+        owner->noteTextureHeld(u.id, t->getByteSize());
+        auto* done = const_cast<Texture2D*>(t);  // as in resolveTexture: never const itself
+        uploads.erase(uploads.begin() + long(index));
+        if (!done->keepsCpuData()) done->releaseCpuData();
+    }
+    return name;
+}
+
 GLuint GLES2Renderer::Impl::resolveTexture(const Texture2D* t) {
     auto it = textures.find(t->getUniqueId());
     if (t->isGpuOnly()) return it == textures.end() ? 0 : it->second.name;
     if (it != textures.end() && it->second.version == t->getVersion()) return it->second.name;
+    // Drawn before its queued upload is done: the rest goes up now.
+    for (size_t i = 0; i < uploads.size(); ++i)
+        if (uploads[i].id == t->getUniqueId()) return continueUpload(i, t->getPixelsHigh());
 
     const auto& data = t->getData();
     int w = t->getPixelsWide(), h = t->getPixelsHigh();
@@ -267,17 +336,9 @@ GLuint GLES2Renderer::Impl::resolveTexture(const Texture2D* t) {
     } else {
         bindTexture(0, name);
     }
-    switch (t->getPixelFormat()) {
-        case PixelFormat::RGBA8888:
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, data.data());
-            break;
-        case PixelFormat::RGBA4444:
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_SHORT_4_4_4_4, data.data());
-            break;
-        case PixelFormat::RGB565:
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, w, h, 0, GL_RGB, GL_UNSIGNED_SHORT_5_6_5, data.data());
-            break;
-    }
+    GLenum format, type;
+    glFormatOf(t->getPixelFormat(), format, type);
+    glTexImage2D(GL_TEXTURE_2D, 0, GLint(format), w, h, 0, format, type, data.data());
     textures[t->getUniqueId()] = {name, t->getVersion(), false};
     owner->noteTextureHeld(t->getUniqueId(), t->getByteSize());
     // GL holds the pixels now (and a software driver a copy of its own): a second CPU copy only
@@ -288,6 +349,15 @@ GLuint GLES2Renderer::Impl::resolveTexture(const Texture2D* t) {
 
 void GLES2Renderer::Impl::textureDestroyed(uint64_t id) {
     lostTextures.erase(id);
+    for (auto u = uploads.begin(); u != uploads.end(); ++u)
+        if (u->id == id) {
+            if (u->name) {
+                forgetTextureBinding(u->name);
+                glDeleteTextures(1, &u->name);
+            }
+            uploads.erase(u);
+            break;
+        }
     auto it = textures.find(id);
     if (it == textures.end()) return;
     // A pending run may still use it.
@@ -518,6 +588,8 @@ GLES2Renderer::~GLES2Renderer() {
             glDeleteRenderbuffers(1, &t.depthStencil);
         }
     for (auto& [id, t] : m.textures) glDeleteTextures(1, &t.name);
+    for (const Impl::Upload& u : m.uploads)
+        if (u.name) glDeleteTextures(1, &u.name);
     for (auto& [key, b] : m.programs)
         if (b.program) glDeleteProgram(b.program->name);
     if (m.defaultProgram.name) glDeleteProgram(m.defaultProgram.name);
@@ -529,6 +601,24 @@ GLES2Renderer::~GLES2Renderer() {
 
 void GLES2Renderer::prepareTexture(Texture2D* texture) {
     if (texture && !texture->isGpuOnly()) (void)impl_->resolveTexture(texture);
+}
+
+void GLES2Renderer::queueTexture(Texture2D* texture) { impl_->queueUpload(texture); }
+
+bool GLES2Renderer::pumpUploads(size_t bytes) {
+    auto& uploads = impl_->uploads;
+    if (uploads.empty()) return true;
+    while (!uploads.empty()) {
+        const Impl::Upload& u = uploads.front();
+        const size_t row = rowBytesOf(u.texture);
+        const int rows = int(std::min<size_t>(size_t(u.texture->getPixelsHigh() - u.rows), std::max<size_t>(1, bytes / row)));
+        const size_t cost = size_t(rows) * row;
+        (void)impl_->continueUpload(0, rows);
+        if (cost >= bytes) break;
+        bytes -= cost;
+    }
+    impl_->checkErrors("upload");
+    return uploads.empty();
 }
 
 void GLES2Renderer::setDefaultFramebuffer(uint32_t framebuffer, int width, int height) {

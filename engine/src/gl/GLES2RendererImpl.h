@@ -69,6 +69,18 @@ struct GLES2Renderer::Impl {
     void applyUniforms(gl::GLProgramGL& p, gl::LinkedProgram& lp);
 
     GLuint resolveTexture(const Texture2D* t);
+    // Uploads queued a part at a time: the GL name is made (storage only) at the first part, the
+    // texture counts as resident once its last row is up.
+    struct Upload {
+        const Texture2D* texture = nullptr;  // not retained: a destroyed texture leaves the queue
+        uint64_t id = 0;
+        GLuint name = 0;
+        int rows = 0;  // uploaded so far
+    };
+    void queueUpload(const Texture2D* t);
+    // Uploads up to `rows` more rows of the queued upload at `index`; returns its GL name and, once
+    // all rows are up, makes it resident and drops it from the queue.
+    GLuint continueUpload(size_t index, int rows);
     GLuint textureFor(const RenderState& state);
     void textureDestroyed(uint64_t id);
     // A texture whose GL name a render texture made; freed with the texture.
@@ -93,6 +105,7 @@ struct GLES2Renderer::Impl {
     std::unordered_map<std::string, Built> programs;
     std::unordered_map<uint64_t, TexEntry> textures;
     std::set<uint64_t> lostTextures;  // ids already reported as having no pixels to upload
+    std::vector<Upload> uploads;       // in queue order
     GLuint whiteTexture = 0;
     GLuint ibo = 0;
     std::vector<GLuint> vbos;

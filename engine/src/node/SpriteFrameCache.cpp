@@ -371,7 +371,10 @@ bool SpriteFrameCache::install(const std::string& full, DecodedSheet& sheet) {
             ok = false;
         } else {
             tex->setContentScale(meta.scale);
-            if (renderer) renderer->prepareTexture(tex);
+            // With an upload budget the pages go up a part a frame (before the scene that names
+            // them takes over, or at their first draw); else now.
+            if (renderer && Director::getInstance()->getUploadBudget() > 0) renderer->queueTexture(tex);
+            else if (renderer) renderer->prepareTexture(tex);
         }
         pages.push_back(tex);
     }
@@ -446,8 +449,30 @@ bool SpriteFrameCache::install(const std::string& full, DecodedSheet& sheet) {
         names.insert(name);
     }
     for (const std::string& name : names) releasedFrames_.erase(name);
+    indexed_.erase(full);
     return ok;
 }
+
+void SpriteFrameCache::indexSheets(const std::vector<std::string>& plists) {
+    for (const std::string& p : plists) {
+        const std::string full = FileUtils::getInstance()->fullPathForFilename(p);
+        if (full.empty() || framesBySheet_.count(full) || indexed_.count(full)) continue;
+        std::vector<char> text;
+        pugi::xml_document doc;
+        SheetMeta meta;
+        pugi::xml_node frames;
+        // A sheet that cannot be read is reported when it is loaded; here it is only not indexed.
+        if (readFile(full, kMaxSheetBytes, text) ||
+            !doc.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8) ||
+            readMeta(doc, meta, frames))
+            continue;
+        for (pugi::xml_node k = frames.child("key"); k; k = k.next_sibling("key"))
+            if (*k.child_value() && !frames_.count(k.child_value())) releasedFrames_[k.child_value()] = full;
+        indexed_.insert(full);
+    }
+}
+
+bool SpriteFrameCache::isSheetIndexed(const std::string& plist) const { return indexed_.count(fullPath(plist)) != 0; }
 
 // --- residency -------------------------------------------------------------------------------
 
@@ -602,6 +627,7 @@ void SpriteFrameCache::removeSpriteFrames() {
     framesBySheet_.clear();
     pagesBySheet_.clear();
     releasedFrames_.clear();
+    indexed_.clear();
     shared_.clear();
     layers_.clear();
     ahead_.clear();

@@ -1,5 +1,6 @@
 #include "eng/ui/ImageView.h"
 
+#include "eng/SpriteFrameCache.h"
 #include "ui/Picture.h"
 
 namespace eng::ui {
@@ -31,6 +32,12 @@ bool ImageView::init() {
 }
 
 bool ImageView::loadTexture(const std::string& name, TextureResType type) {
+    waitingFor_.clear();
+    if (type == TextureResType::PLIST && SpriteFrameCache::getInstance()->isFrameAbsent(name)) {
+        // Its sheet is made resident by the screen that shows this picture (a mode's tools).
+        waitingFor_ = name;
+        return false;
+    }
     Sprite* s = detail::loadPicture(name, type);
     if (!s) return false;
     detail::assign(picture_, s);
@@ -49,6 +56,8 @@ void ImageView::setScale9Enabled(bool enabled) {
 Size ImageView::getVirtualRendererSize() const { return detail::pictureSize(picture_); }
 
 void ImageView::draw(Renderer& renderer, const AffineTransform& world) {
+    if (!waitingFor_.empty() && SpriteFrameCache::getInstance()->hasSpriteFrame(waitingFor_))
+        (void)loadTexture(std::string(waitingFor_), TextureResType::PLIST);
     if (!picture_) return;
     detail::DrawSpec spec;
     spec.dest = contentSize_;

@@ -18,6 +18,7 @@
 #include "eng/JsonParse.h"
 #include "eng/JsonValue.h"
 #include "eng/Log.h"
+#include "eng/SpriteFrameCache.h"
 #include "eng/ui/UI.h"
 #include "ui/Picture.h"
 
@@ -479,7 +480,12 @@ public:
     void readImage(const Members& m, const std::string& path, ImageView* img) {
         const TextureResType rt = resType(m, path);
         std::string pic;
-        if (picture(m, K::image, path, rt, pic)) (void)img->loadTexture(pic, rt);
+        // A frame of a known sheet that is not resident yet waits in the image view for its sheet.
+        if (rt == TextureResType::PLIST && json::string(m[K::image], pic) == json::Read::Ok &&
+            SpriteFrameCache::getInstance()->isFrameAbsent(pic))
+            (void)img->loadTexture(pic, rt);
+        else if (picture(m, K::image, path, rt, pic))
+            (void)img->loadTexture(pic, rt);
         bool b = false;
         if (boolean(m, K::scale9, path, b)) img->setScale9Enabled(b);
         if (m[K::capInsets]) img->setCapInsets(insets(m, K::capInsets, path));

@@ -189,3 +189,76 @@ TEST_F(GLTest, RenderTargetsCountInTheTextureMemory) {
 }
 
 }  // namespace eng::test
+
+namespace eng::test {
+namespace {
+
+// 8x4 pixels, one colour a row from the bottom: red, green, blue, white (rows 2 units apart on screen).
+Texture2D* rows() {
+    const Color4B colours[4] = {kRed, kGreen, kBlue, Color4B{255, 255, 255, 255}};
+    std::vector<uint8_t> px(8 * 4 * 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 8; ++x) {
+            uint8_t* p = &px[size_t(y * 8 + x) * 4];
+            const Color4B c = colours[3 - y];  // the first row in memory is the top one
+            p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = c.a;
+        }
+    auto* t = new Texture2D();
+    t->initWithData(px.data(), 8, 4, true);
+    t->autorelease();
+    return t;
+}
+
+// A queued texture goes up a budget of rows at a time and counts once whole; drawn before it is
+// whole, the rest goes up then; released while queued, it leaves the queue. With a budget a
+// requested scene takes over only once the queue is empty, the running one drawing meanwhile.
+TEST_F(GLTest, QueuedUploadsGoUpInPartsAndTheNextSceneWaitsForThem) {
+    Renderer* r = surface_->renderer();
+    const size_t row = 8 * 4;
+    RefPtr<Texture2D> parts(rows());
+    r->queueTexture(parts.get());
+    EXPECT_FALSE(r->pumpUploads(row));
+    EXPECT_FALSE(r->pumpUploads(row * 2));
+    EXPECT_EQ(r->getTextureMemory().textures, 0u);
+    EXPECT_TRUE(parts->hasCpuData());
+    EXPECT_TRUE(r->pumpUploads(row * 10));
+    EXPECT_EQ(r->getTextureMemory().bytes, 8u * 4u * 4u);
+    EXPECT_FALSE(parts->hasCpuData());
+
+    RefPtr<Texture2D> drawnEarly(rows());
+    r->queueTexture(drawnEarly.get());
+    EXPECT_FALSE(r->pumpUploads(row));
+    placed(parts.get(), 10, 10, scene_);
+    placed(drawnEarly.get(), 30, 10, scene_);
+    frame();
+    EXPECT_TRUE(r->pumpUploads(row)) << "finished when drawn";
+    const Color4B want[4] = {kRed, kGreen, kBlue, Color4B{255, 255, 255, 255}};
+    for (int y = 0; y < 4; ++y) {
+        EXPECT_TRUE(near(at(11, 10.25f + 0.5f * float(y)), want[y])) << "row " << y;
+        EXPECT_TRUE(near(at(31, 10.25f + 0.5f * float(y)), want[y])) << "row " << y;
+    }
+
+    RefPtr<Texture2D> gone(rows());
+    r->queueTexture(gone.get());
+    EXPECT_FALSE(r->pumpUploads(row));
+    r->releaseTexture(gone->getUniqueId());
+    EXPECT_TRUE(r->pumpUploads(row));
+
+    Director* d = Director::getInstance();
+    d->setUploadBudget(row);
+    RefPtr<Texture2D> next(rows());
+    r->queueTexture(next.get());
+    Scene* incoming = Scene::create();
+    d->replaceScene(incoming);
+    for (int f = 0; f < 3; ++f) {
+        frame();
+        EXPECT_EQ(d->getRunningScene(), scene_) << "frame " << f;
+        EXPECT_TRUE(near(at(11, 10.25f), kRed)) << "the running scene still draws, frame " << f;
+    }
+    frame();
+    EXPECT_EQ(d->getRunningScene(), incoming);
+    EXPECT_EQ(r->getTextureMemory().textures, 3u);
+}
+
+}  // namespace
+}  // namespace eng::test

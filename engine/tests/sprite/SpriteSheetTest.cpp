@@ -9,11 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "eng/ArmatureDataManager.h"
+#include "eng/FileUtils.h"
 #include "eng/Image.h"
 #include "eng/NullRenderer.h"
+#include "eng/Scene.h"
 #include "eng/Sprite.h"
 #include "eng/SpriteFrameCache.h"
 #include "eng/TextureCache.h"
+#include "eng/ui/ImageView.h"
+#include "eng/ui/LayoutReader.h"
 #include "support/EngineFixture.h"
 
 using namespace eng;
@@ -476,3 +481,57 @@ TEST_F(SpriteSheetTest, ExpectedSheetsComeFromTheWorkerEachTime) {
     cache->removeSpriteFrames();
     Director::getInstance()->reset();
 }
+
+namespace {
+
+// A sheet only indexed (one mode's tools, named by a layout that holds every mode's) stays off the
+// GPU: its layout pictures wait without a line and show once a layer names the sheet; an armature
+// file listing it does not load it; a frame no sheet has is still reported.
+TEST_F(SpriteSheetTest, IndexedSheetsLoadOnlyWhenNamed) {
+    NullRenderer renderer;
+    Director::getInstance()->setRenderer(&renderer);
+    Scene* scene = runScene();
+    oneFrameSheets({"theme", "other"});
+    auto* cache = SpriteFrameCache::getInstance();
+    const std::string theme = dir + "/theme.plist", other = dir + "/other.plist";
+    cache->indexSheets({theme, dir + "/missing.plist"});
+    EXPECT_TRUE(cache->isSheetIndexed(theme));
+    EXPECT_TRUE(cache->isFrameAbsent("theme.png"));
+    EXPECT_FALSE(cache->isFrameAbsent("other.png"));
+    EXPECT_FALSE(cache->isSheetLoaded(theme));
+
+    engtest::LogCapture log;
+    ui::Widget* root = ui::LayoutReader::getInstance()->widgetFromJsonString(
+        R"({"type":"Panel","name":"r","children":[{"type":"ImageView","name":"t","image":"theme.png"},
+            {"type":"ImageView","name":"o","image":"nowhere.png"}]})",
+        "UI_Indexed.json");
+    ASSERT_TRUE(root);
+    scene->addChild(root);
+    auto* waiting = dynamic_cast<ui::ImageView*>(root->getChildByName("t"));
+    ASSERT_TRUE(waiting);
+    EXPECT_FALSE(waiting->hasTexture());
+    EXPECT_EQ(log.errors(), 1) << log.all();
+    EXPECT_TRUE(log.contains("nowhere.png")) << log.all();
+
+    // The armature file names its sheets as asset names, found through a search path.
+    const std::vector<std::string> paths = FileUtils::getInstance()->getSearchPaths();
+    FileUtils::getInstance()->addSearchPath(dir + "/", true);
+    const std::string armature = R"({"version":1,"frameRate":60,"sheets":["theme.plist","other.plist"],"armatures":[{"name":"Tool","bones":[{"name":"b","displays":[{"frame":"theme.png"}]}]}]})";
+    EXPECT_TRUE(ArmatureDataManager::getInstance()->addArmatureFileFromString(armature, "Indexed.ExportJson"));
+    EXPECT_FALSE(cache->isSheetLoaded(theme));
+    EXPECT_TRUE(cache->isSheetLoaded(other));
+    FileUtils::getInstance()->setSearchPaths(paths);
+
+    frame();
+    EXPECT_FALSE(waiting->hasTexture());
+    cache->setLayerSheets("mode", {theme});
+    EXPECT_FALSE(cache->isSheetIndexed(theme));
+    frame();
+    EXPECT_TRUE(waiting->hasTexture());
+    EXPECT_EQ(waiting->getContentSize(), Size(8, 4));
+    EXPECT_EQ(log.errors(), 1) << log.all();
+    ArmatureDataManager::getInstance()->removeArmatureFileInfo("Indexed.ExportJson");
+    Director::getInstance()->reset();
+}
+
+}  // namespace

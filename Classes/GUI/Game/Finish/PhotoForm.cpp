@@ -1,5 +1,6 @@
 #include "GUI/Game/Finish/PhotoForm.h"
 
+#include "GUI/GrownUpGate.h"
 #include "GUI/Navigator.h"
 #include "Entity/SoundManage.h"
 #include "GUI/DesignSize.h"
@@ -199,8 +200,14 @@ void PhotoForm::onEmailButtonClicked(eng::Ref* sender, TouchType type) {
     if (!pressFeedback(sender, type) || closing_) return;
     if (!OrbJni::getInstance()->isrequestEmail()) return;
     SoundManage::getInstance()->playSound(SOUND_BUTTON);
-    emailRequested = true;
-    saveCapturePicture();
+    // A mail goes out of the game: a grown-up sends it.
+    GrownUpGate::ask(
+        [this] {
+            if (closing_) return;
+            emailRequested = true;
+            saveCapturePicture();
+        },
+        this);
 }
 
 void PhotoForm::onCloseButtonClicked(eng::Ref* sender, TouchType type) {

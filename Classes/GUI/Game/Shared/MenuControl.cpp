@@ -3,6 +3,7 @@
 #include "GUI/Navigator.h"
 #include "GUI/DesignSize.h"
 #include "Entity/SoundManage.h"
+#include "GUI/LeaveQuestion.h"
 #include "GUI/MessageText.h"
 #include "GUI/UIFactory.h"
 #include "GUI/UIManager.h"
@@ -56,7 +57,7 @@ MenuControl* MenuControl::create() {
     return menu;
 }
 
-// An open "Item3" box sees the menu go (the menu is a control) and no longer answers it.
+// An open leave question sees the menu go (the menu is a control) and no longer answers it.
 MenuControl::~MenuControl() = default;
 
 bool MenuControl::init() {
@@ -107,9 +108,12 @@ bool MenuControl::init() {
         musicOnButton->setVisible(soundOn);
     }
 
-    moreButton = seek<eng::ui::Button>(root_, "Button_more");
-    bind(moreButton, &MenuControl::onMoreButtonClicked);
-    if (moreButton) moreButton->setOpacity(0);
+    // The layout's more-games button is never shown: a store link has no place in the child's menu
+    // (grown-ups find more games on the parents' page, behind the grown-up gate).
+    if (auto* more = seek<eng::ui::Button>(root_, "Button_more")) {
+        more->setVisible(false);
+        more->setTouchEnabled(false);
+    }
 
     cameraButton = seek<eng::ui::Button>(root_, "Button_camera");
     bind(cameraButton, &MenuControl::onCameraButtonClicked);
@@ -169,7 +173,7 @@ void MenuControl::onHomeButtonClicked(eng::Ref* sender, TouchType type) {
     AlertHandler handler;
     handler.target = this;
     handler.memberCallback = msgbox_selector(&MenuControl::onHomeBtnCallBack);
-    showMessageBoxID("Item3", handler, MT_YES_NO);
+    leave::askHome(handler);
 }
 
 void MenuControl::onHomeBtnCallBack(MBCLICK_TYPE result, void*) {
@@ -188,12 +192,6 @@ void MenuControl::onMusicOffButtonClicked(eng::Ref* sender, TouchType type) {
     if (musicOffButton) musicOffButton->setVisible(false);
     if (musicOnButton) musicOnButton->setVisible(true);
     SoundManage::getInstance()->setSoundOn(true);
-}
-
-void MenuControl::onMoreButtonClicked(eng::Ref* sender, TouchType type) {
-    if (!pressFeedback(sender, type)) return;
-    SoundManage::getInstance()->playSound(SOUND_BUTTON, true);
-    OrbJni::getInstance()->More();
 }
 
 void MenuControl::onCameraButtonClicked(eng::Ref* sender, TouchType type) {
@@ -224,8 +222,7 @@ void MenuControl::MenuOpen(float) {
     slideOut(musicOffButton, {p.x, p.y - s.height}, 0.3f);
     slideOut(musicOnButton, {p.x, p.y - s.height}, 0.3f);
     slideOut(cameraButton, {p.x, p.y - 2 * s.height}, 0.25f);
-    slideOut(moreButton, {p.x, p.y - 3 * s.height}, 0.2f);
-    slideOut(nextButton, {p.x, p.y - 4 * s.height}, 0.15f);
+    slideOut(nextButton, {p.x, p.y - 3 * s.height}, 0.2f);
 
     if (homeButton) {
         eng::RefPtr<MenuControl> self(this);

@@ -1,5 +1,5 @@
 // The slide-out in-game menu of the game and drawing screens. Closed it shows one open button;
-// opened, home, sound, camera, next and the transparent more-games button slide out of it.
+// opened, home, sound, camera and next slide out of it.
 #pragma once
 #include "GUI/BaseControl.h"
 #include "GUI/MessageBoxDefine.h"
@@ -28,7 +28,6 @@ public:
     void onHomeBtnCallBack(MBCLICK_TYPE result, void* data);
     void onMusicOnButtonClicked(eng::Ref* sender, eng::ui::Widget::TouchEventType type);
     void onMusicOffButtonClicked(eng::Ref* sender, eng::ui::Widget::TouchEventType type);
-    void onMoreButtonClicked(eng::Ref* sender, eng::ui::Widget::TouchEventType type);
     void onCameraButtonClicked(eng::Ref* sender, eng::ui::Widget::TouchEventType type);
     void onCameraCallback();
     void onNextButtonClicked(eng::Ref* sender, eng::ui::Widget::TouchEventType type);
@@ -49,7 +48,6 @@ public:
     eng::ui::Button* musicOffButton = nullptr;
     eng::ui::Button* musicOnButton = nullptr;
     eng::ui::Button* homeButton = nullptr;
-    eng::ui::Button* moreButton = nullptr;
     eng::ui::Button* cameraButton = nullptr;
     eng::ui::Button* nextButton = nullptr;
     bool ready = true;

@@ -121,6 +121,9 @@ bool GameForm::init() {
     if (Player* p = player()) {
         sheetLayer_ = "GameForm#" + std::to_string(++s_sheetLayerSerial);
         ScreenSheets::open(sheetLayer_, "GameRole" + std::to_string(p->curRoleId + 1));
+        // The played mode's sheets, its tray's tools among them, before the layout names them.
+        if (p->curModeId >= 0 && p->curModeId < kModeCount)
+            ScreenSheets::open(kModeSheetLayer, "GameMode" + std::to_string(p->curModeId));
     }
 
     // Background and layout.

@@ -19,7 +19,9 @@ public:
     ~ImageView() override;
     bool init() override;
 
-    // False, with one assertion line, when the frame or file is missing (the old picture stays).
+    // False, with one assertion line, when the frame or file is missing (the old picture stays). A
+    // frame of a sheet that is known but not resident (SpriteFrameCache::isFrameAbsent) is taken
+    // when first drawn with its sheet resident, without a line: false until then.
     bool loadTexture(const std::string& name, TextureResType type = TextureResType::LOCAL);
     const std::string& getTextureName() const { return textureName_; }
     bool hasTexture() const;
@@ -45,6 +47,7 @@ protected:
 
     Sprite* picture_ = nullptr;  // retained; drawn, never a child
     std::string textureName_;
+    std::string waitingFor_;  // a frame whose sheet is not resident yet
     bool scale9_ = false;
     Rect capInsets_;
     bool flipX_ = false, flipY_ = false;

@@ -103,6 +103,12 @@ public class HostActivity extends Activity {
         startSafely(new Intent(Intent.ACTION_VIEW, Uri.parse("market://details?id=" + a.getPackageName())));
     }
 
+    // The store is there: rate, share and more games open it.
+    public static boolean hasStore() { return true; }
+
+    // The exit flow (ExitAD) asks the player itself.
+    public static boolean isExitAskedByHost() { return true; }
+
     public static void showParentsMail() {
         startSafely(new Intent(Intent.ACTION_SENDTO, Uri.parse("mailto:")));
     }
@@ -126,6 +132,14 @@ public class HostActivity extends Activity {
         if (dir == null) return null;
         dir.mkdirs();
         return new File(dir, "molaroo_" + System.currentTimeMillis() + ".png").getAbsolutePath();
+    }
+
+    // The folder getCaptureImgPath writes into, for the parents' page.
+    public static String getPhotoFolder() {
+        HostActivity a = sActivity;
+        if (a == null) return null;
+        File dir = a.getExternalFilesDir(Environment.DIRECTORY_PICTURES);
+        return dir == null ? null : dir.getAbsolutePath();
     }
 
     // The photo at `path` was written: let the gallery see it.
