@@ -122,8 +122,7 @@ bool GameForm::init() {
         sheetLayer_ = "GameForm#" + std::to_string(++s_sheetLayerSerial);
         ScreenSheets::open(sheetLayer_, "GameRole" + std::to_string(p->curRoleId + 1));
         // The played mode's sheets, its tray's tools among them, before the layout names them.
-        if (p->curModeId >= 0 && p->curModeId < kModeCount)
-            ScreenSheets::open(kModeSheetLayer, "GameMode" + std::to_string(p->curModeId));
+        if (const Mode* def = p->getCurrMode(); def && !def->sheets.empty()) ScreenSheets::open(kModeSheetLayer, def->sheets);
     }
 
     // Background and layout.
