@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include <rapidjson/document.h>
 
@@ -33,4 +34,9 @@ public:
     bool valid = false;
     int particle = 0;
     TargetId listId = TargetId::kNone;  // kNone outside a target list
+    // Optional: where a piece picked onto the small tray lies, from the tray's centre (absent: at the
+    // tray's origin); and the legs of a loop the target moves on for ever (absent: it keeps still).
+    bool hasTrayPos = false;
+    eng::Vec2 trayPos;
+    std::vector<eng::Vec2> loop;
 };

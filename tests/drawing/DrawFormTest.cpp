@@ -36,10 +36,10 @@ protected:
         g.h().frames(1);
         game_ = g.form<GameForm>(WINDOW_GAME);
         if (!game_) return nullptr;
-        mouth_ = game_->kouqiang;
+        mouth_ = game_->getMouth();
         errorsBefore_ = g.errors().size();
-        game_->propPage = 2;
-        game_->onNextButtonClicked(game_->forwardButton, TouchType::ENDED);
+        game_->setPropPage(2);
+        game_->onNextButtonClicked(game_->getForwardButton(), TouchType::ENDED);
         g.h().frames(2);
         form_ = g.form<DrawForm>(WINDOW_DRAW);
         return form_;
@@ -71,9 +71,9 @@ TEST_F(DrawScreenTest, TheForwardButtonHandsTheMouthOverAndClearsTheScene) {
     EXPECT_EQ(mouth_->getParent(), f->personPanel);
     EXPECT_EQ(mouth_->getPosition(), eng::Vec2(0, -55));
     // The game screen keeps no pointer into the mouth it gave away, nor a tool working on it.
-    EXPECT_EQ(game_->kouqiang, nullptr);
-    EXPECT_TRUE(game_->yaMonsters.empty());
-    EXPECT_EQ(game_->curItem, nullptr);
+    EXPECT_EQ(game_->getMouth(), nullptr);
+    EXPECT_TRUE(game_->getYaMonsters().empty());
+    EXPECT_EQ(game_->getCurItem(), nullptr);
     eng::Scene* scene = Chomper::getInstance()->curScene;
     ASSERT_EQ(scene->getChildrenCount(), 2u);
     EXPECT_THAT(scene->getChildren(), ::testing::UnorderedElementsAre(game_, f));
@@ -92,7 +92,7 @@ TEST_F(DrawScreenTest, TheForwardButtonHandsTheMouthOverAndClearsTheScene) {
     EXPECT_EQ(errors.size(), errorsBefore_) << "the drawing screen logged: " << errors.back();
     // Touches the screen's widgets leave go no further: the game screen below hears none.
     const size_t soundsBefore = g().count("sound");
-    for (eng::Node* n : {static_cast<eng::Node*>(game_->lightOff), static_cast<eng::Node*>(game_->forwardButton)})
+    for (eng::Node* n : {static_cast<eng::Node*>(game_->getLightOff()), static_cast<eng::Node*>(game_->getForwardButton())})
         g().h().tap(centre(n));
     EXPECT_EQ(g().count("sound"), soundsBefore);
     // A second drawing screen is refused.

@@ -46,7 +46,7 @@ protected:
     }
     size_t sounds(int id) const { return run_.count("sound", {"\"id\":" + std::to_string(id) + ","}); }
     void post(const std::string& name) { eng::NotificationCenter::getInstance()->postNotification(name); }
-    eng::Vec2 toolAt(int type) { return centre(form_->items[type].getPicture()); }
+    eng::Vec2 toolAt(int type) { return centre(form_->tools()[type].getPicture()); }
     // A copy of the screen fixture with one configuration file replaced.
     std::string fixtureWith(const std::string& file, const std::string& text) {
         const std::filesystem::path dir = data_ / "fixture";

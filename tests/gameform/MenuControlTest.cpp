@@ -11,7 +11,7 @@ class MenuTest : public GameScreenTest {
 protected:
     MenuControl* open() {
         GameForm* f = enter();
-        menu_ = f ? f->menu : nullptr;
+        menu_ = f ? f->getMenu() : nullptr;
         if (menu_) {
             x_ = menu_->openButton->getPosition();
             size_ = menu_->openButton->getContentSize();

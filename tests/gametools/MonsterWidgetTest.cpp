@@ -47,7 +47,7 @@ TEST_F(MonsterWidgetTest, GatedProcessesTakeOneStepAtATimeAndCompleteAfterTheLas
         brush.addMonsterWidget(w);
         events_.clear();
         posts_.clear();
-        form_->completeCount = 0;  // the bare screen would turn its tray page on the second
+        form_->setCompleteCount(0);  // the bare screen would turn its tray page on the second
 
         w->onHitStart(&brush, c.process, true);
         const int afterFirst = c.process == HIT_TAKE_AWAY ? 0 : c.doneNum - 1;

@@ -18,8 +18,8 @@ TEST_F(PhotoTest, ReplayRestoresTheTreatmentAndTheBackKeyRestsMeanwhile) {
     // Treat some targets and mark tools used.
     int removed = 0;
     for (int t = 0; t < ITEM_TYPE_COUNT && removed < 3; ++t) {
-        if (!game->items[t].getTargets().empty()) {
-            game->items[t].removeHitMonster(game->items[t].getTargets().front());
+        if (!game->tools()[t].getTargets().empty()) {
+            game->tools()[t].removeHitMonster(game->tools()[t].getTargets().front());
             ++removed;
         }
     }

@@ -58,10 +58,10 @@ protected:
 // of, and the logo at 80 % of the width and 10 % of the height.
 TEST_F(PhotoShotTest, TheSavedPhotoIsTheScreenWithTheLogo) {
     if (!enterGL(720, 1280)) GTEST_SKIP() << "no headless GL here";
-    form_->menu->setVisible(false);  // the photo leaves the menu out: compare like with like
+    form_->getMenu()->setVisible(false);  // the photo leaves the menu out: compare like with like
     h().frames(1);
     const Pixels before = screen();
-    form_->menu->setVisible(true);
+    form_->getMenu()->setVisible(true);
     ASSERT_NE(openPhoto(), nullptr);
     tapNamed("Button_photo");
     h().seconds(PhotoForm::kSaveSeconds);

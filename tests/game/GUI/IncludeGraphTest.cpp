@@ -146,10 +146,7 @@ TEST_F(IncludeGraph, NoCircleAmongGameplayModules) {
             }
         }
     }
-    const std::set<std::string> stillToBreak = {
-        "GUI/Game/Treatment/GameForm <-> GUI/Game/Treatment/ItemWidget <-> GUI/Game/Treatment/MonsterWidget",
-    };
-    EXPECT_EQ(circles(g), stillToBreak) << "circles now:" << describe(circles(g));
+    EXPECT_EQ(circles(g), std::set<std::string>()) << "circles now:" << describe(circles(g));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "GUI/Game/Treatment/GameForm.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -221,9 +222,10 @@ bool GameForm::init() {
                                                                                                   panelTouch_);
     }
 
-    bindTool(neikuijing, ITEM_NEIKUIJING);
-    bindTool(penqiangYanse, ITEM_PENQIANG_YANSE);
-    bindTool(penqiangTuan, ITEM_PENQIANG_TUAN);
+    tray_.setHintImage(tipsImage);
+    tray_.bind(neikuijing, ITEM_NEIKUIJING);
+    tray_.bind(penqiangYanse, ITEM_PENQIANG_YANSE);
+    tray_.bind(penqiangTuan, ITEM_PENQIANG_TUAN);
 
     // Patient.
     playerControl = PlayerControl::create(false);
@@ -278,22 +280,13 @@ bool GameForm::init() {
 
 void GameForm::onEnter() { Form::onEnter(); }
 
-void GameForm::bindTool(eng::ui::Widget* picture, int type) {
-    auto* image = dynamic_cast<eng::ui::ImageView*>(picture);
-    if (!image || type < 0 || type >= ITEM_TYPE_COUNT) return;
-    image->setTag(type);
-    image->setTouchEnabled(true);
-    image->addTouchEventListener([this](eng::Ref* s, TouchType t) { onItemTouchListener(s, t); });
-    items[type].init(image, static_cast<EGameItemType>(type));
-}
-
 // --- the mode's tool set ---------------------------------------------------------------------------
 
 void GameForm::ModeResourceLoad() {
     panelFirstPage_ = seek<eng::ui::Widget>(rootWidget, "Panel_first_page");
     rescaleToScreen(panelFirstPage_);
-    bindTool(seek<eng::ui::ImageView>(panelFirstPage_, "Image_penshuiqi"), ITEM_PENSHUIQI);
-    bindTool(seek<eng::ui::ImageView>(panelFirstPage_, "Image_xishuiqi"), ITEM_XISHUIQI);
+    tray_.bind(seek<eng::ui::ImageView>(panelFirstPage_, "Image_penshuiqi"), ITEM_PENSHUIQI);
+    tray_.bind(seek<eng::ui::ImageView>(panelFirstPage_, "Image_xishuiqi"), ITEM_XISHUIQI);
     IsTipsZhushuiqi(true);
 
     const int mode = player() ? player()->curModeId : -1;
@@ -304,7 +297,7 @@ void GameForm::ModeResourceLoad() {
         if (auto* panel = seek<eng::ui::Widget>(panelFirstPage_, def->panel.c_str())) {
             panel->setVisible(true);
             for (const RecordRules::ModeTool& tool : def->tools) {
-                bindTool(seek<eng::ui::ImageView>(panel, tool.picture.c_str()), tool.type);
+                tray_.bind(seek<eng::ui::ImageView>(panel, tool.picture.c_str()), tool.type);
                 // The clip asks which tooth goes in: its picker's sheets are decoded ahead.
                 if (tool.type == ITEM_JIAZI) ScreenSheets::ahead(kModeSheetLayer, {"YaSelectForm"});
             }
@@ -325,7 +318,7 @@ void GameForm::buildTargets() {
     // Assertion lines name this function: inside the walks below __func__ is the lambda's.
     auto assertLine = [](int line) { eng::logAssert(__FILE__, "buildTargets", line); };
     auto makeWidget = [this](Monster* record) -> MonsterWidget* {
-        MonsterWidget* w = MonsterWidget::create(record);
+        MonsterWidget* w = MonsterWidget::create(record, this);
         if (w) kouqiang->addChild(w, 2);
         return w;
     };
@@ -530,14 +523,9 @@ void GameForm::onItemTouchListener(eng::Ref* sender, TouchType type) {
         curItem->setZOrder(10);
         curTouch = true;
         Item* record = curItem->getRecord();
-        if (t != ITEM_NEIKUIJING) {
-            if (tipsImage) {
-                if (record && !record->tips.empty()) tipsImage->loadTexture(record->tips, eng::ui::TextureResType::PLIST);
-                tipsImage->stopAllActions();
-                tipsImage->setVisible(true);
-                tipsImage->runAction(eng::RepeatForever::create(
-                    eng::Sequence::create(eng::RotateTo::create(0.1f, 3.0f), eng::RotateTo::create(0.1f, -3.0f))));
-            }
+        // A tool that opens a view of its own (the endoscope) leaves the hint out and the menu shown.
+        if (!record || !record->keepsMenu) {
+            tray_.showHint(*curItem);
             show(menu, false);
             if (t == ITEM_PENQIANG_YANSE) {
                 show(yanseButton, false);
@@ -575,14 +563,11 @@ void GameForm::finishToolTouch() {
 }
 
 void GameForm::checkHitMonster(float dt) {
-    if (curItem && curItem->getType() != ITEM_NIEZI) curItem->checkHitMonster(dt);
+    if (curItem && curItem->runsHitLoop()) curItem->checkHitMonster(dt);
 }
 
 void GameForm::hintReset() {
-    if (tipsImage) {
-        tipsImage->setVisible(false);
-        tipsImage->stopAllActions();
-    }
+    tray_.hideHint();
     show(menu, true);
 }
 
@@ -870,6 +855,27 @@ void GameForm::removeHitYaMonster(MonsterWidget* monster) {
     items[ITEM_PENQIANG_YANSE].removeMonsterFromList(monster);
 }
 
+void GameForm::forgetTarget(MonsterWidget* target, const TargetTool* except) {
+    for (ItemWidget& tool : items) {
+        if (&tool != except) tool.removeMonsterFromList(target);
+    }
+    std::replace(yaMonsters.begin(), yaMonsters.end(), target, static_cast<MonsterWidget*>(nullptr));
+}
+
+void GameForm::onToolHit(int type) {
+    if (type == ITEM_PENSHUIQI) {
+        IsTipsZhushuiqi(false);
+        // Every hit step of the hold comes here; the first one stores the flag, since each store is a
+        // synced write of the settings file.
+        if (SaveManage::getInstance()->getBoolSave(IS_NEW, true)) SaveManage::getInstance()->setBoolSave(IS_NEW, false);
+    }
+    if (type == ITEM_XISHUIQI) IsTipsXishuiqi(false);
+}
+
+void GameForm::openToothPicker(int tooth) {
+    navigator().present(UIFactory::getInstance()->showYaSelectForm(tooth));
+}
+
 // The first-use fingers of the water sprayer and the suction are wishes: updateFingerHints decides
 // every frame which one (if any) is shown.
 void GameForm::IsTipsZhushuiqi(bool show) {
@@ -974,6 +980,42 @@ void GameForm::onXiaotuopanAction(bool in) {
     if (!tuopan) return;
     tuopan->stopAllActions();
     tuopan->runAction(eng::MoveTo::create(0.2f, in ? eng::Vec2(50, 300) : eng::Vec2(-200, 300)));
+}
+
+// --- state dump ---------------------------------------------------------------------------------
+
+void GameForm::writeState(StateJson& w) const {
+    using namespace statejson;
+    w.Key("game");
+    w.StartObject();
+    put(w, "targetState", targetState);
+    put(w, "propPage", propPage);
+    put(w, "completeCount", completeCount);
+    put(w, "curItem", curItem ? static_cast<int>(curItem->getType()) : -1);
+    put(w, "lampOn", isLampOn());
+    tray_.writeState(w);
+    MonsterWidget::writeTargets(w, kouqiang);
+    // The hotpot mode's small tray, where the tweezers put what they pick.
+    if (tuopan) putPoint(w, "tray", worldCentre(tuopan));
+    // The finger hint shown now: the name of the picture it points at, and where it is.
+    if (eng::Node* finger = getFingerHint(); finger && shown(finger) && finger->getParent()) {
+        w.Key("hint");
+        w.StartObject();
+        put(w, "on", finger->getParent()->getName());
+        putPoint(w, "at", finger->getParent()->convertToWorldSpace(finger->getPosition()));
+        w.EndObject();
+    }
+    w.Key("patient");
+    w.StartObject();
+    put(w, "expression", playerControl ? playerControl->getExpression() : -1);
+    const eng::Vec2 eyes = playerControl ? playerControl->getEyeOffset() : eng::Vec2();
+    w.Key("eyes");
+    w.StartArray();
+    w.Double(eyes.x);
+    w.Double(eyes.y);
+    w.EndArray();
+    w.EndObject();
+    w.EndObject();
 }
 
 // --- snapshot --------------------------------------------------------------------------------------

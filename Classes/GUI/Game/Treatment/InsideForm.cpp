@@ -1,6 +1,7 @@
 #include "GUI/Game/Treatment/InsideForm.h"
 
 #include <cmath>
+#include <vector>
 
 #include "Entity/AniIds.h"
 #include "Entity/EntityMgr.h"
@@ -50,17 +51,6 @@ constexpr InnerTool kTools[] = {
     {"Image_huangyaogao", ITEM_INNER_YAOGAO},
     {"Image_guannengqiang", ITEM_GUANNENGQIANG},
     {"Image_xishuiqi", ITEM_INNER_XISHUIQI},
-};
-
-// The loops of the light-gun targets by record id: three legs, each kLoopLegTime.
-struct Loop {
-    int id;
-    eng::Vec2 legs[3];
-};
-const Loop kLoops[] = {
-    {56, {{50, 0}, {0, 40}, {-50, -40}}},
-    {57, {{40, 0}, {0, 30}, {-40, -30}}},
-    {58, {{0, 40}, {-50, -40}, {50, 0}}},
 };
 
 Player* player() { return EntityMgr::getInstance()->player; }
@@ -115,6 +105,7 @@ bool InsideForm::init() {
         tipsImage->setVisible(false);
         tipsImage->setPositionY(tipsImage->getPositionY() * SCALE_H);
     }
+    tray_.setHintImage(tipsImage);
     lens = seek<eng::ui::ImageView>(rootWidget, "Image_toushijing");
     if (lens) {
         lens->setTag(kLensTag);
@@ -126,14 +117,7 @@ bool InsideForm::init() {
     cover->setPosition(centre);
     cover->setScale(SCALE_W, SCALE_H);
 
-    for (const InnerTool& tool : kTools) {
-        auto* picture = seek<eng::ui::ImageView>(rootWidget, tool.picture);
-        if (!picture) continue;
-        picture->setTag(tool.type);
-        picture->setTouchEnabled(true);
-        picture->addTouchEventListener([this](eng::Ref* s, TouchType t) { onItemTouchListener(s, t); });
-        items[tool.type].init(picture, static_cast<EGameItemType>(tool.type));
-    }
+    for (const InnerTool& tool : kTools) tray_.bind(seek<eng::ui::ImageView>(rootWidget, tool.picture), tool.type);
 
     // Targets: on the inside of the tooth, placed from the background's centre.
     const eng::Vec2 o = background_->convertToNodeSpace(background_->getPosition());
@@ -160,7 +144,7 @@ bool InsideForm::init() {
             MonsterWidget* w = placeTarget(&record, o, 110);
             if (!w) return;
             if (record.appearMid == -1) {
-                if (record.type == ITEM_GUANNENGQIANG) runLoop(w);
+                runLoop(w);
                 return;
             }
             if (record.appearMid == 0) return;  // reveals nothing, as on the game screen
@@ -212,7 +196,7 @@ void InsideForm::onExit() {
 }
 
 MonsterWidget* InsideForm::placeTarget(Monster* record, const eng::Vec2& o, int line) {
-    MonsterWidget* w = MonsterWidget::create(record);
+    MonsterWidget* w = MonsterWidget::create(record, this);
     if (!w) {
         eng::logAssert(kSource, "init", line);
         return nullptr;
@@ -223,14 +207,13 @@ MonsterWidget* InsideForm::placeTarget(Monster* record, const eng::Vec2& o, int 
     return w;
 }
 
+// A target whose record gives a loop moves along its legs for ever, each leg kLoopLegTime.
 void InsideForm::runLoop(MonsterWidget* target) {
-    for (const Loop& loop : kLoops) {
-        if (loop.id != target->getRecord()->id) continue;
-        target->runAction(eng::RepeatForever::create(eng::Sequence::create(
-            eng::MoveBy::create(kLoopLegTime, loop.legs[0]), eng::MoveBy::create(kLoopLegTime, loop.legs[1]),
-            eng::MoveBy::create(kLoopLegTime, loop.legs[2]))));
-        return;
-    }
+    const Monster* record = target->getRecord();
+    if (!record || record->loop.empty()) return;
+    std::vector<eng::FiniteTimeAction*> legs;
+    for (const eng::Vec2& leg : record->loop) legs.push_back(eng::MoveBy::create(kLoopLegTime, leg));
+    target->runAction(eng::RepeatForever::create(eng::Sequence::create(legs)));
 }
 
 void InsideForm::buildLensStencil() {
@@ -275,6 +258,12 @@ std::vector<MonsterWidget*> InsideForm::getTargets() const {
     return all;
 }
 
+void InsideForm::forgetTarget(MonsterWidget* target, const TargetTool* except) {
+    for (ItemWidget& tool : items) {
+        if (&tool != except) tool.removeMonsterFromList(target);
+    }
+}
+
 template <class F>
 void InsideForm::withCoverMask(F&& call) {
     masked_.clear();
@@ -294,6 +283,20 @@ void InsideForm::withCoverMask(F&& call) {
         if (m->getRecord() && m->getRemaining() > 0) m->getRecord()->valid = true;
     }
     masked_.clear();
+}
+
+// --- state dump -----------------------------------------------------------------------------------
+
+void InsideForm::writeState(StateJson& w) const {
+    using namespace statejson;
+    w.Key("inside");
+    w.StartObject();
+    put(w, "back", backButton && shown(backButton));
+    put(w, "curItem", curItem ? static_cast<int>(curItem->getType()) : -1);
+    if (lens) putPoint(w, "lens", lens->convertToWorldSpace(lens->getAnchorPointInPoints()));
+    tray_.writeState(w);
+    MonsterWidget::writeTargets(w, background_, [this](const MonsterWidget* m) { return isUnderLens(m); });
+    w.EndObject();
 }
 
 // --- touches ---------------------------------------------------------------------------------------
@@ -329,23 +332,13 @@ void InsideForm::onItemTouchListener(eng::Ref* sender, TouchType type) {
 
     if (type == TouchType::BEGAN) {
         if (lensHint) lensHint->setVisible(false);
-        if (tipsImage) {
-            Item* record = curItem->getRecord();
-            if (record && !record->tips.empty()) tipsImage->loadTexture(record->tips, eng::ui::TextureResType::PLIST);
-            tipsImage->stopAllActions();
-            tipsImage->setVisible(true);
-            tipsImage->runAction(eng::RepeatForever::create(
-                eng::Sequence::create(eng::RotateTo::create(0.1f, 3.0f), eng::RotateTo::create(0.1f, -3.0f))));
-        }
+        tray_.showHint(*curItem);
         withCoverMask([this] { curItem->TouchBegin(); });
     } else if (type == TouchType::MOVED) {
         withCoverMask([this] { curItem->TouchMove(); });
     } else {
         if (lensHint) lensHint->setVisible(true);
-        if (tipsImage) {
-            tipsImage->setVisible(false);
-            tipsImage->stopAllActions();
-        }
+        tray_.hideHint();
         withCoverMask([this] { curItem->TouchEnd(); });
     }
 }
