@@ -67,7 +67,7 @@ TEST_F(FrontTest, LoadingLastsTwoFramesMoreThanItsSheets) {
         Game& r = boot(1, {}, front);
         auto* logo = r.form<LogoForm>(WINDOW_LOGO);
         ASSERT_NE(logo, nullptr) << c.fixture;
-        const int n = static_cast<int>(logo->plistFiles.size());
+        const int n = static_cast<int>(logo->getPlistFiles().size());
         if (c.sheets >= 0) {
             EXPECT_EQ(n, c.sheets) << c.fixture;
         }
@@ -78,7 +78,7 @@ TEST_F(FrontTest, LoadingLastsTwoFramesMoreThanItsSheets) {
             EXPECT_EQ(EntityMgr::getInstance()->player, nullptr) << c.fixture << " frame " << k;
             EXPECT_EQ(r.scene(), SCENE_LOGO) << c.fixture << " frame " << k;
             if (k <= n) {
-                EXPECT_EQ(logo->loadIndex, static_cast<unsigned>(k));
+                EXPECT_EQ(logo->getLoadIndex(), static_cast<unsigned>(k));
             }
         }
         r.h().frames(1);
@@ -339,7 +339,7 @@ TEST_F(FrontTest, UnlockPopupShowsOnceAndBreaksTheLock) {
     ASSERT_NE(s, nullptr);
     auto* popup = r.form<UnlockRole>(WINDOW_UNLOCK_ROLE);
     ASSERT_NE(popup, nullptr);
-    EXPECT_EQ(popup->roleIndex, 1);
+    EXPECT_EQ(popup->getRoleIndex(), 1);
     EXPECT_EQ(popup->getParent(), s);
     expectPicture(named<eng::ui::ImageView>(popup, "Image_Role"), "role_select_2_btn_1.png", "popup");
     EXPECT_TRUE(named(s, "Image_current/Image_lock")->isVisible());  // shown until the popup is closed
