@@ -55,6 +55,11 @@ const char* const g_arrSounds[SOUND_COUNT] = {
     "Sound/android/huanhu.ogg",
     "Sound/android/buysuccess.ogg",
     "Sound/android/unlockkeshi.ogg",
+    "Sound/android/pick.ogg",
+    "Sound/android/stamp.ogg",
+    "Sound/android/picker_open.ogg",
+    "Sound/android/back.ogg",
+    "Sound/android/paint.ogg",
 };
 
 namespace {

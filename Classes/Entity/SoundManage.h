@@ -55,7 +55,13 @@ enum RES_SOUND_ID {
     SOUND_HUANHU = 45,
     SOUND_BUYSUCCESS = 46,
     SOUND_UNLOCKKESHI = 47,
-    SOUND_COUNT = 48,
+    // Answers to the drawing screen's and every screen's own actions.
+    SOUND_PICK = 48,         // a colour or pattern chosen
+    SOUND_STAMP = 49,        // a stamp pressed on
+    SOUND_PICKER_OPEN = 50,  // any picker opens
+    SOUND_BACK = 51,         // the back key taken by a screen
+    SOUND_PAINT = 52,        // loops while a finger paints a stroke
+    SOUND_COUNT = 53,
 };
 
 // Asset path of each sound, indexed by RES_SOUND_ID.
@@ -63,7 +69,7 @@ extern const char* const g_arrSounds[SOUND_COUNT];
 
 class SoundMapping {
 public:
-    // The path of id; "" with an assertion line for an id outside 0 to 47.
+    // The path of id; "" with an assertion line for an id outside 0 to SOUND_COUNT - 1.
     static std::string getSoundPath(RES_SOUND_ID id);
 };
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <typeinfo>
 
+#include "Entity/SoundManage.h"
 #include "GUI/ScreenSheets.h"
 #include "GUI/BaseScene.h"
 #include "GUI/DesignSize.h"
@@ -73,6 +74,7 @@ void Form::onKeyReleased(eng::EventKeyboard::KeyCode code, eng::Event* event) {
     // One press is handled once: every form with keys on hears it, and without this the top form
     // would open the question and the next one close it again (or two boxes would open).
     if (event) event->stopPropagation();
+    SoundManage::getInstance()->playSound(SOUND_BACK);
     onBackKey();
 }
 

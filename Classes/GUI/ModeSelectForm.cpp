@@ -173,8 +173,11 @@ void ModeSelectForm::MoveSelectedImg() {
                                             eng::ScaleTo::create(0.3f, 0.7f)}));
         m->removeChildByTag(kSelectedParticlesTag);
         playParticlesAt(m, "Particles/effect_xuanzhong.plist", 0, kSelectedParticlesTag);
+        // The landing is cheered: a burst on the chosen treatment.
+        playParticlesAt(m, "Particles/effect_start_chufa.plist");
     }
     SoundManage::getInstance()->stopSound(SOUND_ZHUANPAN);
+    SoundManage::getInstance()->playSound(SOUND_HUANHU);
 }
 
 void ModeSelectForm::gotoGameScene() {

@@ -61,6 +61,7 @@ void OrbJni::FlushCapturePicture(const char* path) {
 
 bool OrbJni::isrequestEmail() { return callBool("isrequestEmail", "()Z", true); }
 bool OrbJni::isContentReady() { return callBool("isContentReady", "()Z", true); }
+bool OrbJni::hasAccelerometer() { return callBool("hasAccelerometer", "()Z", true); }
 void OrbJni::showParentsMail() { callVoid("showParentsMail", "()V"); }
 void OrbJni::ExitAD() { callVoid("ExitAD", "()V"); }
 void OrbJni::showPopAD() { callVoid("showPopAD", "()V"); }

@@ -35,6 +35,10 @@ public:
     // Whether every screen's data is here (true when the host cannot say); a browser page fetches
     // the later screens' data while the first ones run.
     bool isContentReady();
+    // Whether the device reports motion, so that shaking it can be asked of a child (true when the
+    // host cannot say: phones have the sensor). The desktop window and the headless runner have none;
+    // a browser has one once its first motion sample has come.
+    bool hasAccelerometer();
     void showParentsMail();
     // Hands the exit flow to the host (the back key on the first screens).
     void ExitAD();

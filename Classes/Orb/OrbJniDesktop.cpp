@@ -35,7 +35,7 @@ struct AnswerKey {
 constexpr AnswerKey kAnswerKeys[] = {
     {"isrequestEmail", AnswerType::Bool},   {"getCaptureImgPath", AnswerType::String},
     {"isNativeWithPop", AnswerType::Bool},  {"isNativeLoaded", AnswerType::Bool},
-    {"canShowOptAD", AnswerType::Bool},
+    {"canShowOptAD", AnswerType::Bool},     {"hasAccelerometer", AnswerType::Bool},
 };
 
 const AnswerKey* findKey(std::string_view name) {
@@ -173,7 +173,7 @@ std::optional<bool> OrbJniDesktop::callBool(const char* method, const char*) {
     auto it = options_.answers.find(std::string_view(method));
     if (it != options_.answers.end())
         if (const bool* b = std::get_if<bool>(&it->second)) return *b;
-    // No ad network here: nothing is ready; e-mail goes through xdg-email.
+    // No ad network here: nothing is ready; e-mail goes through xdg-email; no motion sensor.
     // The whole asset tree is on disk.
     if (std::string_view(method) == "isrequestEmail" || std::string_view(method) == "isContentReady") return true;
     return false;

@@ -28,6 +28,8 @@ EM_JS(void, askQuit, (), {
 
 // Whether the later screens' data has been mounted (pre.js).
 EM_JS(int, restReady, (), { return Module.molarooRestReady() ? 1 : 0; });
+// Whether the browser has sent a motion sample with values (pre.js).
+EM_JS(int, motionSeen, (), { return Module.molarooHasMotion && Module.molarooHasMotion() ? 1 : 0; });
 
 }  // namespace
 
@@ -54,6 +56,7 @@ bool BrowserHost::callVoid(const char* method, const char*, const std::vector<Ho
 
 std::optional<bool> BrowserHost::callBool(const char* method, const char*) {
     if (std::string_view(method) == "isContentReady") return restReady() != 0;
+    if (std::string_view(method) == "hasAccelerometer") return motionSeen() != 0;
     // The photo's e-mail button still offers the photo (as a download); no ad is ever ready.
     return std::string_view(method) == "isrequestEmail";
 }

@@ -19,6 +19,7 @@
 #include "App/AppDelegate.h"
 #include "eng/AudioEngine.h"
 #include "eng/Director.h"
+#include "eng/EventDispatcher.h"
 #include "eng/GLView.h"
 #include "eng/Platform.h"
 
@@ -178,6 +179,14 @@ EMSCRIPTEN_KEEPALIVE const char* molaroo_node(const char* name) {
 // A point of the game's design space (as `state` gives them) on the canvas (see designToCss).
 EMSCRIPTEN_KEEPALIVE const char* molaroo_to_css(double x, double y) {
     return g_harness ? designToCss(eng::Vec2(float(x), float(y))) : "";
+}
+
+// One motion sample from the browser, in g along the phone's axes (pre.js converts and flips them
+// to the sign the game reads on phones); the game hears it on its next frame.
+EMSCRIPTEN_KEEPALIVE void molaroo_motion(double x, double y, double z) {
+    if (!g_harness) return;
+    eng::Director* director = eng::Director::getInstance();
+    director->getEventDispatcher()->queueAcceleration({x, y, z, director->getTotalTime()});
 }
 
 // Fixed steps for drivers: `steps` frames of 1/60 s per repaint (at most 8); 0 goes back to real time.

@@ -221,3 +221,27 @@ Module.onEnded = function () {
     else Module.molarooLeave();
   })();
 };
+
+// Motion: where the browser reports it, shaking the phone is a real shake. Some browsers ask the user
+// first and only from a gesture, so the first touch or click asks. Until a sample with values has
+// come the game offers a child the other ways to shake (dragging the phone, tapping it).
+(function () {
+  var seen = false;
+  Module.molarooHasMotion = function () { return seen; };
+  window.addEventListener("devicemotion", function (e) {
+    var a = e.accelerationIncludingGravity;
+    if (!a || typeof a.x !== "number" || typeof a.y !== "number" || typeof a.z !== "number") return;
+    seen = true;
+    // Browsers give m/s² with y up the screen; the game reads g with the phone sensor's sign.
+    if (Module.calledRun && Module._molaroo_motion) Module._molaroo_motion(-a.x / 9.81, -a.y / 9.81, -a.z / 9.81);
+  });
+  var Motion = window.DeviceMotionEvent;
+  if (!Motion || typeof Motion.requestPermission !== "function") return;
+  function ask() {
+    window.removeEventListener("touchend", ask, true);
+    window.removeEventListener("click", ask, true);
+    Motion.requestPermission().catch(function () {});
+  }
+  window.addEventListener("touchend", ask, true);
+  window.addEventListener("click", ask, true);
+})();

@@ -70,6 +70,11 @@ const std::map<std::string, Kind> kKinds = {
     {"huanhu.ogg", Kind::Long},
     {"buysuccess.ogg", Kind::Long},
     {"unlockkeshi.ogg", Kind::Short},
+    {"pick.ogg", Kind::Short},
+    {"stamp.ogg", Kind::Short},
+    {"picker_open.ogg", Kind::Short},
+    {"back.ogg", Kind::Short},
+    {"paint.ogg", Kind::Held},
 };
 
 struct Range {

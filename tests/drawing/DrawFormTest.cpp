@@ -7,6 +7,7 @@
 
 #include "Entity/EntityMgr.h"
 #include "Entity/Player.h"
+#include "Entity/SoundManage.h"
 #include "GUI/Game/Drawing/DrawForm.h"
 #include "GUI/Game/Treatment/GameForm.h"
 #include "GUI/Game/Drawing/GraphicsBoard.h"
@@ -289,6 +290,54 @@ TEST_F(DrawScreenTest, PickersSetTheIndexPostAndClose) {
         f->adornImage()->setPosition(eng::Vec2(0, 0));
     }
     EXPECT_EQ(notes("SetAdornImg"), 2u);
+}
+
+TEST_F(DrawScreenTest, EveryDrawingActionAnswersWithASound) {
+    DrawForm* f = open();
+    ASSERT_NE(f, nullptr);
+    SoundManage* sound = SoundManage::getInstance();
+    // The sticker picker opens with its sound.
+    const size_t opens = sounds(SOUND_PICKER_OPEN);
+    press(f->adornButton());
+    g().h().frames(1);
+    ASSERT_NE(g().form<PickerForm>(WINDOW_ADORN), nullptr);
+    EXPECT_EQ(sounds(SOUND_PICKER_OPEN), opens + 1);
+    press(eng::ui::Helper::seekWidgetByName(g().form<PickerForm>(WINDOW_ADORN)->getRootWidget(), "Button_close"));
+    g().h().frames(1);
+
+    press(f->drawButton());
+    // A colour: the picker opens with a sound and the choice chimes.
+    press(f->brushesButton());
+    auto* brushes = g().form<PickerForm>(WINDOW_BRUSH);
+    ASSERT_NE(brushes, nullptr);
+    EXPECT_EQ(sounds(SOUND_PICKER_OPEN), opens + 2);
+    press(brushes->buttons()[2]);
+    g().h().frames(1);
+    EXPECT_EQ(sounds(SOUND_PICK), 1u);
+    // A stroke: the brush sound loops while the finger paints and stops when it lifts.
+    const eng::Vec2 at = centre(f->adornImage()) + eng::Vec2(0, -120);
+    g().h().down(at);
+    g().h().frames(1);
+    EXPECT_EQ(run_.count("sound", {"\"id\":" + std::to_string(SOUND_PAINT) + ",", "\"loop\":true"}), 1u);
+    EXPECT_EQ(sound->keptEffectId, static_cast<int>(SOUND_PAINT));
+    for (int i = 1; i <= 6; ++i) {
+        g().h().move(at + eng::Vec2(15.0f * float(i), 0));
+        g().h().frames(1);
+    }
+    g().h().up(at + eng::Vec2(90, 0));
+    g().h().frames(1);
+    EXPECT_EQ(sound->keptEffectId, -1) << "the brush sound outlives the stroke";
+    EXPECT_EQ(f->board()->undoSteps(), 1u);
+    // A stamp: each press of the pattern brush answers.
+    press(f->pictureButton());
+    auto* patterns = g().form<PickerForm>(WINDOW_PICTURE);
+    ASSERT_NE(patterns, nullptr);
+    press(patterns->buttons()[1]);
+    g().h().frames(1);
+    const size_t stamps = sounds(SOUND_STAMP);
+    g().h().tap(at + eng::Vec2(0, 60));
+    g().h().tap(at + eng::Vec2(40, 60));
+    EXPECT_EQ(sounds(SOUND_STAMP), stamps + 2);
 }
 
 TEST_F(DrawScreenTest, ThePatientBlinksEveryTenSeconds) {

@@ -444,7 +444,10 @@ TEST_F(FrontTest, WheelSpinsAgainAndGoesOnOrBack) {
         EXPECT_EQ(image->getChildByTag(100015), nullptr);
     }
     EXPECT_EQ(r.count("sound", {"\"id\":40"}), 2u);
+    // Each landing is cheered.
+    EXPECT_EQ(r.count("sound", {"\"id\":" + std::to_string(SOUND_HUANHU) + ","}), 1u);
     r.h().seconds(7.2);
+    EXPECT_EQ(r.count("sound", {"\"id\":" + std::to_string(SOUND_HUANHU) + ","}), 2u);
     EXPECT_EQ(EntityMgr::getInstance()->player->curModeId, m->getSelectedMode());
 
     r.h().tap(at(r, "Button_next"));
@@ -547,8 +550,12 @@ TEST_F(FrontTest, BackKeyOnEachScene) {
             r.h().frames(2);
         }
         const size_t scenesBefore = r.h().traceOf("scene").size();
+        const size_t backSounds = r.count("sound", {"\"id\":" + std::to_string(SOUND_BACK) + ","});
         r.h().backKey();
         r.h().frames(2);
+        // Every screen that takes the key answers it with a sound (the wheel does not take it).
+        const size_t answered = c.scene == SCENE_MODE_SELECT ? 0u : 1u;
+        EXPECT_EQ(r.count("sound", {"\"id\":" + std::to_string(SOUND_BACK) + ","}), backSounds + answered) << c.scene;
         EXPECT_EQ(r.count("host", {"\"ExitAD\""}), c.exitFlow ? 1u : 0u) << c.scene;
         auto scenes = r.h().traceOf("scene");
         if (c.sceneAfter) {

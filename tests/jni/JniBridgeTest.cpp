@@ -188,6 +188,7 @@ TEST_F(JniBridge, MissingMistypedOrFailingMethodsGiveTheDefaults) {
     use("org/molaroo/host/BareHost");
     OrbJni* h = OrbJni::getInstance();
     EXPECT_TRUE(h->isrequestEmail());    // missing
+    EXPECT_TRUE(h->hasAccelerometer());  // missing: phones have the sensor
     EXPECT_FALSE(h->IsNativeWithPop());  // missing
     EXPECT_FALSE(h->HaveNativeAd());     // declared returning int: not the method asked for
     EXPECT_FALSE(h->CanShowOptAD());     // throws
@@ -253,7 +254,7 @@ TEST(AndroidHostSource, DeclaresEveryHostMethodWithItsSignature) {
         {"showOnLoadAds", "void ()"}, {"isNativeWithPop", "boolean ()"}, {"isNativeLoaded", "boolean ()"},
         {"showNativeAdForLoading", "void ()"}, {"hideNativeAd", "void ()"},
         {"showNativeAdWithRect", "void (int,int,int,int,int)"}, {"canShowOptAD", "boolean ()"},
-        {"showOptAD", "void (int,int,int,int)"}, {"hideOptAD", "void ()"},
+        {"showOptAD", "void (int,int,int,int)"}, {"hideOptAD", "void ()"}, {"hasAccelerometer", "boolean ()"},
     };
     const std::regex decl(R"(public static (\w+) (\w+)\(([^)]*)\))");
     std::map<std::string, std::string> found;

@@ -97,6 +97,9 @@ TEST_F(PickerTest, AChoiceIsStoredAnnouncedAndShownAndTheCloseButtonChangesNothi
     EXPECT_EQ(p->tuAnIndex, 5);
     EXPECT_EQ(notifications("YanseTuanChange"), 2u);
     EXPECT_EQ(f->tuanSet->getTextureName(), "tuan_06.png");
+    // Each picker answers its opening and each choice with a sound.
+    EXPECT_EQ(sounds(SOUND_PICKER_OPEN), 2u);
+    EXPECT_EQ(sounds(SOUND_PICK), 2u);
     h().seconds(0.6);
 
     // Closing leaves the indices and posts nothing.

@@ -56,6 +56,7 @@ TEST_F(HostDesktopTest, EveryOperationIsTracedByItsHostMethodName) {
     EXPECT_FALSE(host->HaveNativeAd());
     EXPECT_FALSE(host->CanShowOptAD());
     EXPECT_TRUE(host->isrequestEmail());
+    EXPECT_FALSE(host->hasAccelerometer());
     EXPECT_EQ(host->GetBannerHeight(), 0);
     EXPECT_THAT(hostCalls(),
                 ElementsAre("More []", "showBannerAD []", "hideBannerAD []", "share []", "comment []",
@@ -63,7 +64,8 @@ TEST_F(HostDesktopTest, EveryOperationIsTracedByItsHostMethodName) {
                             "showParentsMail []", "showPopAD []", "showOnLoadAds []", "showNativeAdForLoading []",
                             "hideNativeAd []", "showBannerAD []", "hideOptAD []",
                             "isNativeWithPop [],\"result\":false", "isNativeLoaded [],\"result\":false",
-                            "canShowOptAD [],\"result\":false", "isrequestEmail [],\"result\":true"));
+                            "canShowOptAD [],\"result\":false", "isrequestEmail [],\"result\":true",
+                            "hasAccelerometer [],\"result\":false"));
 }
 
 TEST_F(HostDesktopTest, RectanglesAreScaledToWindowPixelsAndTracedAsIntegers) {
@@ -108,13 +110,15 @@ TEST(HostRect, TruncatesTowardZeroAndDoesNotFlipY) {
 TEST_F(HostDesktopTest, AnswersOverrideTheDefaults) {
     runner::Options o;
     o.hostAnswers = {{"isNativeLoaded", true}, {"canShowOptAD", true}, {"isNativeWithPop", true},
-                     {"isrequestEmail", false}, {"getCaptureImgPath", std::string("shots/a.png")}};
+                     {"isrequestEmail", false}, {"hasAccelerometer", true},
+                     {"getCaptureImgPath", std::string("shots/a.png")}};
     boot(o);
     OrbJni* host = OrbJni::getInstance();
     EXPECT_TRUE(host->HaveNativeAd());
     EXPECT_TRUE(host->CanShowOptAD());
     EXPECT_TRUE(host->IsNativeWithPop());
     EXPECT_FALSE(host->isrequestEmail());
+    EXPECT_TRUE(host->hasAccelerometer());
     // A relative path lies under the data directory (its folders are made by the photo's write).
     std::string path = host->getCaptureImgPath();
     EXPECT_EQ(path, eng::FileUtils::getInstance()->getWritablePath() + "shots/a.png");

@@ -4,6 +4,10 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <dlfcn.h>
+#endif
+
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -17,6 +21,24 @@ namespace eng::platform {
 namespace {
 
 constexpr int kChannels = 32;
+
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+// ALSA's own messages while SDL looks for a device ("cannot find card '0'" and eight more lines on a
+// machine without one) say nothing the game's single "no audio device" line does not; they go.
+void ignoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+
+void quietAlsa() {
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    // SDL opens the library itself later; opening it here only reaches the same handle first.
+    void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_NOLOAD);
+    if (!alsa) alsa = dlopen("libasound.so.2", RTLD_LAZY);
+    if (!alsa) return;
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(ignoreAlsaMessage);
+}
+#else
+void quietAlsa() {}
+#endif
 
 int toMixVolume(float v) { return std::clamp(int(v * MIX_MAX_VOLUME + 0.5f), 0, MIX_MAX_VOLUME); }
 
@@ -130,6 +152,7 @@ private:
 // SDL's "dummy" and "disk" drivers count as no device, so test runs (SDL_AUDIODRIVER=dummy) use the
 // null backend and stay deterministic.
 std::unique_ptr<AudioBackend> createSdlMixerBackend() {
+    quietAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
     const char* driver = SDL_GetCurrentAudioDriver();
     if (!driver || std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "disk") == 0) {

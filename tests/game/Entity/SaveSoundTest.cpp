@@ -112,7 +112,7 @@ TEST_F(SoundManageTest, TableOfPaths) {
     EXPECT_EQ(SoundMapping::getSoundPath(SOUND_TOUSHIJING_MOVE), "Sound/android/effect-toushijing-move.ogg");
     EXPECT_EQ(SoundMapping::getSoundPath(SOUND_ZHUANPAN), SoundMapping::getSoundPath(SOUND_ZHUANPAN_2));
     EXPECT_EQ(SoundMapping::getSoundPath(SOUND_UNLOCKKESHI), "Sound/android/unlockkeshi.ogg");
-    EXPECT_EQ(SoundMapping::getSoundPath(static_cast<RES_SOUND_ID>(48)), "");
+    EXPECT_EQ(SoundMapping::getSoundPath(static_cast<RES_SOUND_ID>(SOUND_COUNT)), "");
     EXPECT_EQ(SoundMapping::getSoundPath(static_cast<RES_SOUND_ID>(-1)), "");
 }
 
@@ -120,7 +120,7 @@ TEST_F(SoundManageTest, CreationPreloadsEverySoundAndSetsTheMusicVolume) {
     auto* sound = SoundManage::getInstance();
     EXPECT_TRUE(sound->isSoundOn());
     EXPECT_EQ(count("preloadMusic"), 1u);
-    EXPECT_EQ(count("preloadEffect"), 47u);
+    EXPECT_EQ(count("preloadEffect"), size_t(SOUND_COUNT - 1));
     ASSERT_NE(last("preloadMusic"), nullptr);
     EXPECT_NE(last("preloadMusic")->path.find("Sound/android/bg.ogg"), std::string::npos);
     EXPECT_FLOAT_EQ(eng::AudioEngine::getInstance()->getBackgroundMusicVolume(), 0.2f);

@@ -66,6 +66,8 @@ DrawForm::DrawForm() : Form(WINDOW_DRAW) {
 }
 
 DrawForm::~DrawForm() {
+    // A stroke cut short by the screen closing leaves no brush sound behind.
+    if (SoundManage::hasInstance()) SoundManage::getInstance()->stopSound(SOUND_PAINT);
     auto* centre = eng::NotificationCenter::getInstance();
     for (const char* name : kNotifications) centre->removeObserver(this, name);
 }
@@ -329,7 +331,13 @@ void DrawForm::onDrawSthListener(eng::Ref*, TouchType type) {
         case TouchType::BEGAN:
             lastTouchPoint_ = drawPanel_->getTouchBeganPosition();
             board_->beginStroke();
-            if (!lineMode_) board_->BrushPicture(lastTouchPoint_);
+            if (lineMode_) {
+                // A soft brush sound for as long as the finger paints.
+                SoundManage::getInstance()->playSound(SOUND_PAINT, true, true);
+            } else {
+                board_->BrushPicture(lastTouchPoint_);
+                SoundManage::getInstance()->playSound(SOUND_STAMP);
+            }
             break;
         case TouchType::MOVED: {
             const eng::Vec2 to = drawPanel_->getTouchMovePosition();
@@ -341,7 +349,9 @@ void DrawForm::onDrawSthListener(eng::Ref*, TouchType type) {
             }
             break;
         }
-        default:
+        case TouchType::ENDED:
+        case TouchType::CANCELED:
+            SoundManage::getInstance()->stopSound(SOUND_PAINT);
             break;
     }
 }

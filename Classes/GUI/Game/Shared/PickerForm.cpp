@@ -27,7 +27,7 @@ AdornForm::AdornForm()
                   ChoiceSound::AFTER_INDEX}) {}
 BrushForm::BrushForm()
     : PickerForm({WINDOW_BRUSH, "UI_Brush.json", "Image_brush", notify::kSetBrushColor, &Player::brushIndex,
-                  ChoiceSound::NONE}) {}
+                  ChoiceSound::PICK}) {}
 PictureForm::PictureForm()
     : PickerForm({WINDOW_PICTURE, "UI_Picture.json", "Image_picture", notify::kSetPictureImg, &Player::pictureIndex,
                   ChoiceSound::ON_RELEASE}) {}
@@ -61,10 +61,16 @@ bool PickerForm::init() {
     return true;
 }
 
+void PickerForm::onEnter() {
+    Form::onEnter();
+    SoundManage::getInstance()->playSound(SOUND_PICKER_OPEN);
+}
+
 void PickerForm::onEntryClicked(eng::Ref* sender, TouchType type) {
     auto* button = dynamic_cast<eng::Node*>(sender);
     if (type != TouchType::ENDED || !button || closed_) return;
     if (kind_.sound == ChoiceSound::ON_RELEASE) SoundManage::getInstance()->playSound(SOUND_BUTTON);
+    if (kind_.sound == ChoiceSound::PICK) SoundManage::getInstance()->playSound(SOUND_PICK);
     const int i = button->getTag();
     if (Player* p = EntityMgr::getInstance()->player) p->*kind_.index = i;
     if (kind_.sound == ChoiceSound::AFTER_INDEX) SoundManage::getInstance()->playSound(SOUND_BUTTON);

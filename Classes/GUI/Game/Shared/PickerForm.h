@@ -18,9 +18,11 @@ class PickerForm : public Form {
 public:
     static constexpr int kEntries = 9;
     // When the button sound of a choice plays.
-    enum class ChoiceSound { AFTER_INDEX, NONE, ON_RELEASE };
+    enum class ChoiceSound { AFTER_INDEX, PICK, ON_RELEASE };
 
     bool init() override;
+    // The picker answers its opening with a sound.
+    void onEnter() override;
     void onCloseButtonClicked(eng::Ref* sender, eng::ui::Widget::TouchEventType type);
 
     // The entry buttons, entry i at position i (null where the layout lacks one).

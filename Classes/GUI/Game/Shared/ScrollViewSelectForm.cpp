@@ -113,6 +113,11 @@ void ScrollViewSelectForm::SetScorllViewItems(const std::vector<eng::ui::ImageVi
     }
 }
 
+void ScrollViewSelectForm::onEnter() {
+    Form::onEnter();
+    SoundManage::getInstance()->playSound(SOUND_PICKER_OPEN);
+}
+
 void ScrollViewSelectForm::onNodeTouch(int) {}
 
 eng::ui::ImageView* ScrollViewSelectForm::framePicture(const std::string& name) {
@@ -125,6 +130,7 @@ void ScrollViewSelectForm::onItemTouch(eng::Ref* sender, TouchType type) {
     if (type == TouchType::BEGAN) {
         if (eng::Node* entry = cell->getChildByTag(kEntryTag)) ButtonAction(entry);
     } else if (type == TouchType::ENDED) {
+        SoundManage::getInstance()->playSound(SOUND_PICK);
         onNodeTouch(cell->getTag());
     }
 }

@@ -27,6 +27,8 @@ public:
     // The popup frame, the grid's scroll view, the slider and the close button; false when the form
     // base or the layout cannot be made.
     bool init() override;
+    // The picker answers its opening with a sound.
+    void onEnter() override;
 
     // Lays the entries out in the grid, entry i in cell i (tag i); the list is retained.
     void SetScorllViewItems(const std::vector<eng::ui::ImageView*>& entries);

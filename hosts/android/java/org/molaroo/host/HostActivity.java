@@ -6,7 +6,10 @@ package org.molaroo.host;
 import android.app.Activity;
 import android.app.AlertDialog;
 import android.content.ActivityNotFoundException;
+import android.content.Context;
 import android.content.Intent;
+import android.hardware.Sensor;
+import android.hardware.SensorManager;
 import android.media.MediaScannerConnection;
 import android.net.Uri;
 import android.os.Bundle;
@@ -102,6 +105,14 @@ public class HostActivity extends Activity {
 
     public static void showParentsMail() {
         startSafely(new Intent(Intent.ACTION_SENDTO, Uri.parse("mailto:")));
+    }
+
+    // Whether the phone has the motion sensor that a shake is read from.
+    public static boolean hasAccelerometer() {
+        HostActivity a = sActivity;
+        if (a == null) return true;
+        SensorManager sensors = (SensorManager) a.getSystemService(Context.SENSOR_SERVICE);
+        return sensors != null && sensors.getDefaultSensor(Sensor.TYPE_ACCELEROMETER) != null;
     }
 
     // --- photos -------------------------------------------------------------------------------------
