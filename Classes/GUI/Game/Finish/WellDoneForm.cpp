@@ -117,8 +117,9 @@ bool WellDoneForm::init() {
     NodeElasticAppear(words, {}, 0.2f);
     eng::RefPtr<WellDoneForm> self(this);
     runAction(eng::Sequence::create(eng::DelayTime::create(kButtonsDelay), eng::CallFunc::create([self] {
-                                        // Both buttons spin in together; they take touches once they have.
-                                        self->RotateScaleIn(self->resetButton_, [s = self.get()] { s->buttonsIn_ = true; });
+                                        // Both buttons spin in together, over the same time.
+                                        self->buttonsSpinning_ = self->resetButton_ != nullptr;
+                                        self->RotateScaleIn(self->resetButton_, [s = self.get()] { s->buttonsSpinning_ = false; });
                                         self->RotateScaleIn(self->nextButton_, [s = self.get()] { s->showGlow(); });
                                         if (!self->nextButton_) self->showGlow();
                                     })));
@@ -174,7 +175,7 @@ void WellDoneForm::onNextButtonClicked(eng::Ref* sender, TouchType type) {
     Chomper::getInstance()->onStatusChanged(SCENE_SELECT);
 }
 
-bool WellDoneForm::isReady() const { return buttonsIn_ && nextButton_ && !leaving_; }
+bool WellDoneForm::isReady() const { return resetButton_ && nextButton_ && !buttonsSpinning_ && !leaving_; }
 
 void WellDoneForm::writeState(StateJson& w) const {
     w.Key("wellDone");

@@ -26,7 +26,7 @@ public:
     // and a fresh game screen comes.
     void restartTreatment();
 
-    // Both buttons have spun in and neither has been pressed: the card takes a choice.
+    // Both buttons are there, not spinning in, and neither has been pressed: the card takes a choice.
     bool isReady() const;
     // Writes "wellDone": whether the card takes a choice.
     void writeState(StateJson& w) const override;
@@ -43,7 +43,7 @@ private:
     eng::ui::ImageView* glowImage_ = nullptr;  // "Image_Guang"
     eng::ui::Button* resetButton_ = nullptr;   // "Button_reset"
     eng::ui::Button* nextButton_ = nullptr;    // "Button_next"
-    bool buttonsIn_ = false;  // the buttons' spin-in has ended
+    bool buttonsSpinning_ = false;  // the buttons' spin-in is under way
     void showGlow();
     void celebrate();
     eng::ui::Widget* title_ = nullptr;  // "Image_title"
