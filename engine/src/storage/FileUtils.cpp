@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -77,6 +78,40 @@ void removeStaleTemps(const std::string& dir, const std::string& base) {
     ::closedir(d);
     for (const std::string& name : stale) ::unlink((std::filesystem::path(dir) / name).c_str());
 }
+
+#ifndef __EMSCRIPTEN__
+// The temp files a new-file write leaves when its process is killed mid-write ("NAME.tmp.PID.N"):
+// those of processes that no longer run are removed from the folder of dfd. A live process's (this
+// one's included) are left alone, so a write in flight is never touched.
+void removeDeadWritersTemps(int dfd) {
+    const int dup = ::dup(dfd);
+    if (dup < 0) return;
+    DIR* d = ::fdopendir(dup);
+    if (!d) {
+        ::close(dup);
+        return;
+    }
+    const pid_t self = ::getpid();
+    std::vector<std::string> stale;
+    while (const dirent* e = ::readdir(d)) {
+        const std::string_view name(e->d_name);
+        const size_t mark = name.rfind(".tmp.");
+        if (mark == std::string_view::npos || mark == 0) continue;
+        const std::string_view rest = name.substr(mark + 5);
+        const size_t dot = rest.find('.');
+        if (dot == std::string_view::npos || dot == 0 || dot + 1 == rest.size()) continue;
+        const std::string_view pid = rest.substr(0, dot), serial = rest.substr(dot + 1);
+        auto digits = [](std::string_view s) { return s.size() <= 10 && std::all_of(s.begin(), s.end(), ::isdigit); };
+        if (!digits(pid) || !digits(serial)) continue;
+        const long p = std::strtol(std::string(pid).c_str(), nullptr, 10);
+        if (p <= 0 || p == self) continue;
+        if (::kill(pid_t(p), 0) == 0 || errno != ESRCH) continue;
+        stale.emplace_back(name);
+    }
+    ::closedir(d);
+    for (const std::string& name : stale) ::unlinkat(dfd, name.c_str(), 0);
+}
+#endif
 
 }  // namespace
 
@@ -350,7 +385,9 @@ bool FileUtils::writeNewFile(const void* data, size_t size, const std::string& f
     int fd = ::openat(dfd, tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
 #else
     // A temp file of this process's own, made exclusively, then given its name only if that name is
-    // still free: the file appears whole or not at all, and never in place of another.
+    // still free: the file appears whole or not at all, and never in place of another. What killed
+    // writers left behind in the folder goes first.
+    removeDeadWritersTemps(dfd);
     static std::atomic<unsigned> serial{0};
     std::string tmp;
     int fd = -1;

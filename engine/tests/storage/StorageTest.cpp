@@ -535,6 +535,31 @@ TEST_F(FileUtilsTest, NewFilesAreMadeOnlyWhereNothingIs) {
     fu_->setWritablePath("");
 }
 
+TEST_F(FileUtilsTest, ANewFileSweepsWhatKilledWritersLeftInItsFolder) {
+    const fs::path photos = dir_.path() / "data/photos";
+    fs::create_directories(photos);
+    fu_->setWritablePath(dir_.str("data"));
+    // A process that has ended (a child that exits at once) and this one, which is alive.
+    const pid_t gone = ::fork();
+    if (gone == 0) ::_exit(0);
+    ASSERT_GT(gone, 0);
+    ::waitpid(gone, nullptr, 0);
+    const std::string dead = std::to_string(gone), alive = std::to_string(::getpid());
+    const std::vector<std::pair<std::string, bool>> files = {
+        {"photo-1.png.tmp." + dead + ".0", false},   // a killed writer's: goes
+        {"photo-7.png.tmp." + dead + ".12", false},  // another name, same killed writer: goes
+        {"photo-2.png.tmp." + alive + ".3", true},   // a live writer's: stays
+        {"photo-3.png", true},                       // photos stay
+        {"notes.tmp.txt", true},                     // not a writer's temp name
+        {"photo-4.png.tmp." + dead, true},           // no serial: not ours
+    };
+    for (const auto& [name, stays] : files) writeFile(photos / name, "x");
+    ASSERT_TRUE(fu_->writeNewFile("new", 3, (photos / "photo-5.png").string()));
+    for (const auto& [name, stays] : files) EXPECT_EQ(fs::exists(photos / name), stays) << name;
+    EXPECT_EQ(readFile(photos / "photo-5.png"), "new");
+    fu_->setWritablePath("");
+}
+
 TEST_F(FileUtilsTest, NamesFromDataStayInsideTheAssetTree) {
     struct Case {
         std::string name;
