@@ -9,12 +9,17 @@
 #include "Entity/EntityMgr.h"
 #include "Entity/SaveManage.h"
 #include "Entity/SoundManage.h"
+#include "GUI/Game/GameScreens.h"
+#include "GUI/UIFactory.h"
 #include "Orb/OrbJni.h"
 #include "eng/Director.h"
 #include "eng/FileUtils.h"
 #include "eng/Trace.h"
 
+Chomper::Chomper() { installNavigator(this); }
+
 Chomper::~Chomper() {
+    uninstallNavigator(this);
     EntityMgr::deleteInstance();
     ConfigDataCenter::deleteInstance();
     SoundManage::deleteInstance();
@@ -26,7 +31,14 @@ void Chomper::onGameInit() {
     files->addSearchPath("UI");
     files->addSearchPath("config");
     files->addSearchPath("picture");
+    registerGameScreens(*UIFactory::getInstance());
     onStartGame();
+}
+
+ESceneID Chomper::takeWaitingScene() {
+    const auto id = static_cast<ESceneID>(waitingSceneId);
+    waitingSceneId = SCENE_NONE;
+    return id;
 }
 
 void Chomper::onStartGame() { onStatusChanged(SCENE_LOGO); }

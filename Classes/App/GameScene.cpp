@@ -7,7 +7,6 @@
 #include "App/Chomper.h"
 #include "GUI/MessageText.h"
 #include "GUI/UIFactory.h"
-#include "eng/Director.h"
 
 namespace {
 // Which game scene loaded the live targets: a scene replaced by a newer game scene must not free
@@ -41,7 +40,7 @@ void GameScene::onBackKey(Form&) {
     Player* player = EntityMgr::getInstance()->player;
     if (player && !player->backKeyEnabled) return;
     if (Form* box = UIManager::getInstance()->findForm(WINDOW_MESSAGE_BOX)) {
-        if (auto* running = eng::Director::getInstance()->getRunningScene()) running->removeChild(box, true);
+        Chomper::getInstance()->dismiss(box);
         return;
     }
     // The scene holds every box it shows, so it outlives the question it asks.

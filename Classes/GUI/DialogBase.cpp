@@ -1,5 +1,6 @@
 #include "GUI/DialogBase.h"
 
+#include "GUI/Navigator.h"
 #include "Orb/OrbJni.h"
 #include "eng/Director.h"
 #include "eng/Layer.h"
@@ -62,6 +63,4 @@ void DialogBase::tell(MBCLICK_TYPE answer) const {
     handler.notify(answer);
 }
 
-void DialogBase::closeDialog() {
-    if (getParent()) removeFromParentAndCleanup(true);
-}
+void DialogBase::closeDialog() { navigator().dismiss(this); }

@@ -1,6 +1,6 @@
 #include "GUI/HomeForm.h"
 
-#include "App/Chomper.h"
+#include "GUI/Navigator.h"
 #include "GUI/DesignSize.h"
 #include "Entity/EntityMgr.h"
 #include "Entity/SoundManage.h"
@@ -179,7 +179,7 @@ bool HomeForm::onTouchBeginListener(eng::Touch* touch, eng::Event*) {
     if (!sign->setAnimation(0, "start", false)) {
         // Without its start animation the sign would never finish: go on at once instead.
         ENG_ASSERT_LINE();
-        Chomper::getInstance()->onStatusChanged(SCENE_SELECT);
+        navigator().requestScene(SCENE_SELECT);
         SoundManage::getInstance()->playSound(SOUND_BUTTON);
     } else {
         sign->setCompleteListener([sign, done = false](eng::TrackEntry* entry) mutable {
@@ -187,7 +187,7 @@ bool HomeForm::onTouchBeginListener(eng::Touch* touch, eng::Event*) {
             eng::TrackEntry* current = sign->getCurrent(0);
             if (!current || current->getAnimationName() != "start") return;
             done = true;  // the scene is asked for once, however often the end is reported
-            Chomper::getInstance()->onStatusChanged(SCENE_SELECT);
+            navigator().requestScene(SCENE_SELECT);
             SoundManage::getInstance()->playSound(SOUND_BUTTON);
         });
     }

@@ -1,6 +1,6 @@
 #include "GUI/LogoForm.h"
 
-#include "App/Chomper.h"
+#include "GUI/Navigator.h"
 #include "GUI/DesignSize.h"
 #include "GUI/ScreenSheets.h"
 #include "Entity/ConfigDataCenter.h"
@@ -56,17 +56,15 @@ void LogoForm::updateLoading(float) {
         return;
     }
     if (i == n) return;  // one idle frame after the last sheet
-    auto* chomper = Chomper::getInstance();
-    if (chomper->waitingSceneId != SCENE_NONE) {
+    Navigator& nav = navigator();
+    if (nav.waitingScene() != SCENE_NONE) {
         // Shown while a later scene's data arrives: that scene follows once it is here.
         if (!OrbJni::getInstance()->isContentReady()) return;
         unschedule("updateLoading");
-        const auto next = static_cast<ESceneID>(chomper->waitingSceneId);
-        chomper->waitingSceneId = SCENE_NONE;
-        chomper->onStatusChanged(next);
+        nav.requestScene(nav.takeWaitingScene());
         return;
     }
     unschedule("updateLoading");
     EntityMgr::getInstance()->createPlayer();
-    Chomper::getInstance()->onStatusChanged(SCENE_HOME);
+    nav.requestScene(SCENE_HOME);
 }

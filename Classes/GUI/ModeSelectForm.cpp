@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "App/Chomper.h"
+#include "GUI/Navigator.h"
 #include "GUI/DesignSize.h"
 #include "GUI/ScreenSheets.h"
 #include "Entity/AniIds.h"
@@ -118,7 +118,7 @@ void ModeSelectForm::decorateStartButton() {
 }
 
 void ModeSelectForm::onBackButtonClicked(eng::Ref* sender, TouchType type) {
-    if (pressFeedback(sender, type, true)) Chomper::getInstance()->onStatusChanged(SCENE_SELECT);
+    if (pressFeedback(sender, type, true)) navigator().requestScene(SCENE_SELECT);
 }
 
 void ModeSelectForm::onStartButtonClicked(eng::Ref*, TouchType type) {
@@ -132,7 +132,7 @@ void ModeSelectForm::onStartButtonClicked(eng::Ref*, TouchType type) {
 void ModeSelectForm::onNextButtonClicked(eng::Ref* sender, TouchType type) {
     if (!pressFeedback(sender, type, true)) return;
     if (nextButton) nextButton->setTouchEnabled(false);
-    Chomper::getInstance()->onStatusChanged(SCENE_GAME);
+    navigator().requestScene(SCENE_GAME);
 }
 
 void ModeSelectForm::spinProcess() {

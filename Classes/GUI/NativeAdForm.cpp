@@ -1,5 +1,6 @@
 #include "GUI/NativeAdForm.h"
 
+#include "GUI/Navigator.h"
 #include "GUI/DesignSize.h"
 #include "Orb/OrbJni.h"
 #include "eng/Actions.h"
@@ -67,5 +68,5 @@ void NativeAdForm::updateComplete(float) {
     OrbJni::getInstance()->HideNativeAd();
     // The removal frees the form: keep it alive until this call returns.
     eng::RefPtr<NativeAdForm> self(this);
-    if (getParent()) removeFromParentAndCleanup(true);
+    navigator().dismiss(this);
 }

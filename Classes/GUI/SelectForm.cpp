@@ -1,14 +1,14 @@
 #include "GUI/SelectForm.h"
 
-#include "App/Chomper.h"
+#include "GUI/Navigator.h"
 #include "GUI/DesignSize.h"
 #include "Entity/AniIds.h"
 #include "Entity/EntityMgr.h"
 #include "Entity/Notifications.h"
 #include "Entity/Player.h"
+#include "Entity/Progress.h"
 #include "Entity/Role.h"
 #include "Entity/RoleList.h"
-#include "Entity/SaveManage.h"
 #include "Entity/SoundManage.h"
 #include "GUI/UnlockRole.h"
 #include "Orb/OrbJni.h"
@@ -34,7 +34,6 @@ constexpr int kTipsTag = 9999;
 constexpr int kSelectParticlesTag = 100015;
 constexpr float kSwipeTurn = 200.0f;
 constexpr float kDragTurn = 100.0f;
-constexpr int kRoleCount = 6;
 
 Role* roleRecord(int id) {
     Player* player = EntityMgr::getInstance()->player;
@@ -51,9 +50,7 @@ SelectForm::~SelectForm() {
     OrbJni::getInstance()->HideNativeAd();
 }
 
-bool SelectForm::isRoleLocked(int r) {
-    return SaveManage::getInstance()->getBoolSave(static_cast<SAVE_ID>(IS_BOY_LOCK + r), true);
-}
+bool SelectForm::isRoleLocked(int r) { return Progress::saved().isLocked(r); }
 
 bool SelectForm::init() {
     if (!Form::init()) return false;
@@ -100,17 +97,14 @@ bool SelectForm::init() {
     if (rolesPanel) rolesPanelPos = rolesPanel->getPosition();
     for (int i = 0; i < 3; ++i) roleWidgets[i].setWidget(slots[i], true);
 
-    // A stored choice outside the six patients (an edited or damaged settings file) means the first.
-    int saved = SaveManage::getInstance()->getIntSave(SEL_ROLE, 0);
-    if (saved < 0 || saved >= kRoleCount) saved = 0;
-    if (Player* player = EntityMgr::getInstance()->player) player->curRoleId = saved;
+    if (Player* player = EntityMgr::getInstance()->player) player->curRoleId = Progress::saved().selected();
 
     for (auto* slot : slots) {
         if (!slot) continue;
         slot->setTouchEnabled(true);
         slot->addTouchEventListener([this](eng::Ref* s, TouchType t) { onRoleSelectBtnClick(s, t); });
     }
-    SaveManage::getInstance()->setBoolSave(IS_BOY_LOCK, false);
+    Progress::saved().openFirst();
     RefreshData();
     return true;
 }
@@ -130,10 +124,11 @@ void SelectForm::RefreshData() {
 
     Player* player = EntityMgr::getInstance()->player;
     curRole = player ? player->curRoleId : 0;
-    if (curRole < 0 || curRole >= kRoleCount) curRole = 0;
+    if (curRole < 0 || curRole >= Progress::kPatientCount) curRole = 0;
     RefreshRoles();
     if (player && player->newRoleUnlocked) {
         if (lockImages[ROLE_INDEX_CURRENT]) lockImages[ROLE_INDEX_CURRENT]->setVisible(true);
+        // Part of this screen from its first frame, which comes before the screen is in a scene.
         if (auto* popup = UnlockRole::createInstant(curRole)) addChild(popup, 5);
     }
 }
@@ -176,7 +171,7 @@ void SelectForm::RefreshRoles() {
 void SelectForm::onReturnButtonClicked(eng::Ref* sender, TouchType type) {
     if (!pressFeedback(sender, type)) return;
     SoundManage::getInstance()->playSound(SOUND_BUTTON);
-    Chomper::getInstance()->onStatusChanged(SCENE_HOME);
+    navigator().requestScene(SCENE_HOME);
 }
 
 void SelectForm::onLeftBtnClick(eng::Ref*, TouchType type) {
@@ -306,9 +301,9 @@ void SelectForm::WidgetTurnEffect(int index, bool toLeft, bool focused) {
 }
 
 void SelectForm::RoleSelectComplete() {
-    SaveManage::getInstance()->setIntSave(SEL_ROLE, curRole);
+    Progress::saved().select(curRole);
     if (Player* player = EntityMgr::getInstance()->player) player->curRoleId = curRole;
-    Chomper::getInstance()->onStatusChanged(SCENE_MODE_SELECT);
+    navigator().requestScene(SCENE_MODE_SELECT);
 }
 
 void SelectForm::onShowNewRoleClosed(eng::Ref*) {

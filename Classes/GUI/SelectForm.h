@@ -2,6 +2,7 @@
 // it, a tap on the open middle patient chooses it and opens the mode selection. After an unlock the
 // new-patient popup shows first and the lock breaks when it closes.
 #pragma once
+#include "Entity/Progress.h"
 #include "GUI/Form.h"
 #include "GUI/RoleWidget.h"
 #include "eng/Types.h"
@@ -53,8 +54,9 @@ public:
     void RoleSelectComplete();
     void onShowNewRoleClosed(eng::Ref* object);
 
-    static int previousRole(int r) { return r == 0 ? 5 : r - 1; }
-    static int nextRole(int r) { return r == 5 ? 0 : r + 1; }
+    // The carousel's neighbours: it turns round past either end.
+    static int previousRole(int r) { return r == 0 ? Progress::kPatientCount - 1 : r - 1; }
+    static int nextRole(int r) { return r == Progress::kPatientCount - 1 ? 0 : r + 1; }
     // The saved lock of role r (role 0 is stored open on every visit).
     static bool isRoleLocked(int r);
     // Whether the middle patient shows its lock (it cannot be chosen then).

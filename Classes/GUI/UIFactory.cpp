@@ -2,39 +2,38 @@
 
 #include "GUI/Dialog_Yes.h"
 #include "GUI/Dialog_YesNo.h"
-#include "GUI/Game/Drawing/DrawForm.h"
-#include "GUI/Game/Treatment/GameForm.h"
-#include "GUI/Game/Treatment/InsideForm.h"
-#include "GUI/Game/Finish/PhotoForm.h"
-#include "GUI/Game/Shared/PickerForm.h"
-#include "GUI/Game/Drawing/TuAnSelectForm.h"
-#include "GUI/Game/Finish/WellDoneForm.h"
-#include "GUI/Game/Treatment/YaSelectForm.h"
-#include "GUI/Game/Drawing/YanseSelectForm.h"
 #include "GUI/HomeForm.h"
 #include "GUI/LogoForm.h"
 #include "GUI/ModeSelectForm.h"
 #include "GUI/NativeAdForm.h"
+#include "GUI/Navigator.h"
 #include "GUI/SelectForm.h"
-#include "eng/Director.h"
-#include "eng/Scene.h"
 
 Form* UIFactory::showLogoForm() { return makeForm<LogoForm>(WINDOW_LOGO); }
 Form* UIFactory::showHomeForm() { return makeForm<HomeForm>(WINDOW_HOME); }
 Form* UIFactory::showSelectForm() { return makeForm<SelectForm>(WINDOW_SELECT); }
 Form* UIFactory::showModeSelectForm() { return makeForm<ModeSelectForm>(WINDOW_MODE_SELECT); }
-Form* UIFactory::showGameForm() { return makeForm<GameForm>(WINDOW_GAME); }
-Form* UIFactory::showDrawForm() { return makeForm<DrawForm>(WINDOW_DRAW); }
-Form* UIFactory::showPhotoForm(Form* source) { return makeForm<PhotoForm>(WINDOW_PHOTO, source); }
-Form* UIFactory::showInsideForm() { return makeForm<InsideForm>(WINDOW_INSIDE); }
-Form* UIFactory::showTuanSelectForm() { return makeForm<TuAnSelectForm>(WINDOW_TUAN_SELECT); }
-Form* UIFactory::showYanseSelectForm() { return makeForm<YanseSelectForm>(WINDOW_YANSE_SELECT); }
-Form* UIFactory::showYaSelectForm(int index) { return makeForm<YaSelectForm>(WINDOW_YA_SELECT, index); }
-Form* UIFactory::showAdornForm() { return makeForm<AdornForm>(WINDOW_ADORN); }
-Form* UIFactory::showBrushForm() { return makeForm<BrushForm>(WINDOW_BRUSH); }
-Form* UIFactory::showPictureForm() { return makeForm<PictureForm>(WINDOW_PICTURE); }
-Form* UIFactory::showWellDoneForm() { return makeForm<WellDoneForm>(WINDOW_WELL_DONE); }
+Form* UIFactory::showGameForm() { return make(WINDOW_GAME); }
+Form* UIFactory::showDrawForm() { return make(WINDOW_DRAW); }
+Form* UIFactory::showPhotoForm(Form* source) { return make(WINDOW_PHOTO, {.source = source}); }
+Form* UIFactory::showInsideForm() { return make(WINDOW_INSIDE); }
+Form* UIFactory::showTuanSelectForm() { return make(WINDOW_TUAN_SELECT); }
+Form* UIFactory::showYanseSelectForm() { return make(WINDOW_YANSE_SELECT); }
+Form* UIFactory::showYaSelectForm(int index) { return make(WINDOW_YA_SELECT, {.index = index}); }
+Form* UIFactory::showAdornForm() { return make(WINDOW_ADORN); }
+Form* UIFactory::showBrushForm() { return make(WINDOW_BRUSH); }
+Form* UIFactory::showPictureForm() { return make(WINDOW_PICTURE); }
+Form* UIFactory::showWellDoneForm() { return make(WINDOW_WELL_DONE); }
 Form* UIFactory::showNativeAdForm() { return makeForm<NativeAdForm>(WINDOW_NATIVE_AD); }
+
+void UIFactory::setMaker(WINDOW_ID id, FormMaker maker) {
+    if (id > WINDOW_NONE && id < WINDOW_COUNT) makers_[id] = maker;
+}
+
+Form* UIFactory::make(WINDOW_ID id, const FormArgs& args) {
+    if (id <= WINDOW_NONE || id >= WINDOW_COUNT || !makers_[id]) return nullptr;
+    return makers_[id](args);
+}
 
 void UIFactory::showMessgeBox(MessageBoxArg& arg) {
     static const AlertHandler kNobody;
@@ -52,8 +51,5 @@ void UIFactory::showMessgeBox(MessageBoxArg& arg) {
         return;
     }
     box->autorelease();
-    auto* director = eng::Director::getInstance();
-    // The scene about to run takes the box when none runs yet; with neither, the pool frees it.
-    eng::Scene* running = director->getRunningScene() ? director->getRunningScene() : director->getNextScene();
-    if (running) running->addChild(box, 200);
+    navigator().present(box, 200);
 }

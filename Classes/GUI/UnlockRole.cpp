@@ -1,5 +1,6 @@
 #include "GUI/UnlockRole.h"
 
+#include "GUI/Navigator.h"
 #include "GUI/DesignSize.h"
 #include "Entity/EntityMgr.h"
 #include "Entity/Notifications.h"
@@ -68,7 +69,7 @@ void UnlockRole::onBackImageTouched(eng::Ref*, eng::ui::Widget::TouchEventType t
     closed_ = true;
     // Removal may free the popup: keep it alive until the handler is done.
     eng::RefPtr<UnlockRole> self(this);
-    if (getParent()) removeFromParentAndCleanup(true);
+    navigator().dismiss(this);
     if (Player* player = EntityMgr::getInstance()->player) player->newRoleUnlocked = false;
     eng::NotificationCenter::getInstance()->postNotification(notify::kShowNewRoleUnlock);
 }

@@ -108,10 +108,30 @@ TEST_F(IncludeGraph, NoCircleBetweenFolders) {
             if (folderOf(file) != folderOf(target)) g[folderOf(file)].insert(folderOf(target));
         }
     }
-    const std::set<std::string> stillToBreak = {
-        "App <-> GUI <-> GUI/Game/Drawing <-> GUI/Game/Finish <-> GUI/Game/Shared <-> GUI/Game/Treatment",
-    };
+    const std::set<std::string> stillToBreak = {};
     EXPECT_EQ(circles(g), stillToBreak) << "circles now:" << describe(circles(g));
+}
+
+// The folders in layers: each includes only the layers below it. The gameplay folders share one
+// layer (NoCircleBetweenFolders keeps them apart); their registration with the window factory sits
+// above them, and the game manager above all the screens.
+TEST_F(IncludeGraph, EachFolderIncludesOnlyTheLayersBelowIt) {
+    auto layer = [](const std::string& folder) {
+        if (folder == "Orb") return 0;
+        if (folder == "Entity") return 1;
+        if (folder == "GUI") return 2;
+        if (folder.starts_with("GUI/Game/")) return 3;
+        if (folder == "GUI/Game") return 4;
+        if (folder == "App") return 5;
+        return 6;  // entry points of their own (the fuzz targets)
+    };
+    for (const auto& [file, list] : includes_) {
+        for (const auto& target : list) {
+            const std::string from = folderOf(file), to = folderOf(target);
+            if (from == to || (layer(from) == 3 && layer(to) == 3)) continue;
+            EXPECT_LT(layer(to), layer(from)) << file << " includes " << target;
+        }
+    }
 }
 
 TEST_F(IncludeGraph, NoCircleAmongGameplayModules) {

@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "App/Chomper.h"
+#include "GUI/Navigator.h"
 #include "Entity/AniIds.h"
 #include "Entity/EntityMgr.h"
 #include "Entity/Notifications.h"
@@ -26,7 +26,6 @@
 #include "eng/NotificationCenter.h"
 #include "eng/ParticleSystem.h"
 #include "eng/RenderTexture.h"
-#include "eng/Scene.h"
 #include "eng/Sprite.h"
 #include "eng/ui/Button.h"
 #include "eng/ui/ImageView.h"
@@ -279,10 +278,7 @@ void DrawForm::onPictureButtonClicked(eng::Ref*, TouchType type) {
     openPicker(UIFactory::getInstance()->showPictureForm());
 }
 
-void DrawForm::openPicker(Form* picker) {
-    if (!picker) return;
-    if (auto* running = eng::Director::getInstance()->getRunningScene()) running->addChild(picker);
-}
+void DrawForm::openPicker(Form* picker) { navigator().present(picker); }
 
 void DrawForm::onUndoButtonClicked(eng::Ref* sender, TouchType type) {
     if (!pressFeedback(sender, type)) return;
@@ -388,9 +384,7 @@ void DrawForm::onCameraButtonClicked(eng::Ref*, TouchType type) {
 
 void DrawForm::cameraCallback() {
     removeChildByTag(kFlashTag, true);
-    if (Form* photo = UIFactory::getInstance()->showPhotoForm(this)) {
-        if (eng::Scene* scene = Chomper::getInstance()->curScene) scene->addChild(photo);
-    }
+    navigator().present(UIFactory::getInstance()->showPhotoForm(this));
     if (cameraButton_) cameraButton_->setEnabled(true);
 }
 

@@ -1,5 +1,6 @@
 #include "GUI/Game/Finish/PhotoForm.h"
 
+#include "GUI/Navigator.h"
 #include "Entity/SoundManage.h"
 #include "GUI/DesignSize.h"
 #include "GUI/MessageText.h"
@@ -12,7 +13,6 @@
 #include "eng/Image.h"
 #include "eng/Log.h"
 #include "eng/RenderTexture.h"
-#include "eng/Scene.h"
 #include "eng/Sprite.h"
 #include "eng/ui/Button.h"
 #include "eng/ui/ImageView.h"
@@ -221,7 +221,7 @@ void PhotoForm::onCloseButtonCallback() {
         OrbJni::getInstance()->FlushCapturePicture(capturePath.c_str());
     }
     eng::RefPtr<PhotoForm> self(this);
-    if (auto* running = eng::Director::getInstance()->getRunningScene()) running->removeChild(this, true);
+    navigator().dismiss(this);
 }
 
 void PhotoForm::writeState(StateJson& w) const {

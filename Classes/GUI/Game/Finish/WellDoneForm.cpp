@@ -7,7 +7,7 @@
 #include "Entity/MonsterList.h"
 #include "Entity/Player.h"
 #include "Entity/SoundManage.h"
-#include "App/Chomper.h"
+#include "GUI/Navigator.h"
 #include "GUI/DesignSize.h"
 #include "GUI/ScreenSheets.h"
 #include "GUI/UIFactory.h"
@@ -153,26 +153,22 @@ void WellDoneForm::onResetButtonClicked(eng::Ref* sender, TouchType type) {
 void WellDoneForm::restartTreatment() {
     // Keeps this form alive to the end: step 2 removes it.
     eng::RefPtr<WellDoneForm> self(this);
-    eng::Scene* running = eng::Director::getInstance()->getRunningScene();
-    for (WINDOW_ID id : {WINDOW_DRAW, WINDOW_GAME, WINDOW_PHOTO}) {
-        if (Form* form = UIManager::getInstance()->findForm(id); form && running) running->removeChild(form, true);
-    }
-    if (getParent()) removeFromParentAndCleanup(true);
+    Navigator& nav = navigator();
+    for (WINDOW_ID id : {WINDOW_DRAW, WINDOW_GAME, WINDOW_PHOTO}) nav.dismiss(UIManager::getInstance()->findForm(id));
+    nav.dismiss(this);
     if (Player* p = player()) {
         p->releaseMonsterList();
         if (p->monsterList) p->monsterList->initMonsterList();
         p->initUseArr();
     }
     OrbJni::getInstance()->HideNativeAd();
-    if (Form* game = UIFactory::getInstance()->showGameForm()) {
-        if (running) running->addChild(game);
-    }
+    nav.present(UIFactory::getInstance()->showGameForm());
 }
 
 void WellDoneForm::onNextButtonClicked(eng::Ref* sender, TouchType type) {
     if (leaving_ || !pressFeedback(sender, type, true)) return;
     leaving_ = true;
-    Chomper::getInstance()->onStatusChanged(SCENE_SELECT);
+    navigator().requestScene(SCENE_SELECT);
 }
 
 bool WellDoneForm::isReady() const { return resetButton_ && nextButton_ && !buttonsSpinning_ && !leaving_; }

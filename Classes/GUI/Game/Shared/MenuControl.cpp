@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "App/Chomper.h"
-#include "App/DesignSize.h"
+#include "GUI/Navigator.h"
+#include "GUI/DesignSize.h"
 #include "Entity/SoundManage.h"
 #include "GUI/MessageText.h"
 #include "GUI/UIFactory.h"
@@ -206,7 +206,7 @@ void MenuControl::onHomeButtonClicked(eng::Ref* sender, TouchType type) {
 }
 
 void MenuControl::onHomeBtnCallBack(MBCLICK_TYPE result, void*) {
-    if (result == MBCLICK_YES) Chomper::getInstance()->onStatusChanged(SCENE_HOME);
+    if (result == MBCLICK_YES) navigator().requestScene(SCENE_HOME);
 }
 
 void MenuControl::onMusicOnButtonClicked(eng::Ref* sender, TouchType type) {
@@ -236,18 +236,14 @@ void MenuControl::onCameraButtonClicked(eng::Ref* sender, TouchType type) {
 
 void MenuControl::onCameraCallback() {
     removeChildByTag(kFlashTag, true);
-    if (Form* photo = UIFactory::getInstance()->showPhotoForm(dynamic_cast<Form*>(getParent()))) {
-        if (auto* running = eng::Director::getInstance()->getRunningScene()) running->addChild(photo);
-    }
+    navigator().present(UIFactory::getInstance()->showPhotoForm(dynamic_cast<Form*>(getParent())));
     if (cameraButton_) cameraButton_->setEnabled(true);
 }
 
 void MenuControl::onNextButtonClicked(eng::Ref* sender, TouchType type) {
     if (!pressFeedback(sender, type)) return;
     SoundManage::getInstance()->playSound(SOUND_BUTTON);
-    if (Form* done = UIFactory::getInstance()->showWellDoneForm()) {
-        if (auto* running = eng::Director::getInstance()->getRunningScene()) running->addChild(done, 100);
-    }
+    navigator().present(UIFactory::getInstance()->showWellDoneForm(), 100);
 }
 
 void MenuControl::MenuOpen(float) {

@@ -1,6 +1,6 @@
 #include "GUI/Game/Shared/PickerForm.h"
 
-#include "App/Chomper.h"
+#include "GUI/Navigator.h"
 #include "Entity/EntityMgr.h"
 #include "Entity/Notifications.h"
 #include "Entity/Player.h"
@@ -11,7 +11,6 @@
 #include "eng/Layer.h"
 #include "eng/Log.h"
 #include "eng/NotificationCenter.h"
-#include "eng/Scene.h"
 #include "eng/ui/Button.h"
 #include "eng/ui/ImageView.h"
 #include "eng/ui/LayoutReader.h"
@@ -95,11 +94,5 @@ void PickerForm::onCloseButtonClicked(eng::Ref* sender, TouchType type) {
 
 void PickerForm::close() {
     closed_ = true;
-    eng::Scene* scene = Chomper::getInstance()->curScene;
-    // The picker was added to the running scene; that is the game manager's current one.
-    if (scene && getParent() == scene) {
-        scene->removeChild(this, true);
-    } else if (getParent()) {
-        removeFromParentAndCleanup(true);
-    }
+    navigator().dismiss(this);
 }

@@ -2,6 +2,7 @@
 
 #include "Entity/SoundManage.h"
 #include "GUI/DesignSize.h"
+#include "GUI/Navigator.h"
 #include "Orb/OrbJni.h"
 #include "eng/Director.h"
 #include "eng/Layer.h"
@@ -163,10 +164,8 @@ void ScrollViewSelectForm::close() {
     if (closing_) return;
     closing_ = true;
     if (rootWidget) rootWidget->setEnabled(false);
-    NodeElasticDisAppear(frame_, [this] {
-        if (getParent()) removeFromParentAndCleanup(true);
-    });
-    if (!frame_ && getParent()) removeFromParentAndCleanup(true);
+    NodeElasticDisAppear(frame_, [this] { navigator().dismiss(this); });
+    if (!frame_) navigator().dismiss(this);
 }
 
 void ScrollViewSelectForm::writeState(StateJson& w) const {

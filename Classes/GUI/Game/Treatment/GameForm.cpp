@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <functional>
 
-#include "App/Chomper.h"
-#include "App/DesignSize.h"
+#include "GUI/Navigator.h"
+#include "GUI/DesignSize.h"
 #include "Entity/AniIds.h"
 #include "Entity/EntityMgr.h"
 #include "Entity/Item.h"
@@ -14,6 +14,7 @@
 #include "Entity/MonsterList.h"
 #include "Entity/Notifications.h"
 #include "Entity/Player.h"
+#include "Entity/Progress.h"
 #include "Entity/SaveManage.h"
 #include "Entity/SoundManage.h"
 #include "Entity/TuAn.h"
@@ -672,9 +673,7 @@ void GameForm::showShakeAni() {
 
 void GameForm::openInsideForm(eng::Ref*) {
     finishToolTouch();
-    if (Form* inside = UIFactory::getInstance()->showInsideForm()) {
-        if (auto* running = eng::Director::getInstance()->getRunningScene()) running->addChild(inside);
-    }
+    navigator().present(UIFactory::getInstance()->showInsideForm());
     hintReset();
 }
 
@@ -695,15 +694,7 @@ void GameForm::playCompleteAction(eng::Ref*) {
     healInnerCavity();
     if (completeCount == 2) {
         Player* p = player();
-        SaveManage* save = SaveManage::getInstance();
-        const int r = p ? p->curRoleId : 0;
-        const int c = save->getIntSave(CURR_ROLE, 0);
-        if (c <= r && c < 5) {
-            save->setBoolSave(static_cast<SAVE_ID>(r + 3), false);
-            save->setIntSave(CURR_ROLE, r + 1);
-            save->setIntSave(SEL_ROLE, r + 1);
-            if (p) p->newRoleUnlocked = true;
-        }
+        if (Progress::saved().finishTreatment(p ? p->curRoleId : 0) >= 0 && p) p->newRoleUnlocked = true;
         propPage = 1;
         onNextButtonClicked(forwardButton, TouchType::ENDED);
     }
@@ -847,14 +838,8 @@ void GameForm::onNextButtonClicked(eng::Ref* sender, TouchType type) {
                 draw->setKouqiangImgFromGame(kouqiang);
                 releaseMouth();
             }
-            eng::Scene* running = eng::Director::getInstance()->getRunningScene();
-            if (!running) break;
             // Everything else the scene shows goes; this screen stays under the drawing screen.
-            std::vector<eng::Node*> others;
-            for (eng::Node* child : running->getChildren())
-                if (child != this) others.push_back(child);
-            for (eng::Node* child : others) running->removeChild(child, true);
-            running->addChild(draw, 0);
+            navigator().presentAlone(draw, this);
             break;
         }
         default:
@@ -884,9 +869,7 @@ void GameForm::onTuAnButtonClicked(eng::Ref* sender, TouchType type) {
     if (pressFeedback(sender, type, true)) openPicker(UIFactory::getInstance()->showTuanSelectForm());
 }
 
-void GameForm::openPicker(Form* picker) {
-    if (picker && getParent()) getParent()->addChild(picker);
-}
+void GameForm::openPicker(Form* picker) { navigator().present(picker); }
 
 // --- the patient's eyes --------------------------------------------------------------------------
 

@@ -14,6 +14,7 @@
 #include "GUI/DesignSize.h"
 #include "GUI/Game/Treatment/GameForm.h"
 #include "GUI/Game/Treatment/MonsterWidget.h"
+#include "GUI/Navigator.h"
 #include "GUI/UIManager.h"
 #include "Orb/OrbJni.h"
 #include "eng/Actions.h"
@@ -373,5 +374,5 @@ void InsideForm::onReturnButtonClicked(eng::Ref*, TouchType type) {
     if (type != TouchType::ENDED) return;
     SoundManage::getInstance()->playSound(SOUND_BUTTON);
     eng::RefPtr<InsideForm> self(this);
-    if (getParent()) removeFromParentAndCleanup(true);
+    navigator().dismiss(this);
 }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "App/Chomper.h"
+#include "GUI/Navigator.h"
 #include "Entity/AniIds.h"
 #include "Entity/AniList.h"
 #include "Entity/EntityMgr.h"
@@ -452,9 +452,7 @@ bool ItemWidget::onTriggerMonster() {
             state = ITEM_STATE_IDLE;
             TurnPos(dockingPosition(), eng::CallFunc::create([this] { insideMoveCallback(); }));
             int tooth = target ? target->getRecord()->yaId : -1;
-            Form* picker = UIFactory::getInstance()->showYaSelectForm(tooth);
-            eng::Scene* scene = Chomper::getInstance()->curScene;
-            if (picker && scene) scene->addChild(picker);
+            navigator().present(UIFactory::getInstance()->showYaSelectForm(tooth));
             return false;
         }
         case ITEM_NIEZI: {
