@@ -58,16 +58,6 @@ enum EItemUseType : int {
     ITEM_USE_DONE = 2,
 };
 
-// Page of a target: 0 to 5 the mode pages, 6 the inner tooth view, 7 the teeth, 8 an empty group.
-enum EGameMonsterScene : int {
-    MONSTER_SCENE_MODE_0 = 0,
-    MONSTER_SCENE_MODE_5 = 5,
-    MONSTER_SCENE_INSIDE = 6,
-    MONSTER_SCENE_YA = 7,
-    MONSTER_SCENE_EMPTY = 8,
-    MONSTER_SCENE_COUNT = 9,
-};
-
 // Patient expression: index into the patient record's animation list.
 enum ERoleExpression : int {
     ROLE_EXPRESSION_NORMAL = 0,

@@ -1,15 +1,10 @@
-// A treatment mode's record from "config/Mode.json".
+// A treatment of the mode table ("config/Mode.json"): its page of targets, its tool panel and tools,
+// its pictures and sheets. The record rules read and judge it.
 #pragma once
-#include <string>
+#include "Entity/RecordRules.h"
 
-#include <rapidjson/document.h>
-
-class Mode {
+class Mode : public RecordRules::ModeDef {
 public:
-    static constexpr const char* kFile = "config/Mode.json";
-    explicit Mode(const rapidjson::Value& obj);
-    virtual ~Mode() = default;
-
-    int id = 0;
-    std::string panel;
+    static constexpr const char* kFile = RecordRules::kModeFile;
+    explicit Mode(RecordRules::ModeDef def) : RecordRules::ModeDef(std::move(def)) {}
 };

@@ -5,6 +5,7 @@
 #include "Entity/EntityMgr.h"
 #include "Entity/ItemList.h"
 #include "Entity/JsonField.h"
+#include "Entity/ModeList.h"
 #include "Entity/Notifications.h"
 #include "Entity/Player.h"
 #include "eng/Log.h"
@@ -29,19 +30,25 @@ void MonsterList::initMonsterList() {
     std::set<int> animations;
     if (player && player->itemList) tools = player->itemList->toolRules();
     if (player && player->aniList) animations = player->aniList->ids();
+    // Without a usable mode table (one line where it was read) no page is judged by what it is for.
     initMonsterList(ConfigDataCenter::getInstance()->monster(roleId), player && player->itemList ? &tools : nullptr,
-                    player && player->aniList ? &animations : nullptr);
+                    player && player->aniList ? &animations : nullptr,
+                    player && player->modeList && player->modeList->size() > 0 ? &player->modeList->pages() : nullptr);
 }
 
 void MonsterList::initMonsterList(const rapidjson::Value* root, const RecordRules::Tools* tools,
-                                  const std::set<int>* animations) {
-    for (int page = 0; page < MONSTER_SCENE_COUNT; ++page) {
-        if (!pages_.count(page)) pages_[page] = new MonsterGroup();
+                                  const std::set<int>* animations, const RecordRules::Pages* pages) {
+    if (pages) {
+        std::set<int> all(pages->modes);
+        for (int page : {pages->inner, pages->tooth})
+            if (page != -1) all.insert(page);
+        for (int page : all)
+            if (!pages_.count(page)) pages_[page] = new MonsterGroup();
     }
     if (!jsonfield::checkRecords(root, Monster::kFile)) return;
     // A record that cannot be treated is left out, so that its page can still be cleared; a repeated
     // id would let one target's removal take another's record with it.
-    const RecordRules::MonsterVerdict verdict = RecordRules::checkMonsters(*root, tools, animations);
+    const RecordRules::MonsterVerdict verdict = RecordRules::checkMonsters(*root, tools, animations, pages);
     for (const RecordProblem& p : verdict.problems) ENG_LOGE("config", "%s", p.line().c_str());
     emptied_.insert(verdict.emptiedPages.begin(), verdict.emptiedPages.end());
     for (rapidjson::SizeType i = 0; i < root->Size(); ++i) {
@@ -51,12 +58,10 @@ void MonsterList::initMonsterList(const rapidjson::Value* root, const RecordRule
             continue;
         }
         if (auto fix = verdict.appearMid.find(i); fix != verdict.appearMid.end()) m->appearMid = fix->second;
-        auto it = pages_.find(m->sceneId);
-        if (it == pages_.end()) {
-            delete m;
-            continue;
-        }
-        MonsterVec*& list = (*it->second)[m->type];
+        // Without the mode table a page gets its group with its first target.
+        MonsterGroup*& group = pages_[m->sceneId];
+        if (!group) group = new MonsterGroup();
+        MonsterVec*& list = (*group)[m->type];
         if (!list) list = new MonsterVec();
         list->push_back(m);
     }

@@ -22,11 +22,11 @@ public:
 
     // Loads "config/Monster.json" for the current patient, judged against the player's tools.
     void initMonsterList();
-    // Makes sure pages 0 to 8 have a group, then appends every target of root in file order that
-    // the record rules accept (against tools, when given); each refused one gives a line. Does not
-    // empty the list first.
+    // Makes sure every page of the mode table (when given) has a group, then appends every target of
+    // root in file order that the record rules accept (against tools and pages, when given); each
+    // refused one gives a line. Does not empty the list first.
     void initMonsterList(const rapidjson::Value* root, const RecordRules::Tools* tools = nullptr,
-                         const std::set<int>* animations = nullptr);
+                         const std::set<int>* animations = nullptr, const RecordRules::Pages* pages = nullptr);
 
     MonsterGroup* getMonsterType(int page) const;
     MonsterVec* getMonsters(int page, int type) const;

@@ -69,7 +69,8 @@ bool Player::init() {
 }
 
 Role* Player::getCurrRole() const { return roleList ? roleList->getRoleByID(curRoleId) : nullptr; }
-Mode* Player::getCurrMode() const { return modeList ? modeList->getModeByID(curModeId) : nullptr; }
+const Mode* Player::getCurrMode() const { return modeList ? modeList->getModeByID(curModeId) : nullptr; }
+int Player::getCurrPage() const { return modeList ? modeList->pageOf(curModeId) : -1; }
 
 eng::Armature* Player::getAnimationArmature(int aniId) const {
     Ani* ani = aniList ? aniList->getAniByID(aniId) : nullptr;

@@ -35,7 +35,9 @@ public:
     bool init();
 
     Role* getCurrRole() const;
-    Mode* getCurrMode() const;
+    const Mode* getCurrMode() const;
+    // The current treatment's page of targets; -1 when the mode table has no such treatment.
+    int getCurrPage() const;
     // Registers the record's file and makes its armature (autoreleased); null for a missing record,
     // and null with an assertion line when the armature cannot be made.
     eng::Armature* getAnimationArmature(int aniId) const;

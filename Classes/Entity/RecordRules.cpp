@@ -117,8 +117,119 @@ RecordRules::ItemVerdict RecordRules::checkItems(const rapidjson::Value& root) {
     return v;
 }
 
+RecordRules::ModeVerdict RecordRules::checkModes(const rapidjson::Value* root) {
+    ModeVerdict v;
+    if (!root) return v;
+    auto whole = [&](const std::string& what) { v.problems.push_back({kModeFile, "", "", what}); };
+    const rapidjson::Value* listed = nullptr;
+    if (root->IsObject()) {
+        auto it = root->FindMember("Modes");
+        if (it != root->MemberEnd() && it->value.IsArray()) listed = &it->value;
+    }
+    if (!listed) {
+        whole("the top level is not an object with a \"Modes\" list; no treatment can be chosen");
+        return v;
+    }
+    // A named page that is missing leaves that part out of every treatment, with one line.
+    auto namedPage = [&](const char* key, const char* part) {
+        auto it = root->FindMember(key);
+        if (it != root->MemberEnd() && it->value.IsInt() && it->value.GetInt() >= 0 && it->value.GetInt() <= kMaxPage)
+            return it->value.GetInt();
+        v.problems.push_back({kModeFile, "", key, std::string("not a page 0 to 99; no treatment has ") + part});
+        return -1;
+    };
+    v.pages.inner = namedPage("InnerPage", "the inner tooth view");
+    v.pages.tooth = namedPage("ToothPage", "the tooth layer");
+    if (v.pages.inner != -1 && v.pages.inner == v.pages.tooth) {
+        v.problems.push_back({kModeFile, "", "ToothPage", "the inner tooth view's page too; no treatment has the tooth layer"});
+        v.pages.tooth = -1;
+    }
+
+    const rapidjson::Value& list = *listed;
+    std::map<int, size_t> ids, pages;
+    std::map<int, ModeDef> byId;
+    for (rapidjson::SizeType i = 0; i < list.Size(); ++i) {
+        const rapidjson::Value& o = list[i];
+        const std::string rec = recordName(i, o);
+        auto refuse = [&](const char* field, const std::string& what) {
+            v.problems.push_back({kModeFile, rec, field, what + "; the treatment is left out"});
+        };
+        if (!o.IsObject()) {
+            refuse("", "is not an object");
+            continue;
+        }
+        ModeDef m;
+        auto number = [&](const char* key, int& out) {
+            if (!hasInt(o, key) || intOf(o, key) < 0 || intOf(o, key) > kMaxPage) return false;
+            out = intOf(o, key);
+            return true;
+        };
+        if (!number("ID", m.id)) {
+            refuse("ID", "missing or not an integer 0 to 99");
+            continue;
+        }
+        if (auto it = ids.find(m.id); it != ids.end()) {
+            refuse("ID", "repeats the ID of record " + std::to_string(it->second));
+            continue;
+        }
+        if (!number("Page", m.page)) {
+            refuse("Page", "missing or not a page 0 to 99");
+            continue;
+        }
+        if (m.page == v.pages.inner || m.page == v.pages.tooth) {
+            refuse("Page", "page " + std::to_string(m.page) + " is the " + (m.page == v.pages.inner ? "inner tooth view's" : "tooth layer's"));
+            continue;
+        }
+        if (auto it = pages.find(m.page); it != pages.end()) {
+            refuse("Page", "page " + std::to_string(m.page) + " is record " + std::to_string(it->second) + "'s already");
+            continue;
+        }
+        // Text fields: absent is empty, another type is refused.
+        bool ok = true;
+        for (auto [key, out] : {std::pair<const char*, std::string*>{"Panel", &m.panel}, {"Wheel", &m.wheel},
+                                {"ThemeSheet", &m.themeSheet}, {"Sheets", &m.sheets}}) {
+            auto it = o.FindMember(key);
+            if (it == o.MemberEnd()) continue;
+            if (!it->value.IsString()) {
+                refuse(key, "not a text");
+                ok = false;
+                break;
+            }
+            *out = std::string(it->value.GetString(), it->value.GetStringLength());
+        }
+        if (!ok) continue;
+        if (m.panel.empty()) {
+            refuse("Panel", "missing: no tools to treat with");
+            continue;
+        }
+        auto tools = o.FindMember("Tools");
+        if (tools == o.MemberEnd() || !tools->value.IsArray()) {
+            refuse("Tools", "not a list of tools");
+            continue;
+        }
+        for (rapidjson::SizeType k = 0; k < tools->value.Size() && ok; ++k) {
+            const rapidjson::Value& t = tools->value[k];
+            const std::string picture = t.IsObject() ? strOf(t, "Picture") : std::string();
+            const int type = t.IsObject() ? intOf(t, "Type", -1) : -1;
+            if (picture.empty() || type < 0 || type >= kToolCount) {
+                refuse("Tools", "tool " + std::to_string(k) + " is not a picture name and a tool type 0 to 28");
+                ok = false;
+            }
+            m.tools.push_back({picture, type});
+        }
+        if (!ok) continue;
+        ids.emplace(m.id, i);
+        pages.emplace(m.page, i);
+        v.pages.modes.insert(m.page);
+        byId.emplace(m.id, std::move(m));
+    }
+    for (auto& [id, m] : byId) v.modes.push_back(std::move(m));
+    if (v.modes.empty()) whole("no treatment to choose");
+    return v;
+}
+
 RecordRules::MonsterVerdict RecordRules::checkMonsters(const rapidjson::Value& root, const Tools* tools,
-                                                       const std::set<int>* animations) {
+                                                       const std::set<int>* animations, const Pages* pages) {
     MonsterVerdict v;
     if (!root.IsArray()) return v;
     const size_t n = root.Size();
@@ -144,8 +255,12 @@ RecordRules::MonsterVerdict RecordRules::checkMonsters(const rapidjson::Value& r
             continue;
         }
         const int id = intOf(o, "ID"), page = intOf(o, "SceneID"), type = intOf(o, "Type");
-        if (page < 0 || page >= kPageCount) {
-            refuse(i, "SceneID", "page " + std::to_string(page) + " is outside 0 to 8");
+        if (page < 0 || page > kMaxPage) {
+            refuse(i, "SceneID", "page " + std::to_string(page) + " is outside 0 to 99");
+            continue;
+        }
+        if (pages && !pages->known(page)) {
+            refuse(i, "SceneID", "page " + std::to_string(page) + " is no treatment's, nor the inner view's or the tooth layer's");
             continue;
         }
         pagesInFile.insert(page);
@@ -159,7 +274,7 @@ RecordRules::MonsterVerdict RecordRules::checkMonsters(const rapidjson::Value& r
             v.keep[i] = true;
             continue;
         }
-        const bool mustClear = page <= kInnerPage;
+        const bool mustClear = pages && pages->mustClear(page);
         if (type < 0 || type >= kToolCount || !tools->count(type)) {
             refuse(i, "Type", "tool " + std::to_string(type) + " names no tool");
             continue;
@@ -248,12 +363,12 @@ RecordRules::MonsterVerdict RecordRules::checkMonsters(const rapidjson::Value& r
         const rapidjson::Value& o = at(i);
         if (intOf(o, "Type") == kClip) return true;
         const bool shown = intOf(o, "Visible") != 0 && intOf(o, "Valid") != 0;
-        return pageOf(i) == kInnerPage ? shown && intOf(o, "IsLoad") != 0 : shown;
+        return pages && pageOf(i) == pages->inner ? shown && intOf(o, "IsLoad") != 0 : shown;
     };
     std::vector<bool> reached(n, false);
     std::vector<size_t> todo;
     for (size_t i = 0; i < n; ++i) {
-        if (v.keep[i] && (pageOf(i) > kInnerPage || inPlay(i))) {
+        if (v.keep[i] && (!(pages && pages->mustClear(pageOf(i))) || inPlay(i))) {
             reached[i] = true;
             todo.push_back(i);
         }
@@ -278,7 +393,7 @@ RecordRules::MonsterVerdict RecordRules::checkMonsters(const rapidjson::Value& r
     for (size_t i = 0; i < n; ++i)
         if (v.keep[i]) keptPages.insert(pageOf(i));
     for (int page : pagesInFile) {
-        if (page <= kInnerPage && !keptPages.count(page)) v.emptiedPages.insert(page);
+        if (pages && pages->mustClear(page) && !keptPages.count(page)) v.emptiedPages.insert(page);
     }
     return v;
 }

@@ -1,5 +1,6 @@
 #include "GUI/ModeSelectForm.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "GUI/Navigator.h"
@@ -7,6 +8,7 @@
 #include "GUI/ScreenSheets.h"
 #include "Entity/AniIds.h"
 #include "Entity/EntityMgr.h"
+#include "Entity/ModeList.h"
 #include "Entity/Player.h"
 #include "Entity/Role.h"
 #include "Entity/SoundManage.h"
@@ -28,12 +30,14 @@ using TouchType = eng::ui::Widget::TouchEventType;
 
 constexpr int kStartDecorationTag = 110;
 constexpr int kSelectedParticlesTag = 100015;
-constexpr const char* kModeImageNames[ModeSelectForm::kModeCount] = {
-    "Image_hanbao", "Image_haixian", "Image_tangguo", "Image_bingshan", "Image_huoguo", "Image_zuqiu",
-};
 
 void moveBy(eng::Node* node, const eng::Vec2& delta) {
     if (node) node->setPosition(node->getPosition() + delta);
+}
+
+const ModeList* modeList() {
+    Player* p = EntityMgr::getInstance()->player;
+    return p ? p->modeList : nullptr;
 }
 
 // A platform random integer (31 bits) times 2^-31: uniform in [0, 1).
@@ -43,12 +47,22 @@ float uniform01() { return static_cast<float>(eng::random().next() >> 1) * (1.0f
 
 ModeSelectForm::ModeSelectForm() : Form(WINDOW_MODE_SELECT) { setKeyboardEnabled(false); }
 
-ModeSelectForm::Spin ModeSelectForm::spinFor(float u1, float u2) {
-    // Clamped so a value at the top of the range cannot pick a seventh stop.
-    const int k = std::min(static_cast<int>(u2 * 6.0f), 5);
+ModeSelectForm::Spin ModeSelectForm::spinFor(float u1, float u2, int stops) {
+    const int n = std::max(stops, 1);
+    // Clamped so a value at the top of the range cannot pick a stop past the last.
+    const int k = std::min(static_cast<int>(u2 * static_cast<float>(n)), n - 1);
     const int j = std::min(static_cast<int>(u1 * 3.0f), 2);
-    const float a = static_cast<float>(k * 60 + j * 360);
-    return Spin{(6 - k) % 6, a + 720.0f, (a + 720.0f) / 360.0f};
+    const float a = static_cast<float>(k * 360) / static_cast<float>(n) + static_cast<float>(j * 360);
+    return Spin{(n - k) % n, a + 720.0f, (a + 720.0f) / 360.0f};
+}
+
+eng::ui::ImageView* ModeSelectForm::selectedImage() const {
+    const ModeList* modes = modeList();
+    for (size_t i = 0; modes && i < modeImages.size(); ++i) {
+        const Mode* m = modes->modeAt(static_cast<int>(i));
+        if (m && m->id == selectedMode) return modeImages[i];
+    }
+    return nullptr;
 }
 
 bool ModeSelectForm::init() {
@@ -87,8 +101,12 @@ bool ModeSelectForm::init() {
              eng::CallFunc::create([self = eng::RefPtr<ModeSelectForm>(this)]() { self->decorateStartButton(); })}));
     }
 
-    for (int m = 0; m < kModeCount; ++m) {
-        modeImages[m] = seek<eng::ui::ImageView>(wheel, kModeImageNames[m]);
+    // Each treatment's picture on the wheel, in the table's order.
+    if (const ModeList* modes = modeList()) {
+        for (int i = 0; i < static_cast<int>(modes->size()); ++i) {
+            const Mode* m = modes->modeAt(i);
+            modeImages.push_back(m->wheel.empty() ? nullptr : seek<eng::ui::ImageView>(wheel, m->wheel.c_str()));
+        }
     }
 
     eng::ui::Widget* frame = seekWidget(rootWidget, "Image_select");
@@ -123,7 +141,7 @@ void ModeSelectForm::onBackButtonClicked(eng::Ref* sender, TouchType type) {
 
 void ModeSelectForm::onStartButtonClicked(eng::Ref*, TouchType type) {
     if (type != TouchType::ENDED || !startButton) return;
-    if (eng::Node* m = modeImages[selectedMode]) m->removeChildByTag(kSelectedParticlesTag);
+    if (eng::Node* m = selectedImage()) m->removeChildByTag(kSelectedParticlesTag);
     startButton->runAction(eng::Sequence::create(eng::ScaleTo::create(0.04f, 0.8f), eng::ScaleTo::create(0.16f, 1.2f),
                                                  eng::ScaleTo::create(0.23f, 1.0f)));
     spinProcess();
@@ -143,11 +161,13 @@ void ModeSelectForm::spinProcess() {
     }
     const float u1 = uniform01();
     const float u2 = uniform01();
-    const Spin spin = spinFor(u1, u2);
-    selectedMode = spin.mode;
+    const ModeList* modes = modeList();
+    const Spin spin = spinFor(u1, u2, modes ? static_cast<int>(modes->size()) : 0);
+    const Mode* chosen = modes ? modes->modeAt(spin.mode) : nullptr;
+    selectedMode = chosen ? chosen->id : spin.mode;
     if (Player* player = EntityMgr::getInstance()->player) player->curModeId = selectedMode;
     // The wheel turns for seconds: the chosen mode's pictures are decoded meanwhile.
-    ScreenSheets::ahead(ScreenSheets::kScene, {"GameMode" + std::to_string(selectedMode)});
+    if (chosen && !chosen->sheets.empty()) ScreenSheets::ahead(ScreenSheets::kScene, {chosen->sheets});
 
     if (wheel) {
         wheel->stopAllActions();
@@ -167,7 +187,7 @@ void ModeSelectForm::spinProcess() {
 
 void ModeSelectForm::MoveSelectedImg() {
     if (wheel) wheel->setRotation(std::fmod(wheel->getRotation(), 360.0f));
-    if (eng::Node* m = modeImages[selectedMode]) {
+    if (eng::Node* m = selectedImage()) {
         m->runAction(eng::Sequence::create({eng::ScaleTo::create(0.3f, 0.8f), eng::ScaleTo::create(0.3f, 0.7f),
                                             eng::DelayTime::create(0.3f), eng::ScaleTo::create(0.3f, 0.8f),
                                             eng::ScaleTo::create(0.3f, 0.7f)}));

@@ -1,7 +1,10 @@
-// The mode wheel: the chosen patient on a pedestal beside a wheel of the six treatment modes. Start
-// spins the wheel to a random mode, which becomes the player's mode; next then opens the game scene.
+// The mode wheel: the chosen patient on a pedestal beside a wheel of the mode table's treatments.
+// Start spins the wheel to a random mode, which becomes the player's mode; next then opens the game
+// scene.
 // The back key does nothing here; the back button returns to the patient selection.
 #pragma once
+#include <vector>
+
 #include "GUI/Form.h"
 #include "eng/ui/Widget.h"
 
@@ -12,8 +15,6 @@ class ImageView;
 
 class ModeSelectForm : public Form {
 public:
-    static constexpr int kModeCount = 6;
-
     ModeSelectForm();
 
     bool init() override;
@@ -26,16 +27,17 @@ public:
     // Shows the next button and gives the start button back.
     void gotoGameScene();
 
-    // The wheel's stop for two uniform numbers in [0, 1): the mode under the pointer, the turn before
-    // the final slow-down (degrees) and its duration (seconds).
+    // The wheel's stop for two uniform numbers in [0, 1) on a wheel of `stops` equal sectors: the
+    // index of the mode under the pointer (in the mode table's order), the turn before the final
+    // slow-down (degrees) and its duration (seconds).
     struct Spin {
         int mode;
         float degrees;
         float seconds;
     };
-    static Spin spinFor(float u1, float u2);
+    static Spin spinFor(float u1, float u2, int stops);
 
-    // The mode the wheel has stopped at (or the first before a spin).
+    // The chosen mode's id (the first before a spin).
     int getSelectedMode() const { return selectedMode; }
     // The wheel turns: the start button takes no touches until it has stopped.
     bool isSpinning() const;
@@ -49,9 +51,11 @@ private:
     int selectedMode = 0;
     // Layout widgets (children of the form); tests reach them by name.
     eng::ui::ImageView* wheel = nullptr;
-    eng::ui::ImageView* modeImages[kModeCount] = {nullptr};
+    std::vector<eng::ui::ImageView*> modeImages;  // by index in the mode table; null: no picture
     eng::ui::Button* nextButton = nullptr;
     eng::ui::Button* startButton = nullptr;
 
     void decorateStartButton();
+    // The chosen mode's wheel picture; null when it has none.
+    eng::ui::ImageView* selectedImage() const;
 };

@@ -65,6 +65,9 @@ void exerciseSmallLists(const rapidjson::Value* root, int kind) {
         case 3: {
             ModeList list(root);
             for (int id = -1; id < 8; ++id) (void)list.getModeByID(id);
+            for (int i = -1; i <= static_cast<int>(list.size()); ++i) {
+                if (const Mode* m = list.modeAt(i)) (void)list.pageOf(m->id);
+            }
             break;
         }
         case 4: {

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <memory>
 #include <new>
+#include <map>
 #include <set>
 #include <string>
 
@@ -190,7 +191,8 @@ struct ModeFigures {
     double ms = 0;
     eng::RenderStats stats;
     size_t textureBytes = 0, textures = 0, targets = 0;
-} g_modes[6];
+};
+std::map<int, ModeFigures> g_modes;  // by mode id, for the modes measured
 
 void visibleTextures(eng::Node* n, std::set<const eng::Texture2D*>& out) {
     if (!n->isVisible()) return;
@@ -253,8 +255,7 @@ void printFigures() {
     std::printf("heap allocations per frame: %.2f dragging, %.2f held still; aim 0\n", g_fig.newsPerFrame,
                 g_fig.newsPerFrameNoDrag);
     std::printf("\n== Each mode, water sprayer dragged (aim: CPU < 2 ms, draw calls <= 40) ==\n");
-    for (int m = 0; m < 6; ++m) {
-        const ModeFigures& f = g_modes[m];
+    for (const auto& [m, f] : g_modes) {
         std::printf("mode %d: frame CPU %.3f ms (%.1f%% of 16.7 ms), draw calls %u, quads %u, targets %zu, "
                     "textures drawn %zu = %.1f MB resident\n",
                     m, f.ms, 100 * f.ms / kBudgetMs, f.stats.drawCalls, f.stats.quads, f.targets, f.textures,

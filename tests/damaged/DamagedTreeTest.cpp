@@ -320,11 +320,14 @@ TEST_F(DamagedTree, OtherConfigurationFilesDamagedLeaveTheTreatmentPlayable) {
     };
     run({
         notAList("config/Role.json"),
-        notAList("config/Mode.json"),
+        // The wheel has one stop and no treatment: its page and the inner view's count as cleared.
+        {"config/Mode.json", "config/Mode.json", [] { return std::string(R"([{"ID": 0}])"); },
+         {{"config/Mode.json: the top level is not an object with a \"Modes\" list; no treatment can be chosen", 1}}},
         noAnimations(notAList("config/Ani.json")),
         notAList("config/Tuan.json"),
         notAList("config/Yanse.json"),
         deep("config/Role.json"),
+        deep("config/Mode.json"),
         noAnimations(deep("config/Ani.json")),
         {"an armature file nested deep", "Ani/GameItem/GameItem.ExportJson", [] { return kDeep; },
          {{"Ani/GameItem/GameItem.ExportJson: not a JSON object (offset 256: nested deeper than 256 levels)", 1}}},

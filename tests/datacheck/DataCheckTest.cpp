@@ -47,7 +47,16 @@ struct Tree {
         R"({"name":"Water","bones":[],"movements":[{"name":"fill","loop":true},{"name":"suck"}]},)"
         R"({"name":"Needle","bones":[],"movements":[{"name":"needle_hit","loop":false}]}]})";
 
+    // Treatment 0 on page 0 with the sandwich tools; the inner view on page 6, the teeth on page 7.
+    std::string modes = R"({"InnerPage":6,"ToothPage":7,"Modes":[{"ID":0,"Page":0,"Panel":"Panel_mode_sanmingzhi",)"
+                        R"("Tools":[{"Picture":"Image_penwu","Type":11},{"Picture":"Image_yashua","Type":15},)"
+                        R"({"Picture":"Image_xishua","Type":27}]}]})";
+
     void write(const fs::path& root, int swapA = 0, int swapB = 0) const {
+        writeFile(root / "config/Mode.json", modes);
+        writeFile(root / "UI/UI_Game.json", R"({"name":"Panel_game","children":[{"name":"Panel_first_page","children":[)"
+                                            R"({"name":"Panel_mode_sanmingzhi","children":[{"name":"Image_penwu"},)"
+                                            R"({"name":"Image_yashua"},{"name":"Image_xishua"}]}]}]})");
         writeFile(root / "config/Monster.json", "[" + toothLayer(swapA, swapB) + monsters + "]");
         writeFile(root / "config/Item.json", items);
         writeFile(root / "config/Ani.json", anis);
@@ -113,6 +122,12 @@ TEST_F(DataCheck, EachFaultIsNamedByFileRecordAndField) {
          {"config/Item.json: record 0 (ID 15): field \"AniID\": no animation record 261"}},
         {"needle's hit loops", [](Tree& t) { t.armatures = replaceOnce(t.armatures, R"("loop":false)", R"("loop":true)"); },
          {"config/Item.json: record 4 (ID 17): field \"AniID\": the hit movement needle_hit loops, so the tool's work never ends"}},
+        {"target on a page no treatment has", [](Tree& t) { t.monsters = replaceOnce(t.monsters, R"("SceneID":0,"Type":18,)", R"("SceneID":4,"Type":18,)"); },
+         {"config/Monster.json: record 20 (ID 5): field \"SceneID\": page 4 is no treatment's, nor the inner view's or the tooth layer's; the target is left out"}},
+        {"a tool picture the panel does not hold", [](Tree& t) { t.modes = replaceOnce(t.modes, "Image_xishua", "Image_xishua9"); },
+         {"config/Mode.json: mode 0: field \"Tools\": no picture \"Image_xishua9\" in panel Panel_mode_sanmingzhi"}},
+        {"two treatments on one page", [](Tree& t) { t.modes = replaceOnce(t.modes, "]}]}", R"(]},{"ID":1,"Page":0,"Panel":"P","Tools":[]}]})"); },
+         {"config/Mode.json: record 1 (ID 1): field \"Page\": page 0 is record 0's already; the treatment is left out"}},
         {"out of play for ever", [](Tree& t) { t.monsters = replaceOnce(t.monsters, R"("AppearMID":2,)", ""); },
          {"config/Monster.json: record 17 (ID 2): field \"Valid\": never comes into play: it starts out of play and no target reveals it; the target is left out"}},
     };

@@ -17,6 +17,7 @@
 #include "eng/ui/Button.h"
 #include "eng/ui/ImageView.h"
 #include "support/NodeByName.h"
+#include "support/ModeTable.h"
 
 namespace {
 
@@ -370,21 +371,27 @@ TEST_F(FrontTest, UnlockPopupShowsOnceAndBreaksTheLock) {
 TEST(ModeWheel, StopsFollowTheTwoRandomNumbers) {
     struct Case {
         float u1, u2;
+        int stops;
         int mode;
         float degrees, total;
     };
     const Case cases[] = {
-        {0.0f, 0.0f, 0, 720, 3.7f},          {0.5f, 0.0f, 0, 1080, 4.7f},       {0.9f, 0.0f, 0, 1440, 5.7f},
-        {0.0f, 0.17f, 5, 780, 3.8667f},      {0.0f, 0.34f, 4, 840, 4.0333f},    {0.0f, 0.5f, 3, 900, 4.2f},
-        {0.0f, 0.99f, 1, 1020, 4.5333f},     {0.999f, 0.9999f, 1, 1740, 6.5333f},
+        {0.0f, 0.0f, 6, 0, 720, 3.7f},       {0.5f, 0.0f, 6, 0, 1080, 4.7f},    {0.9f, 0.0f, 6, 0, 1440, 5.7f},
+        {0.0f, 0.17f, 6, 5, 780, 3.8667f},   {0.0f, 0.34f, 6, 4, 840, 4.0333f}, {0.0f, 0.5f, 6, 3, 900, 4.2f},
+        {0.0f, 0.99f, 6, 1, 1020, 4.5333f},  {0.999f, 0.9999f, 6, 1, 1740, 6.5333f},
+        // A wheel of another size: sectors of 360 / stops degrees; no stop past the last; none at all
+        // is one stop.
+        {0.0f, 0.2f, 7, 6, 720 + 360.0f / 7, 3.8429f}, {0.0f, 0.9999f, 7, 1, 720 + 6 * 360.0f / 7, 4.5571f},
+        {0.0f, 0.5f, 0, 0, 720, 3.7f},
     };
     for (const auto& c : cases) {
-        auto spin = ModeSelectForm::spinFor(c.u1, c.u2);
+        auto spin = ModeSelectForm::spinFor(c.u1, c.u2, c.stops);
         EXPECT_EQ(spin.mode, c.mode) << c.u1 << "," << c.u2;
         EXPECT_FLOAT_EQ(spin.degrees, c.degrees) << c.u1 << "," << c.u2;
         EXPECT_NEAR(spin.seconds + 1.7f, c.total, 1e-3) << c.u1 << "," << c.u2;
         // The final slow turn adds 360: the wheel rests with the chosen mode under the pointer.
-        EXPECT_FLOAT_EQ(std::fmod(spin.degrees + 360.0f, 360.0f), float(((6 - c.mode) % 6) * 60)) << c.u1;
+        const int n = std::max(c.stops, 1);
+        EXPECT_NEAR(std::fmod(spin.degrees + 360.0f, 360.0f), float((n - c.mode) % n) * 360.0f / float(n), 1e-3) << c.u1;
     }
 }
 
@@ -407,7 +414,8 @@ int spinOnce(const std::function<Game&()>& boot) {
     EXPECT_TRUE(named(m, "Button_next")->isVisible());
     EXPECT_TRUE(named(m, "Button_start")->isTouchEnabled());
     const float rest = std::fmod(named(m, "Image_zhuanpan")->getRotation(), 360.0f);
-    EXPECT_NEAR(rest, float(((6 - m->getSelectedMode()) % 6) * 60), 0.01f);
+    const int n = static_cast<int>(testsupport::modeIds().size());
+    EXPECT_NEAR(rest, float((n - m->getSelectedMode()) % n) * 360.0f / float(n), 0.01f);
     return m->getSelectedMode();
 }
 
@@ -419,7 +427,7 @@ TEST_F(FrontTest, WheelChoiceFollowsTheSeed) {
         const int second = spinOnce(again);
         EXPECT_EQ(first, second) << "seed " << seed;
         EXPECT_GE(first, 0);
-        EXPECT_LT(first, 6);
+        EXPECT_LT(first, static_cast<int>(testsupport::modeIds().size()));
         std::printf("seed %llu -> mode %d\n", static_cast<unsigned long long>(seed), first);
         seen.insert(first);
     }
@@ -438,9 +446,9 @@ TEST_F(FrontTest, WheelSpinsAgainAndGoesOnOrBack) {
     const int first = m->getSelectedMode();
     r.h().tap(at(r, "Button_start"));
     // The previous result's sparkles go before the new spin.
-    const char* const modeImages[] = {"Image_hanbao", "Image_haixian", "Image_tangguo",
-                                      "Image_bingshan", "Image_huoguo", "Image_zuqiu"};
-    if (eng::Node* image = named(m, modeImages[first])) {
+    const Mode* firstMode = EntityMgr::getInstance()->player->modeList->getModeByID(first);
+    ASSERT_NE(firstMode, nullptr);
+    if (eng::Node* image = named(m, firstMode->wheel.c_str())) {
         EXPECT_EQ(image->getChildByTag(100015), nullptr);
     }
     EXPECT_EQ(r.count("sound", {"\"id\":40"}), 2u);

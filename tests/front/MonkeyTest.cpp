@@ -10,6 +10,7 @@
 #include "FrontTestSupport.h"
 #include "GUI/Game/Treatment/GameForm.h"
 #include "GUI/HomeForm.h"
+#include "support/ModeTable.h"
 #include "eng/ui/ImageView.h"
 #include "eng/Skeleton.h"
 
@@ -113,7 +114,7 @@ protected:
         g.h().backKey();
         tapIf("Button_no");
         // Every mode's game screen: the lamp, each bound tool dragged onto the mouth, the menu.
-        for (int mode = 0; mode < 6; ++mode) {
+        for (int mode : testsupport::modeIds()) {
             EntityMgr::getInstance()->player->curModeId = mode;
             Chomper::getInstance()->onStatusChanged(SCENE_GAME);
             g.until(SCENE_GAME, 60);

@@ -41,12 +41,25 @@ TEST_F(ShippedConfigTest, SixPatientsWithAnAnimationPerExpression) {
     EXPECT_TRUE(logs_.empty());
 }
 
-TEST_F(ShippedConfigTest, SixModesNamedAfterTheirPanels) {
+// The mode table reads whole: every treatment with a panel, tools and a page of its own, and the
+// inner view's and the tooth layer's pages named.
+TEST_F(ShippedConfigTest, TheModeTableReadsWhole) {
     ModeList modes(ConfigDataCenter::getInstance()->mode());
-    const char* panels[] = {"Panel_mode_sanmingzhi", "Panel_mode_haixian", "Panel_mode_tangguo",
-                            "Panel_mode_bingshan",   "Panel_mode_huoguo",  "Panel_mode_zuqiu"};
-    ASSERT_EQ(modes.size(), 6u);
-    for (int id = 0; id < 6; ++id) EXPECT_EQ(modes.getModeByID(id)->panel, panels[id]);
+    EXPECT_TRUE(logs_.empty());
+    ASSERT_GT(modes.size(), 0u);
+    EXPECT_NE(modes.innerPage(), -1);
+    EXPECT_NE(modes.toothPage(), -1);
+    std::set<int> pages;
+    for (int i = 0; i < static_cast<int>(modes.size()); ++i) {
+        const Mode* m = modes.modeAt(i);
+        EXPECT_EQ(m->id, i) << "the wheel's stops are the ids in order";
+        EXPECT_FALSE(m->panel.empty()) << m->id;
+        EXPECT_FALSE(m->tools.empty()) << m->id;
+        EXPECT_FALSE(m->wheel.empty()) << m->id;
+        pages.insert(m->page);
+    }
+    EXPECT_EQ(pages.size(), modes.size());
+    EXPECT_EQ(modes.pages().modes, pages);
 }
 
 TEST_F(ShippedConfigTest, TheThreeMessagesExist) {

@@ -43,6 +43,7 @@
 #include "eng/ui/LayoutReader.h"
 #include "eng/ui/Timeline.h"
 #include "eng/ui/Widget.h"
+#include "support/ModeTable.h"
 
 namespace {
 
@@ -102,17 +103,15 @@ TEST_F(GameArt, LayoutsHoldEveryWidgetTheScreenLooksUp) {
                              "Button_back", "Panel_neikuijing", "Image_neikuijing", "Panel_penqiang",
                              "Image_penqiang_yanse", "Image_yanse_set", "Image_penqiang_tuan", "Image_tuan_set",
                              "Button_yanse", "Button_tuan", "Panel_touch", "Panel_first_page", "Image_prop_bg",
-                             "Image_penshuiqi", "Image_xishuiqi", "Panel_mode_sanmingzhi", "Panel_mode_haixian",
-                             "Panel_mode_tangguo", "Panel_mode_bingshan", "Panel_mode_huoguo", "Panel_mode_zuqiu"})
+                             "Image_penshuiqi", "Image_xishuiqi"})
         EXPECT_TRUE(ui::Helper::seekWidgetByName(game.get(), name)) << name;
-    // each mode panel holds its own tool pictures
-    const std::map<std::string, std::vector<std::string>> panels = {
-        {"Panel_mode_sanmingzhi", {"Image_penwu", "Image_yashua", "Image_xishua"}},
-        {"Panel_mode_haixian", {"Image_yashua2", "Image_chouzhi", "Image_xishua2"}},
-        {"Panel_mode_tangguo", {"Image_gouzi", "Image_xuanzhuanshoubing", "Image_penguan", "Image_luosizuan"}},
-        {"Panel_mode_bingshan", {"Image_qianzi", "Image_lanyaogao", "Image_yashua", "Image_chuifengji", "Image_luosizuan2"}},
-        {"Panel_mode_huoguo", {"Image_niezi", "Image_huangyaogao", "Image_penguan", "Image_zhentou", "Image_bingdai", "Image_tuopan"}},
-        {"Panel_mode_zuqiu", {"Image_qianzi", "Image_jiazi", "Image_yatao"}}};
+    // each mode panel of the mode table holds its own tool pictures (the hotpot's its small tray too)
+    std::map<std::string, std::vector<std::string>> panels;
+    const RecordRules::ModeVerdict table = testsupport::shippedModeTable();
+    ASSERT_FALSE(table.modes.empty());
+    for (const RecordRules::ModeDef& mode : table.modes)
+        for (const RecordRules::ModeTool& tool : mode.tools) panels[mode.panel].push_back(tool.picture);
+    panels["Panel_mode_huoguo"].push_back("Image_tuopan");
     for (const auto& [panel, pictures] : panels) {
         ui::Widget* p = ui::Helper::seekWidgetByName(game.get(), panel);
         ASSERT_TRUE(p) << panel;

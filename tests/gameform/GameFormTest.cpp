@@ -11,6 +11,7 @@
 #include "eng/Sprite.h"
 #include "eng/Texture2D.h"
 #include "eng/ui/Timeline.h"
+#include "support/ModeTable.h"
 
 namespace {
 
@@ -159,20 +160,16 @@ TEST_F(GameScreenTest, AShakeStartsTheCurrentToolsHitAndEndsTheWait) {
     EXPECT_EQ(f->targetState, TARGET_NORMAL);
 }
 
-// Which tool widgets each mode binds.
+// Each mode of the mode table binds its own tools, by the pictures the table names, and the shared
+// ones; an id the table does not have binds the shared tools only.
 TEST_F(GameScreenTest, EachModeBindsItsOwnToolsAndTheSharedOnes) {
     const std::set<int> shared = {ITEM_PENSHUIQI, ITEM_XISHUIQI, ITEM_PENQIANG_YANSE, ITEM_PENQIANG_TUAN,
                                   ITEM_NEIKUIJING};
-    const std::vector<std::set<int>> own = {
-        {ITEM_PENWU, ITEM_YASHUA, ITEM_XISHUA},
-        {ITEM_YASHUA, ITEM_CHOUZHI, ITEM_XISHUA2},
-        {ITEM_GOUZI, ITEM_XUANZHUANSHOUBING, ITEM_PENGUAN, ITEM_LUOSIZUAN},
-        {ITEM_QIANZI, ITEM_LANYAOGAO, ITEM_YASHUA, ITEM_CHUIFENGJI, ITEM_LUOSIZUAN},
-        {ITEM_NIEZI, ITEM_HUANGYAOGAO, ITEM_PENGUAN2, ITEM_ZHENTOU, ITEM_BINGDAI},
-        {ITEM_QIANZI, ITEM_JIAZI, ITEM_YATAO},
-        {},  // no such mode: the shared tools only
-    };
-    for (int mode = 0; mode < static_cast<int>(own.size()); ++mode) {
+    ASSERT_NE(enter(0), nullptr);  // the mode table is read with the player
+    std::vector<int> modes = testsupport::modeIds();
+    ASSERT_FALSE(modes.empty());
+    modes.push_back(modes.back() + 1);  // no such mode
+    for (int mode : modes) {
         SCOPED_TRACE(mode);
         GameForm* f = enter(mode);
         ASSERT_NE(f, nullptr);
@@ -181,12 +178,14 @@ TEST_F(GameScreenTest, EachModeBindsItsOwnToolsAndTheSharedOnes) {
             if (f->items[t].isBound()) bound.insert(t);
         }
         std::set<int> want = shared;
-        want.insert(own[mode].begin(), own[mode].end());
+        const Mode* def = EntityMgr::getInstance()->player->getCurrMode();
+        for (const RecordRules::ModeTool& tool : def ? def->tools : std::vector<RecordRules::ModeTool>{}) {
+            want.insert(tool.type);
+            ASSERT_NE(f->items[tool.type].getPicture(), nullptr);
+            EXPECT_EQ(f->items[tool.type].getPicture()->getName(), tool.picture);
+        }
         EXPECT_EQ(bound, want);
         EXPECT_EQ(f->tuopan != nullptr, mode == 4);
-        if (mode == 1) {
-            EXPECT_EQ(f->items[ITEM_YASHUA].getPicture()->getName(), "Image_yashua2");
-        }
     }
 }
 

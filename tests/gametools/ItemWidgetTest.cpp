@@ -199,6 +199,7 @@ TEST_F(ItemWidgetTest, PliersDroppedOnABackToothDuringThePickUpStillPullAndUnloc
 }
 
 TEST_F(ItemWidgetTest, TheCrownMakesThePliersBlinkWhilePliersWorkIsLeft) {
+    player_->curModeId = 5;  // the fixture's football treatment, on page 5
     std::vector<Monster*> pliersWork = addRecords({{.page = 5, .type = ITEM_QIANZI, .id = 1, .yaId = 4}});
     ItemWidget& pliers = addTool(ITEM_QIANZI, {300, 100});
     ItemWidget& crown = addTool(ITEM_YATAO);

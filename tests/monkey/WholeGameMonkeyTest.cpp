@@ -33,6 +33,7 @@
 #include "eng/ui/Button.h"
 #include "eng/ui/ImageView.h"
 #include "front/FrontTestSupport.h"
+#include "support/ModeTable.h"
 #include "support/ScreenTouch.h"
 
 namespace {
@@ -218,7 +219,7 @@ protected:
         h().seconds(7.5);
         tapNamed("Button_next");
         g.until(SCENE_GAME, 60);
-        for (int mode = 0; mode < 6; ++mode) {
+        for (int mode : testsupport::modeIds()) {
             EntityMgr::getInstance()->player->curModeId = mode;
             Chomper::getInstance()->onStatusChanged(SCENE_GAME);
             g.until(SCENE_GAME, 60);
@@ -347,6 +348,10 @@ TEST_P(WholeGameMonkey, RandomPlayOverEveryScreenKeepsTheGameSound) {
     std::mt19937_64 rng(seed * 0x9E3779B97F4A7C15ull + 7);
     auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
     auto below = [&](size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(rng); };
+    auto anyMode = [&] {
+        const std::vector<int> ids = testsupport::modeIds();
+        return ids.empty() ? 0 : ids[below(ids.size())];
+    };
     auto chance = [&](double p) { return std::bernoulli_distribution(p)(rng); };
     const eng::Size win = eng::Director::getInstance()->getWinSize();
     auto anywhere = [&] { return eng::Vec2(uniform(0, win.width), uniform(0, win.height)); };
@@ -451,7 +456,7 @@ TEST_P(WholeGameMonkey, RandomPlayOverEveryScreenKeepsTheGameSound) {
                 break;
             case S_UNLOCK: tapNamed("Image_UnlockBack"); break;
             case S_WHEEL:
-                EntityMgr::getInstance()->player->curModeId = int(below(6));
+                EntityMgr::getInstance()->player->curModeId = anyMode();
                 Chomper::getInstance()->onStatusChanged(SCENE_GAME);
                 break;
             case S_GAME: {
@@ -522,7 +527,7 @@ TEST_P(WholeGameMonkey, RandomPlayOverEveryScreenKeepsTheGameSound) {
         if (moveOn) {
             if (depth >= 1 && depth < 4 && deepest >= 4 && chance(0.9)) {
                 // Sent back to the front screens from a treatment: straight back to it.
-                EntityMgr::getInstance()->player->curModeId = int(below(6));
+                EntityMgr::getInstance()->player->curModeId = anyMode();
                 Chomper::getInstance()->onStatusChanged(SCENE_GAME);
             } else {
                 steer(screen, top);

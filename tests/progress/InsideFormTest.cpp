@@ -7,6 +7,7 @@
 #include <rapidjson/document.h>
 
 #include "Entity/Item.h"
+#include "Entity/ModeList.h"
 #include "Entity/Monster.h"
 #include "Entity/MonsterList.h"
 #include "GUI/Game/Treatment/InsideForm.h"
@@ -17,6 +18,10 @@
 #include "gameform/GameScreenSupport.h"
 
 namespace {
+
+// The inner view's page, as the mode table names it.
+int innerPage() { return EntityMgr::getInstance()->player->modeList->innerPage(); }
+
 
 using gameform::GameScreenTest;
 
@@ -143,14 +148,14 @@ TEST_F(InsideFormTest, ClearingThePageShowsTheBackButtonWhichClosesTheViewAndKee
     const size_t sound = sounds(SOUND_MENU_COMPLETE);
     MonsterList* list = EntityMgr::getInstance()->player->monsterList;
     for (int type : {ITEM_GUANNENGQIANG, ITEM_INNER_YAOGAO, ITEM_JIGUANG, ITEM_INNER_XISHUIQI}) {
-        MonsterVec* records = list->getMonsters(6, type);
+        MonsterVec* records = list->getMonsters(innerPage(), type);
         while (records && !records->empty()) {
             const int id = records->front()->id;
             // The widgets let go of their records first, as a finished target does.
             for (MonsterWidget* m : v->getTargets())
                 if (m->getRecord() && m->getRecord()->id == id) m->forgetRecord();
-            list->removeMonster(6, type, id);
-            records = list->getMonsters(6, type);
+            list->removeMonster(innerPage(), type, id);
+            records = list->getMonsters(innerPage(), type);
         }
     }
     EXPECT_EQ(sounds(SOUND_MENU_COMPLETE), sound + 2) << "the view and the game screen both play";
@@ -232,11 +237,11 @@ TEST_F(InsideFormTest, TheEndoscopeLeavesNothingOfItsTouchAndItsHoleHealsWithThe
     InsideForm* v = run_.form<InsideForm>(WINDOW_INSIDE);
     ASSERT_NE(v, nullptr);
     for (int type : {ITEM_GUANNENGQIANG, ITEM_INNER_YAOGAO, ITEM_JIGUANG, ITEM_INNER_XISHUIQI}) {
-        for (MonsterVec* records = list->getMonsters(6, type); records && !records->empty(); records = list->getMonsters(6, type)) {
+        for (MonsterVec* records = list->getMonsters(innerPage(), type); records && !records->empty(); records = list->getMonsters(innerPage(), type)) {
             const int id = records->front()->id;
             for (MonsterWidget* m : v->getTargets())
                 if (m->getRecord() && m->getRecord()->id == id) m->forgetRecord();
-            list->removeMonster(6, type, id);
+            list->removeMonster(innerPage(), type, id);
         }
     }
     h().seconds(1.0);

@@ -26,8 +26,9 @@ using rapidjson::Value;
 
 // The wheel's stop depends on everything that drew from the game's one random source before the
 // spin, so a seed holds only for the route this player takes to the wheel. Rows are patients 1 to
-// 6, columns modes 0 to 5. `molaroo_autoplay --find-seeds` prints a fresh table.
-constexpr uint64_t kSeedTable[kPatients][kModes] = {
+// 6, columns the mode table's modes in its order; a mode past a row's end has no seed.
+// `molaroo_autoplay --find-seeds` prints a fresh table.
+const std::vector<uint64_t> kSeedTable[kPatients] = {
     {11, 3, 1, 4, 7, 10}, {11, 3, 1, 4, 7, 10}, {11, 3, 1, 4, 7, 10},
     {11, 3, 1, 4, 7, 10}, {11, 3, 1, 4, 7, 10}, {11, 3, 1, 4, 7, 10},
 };
@@ -46,7 +47,6 @@ enum Tool {
 enum ToolState { kIdle = 0, kDragged = 1, kHitting = 2, kHitOver = 3, kDocked = 4, kTargetPhase = 5 };
 constexpr int kTargetNormal = 0;
 constexpr int kTargetShake = 2;
-constexpr int kInnerPage = 6;
 
 struct Point {
     double x = 0, y = 0;
@@ -329,7 +329,7 @@ private:
             if (!waitFor(8, 0.5, [&] { return boolOf(section("wheel"), "next"); }, "the wheel never stops")) return false;
             wheelMode_ = playerInt("curModeId");
             if (!last || o_.stopAtWheel || o_.anyMode || wheelMode_ == o_.mode) break;
-            if (!o_.chain)
+            if (!o_.chain && !o_.spinUntilMode)
                 return fail(text("the wheel stopped on mode %d, not %d: the seed table is stale "
                                  "(molaroo_autoplay --find-seeds prints a new one)",
                                  wheelMode_, o_.mode));
@@ -579,7 +579,7 @@ private:
         if (!hasForm("InsideForm")) return fail("the endoscope does not open the inner view");
         inside_ = true;
         if (!wait(1) || !shot("inside")) return false;
-        if (!clearPage(kInnerPage, [&] { return boolOf(section("inside"), "back"); }, "the inner view")) return false;
+        if (!clearPage(modeTable().innerPage, [&] { return boolOf(section("inside"), "back"); }, "the inner view")) return false;
         if (!shot("inside-cleared") || !tapName("Button_back")) return false;
         if (!waitFor(3, 0.5, [&] { return !hasForm("InsideForm"); }, "the inner view does not close")) return false;
         inside_ = false;
@@ -754,9 +754,34 @@ private:
 
 }  // namespace
 
+bool ModeTable::has(int mode) const { return std::find(ids.begin(), ids.end(), mode) != ids.end(); }
+
+const ModeTable& modeTable() {
+    static const ModeTable table = [] {
+        ModeTable t;
+        std::ifstream in(MOLAROO_MODE_TABLE, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        rapidjson::Document d;
+        d.Parse(text.str().c_str());
+        if (d.HasParseError() || !d.IsObject()) return t;
+        if (d.HasMember("InnerPage") && d["InnerPage"].IsInt()) t.innerPage = d["InnerPage"].GetInt();
+        if (!d.HasMember("Modes") || !d["Modes"].IsArray()) return t;
+        for (const Value& m : d["Modes"].GetArray())
+            if (m.IsObject() && m.HasMember("ID") && m["ID"].IsInt()) t.ids.push_back(m["ID"].GetInt());
+        std::sort(t.ids.begin(), t.ids.end());
+        return t;
+    }();
+    return table;
+}
+
 uint64_t tableSeed(int patient, int mode) {
-    if (patient < 1 || patient > kPatients || mode < 0 || mode >= kModes) return 0;
-    return kSeedTable[patient - 1][mode];
+    const std::vector<int>& ids = modeTable().ids;
+    const auto at = std::find(ids.begin(), ids.end(), mode);
+    if (patient < 1 || patient > kPatients || at == ids.end()) return 0;
+    const std::vector<uint64_t>& row = kSeedTable[patient - 1];
+    const size_t column = size_t(at - ids.begin());
+    return column < row.size() ? row[column] : 0;
 }
 
 Result run(const Options& options) {
@@ -770,10 +795,15 @@ Result run(const Options& options) {
     if (!o.data.empty()) o.checkUnlock = false;
     const auto start = Child::Clock::now();
     const auto deadline = start + std::chrono::milliseconds(int64_t(o.wallLimit * 1000));
-    const uint64_t seed = o.seed ? o.seed : tableSeed(o.patient, o.mode);
+    uint64_t seed = o.seed ? o.seed : tableSeed(o.patient, o.mode);
     if (seed == 0) {
-        result.error = "no seed for this patient and mode";
-        return result;
+        // A mode the seed table does not know yet: any seed, and the wheel spins until it stops there.
+        if (!modeTable().has(o.mode)) {
+            result.error = "no mode " + std::to_string(o.mode) + " in " MOLAROO_MODE_TABLE;
+            return result;
+        }
+        o.spinUntilMode = true;
+        seed = 1;
     }
 
     // Everything of the run lives in a directory of its own: kept when asked, removed otherwise.

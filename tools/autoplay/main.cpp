@@ -1,12 +1,13 @@
 // molaroo_autoplay: plays treatments of the game through its headless runner, from the home screen to
 // the well-done screen.
-//   molaroo_autoplay --patient P --mode M [options]   one treatment (P 1-6, M 0-5)
+//   molaroo_autoplay --patient P --mode M [options]   one treatment (P 1-6, M a mode id of config/Mode.json)
 //   molaroo_autoplay --chain --patient P --mode M     patients 1 to P in turn, unlocking each by playing
 //   molaroo_autoplay --all [--jobs N]                 all 36, with a table of their figures
 //   molaroo_autoplay --find-seeds [--max-seed N]      the seed table for the wheel
 // Exit code 0 when every treatment reached well done, 1 when one did not, 2 for bad arguments.
 #include <signal.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -61,38 +62,41 @@ void parallel(int count, int jobs, F&& work) {
 }
 
 int runAll(const autoplay::Options& base, int jobs) {
-    std::vector<autoplay::Result> results(autoplay::kPatients * autoplay::kModes);
+    const std::vector<int>& modes = autoplay::modeTable().ids;
+    const int n = int(modes.size());
+    std::vector<autoplay::Result> results(size_t(autoplay::kPatients * n));
     parallel(int(results.size()), jobs, [&](int i) {
         autoplay::Options o = base;
-        o.patient = i / autoplay::kModes + 1;
-        o.mode = i % autoplay::kModes;
+        o.patient = i / n + 1;
+        o.mode = modes[size_t(i % n)];
         results[size_t(i)] = autoplay::run(o);
     });
     std::printf("| patient | mode | game s | commands | wall s | result |\n|---|---|---|---|---|---|\n");
     int failed = 0;
     for (size_t i = 0; i < results.size(); ++i) {
         const autoplay::Result& r = results[i];
-        std::printf("| %d | %d | %.1f | %d | %.1f | %s |\n", int(i) / autoplay::kModes + 1, int(i) % autoplay::kModes,
+        std::printf("| %d | %d | %.1f | %d | %.1f | %s |\n", int(i) / n + 1, modes[i % size_t(n)],
                     r.gameSeconds, r.commands, r.wallSeconds, r.ok ? "well done" : "FAILED");
         failed += !r.ok;
     }
     for (size_t i = 0; i < results.size(); ++i) {
         if (!results[i].ok)
-            std::fprintf(stderr, "P%d M%d: %s\n", int(i) / autoplay::kModes + 1, int(i) % autoplay::kModes,
+            std::fprintf(stderr, "P%d M%d: %s\n", int(i) / n + 1, modes[i % size_t(n)],
                          results[i].error.c_str());
     }
     return failed ? 1 : 0;
 }
 
 int findSeeds(const autoplay::Options& base, int jobs, int maxSeed) {
-    int table[autoplay::kPatients][autoplay::kModes] = {};
+    const std::vector<int>& modes = autoplay::modeTable().ids;
+    std::vector<std::vector<int>> table(autoplay::kPatients, std::vector<int>(modes.size(), 0));
     std::mutex lock;
     int failures = 0;
     for (int p = 1; p <= autoplay::kPatients; ++p) {
         // Seeds in rounds of `jobs`, until every mode has one.
         for (int first = 1; first <= maxSeed; first += std::max(1, jobs)) {
             bool all = true;
-            for (int m = 0; m < autoplay::kModes; ++m) all = all && table[p - 1][m] != 0;
+            for (int seed : table[size_t(p - 1)]) all = all && seed != 0;
             if (all) break;
             parallel(std::min(std::max(1, jobs), maxSeed - first + 1), jobs, [&](int k) {
                 autoplay::Options o = base;
@@ -102,23 +106,24 @@ int findSeeds(const autoplay::Options& base, int jobs, int maxSeed) {
                 o.stopAtWheel = true;
                 const autoplay::Result r = autoplay::run(o);
                 std::lock_guard<std::mutex> g(lock);
-                if (!r.ok || r.wheelMode < 0 || r.wheelMode >= autoplay::kModes) {
+                const auto column = std::find(modes.begin(), modes.end(), r.wheelMode);
+                if (!r.ok || column == modes.end()) {
                     std::fprintf(stderr, "P%d seed %d: %s\n", p, first + k, r.error.c_str());
                     ++failures;
                     return;
                 }
-                int& slot = table[p - 1][r.wheelMode];
+                int& slot = table[size_t(p - 1)][size_t(column - modes.begin())];
                 if (slot == 0 || first + k < slot) slot = first + k;
             });
         }
     }
-    std::printf("constexpr uint64_t kSeedTable[kPatients][kModes] = {\n");
+    std::printf("const std::vector<uint64_t> kSeedTable[kPatients] = {\n");
     bool complete = true;
     for (int p = 0; p < autoplay::kPatients; ++p) {
         std::printf("    {");
-        for (int m = 0; m < autoplay::kModes; ++m) {
-            std::printf("%s%d", m ? ", " : "", table[p][m]);
-            complete = complete && table[p][m] != 0;
+        for (size_t m = 0; m < modes.size(); ++m) {
+            std::printf("%s%d", m ? ", " : "", table[size_t(p)][m]);
+            complete = complete && table[size_t(p)][m] != 0;
         }
         std::printf("},\n");
     }
@@ -205,9 +210,10 @@ int main(int argc, char** argv) {
     }
     if (all) return runAll(o, jobs);
     if (seeds) return findSeeds(o, jobs, maxSeed);
-    if (!patientGiven || !modeGiven || o.patient < 1 || o.patient > autoplay::kPatients || o.mode < 0 ||
-        o.mode >= autoplay::kModes) {
-        std::fprintf(stderr, "molaroo_autoplay: give --patient 1-6 and --mode 0-5, --all or --find-seeds\n%s", kUsage);
+    if (!patientGiven || !modeGiven || o.patient < 1 || o.patient > autoplay::kPatients ||
+        (!o.anyMode && !autoplay::modeTable().has(o.mode))) {
+        std::fprintf(stderr, "molaroo_autoplay: give --patient 1-6 and --mode (a mode id of the mode table), --all or --find-seeds\n%s",
+                     kUsage);
         return 2;
     }
     const autoplay::Result r = autoplay::run(o);

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
@@ -21,15 +22,10 @@ namespace {
 constexpr const char* kMonsterFile = "config/Monster.json";
 constexpr const char* kItemFile = "config/Item.json";
 constexpr const char* kAniFile = "config/Ani.json";
-constexpr int kToothPage = 7;
-constexpr int kModeCount = 6;
 constexpr int kTweezers = 9;      // tools whose target phase ends with their hit movement
 constexpr int kNeedle = 17;
 
-// Tools on the first tray page of each treatment, then the tools every treatment binds.
-const std::vector<int> kPanelTools[kModeCount] = {
-    {11, 15, 27}, {15, 1, 13}, {3, 14, 10, 8}, {12, 7, 15, 2, 8}, {9, 28, 26, 17, 0}, {12, 6, 16},
-};
+// The tools every treatment binds besides its own panel's (the mode table lists those).
 const std::set<int> kEveryModeTools = {18, 19, 20, 21, 22};
 
 bool readJson(const fs::path& path, rapidjson::Document& doc, std::string& error) {
@@ -111,10 +107,22 @@ public:
     explicit Checker(const fs::path& root) : root_(root), frames_(sheetFrames(root)) {}
 
     std::vector<DataProblem> run() {
-        rapidjson::Document monsters, items, anis;
+        rapidjson::Document modes, monsters, items, anis;
+        // The mode table first: it names the pages the targets are checked against.
+        std::string error;
+        if (readJson(root_ / RecordRules::kModeFile, modes, error)) {
+            RecordRules::ModeVerdict table = RecordRules::checkModes(&modes);
+            addAll(table.problems);
+            modes_ = std::move(table.modes);
+            pages_ = std::move(table.pages);
+            haveModes_ = true;
+        } else {
+            add(RecordRules::kModeFile, "", "", error);
+        }
         const bool haveMonsters = load(kMonsterFile, monsters);
         const bool haveItems = load(kItemFile, items);
         const bool haveAnis = load(kAniFile, anis);
+        if (haveModes_) checkModeWidgets();
         if (haveAnis) checkAnis(anis);
         if (haveItems) checkItems(items);
         if (haveMonsters) checkMonsters(monsters);
@@ -257,7 +265,7 @@ private:
         // What the game refuses when it reads the targets: treatability, ids and chains.
         std::set<int> animations;
         for (const auto& [id, index] : aniIds_) animations.insert(id);
-        addAll(RecordRules::checkMonsters(monsters, haveTools_ ? &tools_ : nullptr, &animations).problems);
+        addAll(RecordRules::checkMonsters(monsters, haveTools_ ? &tools_ : nullptr, &animations, haveModes_ ? &pages_ : nullptr).problems);
         std::map<int, size_t> seen;
         for (size_t i = 0; i < monsters.Size(); ++i) {
             const auto& o = monsters[static_cast<rapidjson::SizeType>(i)];
@@ -269,7 +277,6 @@ private:
                 add(kMonsterFile, recordName(i, o), "ID", "repeats the ID of record " + std::to_string(it->second));
         }
         std::map<int, std::vector<size_t>> pages;
-        std::set<int> chainedTo;
         for (size_t i = 0; i < monsters.Size(); ++i) {
             const auto& o = monsters[static_cast<rapidjson::SizeType>(i)];
             if (!o.IsObject()) continue;
@@ -292,13 +299,55 @@ private:
             if (idle != -1 && picture != "null") {
                 if (!aniExists(idle)) add(kMonsterFile, rec, "OriginalAniID", "no animation record " + std::to_string(idle) + " (-1 is none)");
             }
-            const int next = intOf(o, "AppearMID");
-            if (next != 0 && next != -1 && seen.count(next) && next != intOf(o, "ID")) chainedTo.insert(next);
         }
-        checkToothLayer(monsters, pages[kToothPage]);
+        if (pages_.tooth != -1) checkToothLayer(monsters, pages[pages_.tooth]);
         // A treatment without a page of its own (a trimmed-down tree) is not checked for tool work.
-        for (int mode = 0; mode < kModeCount; ++mode) {
-            if (!pages[mode].empty()) checkModePage(monsters, mode, pages[mode], chainedTo);
+        for (const RecordRules::ModeDef& mode : modes_) {
+            if (!pages[mode.page].empty()) checkModePage(monsters, mode, pages[mode.page]);
+        }
+    }
+
+    // The widgets a layout file names, each with the names of the widgets inside it; empty when the
+    // file is not in the tree (a trimmed-down tree is not checked for them).
+    std::map<std::string, std::set<std::string>> layoutWidgets(const char* rel) {
+        std::map<std::string, std::set<std::string>> out;
+        rapidjson::Document doc;
+        std::string error;
+        if (!readJson(root_ / rel, doc, error)) return out;
+        std::function<std::set<std::string>(const rapidjson::Value&)> walk = [&](const rapidjson::Value& w) {
+            std::set<std::string> inside;
+            auto kids = w.IsObject() ? w.FindMember("children") : w.MemberEnd();
+            if (w.IsObject() && kids != w.MemberEnd() && kids->value.IsArray()) {
+                for (const auto& c : kids->value.GetArray()) {
+                    std::set<std::string> below = walk(c);
+                    if (c.IsObject()) below.insert(strOf(c, "name"));
+                    inside.insert(below.begin(), below.end());
+                }
+            }
+            if (w.IsObject()) out[strOf(w, "name")].insert(inside.begin(), inside.end());
+            return inside;
+        };
+        walk(doc);
+        return out;
+    }
+
+    // Each treatment's panel holds its tool pictures, and its wheel picture is on the wheel.
+    void checkModeWidgets() {
+        const auto game = layoutWidgets("UI/UI_Game.json");
+        const auto wheel = layoutWidgets("UI/UI_Mode_Select.json");
+        for (size_t i = 0; i < modes_.size(); ++i) {
+            const RecordRules::ModeDef& m = modes_[i];
+            const std::string rec = "mode " + std::to_string(m.id);
+            auto panel = game.find(m.panel);
+            if (!game.empty() && panel == game.end()) {
+                add(RecordRules::kModeFile, rec, "Panel", "no panel \"" + m.panel + "\" in UI/UI_Game.json");
+            } else if (panel != game.end()) {
+                for (const RecordRules::ModeTool& t : m.tools)
+                    if (!panel->second.count(t.picture))
+                        add(RecordRules::kModeFile, rec, "Tools", "no picture \"" + t.picture + "\" in panel " + m.panel);
+            }
+            if (!wheel.empty() && !m.wheel.empty() && !wheel.count(m.wheel))
+                add(RecordRules::kModeFile, rec, "Wheel", "no picture \"" + m.wheel + "\" in UI/UI_Mode_Select.json");
         }
     }
 
@@ -327,13 +376,16 @@ private:
             }
         }
         for (int n = 1; n <= 16; ++n) {
-            if (!teeth.count(n)) add(kMonsterFile, "page 7", "YaID", "no tooth-layer target on tooth " + std::to_string(n));
+            if (!teeth.count(n))
+                add(kMonsterFile, "page " + std::to_string(pages_.tooth), "YaID", "no tooth-layer target on tooth " + std::to_string(n));
         }
     }
 
-    void checkModePage(const rapidjson::Document& monsters, int mode, const std::vector<size_t>& records,
-                       const std::set<int>&) {
-        std::set<int> bound(kPanelTools[mode].begin(), kPanelTools[mode].end());
+    void checkModePage(const rapidjson::Document& monsters, const RecordRules::ModeDef& def, const std::vector<size_t>& records) {
+        const int mode = def.id;
+        std::set<int> panel;
+        for (const RecordRules::ModeTool& t : def.tools) panel.insert(t.type);
+        std::set<int> bound(panel);
         bound.insert(kEveryModeTools.begin(), kEveryModeTools.end());
         std::set<int> treated;
         for (size_t i : records) {
@@ -344,9 +396,10 @@ private:
                 add(kMonsterFile, recordName(i, o), "Type", "tool " + std::to_string(type) + " is not bound in treatment " + std::to_string(mode));
             }
         }
-        for (int tool : kPanelTools[mode]) {
+        for (const RecordRules::ModeTool& t : def.tools) {
+            const int tool = t.type;
             if (!treated.count(tool)) {
-                add(kMonsterFile, "page " + std::to_string(mode), "Type",
+                add(kMonsterFile, "page " + std::to_string(def.page), "Type",
                     "tool " + std::to_string(tool) + " of treatment " + std::to_string(mode) + " has no target");
             }
         }
@@ -359,6 +412,9 @@ private:
     std::map<int, std::string> loopingAnis_;  // animation record -> its movement, for looping movements
     RecordRules::Tools tools_;
     bool haveTools_ = false;
+    std::vector<RecordRules::ModeDef> modes_;
+    RecordRules::Pages pages_;
+    bool haveModes_ = false;
     std::vector<DataProblem> problems_;
 };
 

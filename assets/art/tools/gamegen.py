@@ -14,6 +14,7 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(__file__))
 import svgkit
 from svgkit import *
+import modetable
 from patients import PATIENTS
 from gen import kf, plist, merge_ani_records  # the front end's writers
 
@@ -25,6 +26,9 @@ MOUTH_SHEETS = [f"picture/game_zui0{i + 1}.sheet" for i in range(6)]
 MOUTH_SCALE = "1.5"
 PLUM = "#8C2F55"          # the inside of the mouth (ART.md: Mouth Plum)
 WATER, WATER_D = SKY, SKY_D
+# the treatments whose content this generator draws (the mode table's ids): the sandwich's page and
+# the hotpot's small tray
+SANDWICH, HOTPOT = 0, 4
 
 
 def out(rel, text):
@@ -993,17 +997,9 @@ def tool_img(name, frame, x, y, w=TW, h=TH):
     return img(name, frame, x, y, touchEnabled=True, children=[img("Image_star", "item_star.png", w - 24, h - 20, visible=False)])
 
 
-MODE_PANELS = [
-    ("Panel_mode_sanmingzhi", [("Image_penwu", "ui_item_penwu.png"), ("Image_yashua", "ui_item_yashua.png"), ("Image_xishua", "ui_item_xishua.png")]),
-    ("Panel_mode_haixian", [("Image_yashua2", "ui_item_yashua2.png"), ("Image_chouzhi", "ui_item_chouzhi.png"), ("Image_xishua2", "ui_item_xishua2.png")]),
-    ("Panel_mode_tangguo", [("Image_gouzi", "ui_item_gouzi.png"), ("Image_xuanzhuanshoubing", "ui_item_xuanzhuanshoubing.png"),
-                            ("Image_penguan", "ui_item_penguan.png"), ("Image_luosizuan", "ui_item_luosizuan.png")]),
-    ("Panel_mode_bingshan", [("Image_qianzi", "ui_item_qianzi.png"), ("Image_lanyaogao", "ui_item_lanyaogao.png"), ("Image_yashua", "ui_item_yashua.png"),
-                             ("Image_chuifengji", "ui_item_chuifengji.png"), ("Image_luosizuan2", "ui_item_luosizuan2.png")]),
-    ("Panel_mode_huoguo", [("Image_niezi", "ui_item_niezi.png"), ("Image_huangyaogao", "ui_item_huangyaogao.png"), ("Image_penguan", "ui_item_penguan.png"),
-                           ("Image_zhentou", "ui_item_zhentou.png"), ("Image_bingdai", "ui_item_bingdai.png")]),
-    ("Panel_mode_zuqiu", [("Image_qianzi", "ui_item_qianzi.png"), ("Image_jiazi", "ui_item_jiazi.png"), ("Image_yatao", "ui_item_yatao.png")]),
-]
+# each treatment's panel of tools, from the mode table: a tool picture "Image_x" shows "ui_item_x.png"
+MODE_PANELS = [(m["Panel"], [(t["Picture"], "ui_item_" + t["Picture"][len("Image_"):] + ".png") for t in m["Tools"]])
+               for m in modetable.MODES]
 TRAY_Y = 106
 
 
@@ -1021,7 +1017,7 @@ def ui_game():
             else:
                 # tools of the later treatments: the touch area is laid out, the pictures come with their art
                 kids.append({"type": "ImageView", "name": wname, "position": [x, TRAY_Y], "ignoreSize": False, "size": [88, TH], "touchEnabled": True})
-        if pname == "Panel_mode_huoguo":
+        if pname == modetable.mode(HOTPOT)["Panel"]:
             kids.append(img("Image_tuopan", "ui_item_tuopan.png", -200, 300))
         panels.append({"type": "Panel", "name": pname, "position": [0, 0], "size": [640, 210], "visible": False, "children": kids})
     root = {
@@ -1223,7 +1219,7 @@ def write_items(items):
 # The pages of config/Monster.json in file order: the tooth layer and the sandwich page, the inner
 # page, then the treatments. The game finds targets by page; the data check and its tests number
 # records by their place in the file, so the order stays fixed. A page not listed goes after, by id.
-MONSTER_PAGE_ORDER = (7, 0, 6, 1, 2, 3, 4, 5)
+MONSTER_PAGE_ORDER = (modetable.TOOTH_PAGE, modetable.MODES[0]["Page"], modetable.INNER_PAGE) + tuple(m["Page"] for m in modetable.MODES[1:])
 
 
 def write_monsters(recs):
@@ -1280,23 +1276,23 @@ def monster_records():
     # the tooth layer: the teeth themselves, for the spray guns (coloured and patterned, never cleared);
     # the pliers pull them, the crown straightens them, the clip puts a new one in
     for n in range(1, 17):
-        add(7, 20, 700 + n, f"ya_{n:02d}.png", ya=n, rot=tooth_place(n)[2], particle=0)
+        add(modetable.TOOTH_PAGE, 20, 700 + n, f"ya_{n:02d}.png", ya=n, rot=tooth_place(n)[2], particle=0)
     # a little hole the endoscope looks into
-    add(7, 22, 720, "mon_heidong.png", rel_tooth(15, 4, 4))
+    add(modetable.TOOTH_PAGE, 22, 720, "mon_heidong.png", rel_tooth(15, 4, 4))
     # the sandwich page: sauce smears to brush, lettuce to scrub out, crumbs to spray off,
     # ketchup to rinse and a puddle to suck up
     for k, n in enumerate((2, 5, 11, 14)):
-        add(0, 15, 1 + k, f"mon_jiangzi_0{k % 3 + 1}.png", ya=n, done=3, rot=tooth_place(n)[2])
+        add(modetable.page(SANDWICH), 15, 1 + k, f"mon_jiangzi_0{k % 3 + 1}.png", ya=n, done=3, rot=tooth_place(n)[2])
     for k, (a, b, dy) in enumerate(((3, 4, -34), (6, 7, -30), (12, 13, 34))):
         xa, ya_, _ = tooth_place(a)
         xb, yb, _ = tooth_place(b)
         pos = "{%g,%g}" % (round((xa + xb) / 2 - MOUTH_W / 2), round((ya_ + yb) / 2 - MOUTH_H / 2 + dy))
-        add(0, 27, 10 + k, f"mon_shengcai_0{k % 2 + 1}.png", pos, done=3, rot=(-20, 25, 10)[k])
+        add(modetable.page(SANDWICH), 27, 10 + k, f"mon_shengcai_0{k % 2 + 1}.png", pos, done=3, rot=(-20, 25, 10)[k])
     for k, (n, dx, dy) in enumerate(((1, 0, -10), (7, 6, -14), (10, -4, 12), (13, 4, 14), (16, 0, 10))):
-        add(0, 11, 20 + k, f"mon_mianbaoxie_0{k % 3 + 1}.png", rel_tooth(n, dx, dy), rot=(0, 30, -20, 15, 45)[k])
+        add(modetable.page(SANDWICH), 11, 20 + k, f"mon_mianbaoxie_0{k % 3 + 1}.png", rel_tooth(n, dx, dy), rot=(0, 30, -20, 15, 45)[k])
     for k, pos in enumerate(("{-112,12}", "{108,4}")):
-        add(0, 18, 30 + k, "mon_touming.png", pos, ani=300, orig=304)
-    add(0, 19, 40, "mon_touming.png", "{0,-12}", ani=302, orig=305)
+        add(modetable.page(SANDWICH), 18, 30 + k, "mon_touming.png", pos, ani=300, orig=304)
+    add(modetable.page(SANDWICH), 19, 40, "mon_touming.png", "{0,-12}", ani=302, orig=305)
     write_monsters(recs)
     return [
         {"ID": 300, "FilePath": "Ani/GameMonster/GameMonster.ExportJson", "FileName": "Jiangzhi", "AniName": "jiang_wash"},

@@ -16,6 +16,7 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(__file__))
 import svgkit
 from svgkit import *
+import modetable
 import gamegen
 from gamegen import (kf, bone, tool_arm, pulse, rise, rrect, path, circ, ell, line, shine, plist, out,
                      tooth_kind, tooth_shape, TOOTH_SIZE, TW, TH, ASSETS, img)
@@ -290,10 +291,10 @@ def merge_records(rel, recs, replaced, sort=False):
 
 
 def monster_records():
-    """The inner page (6): a germ family, two patches of decay (one leaves crumbs), the sore nerve."""
+    """The inner page (the mode table's): a germ family, two patches of decay (one leaves crumbs), the sore nerve."""
     recs = []
     def add(typ, mid, picture, pos, done, ani=0, orig=-1, appear=-1, load=1, valid=1, visible=1, rot=0):
-        recs.append({"SceneID": 6, "Type": typ, "ID": mid, "Picture": picture, "Pos": pos, "Visible": visible, "DoneNum": done,
+        recs.append({"SceneID": modetable.INNER_PAGE, "Type": typ, "ID": mid, "Picture": picture, "Pos": pos, "Visible": visible, "DoneNum": done,
                      "IsLoad": load, "Rotation": rot, "AniID": ani, "YaID": -1, "OriginalAniID": orig, "AppearMID": appear,
                      "Valid": valid, "Particle": 0})
     # the light gun holds its light on a germ for a moment (one hit a frame)
@@ -307,7 +308,7 @@ def monster_records():
     # a dab of ointment soothes the sore nerve
     add(5, 62, "mon_in_shenjing.png", "{0,-190}", 1)
     have = json.load(open(os.path.join(ASSETS, "config/Monster.json")))
-    gamegen.write_monsters([r for r in have if r.get("SceneID") != 6] + recs)
+    gamegen.write_monsters([r for r in have if r.get("SceneID") != modetable.INNER_PAGE] + recs)
 
 
 def item_records():

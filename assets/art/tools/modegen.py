@@ -2,7 +2,7 @@
 """Writes the content of the five themed treatments after the sandwich one (seafood 1, candy 2,
 iceberg 3, hotpot 4, football 5): their targets' pictures (one sheet per treatment,
 picture/game_mode<N>.sheet), the armatures of their tools (Ani/GameMode<N>/GameMode<N>.ExportJson),
-their records in "config/Monster.json" (pages 1 to 5), the tools' animation ids and hints in
+their records in "config/Monster.json" (their pages of the mode table), the tools' animation ids and hints in
 "config/Item.json" and their entries of "config/Ani.json" and "config/sheets.json".
 Run it after gamegen.py (which rewrites those files from scratch): python3 assets/art/tools/modegen.py
 Records of other pages and other ids are kept as they are."""
@@ -15,10 +15,12 @@ sys.path.insert(0, os.path.dirname(__file__))
 import svgkit
 from svgkit import *
 import gamegen as gg
+import modetable
 from gamegen import path, circ, ell, line, rrect, shine, kf, bone, pulse, rise, tool_arm, tooth_place, TW, TH
 
 ASSETS = gg.ASSETS
-MODES = {1: "haixian", 2: "tangguo", 3: "bingshan", 4: "huoguo", 5: "zuqiu"}
+# the treatments drawn here: the mode table's with a theme sheet of their own (id: theme)
+MODES = modetable.themed()
 ANI_BASE = 400          # tool armature ids: 400 + 4 * tool + slot, clear of the sandwich's 200s
 
 
@@ -204,7 +206,7 @@ def football():
 
 
 # the tools of each treatment's panel
-MODE_PANEL_TOOLS = {1: {15, 1, 13}, 2: {3, 14, 10, 8}, 3: {12, 7, 15, 2, 8}, 4: {9, 28, 26, 17, 0}, 5: {12, 6, 16}}
+MODE_PANEL_TOOLS = {m: modetable.tool_types(m) for m in MODES}
 
 
 # --- hint bubbles: what the tool treats, and the tool --------------------------------------------
@@ -341,6 +343,7 @@ def rot(n):
 
 def monster_records():
     recs = []
+    P = {m: modetable.page(m) for m in MODES}  # each treatment's page
 
     # A hidden target waits under another one (its "AppearMID"): the game screen keeps it out of sight
     # and out of play until the one above it is done.
@@ -358,71 +361,71 @@ def monster_records():
     # Seafood: squid ink on the teeth to brush, ink blots on the gum to wipe (a fish bone under two of
     # them), seaweed between the teeth to scrub, and a splash of sauce to rinse and suck up.
     for k, n in enumerate((3, 6, 10, 15)):
-        add(1, 15, 101 + k, f"mon_moyu_0{k % 2 + 1}.png", ya=n, done=3, r=rot(n))
+        add(P[1], 15, 101 + k, f"mon_moyu_0{k % 2 + 1}.png", ya=n, done=3, r=rot(n))
     for k, (pos, bone_id) in enumerate((("{-150,10}", 131), ("{150,6}", 132), ("{0,-4}", 0))):
-        add(1, 1, 111 + k, "mon_moyu_ban.png", pos, done=3, appear=bone_id)
+        add(P[1], 1, 111 + k, "mon_moyu_ban.png", pos, done=3, appear=bone_id)
     for k, (a, b, dy) in enumerate(((1, 2, -34), (13, 14, 34))):
-        add(1, 13, 121 + k, f"mon_haizao_0{k + 1}.png", between(a, b, dy), done=3, r=(-15, 20)[k])
-    add(1, 13, 131, "mon_yuci.png", "{-150,10}", done=2, r=-10, hidden=True)
-    add(1, 13, 132, "mon_yuci.png", "{150,6}", done=2, r=15, hidden=True)
-    rinse(1, 140, 141, "{0,-60}")
+        add(P[1], 13, 121 + k, f"mon_haizao_0{k + 1}.png", between(a, b, dy), done=3, r=(-15, 20)[k])
+    add(P[1], 13, 131, "mon_yuci.png", "{-150,10}", done=2, r=-10, hidden=True)
+    add(P[1], 13, 132, "mon_yuci.png", "{150,6}", done=2, r=15, hidden=True)
+    rinse(P[1], 140, 141, "{0,-60}")
 
     # Candy: sweets stuck to the teeth to hook off, caramel to polish away (decay hides under two of
     # them), sugar and sprinkles to spray off, the decay to drill clean and syrup to rinse and suck up.
     for k, pos in enumerate((between(2, 3, -36), between(11, 12, 36), between(6, 7, -36))):
-        add(2, 3, 201 + k, f"mon_tang_0{k + 1}.png", pos, r=(-10, 12, 8)[k])
+        add(P[2], 3, 201 + k, f"mon_tang_0{k + 1}.png", pos, r=(-10, 12, 8)[k])
     for k, (n, hole) in enumerate(((4, 231), (13, 232), (8, 0))):
-        add(2, 14, 211 + k, f"mon_jiaotang_0{k % 2 + 1}.png", ya=n, done=3, r=rot(n), appear=hole)
+        add(P[2], 14, 211 + k, f"mon_jiaotang_0{k % 2 + 1}.png", ya=n, done=3, r=rot(n), appear=hole)
     for k, pos in enumerate(("{-130,-10}", "{130,-16}")):
-        add(2, 10, 221 + k, "mon_tangshuang.png", pos, done=3, r=(-8, 10)[k])
-    add(2, 8, 231, "mon_zhuya_01.png", ya=4, done=3, r=rot(4), hidden=True)
-    add(2, 8, 232, "mon_zhuya_02.png", ya=13, done=3, r=rot(13), hidden=True)
-    add(2, 8, 233, "mon_zhuya_01.png", ya=16, done=3, r=rot(16))
-    rinse(2, 240, 241, "{0,-60}")
+        add(P[2], 10, 221 + k, "mon_tangshuang.png", pos, done=3, r=(-8, 10)[k])
+    add(P[2], 8, 231, "mon_zhuya_01.png", ya=4, done=3, r=rot(4), hidden=True)
+    add(P[2], 8, 232, "mon_zhuya_02.png", ya=13, done=3, r=rot(13), hidden=True)
+    add(P[2], 8, 233, "mon_zhuya_01.png", ya=16, done=3, r=rot(16))
+    rinse(P[2], 240, 241, "{0,-60}")
 
     # Iceberg: frost on the teeth to blow warm, ice chunks to drill out (a cold sore under one),
     # slush to brush off, a loose tooth to pull and a syrup splash to rinse and suck up.
     for k, n in enumerate((2, 7, 12)):
-        add(3, 2, 301 + k, f"mon_shuangdong_0{k % 2 + 1}.png", ya=n, done=3, r=rot(n))
+        add(P[3], 2, 301 + k, f"mon_shuangdong_0{k % 2 + 1}.png", ya=n, done=3, r=rot(n))
     for k, (pos, sore) in enumerate((("{-130,-6}", 331), (between(14, 15, 36), 0))):
-        add(3, 8, 311 + k, f"mon_bingkuai_0{k + 1}.png", pos, done=3, r=(-12, 14)[k], appear=sore)
+        add(P[3], 8, 311 + k, f"mon_bingkuai_0{k + 1}.png", pos, done=3, r=(-12, 14)[k], appear=sore)
     for k, n in enumerate((9, 14)):
-        add(3, 15, 321 + k, "mon_bingzha.png", ya=n, done=3, r=rot(n))
-    add(3, 7, 331, "mon_dongchuang.png", "{-130,-6}", hidden=True)
-    add(3, 7, 332, "mon_dongchuang.png", "{130,-10}")
-    add(3, 12, 341, "mon_songya.png", ya=4, r=rot(4))
-    rinse(3, 350, 351, "{0,-36}")
+        add(P[3], 15, 321 + k, "mon_bingzha.png", ya=n, done=3, r=rot(n))
+    add(P[3], 7, 331, "mon_dongchuang.png", "{-130,-6}", hidden=True)
+    add(P[3], 7, 332, "mon_dongchuang.png", "{130,-10}")
+    add(P[3], 12, 341, "mon_songya.png", ya=4, r=rot(4))
+    rinse(P[3], 350, 351, "{0,-36}")
 
     # Hotpot: pieces of the hotpot to pick onto the tray (ids 14 to 17 give their places on it), chilli
     # oil to spray off, a splinter to pick out with the needle, which leaves a sore to soothe and a
     # scratch for a band-aid; a blister from hot soup, and a chilli splash to rinse and suck up.
     for k, (mid, picture, pos) in enumerate(((14, "mon_lajiao.png", between(2, 3, -40)), (15, "mon_xianggu.png", between(10, 11, 40)),
                                              (16, "mon_doufu.png", between(6, 7, -40)), (17, "mon_yupian.png", between(14, 15, 40)))):
-        add(4, 9, mid, picture, pos, r=(-10, 8, 6, -12)[k])
+        add(P[4], 9, mid, picture, pos, r=(-10, 8, 6, -12)[k])
     for k, n in enumerate((4, 12)):
-        add(4, 26, 411 + k, f"mon_hongyou_0{k + 1}.png", ya=n, done=3, r=rot(n))
-    add(4, 17, 421, "mon_yaqian.png", "{-150,-4}", done=1, appear=431)
-    add(4, 28, 431, "mon_kuiyang.png", "{-150,-4}", hidden=True, appear=441)
-    add(4, 28, 432, "mon_shuipao.png", "{150,-8}", appear=442)
-    add(4, 0, 441, "mon_shangkou.png", "{-150,-4}", hidden=True)
-    add(4, 0, 442, "mon_shangkou.png", "{150,-8}", hidden=True)
-    rinse(4, 451, 452, "{0,-56}")
+        add(P[4], 26, 411 + k, f"mon_hongyou_0{k + 1}.png", ya=n, done=3, r=rot(n))
+    add(P[4], 17, 421, "mon_yaqian.png", "{-150,-4}", done=1, appear=431)
+    add(P[4], 28, 431, "mon_kuiyang.png", "{-150,-4}", hidden=True, appear=441)
+    add(P[4], 28, 432, "mon_shuipao.png", "{150,-8}", appear=442)
+    add(P[4], 0, 441, "mon_shangkou.png", "{-150,-4}", hidden=True)
+    add(P[4], 0, 442, "mon_shangkou.png", "{150,-8}", hidden=True)
+    rinse(P[4], 451, 452, "{0,-56}")
 
     # Football: a cracked tooth to pull and a new one to clip in (twice), a chipped tooth to crown
     # last, muddy turf to suck up and a splash to rinse and suck up.
     for k, n in enumerate((2, 15)):
-        add(5, 12, 501 + k, "mon_duanya.png", ya=n, r=rot(n), appear=511 + k)
-        add(5, 6, 511 + k, "mon_kongya.png", ya=n, r=rot(n), hidden=True)
-    add(5, 16, 521, "mon_quesun.png", ya=10, r=rot(10))
+        add(P[5], 12, 501 + k, "mon_duanya.png", ya=n, r=rot(n), appear=511 + k)
+        add(P[5], 6, 511 + k, "mon_kongya.png", ya=n, r=rot(n), hidden=True)
+    add(P[5], 16, 521, "mon_quesun.png", ya=10, r=rot(10))
     for k, pos in enumerate(("{-120,-50}", "{120,-54}")):
-        add(5, 19, 531 + k, f"mon_caopi_0{k + 1}.png", pos, ani=302, r=(-6, 8)[k])
-    rinse(5, 530, 533, "{0,-60}")
+        add(P[5], 19, 531 + k, f"mon_caopi_0{k + 1}.png", pos, ani=302, r=(-6, 8)[k])
+    rinse(P[5], 530, 533, "{0,-60}")
     return recs
 
 
 def write_records(anis):
     path_ = os.path.join(ASSETS, "config/Monster.json")
-    have = [r for r in json.load(open(path_)) if r.get("SceneID") not in MODES]
+    have = [r for r in json.load(open(path_)) if r.get("SceneID") not in {modetable.page(m) for m in MODES}]
     gg.write_monsters(have + monster_records())
     path_ = os.path.join(ASSETS, "config/Item.json")
     items = json.load(open(path_))
@@ -446,14 +449,16 @@ def write_records(anis):
     # the file is left as it is
     path_ = os.path.join(ASSETS, "config/sheets.json")
     lines = open(path_).read().split("\n")
-    mode_lines = [i for i, l in enumerate(lines) if l.lstrip().startswith('"GameMode')]
-    lines = [l for l in lines if not l.lstrip().startswith('"GameMode')]
+    names = {json.dumps(modetable.mode(m)["Sheets"]) for m in MODES}
+    ours = lambda l: l.lstrip().split(":")[0] in names
+    mode_lines = [i for i, l in enumerate(lines) if ours(l)]
+    lines = [l for l in lines if not ours(l)]
     mine = []
     for m in MODES:
         # a shared tool's hint bubble lives on the sheet of the first treatment that has the tool
         hints = sorted({TIPS[t][0] for t in MODE_PANEL_TOOLS[m] if t in TIPS and TIPS[t][0] != m})
         files = [f"picture/game_mode{m}.plist"] + [f"picture/game_mode{h}.plist" for h in hints]
-        mine.append(f'  "GameMode{m}": {json.dumps(files)},')
+        mine.append(f'  {json.dumps(modetable.mode(m)["Sheets"])}: {json.dumps(files)},')
     at = mode_lines[0] if mode_lines else next(i for i, l in enumerate(lines) if l.lstrip().startswith('"ahead"'))
     lines[at:at] = mine
     text = "\n".join(lines)

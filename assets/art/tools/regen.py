@@ -23,8 +23,9 @@ REPO_ASSETS = os.path.normpath(os.path.join(HERE, "..", ".."))
 # In order: gamegen.py rewrites Item.json and Monster.json from scratch, modegen.py and innergen.py
 # then replace their own tools and pages in them; the others only merge their records into Ani.json.
 GENERATORS = ("gen.py", "roles.py", "drawing.py", "gamegen.py", "modegen.py", "innergen.py")
-# Hand-kept files that generators edit in place rather than write whole.
-SEEDS = ("config/sheets.json",)
+# Hand-kept files that generators edit in place rather than write whole, or only read (the mode
+# table).
+SEEDS = ("config/sheets.json", "config/Mode.json")
 
 
 def regenerate(out):

@@ -234,8 +234,9 @@ TEST_F(SceneFlowTest, TraceStateNamesSceneFormsPlayerAndTargets) {
     EXPECT_TRUE(state["forms"].IsArray());
     EXPECT_EQ(state["player"]["curRoleId"].GetInt(), 0);
     const rapidjson::Value& targets = state["targets"];
-    // Only the target of tool 4 can be treated: the others have no tool, no picture or no hits.
-    const int expected[][2] = {{0, 0}, {1, 0}, {2, 1}, {3, 0}};
+    // Only the target of tool 4 can be treated: the others have no tool, no picture or no hits. Every
+    // page the mode table names is there, empty or not.
+    const int expected[][2] = {{2, 1}, {3, 0}, {6, 0}, {7, 0}};
     for (const auto& [page, count] : expected) {
         std::string key = std::to_string(page);
         ASSERT_TRUE(targets.HasMember(key.c_str())) << text;

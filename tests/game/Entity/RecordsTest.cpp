@@ -122,7 +122,8 @@ TEST_F(GameTest, ItemRecords) {
 
 TEST_F(GameTest, MonsterRecordFields) {
     MonsterList list;
-    list.initMonsterList(ConfigDataCenter::getInstance()->monster(0));
+    ModeList modes(ConfigDataCenter::getInstance()->mode());
+    list.initMonsterList(ConfigDataCenter::getInstance()->monster(0), nullptr, nullptr, &modes.pages());
     Monster* m = list.getMonster(2, 4, 1);
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(m->picture, "wuzi_01.png");
@@ -139,28 +140,32 @@ TEST_F(GameTest, MonsterRecordFields) {
     EXPECT_EQ(m->particle, 1);
     // A JSON true is not an integer flag: it reads as 0.
     EXPECT_FALSE(list.getMonster(2, 4, 2)->visible);
-    // Pages outside 0 to 8 have no group: those targets are skipped and reported.
+    // A page the mode table does not name, and one no page can be, are skipped and reported.
     EXPECT_EQ(list.getMonsterByID(12), nullptr);
     EXPECT_EQ(list.getMonsterByID(13), nullptr);
-    EXPECT_EQ(logCount("outside 0 to 8"), 2u);
+    EXPECT_EQ(logCount("record 7 (ID 12): field \"SceneID\": page 9 is no treatment's, nor the inner view's or the tooth layer's"), 1u);
+    EXPECT_EQ(logCount("record 8 (ID 13): field \"SceneID\": page -1 is outside 0 to 99"), 1u);
 }
 
 class MonsterListTest : public GameTest {
 protected:
     void SetUp() override {
         GameTest::SetUp();
-        list_.initMonsterList(ConfigDataCenter::getInstance()->monster(0));
+        modes_.initModeList(ConfigDataCenter::getInstance()->mode());
+        list_.initMonsterList(ConfigDataCenter::getInstance()->monster(0), nullptr, nullptr, &modes_.pages());
         eng::NotificationCenter::getInstance()->addObserver(
             &observer_, [this](eng::Ref*) { ++completions_; }, "MonsterComplete");
     }
     struct Observer : eng::Ref {};
     Observer observer_;
+    ModeList modes_{nullptr};
     MonsterList list_;
     int completions_ = 0;
 };
 
 TEST_F(MonsterListTest, PageCompletesWhenItsLastToolListGoes) {
-    for (int page = 0; page < 9; ++page) EXPECT_NE(list_.getMonsterType(page), nullptr) << page;
+    // Every page the mode table names has its group.
+    for (int page : {2, 3, 6, 7}) EXPECT_NE(list_.getMonsterType(page), nullptr) << page;
     ASSERT_EQ(list_.getMonsters(2, 4)->size(), 2u);
 
     list_.removeMonster(2, 4, 1);
@@ -182,11 +187,12 @@ TEST_F(MonsterListTest, RemovalDeletesEveryTargetOfThatIdAndEmptyPagesCompleteAt
     EXPECT_EQ(list_.getMonsters(3, 1), nullptr);  // both targets with id 9 gone in one call
     EXPECT_EQ(completions_, 0);                    // page 3 still has tool 2
 
-    list_.removeMonster(5, 0, 1);  // page 5 has a group but no targets
+    list_.removeMonster(6, 0, 1);  // the inner page has a group but no targets
     EXPECT_EQ(completions_, 1);
-    EXPECT_EQ(list_.getMonsterType(5), nullptr);
-    list_.removeMonster(4, 0, 0);
-    EXPECT_EQ(completions_, 2);
+    EXPECT_EQ(list_.getMonsterType(6), nullptr);
+    list_.removeMonster(6, 0, 0);  // gone: it does not complete twice
+    list_.removeMonster(4, 0, 0);  // no page of the table
+    EXPECT_EQ(completions_, 1);
 }
 
 TEST_F(MonsterListTest, LookupsSearchPagesAndToolsInOrder) {
@@ -202,12 +208,13 @@ TEST_F(MonsterListTest, LookupsSearchPagesAndToolsInOrder) {
     EXPECT_EQ(counts[7], 1u);
 }
 
-TEST_F(MonsterListTest, ReleaseEmptiesAndInitRestoresTheNinePages) {
+TEST_F(MonsterListTest, ReleaseEmptiesAndInitRestoresTheTablesPages) {
     list_.releaseMonsterList();
     EXPECT_EQ(list_.getMonsterByID(1), nullptr);
+    EXPECT_EQ(list_.getMonsterType(2), nullptr);
+    list_.initMonsterList(nullptr, nullptr, nullptr, &modes_.pages());
+    for (int page : {2, 3, 6, 7}) EXPECT_NE(list_.getMonsterType(page), nullptr);
     EXPECT_EQ(list_.getMonsterType(0), nullptr);
-    list_.initMonsterList(nullptr);
-    for (int page = 0; page < 9; ++page) EXPECT_NE(list_.getMonsterType(page), nullptr);
     EXPECT_EQ(list_.getMonsterByID(1), nullptr);
 }
 
@@ -217,7 +224,7 @@ TEST_F(MonsterListTest, AnObserverRemovingTargetsDuringThePostIsSafe) {
     Clearer clearer;
     eng::NotificationCenter::getInstance()->addObserver(
         &clearer, [this](eng::Ref*) { list_.releaseMonsterList(); }, "MonsterComplete");
-    list_.removeMonster(8, 0, 0);
+    list_.removeMonster(6, 0, 0);
     EXPECT_EQ(completions_, 1);
     EXPECT_EQ(list_.getMonsterByID(1), nullptr);
     eng::NotificationCenter::getInstance()->removeAllObservers(&clearer);
@@ -244,9 +251,26 @@ TEST_F(GameTest, RoleModeAndAniRecords) {
     EXPECT_EQ(roles.getRoleByID(6), nullptr);
 
     ModeList modes(store->mode());
-    EXPECT_EQ(modes.getModeByID(4)->panel, "Panel_mode_huoguo");
+    const Mode* hotpot = modes.getModeByID(4);
+    ASSERT_NE(hotpot, nullptr);
+    EXPECT_EQ(hotpot->panel, "Panel_mode_huoguo");
+    EXPECT_EQ(hotpot->page, 3);
+    EXPECT_EQ(hotpot->wheel, "Image_huoguo");
+    EXPECT_EQ(hotpot->sheets, "GameMode4");
+    ASSERT_EQ(hotpot->tools.size(), 2u);
+    EXPECT_EQ(hotpot->tools[1].picture, "Image_bingdai");
+    EXPECT_EQ(hotpot->tools[1].type, 0);
     EXPECT_EQ(modes.getModeByID(0)->panel, "Panel_mode_sanmingzhi");
     EXPECT_EQ(modes.size(), 2u);
+    EXPECT_EQ(modes.modeAt(1), hotpot);  // the wheel's order is the ids'
+    EXPECT_EQ(modes.modeAt(2), nullptr);
+    EXPECT_EQ(modes.pageOf(0), 2);
+    EXPECT_EQ(modes.pageOf(3), -1);
+    EXPECT_EQ(modes.innerPage(), 6);
+    EXPECT_EQ(modes.toothPage(), 7);
+    EXPECT_EQ(logCount("config/Mode.json: record 2: field \"ID\": missing or not an integer 0 to 99; the treatment is left out"), 1u);
+    EXPECT_EQ(logCount("config/Mode.json: record 3 (ID 5): field \"Page\": page 7 is the tooth layer's; the treatment is left out"), 1u);
+    EXPECT_EQ(logCount("config/Mode.json: record 4 (ID 6): field \"Tools\": tool 0 is not a picture name and a tool type 0 to 28"), 1u);
 
     AniList anis(store->animation());
     EXPECT_EQ(anis.getAniByID(2)->fileName, "tools");
@@ -312,6 +336,56 @@ TEST_F(GameTest, RecordFileProblemsGiveOneLineEach) {
     EXPECT_EQ(logCount("config/Ani.json: the list of records is empty"), 1u);
 }
 
+// What the mode table refuses, one line each: the whole file, a named page, a treatment's field.
+TEST(ModeTableRules, EachProblemIsOneLineAndLeavesTheRestPlayable) {
+    // Each case: the file, how many treatments are kept, the one line (none when empty).
+    const char* const ok = R"({"ID": 0, "Page": 0, "Panel": "P", "Tools": [{"Picture": "I", "Type": 1}]})";
+    auto table = [&](const std::string& more) {
+        return std::string(R"({"InnerPage": 6, "ToothPage": 7, "Modes": [)") + ok + more + "]}";
+    };
+    const std::string cases[][3] = {
+        {R"([{"ID": 0, "Panel": "Panel_mode_sanmingzhi"}])", "0",
+         "config/Mode.json: the top level is not an object with a \"Modes\" list; no treatment can be chosen"},
+        {R"({"InnerPage": 6, "ToothPage": 7, "Modes": []})", "0", "config/Mode.json: no treatment to choose"},
+        {std::string(R"({"ToothPage": 7, "Modes": [)") + ok + "]}", "1",
+         "config/Mode.json: field \"InnerPage\": not a page 0 to 99; no treatment has the inner tooth view"},
+        {std::string(R"({"InnerPage": 6, "ToothPage": 6, "Modes": [)") + ok + "]}", "1",
+         "config/Mode.json: field \"ToothPage\": the inner tooth view's page too; no treatment has the tooth layer"},
+        {table(R"(, 3)"), "1", "config/Mode.json: record 1: is not an object; the treatment is left out"},
+        {table(R"(, {"ID": 0, "Page": 1, "Panel": "Q", "Tools": []})"), "1",
+         "config/Mode.json: record 1 (ID 0): field \"ID\": repeats the ID of record 0; the treatment is left out"},
+        {table(R"(, {"ID": 1, "Page": 0, "Panel": "Q", "Tools": []})"), "1",
+         "config/Mode.json: record 1 (ID 1): field \"Page\": page 0 is record 0's already; the treatment is left out"},
+        {table(R"(, {"ID": 1, "Page": 6, "Panel": "Q", "Tools": []})"), "1",
+         "config/Mode.json: record 1 (ID 1): field \"Page\": page 6 is the inner tooth view's; the treatment is left out"},
+        {table(R"(, {"ID": 1, "Page": 100, "Panel": "Q", "Tools": []})"), "1",
+         "config/Mode.json: record 1 (ID 1): field \"Page\": missing or not a page 0 to 99; the treatment is left out"},
+        {table(R"(, {"ID": 1, "Page": 1, "Tools": []})"), "1",
+         "config/Mode.json: record 1 (ID 1): field \"Panel\": missing: no tools to treat with; the treatment is left out"},
+        {table(R"(, {"ID": 1, "Page": 1, "Panel": "Q", "Wheel": 3, "Tools": []})"), "1",
+         "config/Mode.json: record 1 (ID 1): field \"Wheel\": not a text; the treatment is left out"},
+        {table(R"(, {"ID": 1, "Page": 1, "Panel": "Q", "Tools": {}})"), "1",
+         "config/Mode.json: record 1 (ID 1): field \"Tools\": not a list of tools; the treatment is left out"},
+        {table(R"(, {"ID": 1, "Page": 1, "Panel": "Q", "Tools": [{"Picture": "", "Type": 1}]})"), "1",
+         "config/Mode.json: record 1 (ID 1): field \"Tools\": tool 0 is not a picture name and a tool type 0 to 28; the treatment is left out"},
+        {table(R"(, {"ID": 9, "Page": 9, "Panel": "Q", "Tools": []})"), "2", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c[0]);
+        rapidjson::Document d;
+        d.Parse(c[0].c_str());
+        ASSERT_FALSE(d.HasParseError());
+        const RecordRules::ModeVerdict v = RecordRules::checkModes(&d);
+        EXPECT_EQ(v.modes.size(), std::stoul(c[1]));
+        if (c[2].empty()) {
+            EXPECT_TRUE(v.problems.empty());
+            continue;
+        }
+        ASSERT_EQ(v.problems.size(), 1u);
+        EXPECT_EQ(v.problems[0].line(), c[2]);
+    }
+}
+
 class BrokenConfigTest : public GameTest {
 protected:
     std::string assetRoot() const override { return gametest::fixtureRoot("broken"); }
@@ -331,7 +405,9 @@ TEST_F(BrokenConfigTest, MissingEmptyOrBrokenFilesGiveEmptyLists) {
     EXPECT_EQ(AniList(store->animation()).size(), 0u);  // a string
     EXPECT_EQ(TuAnList(store->tuAn()).getTuAnNum(), 0);
     MonsterList monsters;
-    monsters.initMonsterList(store->monster(0));
+    RecordRules::Pages pages;
+    pages.modes = {0};
+    monsters.initMonsterList(store->monster(0), nullptr, nullptr, &pages);
     EXPECT_NE(monsters.getMonsterType(0), nullptr);
     EXPECT_EQ(monsters.getMonsterByID(1), nullptr);
 

@@ -10,6 +10,7 @@
 #include "Entity/EntityMgr.h"
 #include "Entity/Item.h"
 #include "Entity/ItemList.h"
+#include "Entity/ModeList.h"
 #include "Entity/Monster.h"
 #include "Entity/MonsterList.h"
 #include "Entity/Notifications.h"
@@ -57,44 +58,16 @@ constexpr float kMouthDrop = 54.0f;
 // has closed its own.
 unsigned s_sheetLayerSerial = 0;
 
-// The tool pictures of each mode's panel on the first tray page.
-struct PanelTool {
-    const char* picture;
-    int type;
-};
-struct ModePanel {
-    const char* panel;
-    std::vector<PanelTool> tools;
-};
-const ModePanel kModePanels[] = {
-    {"Panel_mode_sanmingzhi", {{"Image_penwu", ITEM_PENWU}, {"Image_yashua", ITEM_YASHUA}, {"Image_xishua", ITEM_XISHUA}}},
-    {"Panel_mode_haixian", {{"Image_yashua2", ITEM_YASHUA}, {"Image_chouzhi", ITEM_CHOUZHI}, {"Image_xishua2", ITEM_XISHUA2}}},
-    {"Panel_mode_tangguo",
-     {{"Image_gouzi", ITEM_GOUZI},
-      {"Image_xuanzhuanshoubing", ITEM_XUANZHUANSHOUBING},
-      {"Image_penguan", ITEM_PENGUAN},
-      {"Image_luosizuan", ITEM_LUOSIZUAN}}},
-    {"Panel_mode_bingshan",
-     {{"Image_qianzi", ITEM_QIANZI},
-      {"Image_lanyaogao", ITEM_LANYAOGAO},
-      {"Image_yashua", ITEM_YASHUA},
-      {"Image_chuifengji", ITEM_CHUIFENGJI},
-      {"Image_luosizuan2", ITEM_LUOSIZUAN}}},
-    {"Panel_mode_huoguo",
-     {{"Image_niezi", ITEM_NIEZI},
-      {"Image_huangyaogao", ITEM_HUANGYAOGAO},
-      {"Image_penguan", ITEM_PENGUAN2},
-      {"Image_zhentou", ITEM_ZHENTOU},
-      {"Image_bingdai", ITEM_BINGDAI}}},
-    {"Panel_mode_zuqiu", {{"Image_qianzi", ITEM_QIANZI}, {"Image_jiazi", ITEM_JIAZI}, {"Image_yatao", ITEM_YATAO}}},
-};
-constexpr int kModeCount = static_cast<int>(sizeof(kModePanels) / sizeof(kModePanels[0]));
 constexpr const char* kModeSheetLayer = "GameForm.mode";
 constexpr int kHotpotMode = 4;
 constexpr int kIcebergMode = 3;
 constexpr int kFootballMode = 5;
 
 Player* player() { return EntityMgr::getInstance()->player; }
+
+// The named pages of the mode table; -1 when it names none.
+int innerPage() { return player() && player()->modeList ? player()->modeList->innerPage() : -1; }
+int toothPage() { return player() && player()->modeList ? player()->modeList->toothPage() : -1; }
 
 bool validTooth(int n) { return n >= 1 && n <= GameForm::kToothCount; }
 
@@ -321,15 +294,14 @@ void GameForm::ModeResourceLoad() {
     IsTipsZhushuiqi(true);
 
     const int mode = player() ? player()->curModeId : -1;
-    if (mode >= 0 && mode < kModeCount) {
-        // The mode's own target pictures are resident while this screen lives ("GameMode<N>" of the
+    if (const Mode* def = player() ? player()->getCurrMode() : nullptr) {
+        // The mode's own target pictures are resident while this screen lives (its entry of the
         // sheet list); the other modes' stay out.
-        ScreenSheets::open(kModeSheetLayer, "GameMode" + std::to_string(mode));
-        const ModePanel& def = kModePanels[mode];
-        if (auto* panel = seek<eng::ui::Widget>(panelFirstPage_, def.panel)) {
+        if (!def->sheets.empty()) ScreenSheets::open(kModeSheetLayer, def->sheets);
+        if (auto* panel = seek<eng::ui::Widget>(panelFirstPage_, def->panel.c_str())) {
             panel->setVisible(true);
-            for (const PanelTool& tool : def.tools) {
-                bindTool(seek<eng::ui::ImageView>(panel, tool.picture), tool.type);
+            for (const RecordRules::ModeTool& tool : def->tools) {
+                bindTool(seek<eng::ui::ImageView>(panel, tool.picture.c_str()), tool.type);
                 // The clip asks which tooth goes in: its picker's sheets are decoded ahead.
                 if (tool.type == ITEM_JIAZI) ScreenSheets::ahead(kModeSheetLayer, {"YaSelectForm"});
             }
@@ -358,7 +330,7 @@ void GameForm::buildTargets() {
     };
 
     // The tooth layer: one target per tooth, found later by its tooth number.
-    if (MonsterGroup* group = p->monsterList->getMonsterType(MONSTER_SCENE_YA)) {
+    if (MonsterGroup* group = p->monsterList->getMonsterType(toothPage())) {
         for (auto& [type, list] : *group) {
             if (!list) continue;
             for (Monster* record : *list) {
@@ -384,8 +356,8 @@ void GameForm::buildTargets() {
     }
 
     // The mode's own page.
-    const int mode = p->curModeId;
-    MonsterGroup* group = (mode >= 0 && mode < kModeCount) ? p->monsterList->getMonsterType(mode) : nullptr;
+    const int modePage = p->getCurrPage();
+    MonsterGroup* group = p->monsterList->getMonsterType(modePage);
     if (!group) return;
     std::vector<MonsterWidget*> page;
     for (auto& [type, list] : *group) {
@@ -408,7 +380,7 @@ void GameForm::buildTargets() {
                 }
                 if ((type == ITEM_YASHUA || type == ITEM_CHUIFENGJI) && tooth) tooth->getRecord()->valid = false;
                 if (type == ITEM_QIANZI) {
-                    if (MonsterVec* clips = p->monsterList->getMonsters(mode, ITEM_JIAZI)) {
+                    if (MonsterVec* clips = p->monsterList->getMonsters(modePage, ITEM_JIAZI)) {
                         for (Monster* clip : *clips) {
                             if (clip->yaId == n) clip->valid = false;
                         }
@@ -432,8 +404,18 @@ void GameForm::buildTargets() {
 // rules kept none of its targets (the way in closes with the mode page then).
 void GameForm::clearEmptyPage() {
     Player* p = player();
-    const int mode = p ? p->curModeId : -1;
-    if (!p || !p->monsterList || mode < 0 || mode >= kModeCount) return;
+    const int mode = p ? p->getCurrPage() : -1;
+    if (p && mode < 0 && (!p->modeList || p->modeList->size() == 0)) {
+        // No usable mode table (said where it was read): the treatment's page and the inner view's
+        // are unknown, and both count as cleared, one after the other.
+        runAction(eng::Sequence::create({eng::DelayTime::create(1.0f), eng::CallFunc::create([] {
+            eng::NotificationCenter::getInstance()->postNotification(notify::kMonsterComplete);
+        }), eng::DelayTime::create(1.0f), eng::CallFunc::create([] {
+            eng::NotificationCenter::getInstance()->postNotification(notify::kMonsterComplete);
+        })}));
+        return;
+    }
+    if (!p || !p->monsterList || mode < 0) return;
     auto clearLater = [this](float delay, std::function<bool()> when, int page) {
         runAction(eng::RepeatForever::create(eng::Sequence::create(eng::DelayTime::create(delay), eng::CallFunc::create([when, page] {
             Player* player = EntityMgr::getInstance()->player;
@@ -447,13 +429,14 @@ void GameForm::clearEmptyPage() {
         clearLater(1.0f, [] { return true; }, mode);
     }
     const bool noWayIn = items[ITEM_NEIKUIJING].getTargets().empty();
-    if (p->monsterList->getMonsterType(MONSTER_SCENE_INSIDE) && (noWayIn || p->monsterList->wasEmptied(MONSTER_SCENE_INSIDE))) {
-        ENG_LOGE("config", "config/Monster.json: page %d: %s; it counts as cleared", MONSTER_SCENE_INSIDE,
+    const int inner = innerPage();
+    if (p->monsterList->getMonsterType(inner) && (noWayIn || p->monsterList->wasEmptied(inner))) {
+        ENG_LOGE("config", "config/Monster.json: page %d: %s; it counts as cleared", inner,
                  noWayIn ? "no endoscope target leads into it" : "no target to treat");
         clearLater(1.0f, [mode] {
             Player* player = EntityMgr::getInstance()->player;
             return player && player->monsterList && !player->monsterList->getMonsterType(mode);
-        }, MONSTER_SCENE_INSIDE);
+        }, inner);
     }
 }
 
@@ -706,7 +689,7 @@ void GameForm::playCompleteAction(eng::Ref*) {
 void GameForm::healInnerCavity() {
     Player* p = player();
     if (!p || !p->monsterList) return;
-    const MonsterGroup* inner = p->monsterList->getMonsterType(MONSTER_SCENE_INSIDE);
+    const MonsterGroup* inner = p->monsterList->getMonsterType(innerPage());
     if (inner && !inner->empty()) return;
     ItemWidget& endoscope = items[ITEM_NEIKUIJING];
     const std::vector<MonsterWidget*> holes = endoscope.getTargets();
@@ -735,10 +718,11 @@ void GameForm::onYaMonsterChange(eng::Ref*) {
     }
     if (!p || !p->monsterList) return;
     const int mode = p->curModeId;
-    MonsterGroup* group = p->monsterList->getMonsterType(mode);
+    const int page = p->getCurrPage();
+    MonsterGroup* group = p->monsterList->getMonsterType(page);
     if (!group) return;
     auto hasValidPliers = [&](int n) {
-        MonsterVec* pliers = p->monsterList->getMonsters(mode, ITEM_QIANZI);
+        MonsterVec* pliers = p->monsterList->getMonsters(page, ITEM_QIANZI);
         if (!pliers) return false;
         for (Monster* m : *pliers) {
             if (m->yaId == n && m->valid) return true;
@@ -808,7 +792,7 @@ void GameForm::onNextButtonClicked(eng::Ref* sender, TouchType type) {
             timelines->playActionByName(kLayoutFile, "action_prop_second_third");
             propPage = 2;
             show(forwardButton, true);
-            MonsterGroup* group = (p && p->monsterList) ? p->monsterList->getMonsterType(p->curModeId) : nullptr;
+            MonsterGroup* group = (p && p->monsterList) ? p->monsterList->getMonsterType(p->getCurrPage()) : nullptr;
             if (!group || !kouqiang) break;
             for (auto& [type, list] : *group) {
                 if (!list) continue;

@@ -6,6 +6,7 @@
 #include "Entity/EntityMgr.h"
 #include "Entity/Item.h"
 #include "Entity/ItemList.h"
+#include "Entity/ModeList.h"
 #include "Entity/Monster.h"
 #include "Entity/MonsterList.h"
 #include "Entity/Notifications.h"
@@ -36,7 +37,6 @@ using TouchType = eng::ui::Widget::TouchEventType;
 constexpr const char* kSource = "Classes/GUI/Game/Treatment/InsideForm";
 constexpr const char* kLayoutFile = "UI_Game_Inner.json";
 constexpr const char* kCheckHitKey = "InsideForm::checkHitMonster";
-constexpr int kInnerPage = 6;
 // How long a view without its back button stays, once it is cleared or cannot be, before it closes.
 constexpr float kCloseWithoutButton = 1.5f;
 
@@ -64,6 +64,12 @@ const Loop kLoops[] = {
 };
 
 Player* player() { return EntityMgr::getInstance()->player; }
+
+// The page of the inner tooth view, as the mode table names it; -1 when it names none.
+int innerPage() {
+    Player* p = player();
+    return p && p->modeList ? p->modeList->innerPage() : -1;
+}
 }  // namespace
 
 InsideForm::InsideForm() : Form(WINDOW_INSIDE) {
@@ -132,7 +138,8 @@ bool InsideForm::init() {
     // Targets: on the inside of the tooth, placed from the background's centre.
     const eng::Vec2 o = background_->convertToNodeSpace(background_->getPosition());
     Player* p = player();
-    MonsterGroup* group = (p && p->monsterList) ? p->monsterList->getMonsterType(kInnerPage) : nullptr;
+    const int page = innerPage();
+    MonsterGroup* group = (p && p->monsterList) ? p->monsterList->getMonsterType(page) : nullptr;
     // A page without targets (cleared before, or none in the file) has nothing to treat, and one
     // without its lens or one of its tools cannot be cleared: the view can be left at once.
     bool unfinishable = !lens;
@@ -141,10 +148,10 @@ bool InsideForm::init() {
     // A page that is there but empty is cleared as it opens, so that it counts as a cleared page
     // like a treated one.
     if (group && group->empty()) {
-        runAction(eng::Sequence::create(eng::DelayTime::create(0.5f), eng::CallFunc::create([] {
+        runAction(eng::Sequence::create(eng::DelayTime::create(0.5f), eng::CallFunc::create([page] {
             Player* player = EntityMgr::getInstance()->player;
-            if (player && player->monsterList && player->monsterList->getMonsterType(kInnerPage))
-                player->monsterList->clearPage(kInnerPage);
+            if (player && player->monsterList && player->monsterList->getMonsterType(page))
+                player->monsterList->clearPage(page);
         })));
     }
     if (group && !group->empty()) {

@@ -44,7 +44,6 @@ constexpr float kStarFlyTime = 0.2f;
 const eng::Vec2 kStarFlyFrom(150, 300);
 constexpr float kTakeAwayTime = 0.5f;
 const eng::Vec2 kTakeAwayBy(500, 0);
-constexpr int kCrownPage = MONSTER_SCENE_MODE_5;
 constexpr const char* kCrownInTray = "ui_item_yatao.png";
 constexpr const char* kCrownInUse = "ui_item_yatao_02.png";
 
@@ -491,11 +490,13 @@ bool ItemWidget::onTriggerMonster() {
             return false;
         case ITEM_YATAO: {
             GameForm* gf = gameForm();
-            if (pageHolds(kCrownPage, ITEM_QIANZI)) {
+            // The crown goes on last: while the pliers or the clip still have work on this page.
+            const int page = player() ? player()->getCurrPage() : -1;
+            if (pageHolds(page, ITEM_QIANZI)) {
                 if (gf) gf->runItemQianziAction(true);
                 return true;
             }
-            if (pageHolds(kCrownPage, ITEM_JIAZI)) {
+            if (pageHolds(page, ITEM_JIAZI)) {
                 if (gf) gf->runItemJiaziAction(true);
                 return true;
             }
