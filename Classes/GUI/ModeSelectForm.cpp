@@ -209,3 +209,12 @@ void ModeSelectForm::gotoGameScene() {
 bool ModeSelectForm::isSpinning() const { return startButton && !startButton->isTouchEnabled(); }
 
 bool ModeSelectForm::isNextShown() const { return nextButton && nextButton->isVisible(); }
+
+void ModeSelectForm::writeState(StateJson& w) const {
+    w.Key("wheel");
+    w.StartObject();
+    statejson::put(w, "selectedMode", selectedMode);
+    statejson::put(w, "spinning", isSpinning());
+    statejson::put(w, "next", isNextShown());
+    w.EndObject();
+}

@@ -192,7 +192,7 @@ const std::vector<Screen>& screens() {
         {"menu", "Game screen with the menu open",
          [](runner::Harness& h) {
              GameForm* f = litGame(h, 0);
-             h.tap(centreOf(f->getMenu()->openButton));
+             h.tap(centreOf(f->getMenu()->openButton()));
              h.seconds(1.0);
              if (!f->getMenu()->isOpen()) fail("the menu did not open");
              // Holding a tool would put the menu away: the patient and the room's loops play.
@@ -202,9 +202,9 @@ const std::vector<Screen>& screens() {
         {"leave", "Game screen, asked whether to leave (the menu's home button)",
          [](runner::Harness& h) {
              GameForm* f = litGame(h, 0);
-             h.tap(centreOf(f->getMenu()->openButton));
+             h.tap(centreOf(f->getMenu()->openButton()));
              h.seconds(1.0);
-             h.tap(centreOf(f->getMenu()->homeButton));
+             h.tap(centreOf(f->getMenu()->homeButton()));
              h.seconds(1.0);
              return std::function<void(long)>([](long) {});
          },
@@ -246,9 +246,9 @@ const std::vector<Screen>& screens() {
         {"drawing", "Drawing screen (finger-painting strokes)",
          [](runner::Harness& h) {
              DrawForm* d = drawScreen(h);
-             h.tap(centreOf(d->drawButton));
+             h.tap(centreOf(d->drawButton()));
              h.seconds(0.5);
-             if (!d->drawEnabled) fail("draw mode did not start");
+             if (!d->drawEnabled()) fail("draw mode did not start");
              // Zigzag strokes across the lower screen, a new stroke every 50 frames.
              return std::function<void(long)>([](long k) {
                  const long phase = k % 50;
@@ -261,7 +261,7 @@ const std::vector<Screen>& screens() {
         {"stickers", "Drawing screen, sticker picker",
          [](runner::Harness& h) {
              DrawForm* d = drawScreen(h);
-             h.tap(centreOf(d->adornButton));
+             h.tap(centreOf(d->adornButton()));
              h.seconds(1.0);
              return std::function<void(long)>([](long) {});
          },

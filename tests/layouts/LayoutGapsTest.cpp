@@ -340,9 +340,9 @@ protected:
                 auto* draw = g.form<DrawForm>(WINDOW_DRAW);
                 h().dump();
                 if (!draw) break;
-                tapNode(draw->drawButton);
+                tapNode(draw->drawButton());
                 h().seconds(0.8);
-                for (eng::ui::Button* b : {draw->brushesButton, draw->pictureButton}) {
+                for (eng::ui::Button* b : {draw->brushesButton(), draw->pictureButton()}) {
                     tapNode(b);
                     h().seconds(0.8);
                     h().dump();
@@ -351,12 +351,12 @@ protected:
                     h().seconds(0.8);
                 }
                 h().drag(eng::Vec2(250, 600), eng::Vec2(400, 700), 0.4);
-                tapNode(draw->eraserButton);
-                tapNode(draw->undoButton);
-                tapNode(draw->returnButton);
+                tapNode(draw->eraserButton());
+                tapNode(draw->undoButton());
+                tapNode(draw->returnButton());
                 h().seconds(0.5);
                 h().dump();
-                tapNode(draw->adornButton);
+                tapNode(draw->adornButton());
                 h().seconds(0.8);
                 h().dump();
                 poke(WINDOW_ADORN);
@@ -385,7 +385,7 @@ protected:
                 if (Form* done = UIFactory::getInstance()->showWellDoneForm()) addToScene(done, 100);
                 h().seconds(1.5);
                 h().dump();
-                if (auto* done = g.form<WellDoneForm>(WINDOW_WELL_DONE)) tapNode(done->resetButton);
+                if (auto* done = g.form<WellDoneForm>(WINDOW_WELL_DONE)) tapNode(done->resetButton());
                 h().seconds(1.5);
                 h().dump();
                 break;
@@ -436,8 +436,8 @@ protected:
                 tapNode(inside->getBackButton());
             } else if (run_.scene() == SCENE_MODE_SELECT) {
                 tapNamed("Button_back");  // the wheel has no back rule, only its own button
-            } else if (done && (shown(done->resetButton) || shown(done->nextButton))) {
-                tapNode(shown(done->resetButton) ? done->resetButton : done->nextButton);
+            } else if (done && (shown(done->resetButton()) || shown(done->nextButton()))) {
+                tapNode(shown(done->resetButton()) ? done->resetButton() : done->nextButton());
             } else if (!formOf(WINDOW_MESSAGE_BOX) || !tapNamed("Button_yes")) {
                 h().backKey();
             }

@@ -275,24 +275,24 @@ protected:
             }
             // The drawing screen: its pickers, a stroke, the photo, well done.
             if (auto* draw = g.form<DrawForm>(WINDOW_DRAW)) {
-                tapNode(draw->drawButton);
+                tapNode(draw->drawButton());
                 h().seconds(0.8);
-                for (eng::ui::Button* b : {draw->brushesButton, draw->pictureButton}) {
+                for (eng::ui::Button* b : {draw->brushesButton(), draw->pictureButton()}) {
                     tapNode(b);
                     h().seconds(0.8);
                     tapNamed("Button_close");
                     h().seconds(0.8);
                 }
                 h().drag(eng::Vec2(250, 600), eng::Vec2(400, 700), 0.4);
-                tapNode(draw->eraserButton);
-                tapNode(draw->undoButton);
-                tapNode(draw->returnButton);
+                tapNode(draw->eraserButton());
+                tapNode(draw->undoButton());
+                tapNode(draw->returnButton());
                 h().seconds(0.5);
-                tapNode(draw->adornButton);
+                tapNode(draw->adornButton());
                 h().seconds(0.8);
                 tapNamed("Button_close");
                 h().seconds(0.8);
-                tapNode(draw->cameraButton);
+                tapNode(draw->cameraButton());
                 h().seconds(1.5);
                 for (const char* b : {"Button_photo", "Button_email"}) {
                     tapNamed(b);
@@ -313,7 +313,7 @@ protected:
             tapNamed("Button_next");
             h().seconds(1.5);
             if (auto* done = g.form<WellDoneForm>(WINDOW_WELL_DONE)) {
-                tapNode(mode % 2 ? done->nextButton : done->resetButton);
+                tapNode(mode % 2 ? done->nextButton() : done->resetButton());
                 h().seconds(1.0);
             }
         }
@@ -488,15 +488,15 @@ TEST_P(WholeGameMonkey, RandomPlayOverEveryScreenKeepsTheGameSound) {
             case S_DRAW: {
                 auto* draw = static_cast<DrawForm*>(top);
                 const double c = uniform(0, 1);
-                if (c < 0.3) tapNode(chance(0.5) ? draw->brushesButton : draw->pictureButton);
-                else if (c < 0.45) tapNode(draw->adornButton);
-                else if (c < 0.75) draw->onCameraButtonClicked(draw->cameraButton, TouchType::ENDED);
-                else if (draw->menu) draw->menu->onNextButtonClicked(nullptr, TouchType::ENDED);
+                if (c < 0.3) tapNode(chance(0.5) ? draw->brushesButton() : draw->pictureButton());
+                else if (c < 0.45) tapNode(draw->adornButton());
+                else if (c < 0.75) draw->onCameraButtonClicked(draw->cameraButton(), TouchType::ENDED);
+                else if (draw->menu()) draw->menu()->onNextButtonClicked(nullptr, TouchType::ENDED);
                 break;
             }
             case S_DONE: {
                 auto* done = static_cast<WellDoneForm*>(top);
-                tapNode(chance(0.7) ? done->nextButton : done->resetButton);
+                tapNode(chance(0.7) ? done->nextButton() : done->resetButton());
                 break;
             }
             case S_DIALOG: tapNamed(chance(0.15) ? "Button_yes" : "Button_no"); break;

@@ -290,11 +290,11 @@ TEST_P(ScreenShapes, GameScreensKeepTheirButtonsOnScreenAndApart) {
         h.seconds(1.5);
         expectOnScreenAndApart("game screen, tray page " + std::to_string(page + 1));
     }
-    h.tap(centreOf(game->getMenu()->openButton));
+    h.tap(centreOf(game->getMenu()->openButton()));
     h.seconds(1.5);
     ASSERT_TRUE(game->getMenu()->isOpen());
     expectOnScreenAndApart("game screen, menu open");
-    h.tap(centreOf(game->getMenu()->homeButton));
+    h.tap(centreOf(game->getMenu()->homeButton()));
     h.seconds(1.5);
     ASSERT_NE(form<Form>(WINDOW_MESSAGE_BOX), nullptr);
     expectOnScreenAndApart("leave dialog");
@@ -334,9 +334,9 @@ TEST_P(ScreenShapes, DrawingScreensKeepTheirButtonsOnScreenAndApart) {
     DrawForm* d = drawScreen(h);
     ASSERT_NE(d, nullptr);
     expectOnScreenAndApart("drawing screen");
-    h.tap(centreOf(d->drawButton));
+    h.tap(centreOf(d->drawButton()));
     h.seconds(1.5);
-    ASSERT_TRUE(d->drawEnabled);
+    ASSERT_TRUE(d->drawEnabled());
     expectOnScreenAndApart("drawing screen, draw mode");
     for (auto [name, make, id] : {std::tuple{"brush picker", &UIFactory::showBrushForm, WINDOW_BRUSH},
                                   std::tuple{"stamp picker", &UIFactory::showPictureForm, WINDOW_PICTURE},

@@ -108,9 +108,7 @@ TEST_F(IncludeGraph, NoCircleBetweenFolders) {
             if (folderOf(file) != folderOf(target)) g[folderOf(file)].insert(folderOf(target));
         }
     }
-    const std::set<std::string> stillToBreak = {
-        "GUI/Game/Drawing <-> GUI/Game/Shared <-> GUI/Game/Treatment",
-    };
+    const std::set<std::string> stillToBreak = {};
     EXPECT_EQ(circles(g), stillToBreak) << "circles now:" << describe(circles(g));
 }
 

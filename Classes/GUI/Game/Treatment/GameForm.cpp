@@ -1016,6 +1016,8 @@ void GameForm::writeState(StateJson& w) const {
     w.EndArray();
     w.EndObject();
     w.EndObject();
+    // The game screen's menu while it is the one on top (the drawing screen writes its own after).
+    if (menu && menu->isOnTop()) menu->writeState(w);
 }
 
 // --- snapshot --------------------------------------------------------------------------------------
