@@ -7,8 +7,8 @@
 #include "Entity/EntityMgr.h"
 #include "Entity/MonsterList.h"
 #include "Entity/Player.h"
-#include "GUI/FrontStateTrace.h"
-#include "GUI/Game/Shared/GameStateTrace.h"
+#include "GUI/Form.h"
+#include "GUI/Game/Treatment/TreatmentTrace.h"
 #include "GUI/UIManager.h"
 #include "eng/Trace.h"
 
@@ -48,10 +48,10 @@ std::string gameTraceState() {
     }
     w.EndObject();
 
-    writeGameScreenState(w);
-    writeDrawScreenState(w);
-    writeEndScreensState(w);
-    writeFrontScreenState(w);
+    // Every open screen writes its own part, in the registry's order of ids.
+    if (UIManager::hasInstance()) {
+        for (const Form* form : UIManager::getInstance()->forms()) form->writeState(w);
+    }
     w.EndObject();
     return std::string(buf.GetString(), buf.GetSize());
 }

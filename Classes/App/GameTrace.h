@@ -1,5 +1,5 @@
-// The game's part of the trace's `state` event: scene, registered forms, player, targets and what the
-// game screen adds.
+// The game's part of the trace's `state` event: scene, registered forms, player, targets, what the
+// game screen adds and what each open form writes of itself.
 #pragma once
 #include <string>
 

@@ -8,7 +8,6 @@ class Ani {
 public:
     static constexpr const char* kFile = "config/Ani.json";
     explicit Ani(const rapidjson::Value& obj);
-    virtual ~Ani() = default;
 
     int id = 0;
     std::string filePath;

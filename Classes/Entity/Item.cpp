@@ -19,6 +19,17 @@ Item::Item(const rapidjson::Value& obj) {
     configPos = Utils::PointFromString(getString(obj, "ConfigPos", kFile));
     processId = getInt(obj, "ProcessId", kFile);
     roleAniType = getInt(obj, "RoleAniType", kFile);
+    kind = getString(obj, "Kind", kFile);
+    loopSound = getInt(obj, "LoopSound", kFile) != 0;
+    keepsPicture = getInt(obj, "KeepsPicture", kFile) != 0;
+    inUsePicture = getString(obj, "InUsePicture", kFile);
+    staysInTray = getInt(obj, "StaysInTray", kFile) != 0;
+    keepsHitAni = getInt(obj, "KeepsHitAni", kFile) != 0;
+    scrub = getInt(obj, "Scrub", kFile);
+    hitParticle = getString(obj, "HitParticle", kFile);
+    hitParticlePos = Utils::PointFromString(getString(obj, "HitParticlePos", kFile));
+    targetParticle = getString(obj, "TargetParticle", kFile);
+    keepsMenu = getInt(obj, "KeepsMenu", kFile) != 0;
 }
 
 int Item::getAniID(EItemAniType slot) const {

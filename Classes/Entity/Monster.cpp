@@ -21,4 +21,9 @@ Monster::Monster(const rapidjson::Value& obj) {
     appearMid = getInt(obj, "AppearMID", kFile);
     valid = getInt(obj, "Valid", kFile) != 0;
     particle = getInt(obj, "Particle", kFile);
+    const std::string tray = getString(obj, "TrayPos", kFile);
+    hasTrayPos = !tray.empty();
+    if (hasTrayPos) trayPos = Utils::PointFromString(tray);
+    const std::vector<int> legs = Utils::SplitStringToInt(getString(obj, "Loop", kFile), ",");
+    for (size_t i = 0; i + 1 < legs.size(); i += 2) loop.emplace_back(float(legs[i]), float(legs[i + 1]));
 }

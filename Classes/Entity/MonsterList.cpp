@@ -12,16 +12,14 @@
 #include "eng/NotificationCenter.h"
 
 namespace {
-void deleteGroup(MonsterGroup* group) {
-    for (auto& [type, list] : *group) {
-        for (Monster* m : *list) delete m;
-        delete list;
-    }
-    delete group;
+// Handles are unique across every list of the run, so one from a list that was rebuilt or replaced
+// names nothing in the new one.
+TargetId nextTargetId() {
+    static uint32_t last = 0;
+    if (++last == 0) ++last;
+    return static_cast<TargetId>(last);
 }
 }  // namespace
-
-MonsterList::~MonsterList() { releaseMonsterList(); }
 
 void MonsterList::initMonsterList() {
     Player* player = EntityMgr::getInstance()->player;
@@ -42,8 +40,7 @@ void MonsterList::initMonsterList(const rapidjson::Value* root, const RecordRule
         std::set<int> all(pages->modes);
         for (int page : {pages->inner, pages->tooth})
             if (page != -1) all.insert(page);
-        for (int page : all)
-            if (!pages_.count(page)) pages_[page] = new MonsterGroup();
+        for (int page : all) pages_.try_emplace(page);
     }
     if (!jsonfield::checkRecords(root, Monster::kFile)) return;
     // A record that cannot be treated is left out, so that its page can still be cleared; a repeated
@@ -52,35 +49,31 @@ void MonsterList::initMonsterList(const rapidjson::Value* root, const RecordRule
     for (const RecordProblem& p : verdict.problems) ENG_LOGE("config", "%s", p.line().c_str());
     emptied_.insert(verdict.emptiedPages.begin(), verdict.emptiedPages.end());
     for (rapidjson::SizeType i = 0; i < root->Size(); ++i) {
-        auto* m = new Monster((*root)[i]);
-        if (!verdict.keep[i]) {
-            delete m;
-            continue;
-        }
-        if (auto fix = verdict.appearMid.find(i); fix != verdict.appearMid.end()) m->appearMid = fix->second;
+        Monster m((*root)[i]);
+        if (!verdict.keep[i]) continue;
+        if (auto fix = verdict.appearMid.find(i); fix != verdict.appearMid.end()) m.appearMid = fix->second;
         // Without the mode table a page gets its group with its first target.
-        MonsterGroup*& group = pages_[m->sceneId];
-        if (!group) group = new MonsterGroup();
-        MonsterVec*& list = (*group)[m->type];
-        if (!list) list = new MonsterVec();
-        list->push_back(m);
+        MonsterGroup& group = pages_[m.sceneId];
+        m.listId = nextTargetId();
+        Monster& held = records_.emplace(m.listId, std::move(m)).first->second;
+        group[held.type].push_back(&held);
     }
 }
 
-MonsterGroup* MonsterList::getMonsterType(int page) const {
+const MonsterGroup* MonsterList::getMonsterType(int page) const {
     auto it = pages_.find(page);
-    return it == pages_.end() ? nullptr : it->second;
+    return it == pages_.end() ? nullptr : &it->second;
 }
 
-MonsterVec* MonsterList::getMonsters(int page, int type) const {
-    MonsterGroup* group = getMonsterType(page);
+const MonsterVec* MonsterList::getMonsters(int page, int type) const {
+    const MonsterGroup* group = getMonsterType(page);
     if (!group) return nullptr;
     auto it = group->find(type);
-    return it == group->end() ? nullptr : it->second;
+    return it == group->end() ? nullptr : &it->second;
 }
 
 Monster* MonsterList::getMonster(int page, int type, int id) const {
-    MonsterVec* list = getMonsters(page, type);
+    const MonsterVec* list = getMonsters(page, type);
     if (!list) return nullptr;
     for (Monster* m : *list) {
         if (m->id == id) return m;
@@ -90,63 +83,95 @@ Monster* MonsterList::getMonster(int page, int type, int id) const {
 
 Monster* MonsterList::getMonsterByID(int id) const {
     for (const auto& [page, group] : pages_) {
-        for (const auto& [type, list] : *group) {
-            for (Monster* m : *list) {
-                if (m->id == id) return m;
-            }
+        if (Monster* m = findOnPage(page, id)) return m;
+    }
+    return nullptr;
+}
+
+Monster* MonsterList::findOnPage(int page, int id) const {
+    const MonsterGroup* group = getMonsterType(page);
+    if (!group) return nullptr;
+    for (const auto& [type, list] : *group) {
+        for (Monster* m : list) {
+            if (m->id == id) return m;
         }
     }
     return nullptr;
 }
 
-void MonsterList::removeMonster(int page, int type, int id) {
+Monster* MonsterList::find(TargetId id) const {
+    auto it = records_.find(id);
+    return it == records_.end() ? nullptr : &it->second;
+}
+
+void MonsterList::forEachTarget(int page, const std::function<void(Monster&)>& fn) const {
+    // The order is taken first, so that fn may change the list under it.
+    std::vector<TargetId> ids;
+    if (const MonsterGroup* group = getMonsterType(page)) {
+        for (const auto& [type, list] : *group) {
+            for (const Monster* m : list) ids.push_back(m->listId);
+        }
+    }
+    for (TargetId id : ids) {
+        if (Monster* m = find(id)) fn(*m);
+    }
+}
+
+void MonsterList::removeWhere(int page, int type, const std::function<bool(const Monster&)>& match) {
     auto pageIt = pages_.find(page);
     if (pageIt == pages_.end()) return;
-    MonsterGroup* group = pageIt->second;
-    auto typeIt = group->find(type);
-    if (typeIt != group->end()) {
-        MonsterVec* list = typeIt->second;
-        for (auto it = list->begin(); it != list->end();) {
-            if ((*it)->id == id) {
-                delete *it;
-                it = list->erase(it);
+    MonsterGroup& group = pageIt->second;
+    if (auto typeIt = group.find(type); typeIt != group.end()) {
+        MonsterVec& list = typeIt->second;
+        for (auto it = list.begin(); it != list.end();) {
+            if (match(**it)) {
+                const TargetId gone = (*it)->listId;
+                it = list.erase(it);
+                records_.erase(gone);
             } else {
                 ++it;
             }
         }
-        if (list->empty()) {
-            delete list;
-            group->erase(typeIt);
-        }
+        if (list.empty()) group.erase(typeIt);
     }
-    if (group->empty()) {
+    if (group.empty()) {
         // The page leaves the list before the post, so an observer that reads or changes the list
-        // sees it complete and cannot free the group twice.
+        // sees it complete.
         pages_.erase(pageIt);
-        delete group;
         eng::NotificationCenter::getInstance()->postNotification(notify::kMonsterComplete);
     }
 }
 
-void MonsterList::removeMonster(Monster* target) {
+void MonsterList::removeMonster(int page, int type, int id) {
+    removeWhere(page, type, [id](const Monster& m) { return m.id == id; });
+}
+
+void MonsterList::removeMonster(TargetId id) {
+    const Monster* target = find(id);
     if (!target) return;
-    // Copied first: the call deletes the target.
-    int page = target->sceneId, type = target->type, id = target->id;
-    removeMonster(page, type, id);
+    removeWhere(target->sceneId, target->type, [id](const Monster& m) { return m.listId == id; });
+}
+
+void MonsterList::removeMonster(const Monster* target) {
+    if (target) removeMonster(target->listId);
 }
 
 void MonsterList::clearPage(int page) {
     auto it = pages_.find(page);
     if (it == pages_.end()) return;
-    MonsterGroup* group = it->second;
+    for (const auto& [type, list] : it->second) {
+        for (const Monster* m : list) {
+            const TargetId gone = m->listId;
+            records_.erase(gone);
+        }
+    }
     pages_.erase(it);
-    deleteGroup(group);
     eng::NotificationCenter::getInstance()->postNotification(notify::kMonsterComplete);
 }
 
 void MonsterList::releaseMonsterList() {
-    for (auto& [page, group] : pages_) deleteGroup(group);
     pages_.clear();
+    records_.clear();
     emptied_.clear();
 }
 
@@ -154,7 +179,7 @@ std::map<int, size_t> MonsterList::countByPage() const {
     std::map<int, size_t> counts;
     for (const auto& [page, group] : pages_) {
         size_t n = 0;
-        for (const auto& [type, list] : *group) n += list->size();
+        for (const auto& [type, list] : group) n += list.size();
         counts[page] = n;
     }
     return counts;

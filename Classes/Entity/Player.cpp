@@ -31,40 +31,20 @@ const eng::Vec2 kAdornPos[9] = {
 };
 // The single-precision 0.9 widened to double, as the gesture threshold.
 constexpr double kShakeThreshold = static_cast<double>(0.9f);
-
-template <class T>
-void releaseList(T*& list) {
-    if (list) list->release();
-    list = nullptr;
-}
 }  // namespace
 
-Player::~Player() {
-    releaseList(itemList);
-    releaseList(aniList);
-    releaseList(roleList);
-    releaseList(monsterList);
-    releaseList(modeList);
-    releaseList(tuAnList);
-    releaseList(yanseList);
-}
+Player::Player() = default;
+Player::~Player() = default;
 
 bool Player::init() {
     auto* store = ConfigDataCenter::getInstance();
-    releaseList(itemList);
-    itemList = new ItemList(store->item());
-    releaseList(aniList);
-    aniList = new AniList(store->animation());
-    releaseList(roleList);
-    roleList = new RoleList(store->role());
-    releaseList(monsterList);
-    monsterList = new MonsterList();
-    releaseList(modeList);
-    modeList = new ModeList(store->mode());
-    releaseList(tuAnList);
-    tuAnList = new TuAnList(store->tuAn());
-    releaseList(yanseList);
-    yanseList = new YanseList(store->yanse());
+    itemList = std::make_unique<ItemList>(store->item());
+    aniList = std::make_unique<AniList>(store->animation());
+    roleList = std::make_unique<RoleList>(store->role());
+    monsterList = std::make_unique<MonsterList>();
+    modeList = std::make_unique<ModeList>(store->mode());
+    tuAnList = std::make_unique<TuAnList>(store->tuAn());
+    yanseList = std::make_unique<YanseList>(store->yanse());
     return true;
 }
 

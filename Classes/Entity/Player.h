@@ -1,6 +1,7 @@
 // The state of the game in progress: record lists, chosen patient and mode, tool-use states,
 // picker choices, behaviour flags and the shake gesture's reference reading. Fields are public.
 #pragma once
+#include <memory>
 #include <string>
 
 #include <rapidjson/stringbuffer.h>
@@ -27,7 +28,8 @@ class Mode;
 
 class Player : public eng::Ref {
 public:
-    Player() = default;
+    // Out of line: the lists are complete types only in the source file.
+    Player();
     ~Player() override;
 
     // Builds the record lists from the configuration store; always true (a missing file gives an
@@ -66,14 +68,15 @@ public:
     // The same members as JSON text, without the braces.
     std::string toTraceJson() const;
 
-    ItemList* itemList = nullptr;
-    AniList* aniList = nullptr;
-    RoleList* roleList = nullptr;
-    ModeList* modeList = nullptr;
-    TuAnList* tuAnList = nullptr;
-    YanseList* yanseList = nullptr;
+    // Owned; null until init.
+    std::unique_ptr<ItemList> itemList;
+    std::unique_ptr<AniList> aniList;
+    std::unique_ptr<RoleList> roleList;
+    std::unique_ptr<ModeList> modeList;
+    std::unique_ptr<TuAnList> tuAnList;
+    std::unique_ptr<YanseList> yanseList;
     int bandAidIndex = 0;
-    MonsterList* monsterList = nullptr;
+    std::unique_ptr<MonsterList> monsterList;
     int curRoleId = 0;
     bool newRoleUnlocked = false;
     int curModeId = 0;

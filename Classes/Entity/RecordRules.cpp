@@ -68,6 +68,11 @@ std::string RecordRules::recordName(size_t index, const rapidjson::Value& record
     return s;
 }
 
+bool RecordRules::isToolKind(const std::string& kind) {
+    static const std::set<std::string> kinds = {"tweezers", "pliers", "clip", "crown", "needle", "endoscope"};
+    return kinds.count(kind) > 0;
+}
+
 RecordRules::ItemVerdict RecordRules::checkItems(const rapidjson::Value& root) {
     ItemVerdict v;
     if (!root.IsArray()) return v;
@@ -100,7 +105,7 @@ RecordRules::ItemVerdict RecordRules::checkItems(const rapidjson::Value& root) {
             continue;
         }
         bool ok = true;
-        for (const char* field : {"Trigger", "MoveRange", "ConfigPos"}) {
+        for (const char* field : {"Trigger", "MoveRange", "ConfigPos", "HitParticlePos"}) {
             const std::string bad = badNumber(numbersOf(strOf(o, field)));
             if (!bad.empty()) {
                 refuse(field, bad + " is not a finite position on the screen");
@@ -109,6 +114,14 @@ RecordRules::ItemVerdict RecordRules::checkItems(const rapidjson::Value& root) {
             }
         }
         if (!ok) continue;
+        if (const std::string kind = strOf(o, "Kind"); !kind.empty() && !isToolKind(kind)) {
+            refuse("Kind", "\"" + kind + "\" names no tool behaviour");
+            continue;
+        }
+        if (const int scrub = intOf(o, "Scrub"); scrub < -1 || scrub > 1) {
+            refuse("Scrub", std::to_string(scrub) + " is not -1, 0 or 1");
+            continue;
+        }
         seen.emplace(id, i);
         v.keep[i] = true;
         const std::vector<double> zone = numbersOf(strOf(o, "Trigger"));
@@ -264,6 +277,19 @@ RecordRules::MonsterVerdict RecordRules::checkMonsters(const rapidjson::Value& r
             continue;
         }
         pagesInFile.insert(page);
+        std::string badPlace;
+        for (const char* field : {"TrayPos", "Loop"}) {
+            if (const std::string bad = badNumber(numbersOf(strOf(o, field))); !bad.empty()) {
+                refuse(i, field, bad + " is not a finite position on the screen");
+                badPlace = field;
+                break;
+            }
+        }
+        if (!badPlace.empty()) continue;
+        if (numbersOf(strOf(o, "Loop")).size() % 2 != 0) {
+            refuse(i, "Loop", "its numbers do not pair up into legs");
+            continue;
+        }
         if (auto it = byId.find({page, id}); it != byId.end()) {
             refuse(i, "ID", "page " + std::to_string(page) + " already has a target with ID " + std::to_string(id) +
                                 " (record " + std::to_string(it->second) + ")");

@@ -85,9 +85,13 @@ public:
         Tools tools;             // the kept tools by id
         std::vector<RecordProblem> problems;
     };
+    // The behaviours a special tool may name in "Kind".
+    static bool isToolKind(const std::string& kind);
+
     // Records of root (an array) that are refused: an "ID" that is no tool type or repeats an earlier
-    // one (a record without "ID" is tool 0), a "ProcessId" outside 0 to 13, a "Trigger", "MoveRange" or
-    // "ConfigPos" holding a number that is not finite or beyond any screen.
+    // one (a record without "ID" is tool 0), a "ProcessId" outside 0 to 13, a "Trigger", "MoveRange",
+    // "ConfigPos" or "HitParticlePos" holding a number that is not finite or beyond any screen, a
+    // "Kind" that names no behaviour, a "Scrub" outside -1 to 1.
     static ItemVerdict checkItems(const rapidjson::Value& root);
 
     struct MonsterVerdict {
@@ -97,8 +101,9 @@ public:
         std::vector<RecordProblem> problems;
     };
     // Records of root (an array) refused on their own: not an object, a page outside 0 to 99 or (with
-    // the pages) none of the mode table's, an "ID"
-    // used before on the same page (one target's removal would take the other's record with it). With the
+    // the pages) none of the mode table's, an "ID" used before on the same page (one target's removal
+    // would take the other's record with it), a "TrayPos" or "Loop" holding a number that is not
+    // finite or beyond any screen, or a "Loop" whose numbers do not pair up into legs. With the
     // tools that will treat them, also the records that cannot be treated: a "Type" that names no
     // tool or one without a trigger zone, on the pages that must be cleared a tool whose hits never
     // finish a target, no picture, a "DoneNum" outside 1 to 100, and on the pages

@@ -1,4 +1,5 @@
-// Records in file order, looked up by position; every element becomes an entry (no id check).
+// Records in file order, held by value and looked up by position; every element becomes an entry
+// (no id check).
 #pragma once
 #include <vector>
 
@@ -9,26 +10,21 @@
 template <class T>
 class RecordVec {
 public:
-    RecordVec() = default;
-    RecordVec(const RecordVec&) = delete;
-    RecordVec& operator=(const RecordVec&) = delete;
-    ~RecordVec() { clear(); }
-
     void build(const rapidjson::Value* root) {
         clear();
         if (!jsonfield::checkRecords(root, T::kFile)) return;
-        for (const auto& element : root->GetArray()) records_.push_back(new T(element));
+        records_.reserve(root->Size());
+        for (const auto& element : root->GetArray()) records_.emplace_back(element);
     }
+    // The entry stays where it is until the list is rebuilt or cleared. Lookups on a const list hand
+    // out editable entries, as the lists' callers expect.
     T* at(int index) const {
         if (index < 0 || index >= static_cast<int>(records_.size())) return nullptr;
-        return records_[index];
+        return &records_[index];
     }
     int size() const { return static_cast<int>(records_.size()); }
-    void clear() {
-        for (T* r : records_) delete r;
-        records_.clear();
-    }
+    void clear() { records_.clear(); }
 
 private:
-    std::vector<T*> records_;  // owned
+    mutable std::vector<T> records_;
 };

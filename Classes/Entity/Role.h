@@ -9,7 +9,6 @@ class Role {
 public:
     static constexpr const char* kFile = "config/Role.json";
     explicit Role(const rapidjson::Value& obj);
-    virtual ~Role() = default;
 
     // The animation id of an expression 0 to 6; 0 (no animation) with an assertion line for an
     // expression outside 0 to 6 or beyond the record's list.

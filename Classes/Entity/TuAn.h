@@ -8,7 +8,6 @@ class TuAn {
 public:
     static constexpr const char* kFile = "config/Tuan.json";
     explicit TuAn(const rapidjson::Value& obj);
-    virtual ~TuAn() = default;
 
     int id = 0;
     std::string img;

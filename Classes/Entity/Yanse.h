@@ -8,7 +8,6 @@ class Yanse {
 public:
     static constexpr const char* kFile = "config/Yanse.json";
     explicit Yanse(const rapidjson::Value& obj);
-    virtual ~Yanse() = default;
 
     // The 8-bit tint; components outside 0 to 255 are clamped.
     eng::Color3B getColor() const;

@@ -214,3 +214,11 @@ std::optional<eng::Vec2> HomeForm::startSignCentre() const {
     for (const eng::Vec2& p : startPolygon) c = c + p;
     return startSkeleton->convertToWorldSpace(c * (1.0f / float(startPolygon.size())));
 }
+
+void HomeForm::writeState(StateJson& w) const {
+    w.Key("home");
+    w.StartObject();
+    statejson::put(w, "started", startPolygon.empty());
+    if (auto c = startSignCentre()) statejson::putPoint(w, "start", *c);
+    w.EndObject();
+}

@@ -43,16 +43,23 @@ public:
     // Every touch that begins on the screen; always accepted, never swallowed.
     bool onTouchBeginListener(eng::Touch* touch, eng::Event* event);
 
+    // The middle of the start sign's hit area in world units, while the sign can be tapped.
+    std::optional<eng::Vec2> startSignCentre() const;
+    eng::Skeleton* getStartSkeleton() const { return startSkeleton; }
+    // The sign's hit area in the skeleton's space.
+    const std::vector<eng::Vec2>& getStartPolygon() const { return startPolygon; }
+    // The start sign has been tapped.
+    bool isStarted() const { return started; }
+    // Writes "home": whether the sign no longer takes a tap, and its centre while it does.
+    void writeState(StateJson& w) const override;
+
+private:
     eng::Skeleton* startSkeleton = nullptr;
     // Taken once from the first posed frame of the sign; dropped at the first accepted tap.
     std::unique_ptr<eng::SkeletonBounds> startBounds;
     // Empty when the sign has no "collision" box: then nothing can be tapped.
     std::vector<eng::Vec2> startPolygon;
-    // The middle of the start sign's hit area in world units, while the sign can be tapped.
-    std::optional<eng::Vec2> startSignCentre() const;
     bool started = false;
-
-private:
     // Layout widgets (children of the form); tests reach them by name.
     eng::ui::Button* musicOnButton = nullptr;
     eng::ui::Button* musicOffButton = nullptr;

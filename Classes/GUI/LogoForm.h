@@ -15,6 +15,11 @@ public:
     // One loading step a frame: a sheet while any is left, one idle frame, then the home scene.
     void updateLoading(float dt);
 
+    // The sheets to load, in order, and how many have loaded.
+    const std::vector<std::string>& getPlistFiles() const { return plistFiles; }
+    unsigned getLoadIndex() const { return loadIndex; }
+
+private:
     std::vector<std::string> plistFiles;
     unsigned loadIndex = 0;
 };

@@ -37,7 +37,7 @@ void moveBy(eng::Node* node, const eng::Vec2& delta) {
 
 const ModeList* modeList() {
     Player* p = EntityMgr::getInstance()->player;
-    return p ? p->modeList : nullptr;
+    return p ? p->modeList.get() : nullptr;
 }
 
 // A platform random integer (31 bits) times 2^-31: uniform in [0, 1).
@@ -209,3 +209,12 @@ void ModeSelectForm::gotoGameScene() {
 bool ModeSelectForm::isSpinning() const { return startButton && !startButton->isTouchEnabled(); }
 
 bool ModeSelectForm::isNextShown() const { return nextButton && nextButton->isVisible(); }
+
+void ModeSelectForm::writeState(StateJson& w) const {
+    w.Key("wheel");
+    w.StartObject();
+    statejson::put(w, "selectedMode", selectedMode);
+    statejson::put(w, "spinning", isSpinning());
+    statejson::put(w, "next", isNextShown());
+    w.EndObject();
+}

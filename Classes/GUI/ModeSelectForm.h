@@ -37,13 +37,18 @@ public:
     };
     static Spin spinFor(float u1, float u2, int stops);
 
-    int selectedMode = 0;  // the chosen mode's id
+    // The chosen mode's id (the first before a spin).
+    int getSelectedMode() const { return selectedMode; }
     // The wheel turns: the start button takes no touches until it has stopped.
     bool isSpinning() const;
     // The next button is shown (the first spin has finished).
     bool isNextShown() const;
 
+    // Writes "wheel": the selected mode, whether the wheel turns and whether next shows.
+    void writeState(StateJson& w) const override;
+
 private:
+    int selectedMode = 0;
     // Layout widgets (children of the form); tests reach them by name.
     eng::ui::ImageView* wheel = nullptr;
     std::vector<eng::ui::ImageView*> modeImages;  // by index in the mode table; null: no picture

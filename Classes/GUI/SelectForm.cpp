@@ -321,3 +321,12 @@ void SelectForm::onShowNewRoleClosed(eng::Ref*) {
     }
     SoundManage::getInstance()->playSound(SOUND_UNLOCKKESHI);
 }
+
+void SelectForm::writeState(StateJson& w) const {
+    w.Key("select");
+    w.StartObject();
+    statejson::put(w, "curRole", curRole);
+    statejson::put(w, "locked", isMiddleLocked());
+    statejson::put(w, "turning", turning);
+    w.EndObject();
+}

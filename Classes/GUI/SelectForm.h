@@ -62,13 +62,22 @@ public:
     // Whether the middle patient shows its lock (it cannot be chosen then).
     bool isMiddleLocked() const { return middleLocked(); }
 
+    // The patient in the middle slot.
+    int getCurRole() const { return curRole; }
+    // A turn of the carousel is under way.
+    bool isTurning() const { return turning; }
+    // The slot's widget: ROLE_INDEX_LEFT, _CURRENT or _RIGHT.
+    const RoleWidget& getRoleWidget(int slot) const { return roleWidgets[slot]; }
+    // Writes "select": the middle patient, whether it is locked and whether a turn is under way.
+    void writeState(StateJson& w) const override;
+
+private:
     int curRole = 0;
     eng::Vec2 rolesPanelPos;
     RoleWidget roleWidgets[3];
     bool turning = false;
     eng::Vec2 touchStart;
 
-private:
     // Layout widgets (children of the form); tests reach them by name.
     eng::ui::Button* leftButton = nullptr;
     eng::ui::Button* rightButton = nullptr;

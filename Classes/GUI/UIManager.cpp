@@ -35,10 +35,16 @@ void UIManager::releaseForm(WINDOW_ID id) {
     slots_[i] = nullptr;
 }
 
+std::vector<Form*> UIManager::forms() const {
+    std::vector<Form*> out;
+    for (Form* f : slots_) {
+        if (f) out.push_back(f);
+    }
+    return out;
+}
+
 std::vector<std::string> UIManager::formNames() const {
     std::vector<std::string> names;
-    for (Form* f : slots_) {
-        if (f) names.push_back(f->getFormName());
-    }
+    for (Form* f : forms()) names.push_back(f->getFormName());
     return names;
 }

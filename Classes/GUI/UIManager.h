@@ -20,6 +20,8 @@ public:
     Form* findForm(WINDOW_ID id) const;
     void releaseForm(WINDOW_ID id);
 
+    // The registered forms, by id: a fixed order, so what is written from them reads the same run to run.
+    std::vector<Form*> forms() const;
     // Class names of the registered forms, by id (the trace's state).
     std::vector<std::string> formNames() const;
 

@@ -17,9 +17,11 @@ public:
     // Closes the popup on the end of a touch on the card.
     void onBackImageTouched(eng::Ref* sender, eng::ui::Widget::TouchEventType type);
 
-    int roleIndex = 0;
+    // The unlocked patient, 0 to 5.
+    int getRoleIndex() const { return roleIndex; }
 
 private:
+    int roleIndex = 0;
     // Layout widgets (children of the popup); tests reach them by name.
     eng::ui::ImageView* backImage = nullptr;
     eng::ui::ImageView* glowImage = nullptr;

@@ -36,8 +36,17 @@ void exerciseMonsters(const rapidjson::Value* root) {
     list.initMonsterList(root);
     list.initMonsterList(root);
     for (int page = -1; page < 10; ++page) {
+        // Half the pages lose their targets during the walk, the others tool by tool.
+        if (page % 2 == 0) {
+            list.forEachTarget(page, [&](Monster& m) {
+                const TargetId id = m.listId;
+                (void)list.findOnPage(page, m.id);
+                list.removeMonster(id);
+                if (list.find(id)) std::abort();
+            });
+        }
         for (int type = -1; type < 30; ++type) {
-            if (MonsterVec* v = list.getMonsters(page, type)) {
+            if (const MonsterVec* v = list.getMonsters(page, type)) {
                 while (!v->empty()) {
                     Monster* m = v->front();
                     (void)list.getMonsterByID(m->id);

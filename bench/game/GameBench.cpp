@@ -99,13 +99,13 @@ GameForm* enterLitGame(runner::Harness& h, int mode = 0, int tool = ITEM_YASHUA)
     Chomper::getInstance()->onStatusChanged(SCENE_GAME);
     h.frames(3);
     GameForm* f = gameForm();
-    if (!f || !f->lightOff) {
+    if (!f || !f->getLightOff()) {
         std::fprintf(stderr, "no game screen\n");
         std::exit(1);
     }
-    h.tap(centreOf(f->lightOff));
+    h.tap(centreOf(f->getLightOff()));
     h.seconds(4);
-    h.down(centreOf(f->items[tool].getPicture()));
+    h.down(centreOf(f->tools()[tool].getPicture()));
     return f;
 }
 
@@ -146,14 +146,14 @@ void gameFrames(benchmark::State& state, double& cpuMs, double& newsPerFrame) {
     for (; frame < 240; ++frame) {
         if (kDrag) h->move(dragPoint(frame));
         else h->frames(1);
-        if (f->playerControl && f->playerControl->isReady()) f->playerControl->playRoleAnimation(ERoleExpression(2));
+        if (f->getPlayerControl() && f->getPlayerControl()->isReady()) f->getPlayerControl()->playRoleAnimation(ERoleExpression(2));
     }
     double cpu = 0;
     unsigned long news = 0;
     long n = 0;
     auto* dispatcher = eng::Director::getInstance()->getEventDispatcher();
     for (auto _ : state) {
-        if (f->playerControl && f->playerControl->isReady()) f->playerControl->playRoleAnimation(ERoleExpression(2));
+        if (f->getPlayerControl() && f->getPlayerControl()->isReady()) f->getPlayerControl()->playRoleAnimation(ERoleExpression(2));
         if (kDrag) dispatcher->queueTouch(eng::EventTouch::EventCode::MOVED, 0, dragPoint(frame));
         ++frame;
         const unsigned long a0 = g_news.load();
@@ -171,7 +171,7 @@ void gameFrames(benchmark::State& state, double& cpuMs, double& newsPerFrame) {
     if (kDrag) {
         g_fig.stats = eng::Director::getInstance()->getRenderer()->getStats();
         g_fig.targets = 0;
-        for (eng::Node* c : f->kouqiang->getChildren()) g_fig.targets += dynamic_cast<MonsterWidget*>(c) != nullptr;
+        for (eng::Node* c : f->getMouth()->getChildren()) g_fig.targets += dynamic_cast<MonsterWidget*>(c) != nullptr;
     }
     h->up(dragPoint(frame));
     h.reset();
@@ -232,7 +232,7 @@ void BM_ModeFrame(benchmark::State& state) {
     m.textures = textures.size();
     m.textureBytes = 0;
     for (const eng::Texture2D* t : textures) m.textureBytes += size_t(t->getPixelsWide()) * size_t(t->getPixelsHigh()) * 4;
-    for (eng::Node* c : f->kouqiang->getChildren()) m.targets += dynamic_cast<MonsterWidget*>(c) != nullptr;
+    for (eng::Node* c : f->getMouth()->getChildren()) m.targets += dynamic_cast<MonsterWidget*>(c) != nullptr;
     state.counters["cpu_ms"] = m.ms;
     state.counters["draw_calls"] = m.stats.drawCalls;
     state.counters["texture_mb"] = double(m.textureBytes) / (1024.0 * 1024.0);

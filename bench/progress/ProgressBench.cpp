@@ -54,11 +54,11 @@ std::unique_ptr<runner::Harness> bootLitGame() {
     Chomper::getInstance()->onStatusChanged(SCENE_GAME);
     h->frames(3);
     auto* f = dynamic_cast<GameForm*>(UIManager::getInstance()->findForm(WINDOW_GAME));
-    if (!f || !f->lightOff) {
+    if (!f || !f->getLightOff()) {
         std::fprintf(stderr, "no game screen\n");
         std::exit(1);
     }
-    h->tap(centreOf(f->lightOff));
+    h->tap(centreOf(f->getLightOff()));
     h->seconds(6);
     return h;
 }
@@ -132,7 +132,7 @@ void BM_InnerViewLightGunAtWork(benchmark::State& state) {
     }
     const eng::Vec2 spot = germ->getParent()->convertToWorldSpace(germ->getPosition());
     h->drag(centreOf(v->getLens()), spot, 0.3);
-    const eng::Vec2 grab = centreOf(v->items[ITEM_GUANNENGQIANG].getPicture());
+    const eng::Vec2 grab = centreOf(v->tools()[ITEM_GUANNENGQIANG].getPicture());
     h->down(grab);
     for (int i = 1; i <= 30; ++i) h->move(grab + (spot - eng::Vec2(0, 65) - grab) * (float(i) / 30.0f));
     auto* dispatcher = eng::Director::getInstance()->getEventDispatcher();

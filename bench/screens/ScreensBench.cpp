@@ -115,9 +115,9 @@ GameForm* litGame(runner::Harness& h, int mode) {
     Chomper::getInstance()->onStatusChanged(SCENE_GAME);
     h.frames(3);
     auto* f = form<GameForm>(WINDOW_GAME);
-    if (!f || !f->lightOff) fail("no game screen");
+    if (!f || !f->getLightOff()) fail("no game screen");
     h.seconds(4);  // the ad overlay's first seconds
-    h.tap(centreOf(f->lightOff));
+    h.tap(centreOf(f->getLightOff()));
     h.seconds(2);
     return f;
 }
@@ -125,7 +125,7 @@ GameForm* litGame(runner::Harness& h, int mode) {
 // The water sprayer (on the first tray page of every mode) held and moved round the room above the
 // mouth, clear of every target.
 std::function<void(long)> sprayerRound(runner::Harness& h, GameForm* f) {
-    h.down(centreOf(f->items[ITEM_PENSHUIQI].getPicture()));
+    h.down(centreOf(f->tools()[ITEM_PENSHUIQI].getPicture()));
     auto at = [](long k) {
         const double a = double(k) * 0.15;
         return eng::Vec2(float(320 + 120 * std::cos(a)), float(900 + 60 * std::sin(a)));
@@ -148,8 +148,8 @@ std::function<void(long)> picker(runner::Harness& h, Form* made) {
 
 DrawForm* drawScreen(runner::Harness& h) {
     GameForm* game = litGame(h, 0);
-    game->propPage = 2;
-    game->onNextButtonClicked(game->forwardButton, eng::ui::Widget::TouchEventType::ENDED);
+    game->setPropPage(2);
+    game->onNextButtonClicked(game->getForwardButton(), eng::ui::Widget::TouchEventType::ENDED);
     h.seconds(1.0);
     auto* d = form<DrawForm>(WINDOW_DRAW);
     if (!d) fail("no drawing screen");
@@ -192,9 +192,9 @@ const std::vector<Screen>& screens() {
         {"menu", "Game screen with the menu open",
          [](runner::Harness& h) {
              GameForm* f = litGame(h, 0);
-             h.tap(centreOf(f->menu->openButton));
+             h.tap(centreOf(f->getMenu()->openButton()));
              h.seconds(1.0);
-             if (!f->menu->isOpen()) fail("the menu did not open");
+             if (!f->getMenu()->isOpen()) fail("the menu did not open");
              // Holding a tool would put the menu away: the patient and the room's loops play.
              return std::function<void(long)>([](long) {});
          },
@@ -202,9 +202,9 @@ const std::vector<Screen>& screens() {
         {"leave", "Game screen, asked whether to leave (the menu's home button)",
          [](runner::Harness& h) {
              GameForm* f = litGame(h, 0);
-             h.tap(centreOf(f->menu->openButton));
+             h.tap(centreOf(f->getMenu()->openButton()));
              h.seconds(1.0);
-             h.tap(centreOf(f->menu->homeButton));
+             h.tap(centreOf(f->getMenu()->homeButton()));
              h.seconds(1.0);
              return std::function<void(long)>([](long) {});
          },
@@ -246,9 +246,9 @@ const std::vector<Screen>& screens() {
         {"drawing", "Drawing screen (finger-painting strokes)",
          [](runner::Harness& h) {
              DrawForm* d = drawScreen(h);
-             h.tap(centreOf(d->drawButton));
+             h.tap(centreOf(d->drawButton()));
              h.seconds(0.5);
-             if (!d->drawEnabled) fail("draw mode did not start");
+             if (!d->drawEnabled()) fail("draw mode did not start");
              // Zigzag strokes across the lower screen, a new stroke every 50 frames.
              return std::function<void(long)>([](long k) {
                  const long phase = k % 50;
@@ -261,7 +261,7 @@ const std::vector<Screen>& screens() {
         {"stickers", "Drawing screen, sticker picker",
          [](runner::Harness& h) {
              DrawForm* d = drawScreen(h);
-             h.tap(centreOf(d->adornButton));
+             h.tap(centreOf(d->adornButton()));
              h.seconds(1.0);
              return std::function<void(long)>([](long) {});
          },

@@ -143,20 +143,20 @@ protected:
         tapNamed("Image_light_off");
         h().seconds(4);
 
-        for (int round = 0; round < 40 && f->completeCount == 0; ++round) {
+        for (int round = 0; round < 40 && f->getCompleteCount() == 0; ++round) {
             MonsterWidget* next = testsupport::nextTargetOnPage(f, page);
             if (next) {
-                treat(f->items[next->getRecord()->type], next, 12);
+                treat(f->tools()[next->getRecord()->type], next, 12);
             } else {
                 h().seconds(1);
             }
         }
-        if (f->completeCount == 0) return collect(), fail("the mode page is not cleared");
+        if (f->getCompleteCount() == 0) return collect(), fail("the mode page is not cleared");
         tapNamed("Button_forward");
         h().seconds(1.5);
 
         // The endoscope into the tooth and the inner page, when a target leads there.
-        ItemWidget& scope = f->items[ITEM_NEIKUIJING];
+        ItemWidget& scope = f->tools()[ITEM_NEIKUIJING];
         if (!scope.getTargets().empty()) {
             testsupport::openInnerView(h(), scope);
             h().seconds(1);
@@ -168,8 +168,8 @@ protected:
             h().tap(testsupport::centre(inside->getBackButton()));
         }
         h().seconds(2);
-        if (f->completeCount < 2 || f->propPage != 2) {
-            return collect(), fail("the tray does not reach its last page (" + std::to_string(f->completeCount) + " pages cleared)");
+        if (f->getCompleteCount() < 2 || f->getPropPage() != 2) {
+            return collect(), fail("the tray does not reach its last page (" + std::to_string(f->getCompleteCount()) + " pages cleared)");
         }
         tapNamed("Button_forward");
         h().seconds(1.5);

@@ -28,8 +28,8 @@ void DecoratedPatient::decorate(int width, int height, const char* shot) {
     run_.h().frames(1);
     auto* game = run_.form<GameForm>(WINDOW_GAME);
     ASSERT_NE(game, nullptr);
-    game->propPage = 2;
-    game->onNextButtonClicked(game->forwardButton, eng::ui::Widget::TouchEventType::ENDED);
+    game->setPropPage(2);
+    game->onNextButtonClicked(game->getForwardButton(), eng::ui::Widget::TouchEventType::ENDED);
     run_.h().frames(2);
     auto* f = run_.form<DrawForm>(WINDOW_DRAW);
     ASSERT_NE(f, nullptr);

@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <memory>
+#include <vector>
 
 #include "Entity/AniList.h"
 #include "Entity/ConfigDataCenter.h"
@@ -206,6 +207,55 @@ TEST_F(MonsterListTest, LookupsSearchPagesAndToolsInOrder) {
     EXPECT_EQ(counts[2], 3u);
     EXPECT_EQ(counts[3], 2u);  // the second target with ID 9 on page 3 is refused
     EXPECT_EQ(counts[7], 1u);
+}
+
+TEST_F(MonsterListTest, AHandleNamesOneRecordThatStaysPutAndNoRecordAfterItGoes) {
+    // Pages 3 and 7 both have a tool 2 target with ID 11: only the handle tells them apart.
+    Monster* on3 = list_.getMonster(3, 2, 11);
+    Monster* on7 = list_.getMonster(7, 2, 11);
+    ASSERT_TRUE(on3 && on7);
+    const TargetId h3 = on3->listId, h7 = on7->listId;
+    EXPECT_NE(h3, TargetId::kNone);
+    EXPECT_NE(h3, h7);
+    EXPECT_EQ(list_.find(h7), on7);
+    // A record does not move while others of its list go.
+    Monster* second = list_.getMonster(2, 4, 2);
+    list_.removeMonster(2, 4, 1);
+    EXPECT_EQ(list_.getMonster(2, 4, 2), second);
+    EXPECT_EQ(list_.find(second->listId), second);
+
+    list_.removeMonster(h7);
+    EXPECT_EQ(list_.find(h7), nullptr);
+    EXPECT_EQ(list_.find(h3), on3);
+    EXPECT_EQ(on3->picture, "on_page_3.png");
+    EXPECT_EQ(completions_, 1);  // page 7 had no other target
+    list_.removeMonster(h7);     // a handle whose record is gone changes nothing
+    list_.removeMonster(TargetId::kNone);
+    EXPECT_EQ(completions_, 1);
+    EXPECT_NE(list_.getMonsterType(3), nullptr);
+
+    // Loaded again, the same target is a new record: the old handle names nothing.
+    list_.releaseMonsterList();
+    list_.initMonsterList(ConfigDataCenter::getInstance()->monster(0));
+    ASSERT_NE(list_.getMonster(3, 2, 11), nullptr);
+    EXPECT_EQ(list_.find(h3), nullptr);
+}
+
+TEST_F(MonsterListTest, TheWalkGoesInPlayOrderAndSkipsWhatItsCallbackRemoved) {
+    std::vector<int> seen;
+    list_.forEachTarget(2, [&](Monster& m) {
+        seen.push_back(m.id);
+        if (m.id == 1) list_.removeMonster(2, 4, 2);  // the next one in line
+    });
+    EXPECT_EQ(seen, (std::vector<int>{1, 3}));  // tool 4 before tool 5, file order within a tool
+    int calls = 0;
+    list_.forEachTarget(3, [&](Monster&) {
+        ++calls;
+        list_.clearPage(3);
+    });
+    EXPECT_EQ(calls, 1);
+    list_.forEachTarget(42, [&](Monster&) { ++calls; });  // no such page
+    EXPECT_EQ(calls, 1);
 }
 
 TEST_F(MonsterListTest, ReleaseEmptiesAndInitRestoresTheTablesPages) {

@@ -112,19 +112,19 @@ protected:
         Player* p = EntityMgr::getInstance()->player;
         r.tap(named("Image_light_off"));
         r.wait(4);
-        for (int round = 0; round < 40 && f->completeCount == 0; ++round) {
+        for (int round = 0; round < 40 && f->getCompleteCount() == 0; ++round) {
             MonsterWidget* next = testsupport::nextTargetOnPage(f, p->curModeId);
             if (!next) {
                 r.wait(1);
                 continue;
             }
-            treat(r, f->items[next->getRecord()->type], next, 12);
+            treat(r, f->tools()[next->getRecord()->type], next, 12);
         }
-        EXPECT_EQ(f->completeCount, 1);
+        EXPECT_EQ(f->getCompleteCount(), 1);
         r.tap(named("Button_forward"));
         r.wait(1.5);
         // The endoscope into the tooth, then every target of the inner view under the lens.
-        ItemWidget& scope = f->items[ITEM_NEIKUIJING];
+        ItemWidget& scope = f->tools()[ITEM_NEIKUIJING];
         if (scope.getTargets().empty()) return "";
         const eng::Vec2 grab = testsupport::centre(scope.getPicture());
         const eng::Vec2 to = world(scope.getTargets().front()) - tipOffset(scope);
@@ -144,9 +144,9 @@ protected:
             }
             eng::ui::ImageView* lens = inside->getLens();
             r.drag(lens->convertToWorldSpace(lens->getAnchorPointInPoints()), world(next), 0.3);
-            treat(r, inside->items[next->getRecord()->type], next, 12);
+            treat(r, inside->tools()[next->getRecord()->type], next, 12);
         }
-        EXPECT_EQ(f->completeCount, 2);
+        EXPECT_EQ(f->getCompleteCount(), 2);
         EXPECT_EQ(SaveManage::getInstance()->getIntSave(CURR_ROLE, 0), 1) << "the next patient is unlocked";
         r.wait(1);
         r.dump();

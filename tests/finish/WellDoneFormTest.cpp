@@ -18,8 +18,8 @@ TEST_F(PhotoTest, ReplayRestoresTheTreatmentAndTheBackKeyRestsMeanwhile) {
     // Treat some targets and mark tools used.
     int removed = 0;
     for (int t = 0; t < ITEM_TYPE_COUNT && removed < 3; ++t) {
-        if (!game->items[t].getTargets().empty()) {
-            game->items[t].removeHitMonster(game->items[t].getTargets().front());
+        if (!game->tools()[t].getTargets().empty()) {
+            game->tools()[t].removeHitMonster(game->tools()[t].getTargets().front());
             ++removed;
         }
     }
@@ -35,14 +35,23 @@ TEST_F(PhotoTest, ReplayRestoresTheTreatmentAndTheBackKeyRestsMeanwhile) {
     ASSERT_NE(done, nullptr);
     EXPECT_FALSE(p->backKeyEnabled);
     EXPECT_EQ(sounds(SOUND_MENU_COMPLETE), 1u);
-    EXPECT_TRUE(done->glowImage && done->glowImage->isVisible());
+    EXPECT_TRUE(done->glowImage() && done->glowImage()->isVisible());
     h().backKey();
     h().frames(2);
     EXPECT_EQ(UIManager::getInstance()->findForm(WINDOW_MESSAGE_BOX), nullptr);
 
+    // The buttons have spun in: the card takes a choice, and once one is made it takes no other.
+    const auto lastState = [this] {
+        h().dump();
+        return h().traceOf("state").back();
+    };
+    EXPECT_NE(lastState().find(R"("wellDone":{"ready":true})"), std::string::npos);
     const size_t gameOpens = run_.count("form", {"\"op\":\"open\"", "\"GameForm\""});
-    h().tap(centre(done->resetButton));
+    h().tap(centre(done->resetButton()));
+    EXPECT_NE(lastState().find(R"("wellDone":{"ready":false})"), std::string::npos);
     h().seconds(0.5);  // the panel pops out, then the treatment starts anew
+    // The fresh game screen's menu is the one on top, though the old screens' menus have gone.
+    EXPECT_NE(lastState().find(R"("menu":{"open":false,"ready":true)"), std::string::npos) << lastState();
     EXPECT_EQ(UIManager::getInstance()->findForm(WINDOW_WELL_DONE), nullptr);
     EXPECT_EQ(UIManager::getInstance()->findForm(WINDOW_PHOTO), nullptr);
     EXPECT_EQ(run_.count("form", {"\"op\":\"open\"", "\"GameForm\""}), gameOpens + 1);
@@ -63,7 +72,7 @@ TEST_F(PhotoTest, NextGoesToThePatientSelection) {
     WellDoneForm* done = openWellDone();
     ASSERT_NE(done, nullptr);
     EXPECT_EQ(UIFactory::getInstance()->showWellDoneForm(), nullptr);  // one at a time
-    h().tap(centre(done->nextButton));
+    h().tap(centre(done->nextButton()));
     EXPECT_TRUE(run_.until(SCENE_SELECT));
     EXPECT_TRUE(EntityMgr::getInstance()->player->backKeyEnabled);
 }
@@ -83,14 +92,14 @@ TEST_F(PhotoTest, TheNativeAdGetsItsPanelOnlyWhenThereIsOne) {
         EXPECT_GE(hostCalls("hideBannerAD"), 1u);
         const eng::Size win = eng::Director::getInstance()->getWinSize();
         if (c.ad) {
-            EXPECT_FLOAT_EQ(done->bgImage->getPositionY(), 0.7f * win.height);
+            EXPECT_FLOAT_EQ(done->bgImage()->getPositionY(), 0.7f * win.height);
             EXPECT_EQ(hostCalls("showNativeAdWithRect"), before + 1);
         } else {
             auto* layout = eng::ui::LayoutReader::getInstance()->widgetFromJsonFile("UI_WellDone.json");
             ASSERT_NE(layout, nullptr);
             auto* bg = layout->getChildByName("Image_bg");
             ASSERT_NE(bg, nullptr);
-            EXPECT_FLOAT_EQ(done->bgImage->getPositionY(), bg->getPositionY() * SCALE_H);
+            EXPECT_FLOAT_EQ(done->bgImage()->getPositionY(), bg->getPositionY() * SCALE_H);
             EXPECT_EQ(hostCalls("showNativeAdWithRect"), before);
         }
     }

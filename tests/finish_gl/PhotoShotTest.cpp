@@ -58,10 +58,10 @@ protected:
 // of, and the logo at 80 % of the width and 10 % of the height.
 TEST_F(PhotoShotTest, TheSavedPhotoIsTheScreenWithTheLogo) {
     if (!enterGL(720, 1280)) GTEST_SKIP() << "no headless GL here";
-    form_->menu->setVisible(false);  // the photo leaves the menu out: compare like with like
+    form_->getMenu()->setVisible(false);  // the photo leaves the menu out: compare like with like
     h().frames(1);
     const Pixels before = screen();
-    form_->menu->setVisible(true);
+    form_->getMenu()->setVisible(true);
     ASSERT_NE(openPhoto(), nullptr);
     tapNamed("Button_photo");
     h().seconds(PhotoForm::kSaveSeconds);
@@ -104,7 +104,7 @@ TEST_P(PhotoSizes, BothScreensFitTheWindow) {
     const eng::Size win = eng::Director::getInstance()->getWinSize();
     PhotoForm* photo = openPhoto();
     ASSERT_NE(photo, nullptr);
-    const eng::Rect frame = photo->frameImage->getBoundingBox();
+    const eng::Rect frame = photo->frameImage()->getBoundingBox();
     EXPECT_GE(frame.getMinY(), 0);
     EXPECT_LE(frame.getMaxY(), win.height);
     EXPECT_NEAR(frame.getMidX(), win.width / 2, 1);
@@ -115,7 +115,7 @@ TEST_P(PhotoSizes, BothScreensFitTheWindow) {
     WellDoneForm* done = openWellDone();
     ASSERT_NE(done, nullptr);
     h().seconds(0.5);
-    const eng::Rect card = done->bgImage->getBoundingBox();
+    const eng::Rect card = done->bgImage()->getBoundingBox();
     EXPECT_GE(card.getMinY(), 0);
     EXPECT_LE(card.getMaxY() + 80, win.height);  // room for the stars over the title
     shot("welldone_" + size + ".png");

@@ -68,7 +68,7 @@ TEST_F(FrontTest, LoadingLastsTwoFramesMoreThanItsSheets) {
         Game& r = boot(1, {}, front);
         auto* logo = r.form<LogoForm>(WINDOW_LOGO);
         ASSERT_NE(logo, nullptr) << c.fixture;
-        const int n = static_cast<int>(logo->plistFiles.size());
+        const int n = static_cast<int>(logo->getPlistFiles().size());
         if (c.sheets >= 0) {
             EXPECT_EQ(n, c.sheets) << c.fixture;
         }
@@ -79,7 +79,7 @@ TEST_F(FrontTest, LoadingLastsTwoFramesMoreThanItsSheets) {
             EXPECT_EQ(EntityMgr::getInstance()->player, nullptr) << c.fixture << " frame " << k;
             EXPECT_EQ(r.scene(), SCENE_LOGO) << c.fixture << " frame " << k;
             if (k <= n) {
-                EXPECT_EQ(logo->loadIndex, static_cast<unsigned>(k));
+                EXPECT_EQ(logo->getLoadIndex(), static_cast<unsigned>(k));
             }
         }
         r.h().frames(1);
@@ -101,27 +101,27 @@ TEST_F(FrontTest, HomeOpensTheSelectionOnlyFromTheSignAndOnce) {
     Game& r = bootHome();
     auto* home = r.form<HomeForm>(WINDOW_HOME);
     ASSERT_NE(home, nullptr);
-    ASSERT_NE(home->startSkeleton, nullptr);
-    ASSERT_FALSE(home->startPolygon.empty());
+    ASSERT_NE(home->getStartSkeleton(), nullptr);
+    ASSERT_FALSE(home->getStartPolygon().empty());
     eng::Vec2 c;
-    for (const auto& p : home->startPolygon) c = c + p;
-    c = c * (1.0f / home->startPolygon.size());
-    const eng::Vec2 inside = home->startSkeleton->convertToWorldSpace(c);
+    for (const auto& p : home->getStartPolygon()) c = c + p;
+    c = c * (1.0f / home->getStartPolygon().size());
+    const eng::Vec2 inside = home->getStartSkeleton()->convertToWorldSpace(c);
     r.h().seconds(1.0);
 
     // Points around the sign, clear of the buttons, change nothing.
     const eng::Size win = eng::Director::getInstance()->getWinSize();
     for (eng::Vec2 p : {eng::Vec2(win.width / 2, win.height * 0.6f), eng::Vec2(inside.x, inside.y + 160),
                         eng::Vec2(inside.x - 250, inside.y)}) {
-        ASSERT_FALSE(eng::Skeleton::polygonContainsPoint(home->startPolygon, home->startSkeleton->convertToNodeSpace(p)));
+        ASSERT_FALSE(eng::Skeleton::polygonContainsPoint(home->getStartPolygon(), home->getStartSkeleton()->convertToNodeSpace(p)));
         r.h().tap(p);
     }
     r.h().seconds(3.0);
     EXPECT_EQ(r.scene(), SCENE_HOME);
-    EXPECT_FALSE(home->started);
+    EXPECT_FALSE(home->isStarted());
 
     r.h().tap(inside);
-    EXPECT_TRUE(home->started);
+    EXPECT_TRUE(home->isStarted());
     r.h().tap(inside);
     EXPECT_TRUE(r.until(SCENE_SELECT, 600));
     r.h().seconds(1.0);
@@ -209,16 +209,16 @@ void expectPicture(eng::ui::ImageView* image, const std::string& frame, const st
 
 void expectCarousel(SelectForm* s, int middle, const std::string& what) {
     ASSERT_NE(s, nullptr);
-    EXPECT_EQ(s->curRole, middle) << what;
-    EXPECT_FALSE(s->turning) << what;
-    expectPicture(s->roleWidgets[1].widget(), checkImg(middle), what);
-    expectPicture(s->roleWidgets[0].widget(), checkImg(SelectForm::previousRole(middle)), what);
-    expectPicture(s->roleWidgets[2].widget(), checkImg(SelectForm::nextRole(middle)), what);
+    EXPECT_EQ(s->getCurRole(), middle) << what;
+    EXPECT_FALSE(s->isTurning()) << what;
+    expectPicture(s->getRoleWidget(1).widget(), checkImg(middle), what);
+    expectPicture(s->getRoleWidget(0).widget(), checkImg(SelectForm::previousRole(middle)), what);
+    expectPicture(s->getRoleWidget(2).widget(), checkImg(SelectForm::nextRole(middle)), what);
     // Every slot is back home (the middle one may be in its idle hop, which only goes up and down).
     for (int i = 0; i < 3; ++i) {
-        EXPECT_FLOAT_EQ(s->roleWidgets[i].widget()->getPositionX(), s->roleWidgets[i].getInitialPos().x) << what;
+        EXPECT_FLOAT_EQ(s->getRoleWidget(i).widget()->getPositionX(), s->getRoleWidget(i).getInitialPos().x) << what;
         if (i == 1) continue;
-        EXPECT_FLOAT_EQ(s->roleWidgets[i].widget()->getPositionY(), s->roleWidgets[i].getInitialPos().y) << what;
+        EXPECT_FLOAT_EQ(s->getRoleWidget(i).widget()->getPositionY(), s->getRoleWidget(i).getInitialPos().y) << what;
     }
 }
 
@@ -248,7 +248,7 @@ TEST_F(FrontTest, CarouselTurnsAndWrapsByButtonsAndSwipes) {
         SelectForm* s = openSelect(r, c.from);
         ASSERT_NE(s, nullptr) << what;
         expectCarousel(s, c.from, what);
-        const eng::Vec2 middle = centreOf(s->roleWidgets[1].widget());
+        const eng::Vec2 middle = centreOf(s->getRoleWidget(1).widget());
         const eng::Size win = eng::Director::getInstance()->getWinSize();
         const eng::Vec2 ground(win.width / 2 + 100, 40);
         switch (c.how) {
@@ -272,29 +272,29 @@ TEST_F(FrontTest, LockedPatientsCannotBeChosenAndTheChoiceOpensTheWheel) {
     EXPECT_FALSE(named(s, "Image_current/Image_lock")->isVisible());
     EXPECT_TRUE(named(s, "Image_right/Image_lock")->isVisible());
     EXPECT_TRUE(named(s, "Image_left/Image_lock")->isVisible());
-    EXPECT_NE(s->roleWidgets[1].widget()->getChildByTag(9999), nullptr);
+    EXPECT_NE(s->getRoleWidget(1).widget()->getChildByTag(9999), nullptr);
 
     r.h().tap(at(r, "Button_right"));
     r.h().seconds(0.7);
-    EXPECT_EQ(s->roleWidgets[1].widget()->getChildByTag(9999), nullptr);  // gone at the first turn
-    ASSERT_EQ(s->curRole, 1);
+    EXPECT_EQ(s->getRoleWidget(1).widget()->getChildByTag(9999), nullptr);  // gone at the first turn
+    ASSERT_EQ(s->getCurRole(), 1);
     EXPECT_TRUE(named(s, "Image_current/Image_lock")->isVisible());
-    r.h().tap(centreOf(s->roleWidgets[1].widget()));
+    r.h().tap(centreOf(s->getRoleWidget(1).widget()));
     r.h().seconds(2.0);
     EXPECT_EQ(r.scene(), SCENE_SELECT);
-    EXPECT_FALSE(s->turning);
+    EXPECT_FALSE(s->isTurning());
     EXPECT_EQ(r.count("sound", {"\"id\":15"}), 0u);
 
     r.h().tap(at(r, "Button_left"));
     r.h().seconds(0.7);
-    ASSERT_EQ(s->curRole, 0);
+    ASSERT_EQ(s->getCurRole(), 0);
     const long tapped = r.h().frameNumber();
-    r.h().tap(centreOf(s->roleWidgets[1].widget()));
+    r.h().tap(centreOf(s->getRoleWidget(1).widget()));
     EXPECT_EQ(r.count("sound", {"\"id\":15"}), 1u);
-    EXPECT_TRUE(s->turning);
+    EXPECT_TRUE(s->isTurning());
     // Input is ignored while the choice plays.
     r.h().tap(at(r, "Button_right"));
-    EXPECT_EQ(s->curRole, 0);
+    EXPECT_EQ(s->getCurRole(), 0);
     EXPECT_TRUE(r.until(SCENE_MODE_SELECT, 120));
     auto scenes = r.h().traceOf("scene");
     EXPECT_NEAR(frameOf(scenes.back()) - tapped, 1 + 60, 2);  // 1.0 s after the release
@@ -308,12 +308,12 @@ TEST_F(FrontTest, SelectionAndLocksSurviveARestart) {
         SaveManage::getInstance()->setBoolSave(IS_GIRL_LOCK, false);
         SelectForm* s = openSelect(r, 0);
         ASSERT_NE(s, nullptr);
-        EXPECT_EQ(s->roleWidgets[1].widget()->getChildByTag(9999), nullptr);  // no hint once patient 1 is open
+        EXPECT_EQ(s->getRoleWidget(1).widget()->getChildByTag(9999), nullptr);  // no hint once patient 1 is open
         r.h().tap(at(r, "Button_right"));
         r.h().seconds(0.7);
-        ASSERT_EQ(s->curRole, 1);
+        ASSERT_EQ(s->getCurRole(), 1);
         EXPECT_FALSE(named(s, "Image_current/Image_lock")->isVisible());
-        r.h().tap(centreOf(s->roleWidgets[1].widget()));
+        r.h().tap(centreOf(s->getRoleWidget(1).widget()));
         ASSERT_TRUE(r.until(SCENE_MODE_SELECT, 120));
     }
     run_.harness.reset();
@@ -337,7 +337,7 @@ TEST_F(FrontTest, UnlockPopupShowsOnceAndBreaksTheLock) {
     ASSERT_NE(s, nullptr);
     auto* popup = r.form<UnlockRole>(WINDOW_UNLOCK_ROLE);
     ASSERT_NE(popup, nullptr);
-    EXPECT_EQ(popup->roleIndex, 1);
+    EXPECT_EQ(popup->getRoleIndex(), 1);
     EXPECT_EQ(popup->getParent(), s);
     expectPicture(named<eng::ui::ImageView>(popup, "Image_Role"), "role_select_2_btn_1.png", "popup");
     EXPECT_TRUE(named(s, "Image_current/Image_lock")->isVisible());  // shown until the popup is closed
@@ -346,7 +346,7 @@ TEST_F(FrontTest, UnlockPopupShowsOnceAndBreaksTheLock) {
     // The popup covers the carousel: the arrows do not turn it.
     r.h().tap(at(r, "Button_right"));
     r.h().seconds(0.7);
-    EXPECT_EQ(s->curRole, 1);
+    EXPECT_EQ(s->getCurRole(), 1);
 
     r.h().tap(at(r, "Image_UnlockBack"));
     r.h().frames(2);
@@ -403,7 +403,7 @@ int spinOnce(const std::function<Game&()>& boot) {
     EXPECT_FALSE(named(m, "Button_next")->isVisible());
     run.h().tap(at(run, "Button_start"));
     // The mode is the player's from the start of the spin.
-    EXPECT_EQ(EntityMgr::getInstance()->player->curModeId, m->selectedMode);
+    EXPECT_EQ(EntityMgr::getInstance()->player->curModeId, m->getSelectedMode());
     EXPECT_FALSE(named(m, "Button_start")->isTouchEnabled());
     run.h().seconds(3.5);
     EXPECT_FALSE(named(m, "Button_next")->isVisible());  // hidden until the wheel has stopped
@@ -412,8 +412,8 @@ int spinOnce(const std::function<Game&()>& boot) {
     EXPECT_TRUE(named(m, "Button_start")->isTouchEnabled());
     const float rest = std::fmod(named(m, "Image_zhuanpan")->getRotation(), 360.0f);
     const int n = static_cast<int>(testsupport::modeIds().size());
-    EXPECT_NEAR(rest, float((n - m->selectedMode) % n) * 360.0f / float(n), 0.01f);
-    return m->selectedMode;
+    EXPECT_NEAR(rest, float((n - m->getSelectedMode()) % n) * 360.0f / float(n), 0.01f);
+    return m->getSelectedMode();
 }
 
 TEST_F(FrontTest, WheelChoiceFollowsTheSeed) {
@@ -440,7 +440,7 @@ TEST_F(FrontTest, WheelSpinsAgainAndGoesOnOrBack) {
     r.h().seconds(1.0);
     r.h().tap(at(r, "Button_start"));
     r.h().seconds(7.2);
-    const int first = m->selectedMode;
+    const int first = m->getSelectedMode();
     r.h().tap(at(r, "Button_start"));
     // The previous result's sparkles go before the new spin.
     const Mode* firstMode = EntityMgr::getInstance()->player->modeList->getModeByID(first);
@@ -453,7 +453,7 @@ TEST_F(FrontTest, WheelSpinsAgainAndGoesOnOrBack) {
     EXPECT_EQ(r.count("sound", {"\"id\":" + std::to_string(SOUND_HUANHU) + ","}), 1u);
     r.h().seconds(7.2);
     EXPECT_EQ(r.count("sound", {"\"id\":" + std::to_string(SOUND_HUANHU) + ","}), 2u);
-    EXPECT_EQ(EntityMgr::getInstance()->player->curModeId, m->selectedMode);
+    EXPECT_EQ(EntityMgr::getInstance()->player->curModeId, m->getSelectedMode());
 
     r.h().tap(at(r, "Button_next"));
     r.h().tap(at(r, "Button_next"));

@@ -108,9 +108,7 @@ TEST_F(IncludeGraph, NoCircleBetweenFolders) {
             if (folderOf(file) != folderOf(target)) g[folderOf(file)].insert(folderOf(target));
         }
     }
-    const std::set<std::string> stillToBreak = {
-        "GUI/Game/Drawing <-> GUI/Game/Shared <-> GUI/Game/Treatment",
-    };
+    const std::set<std::string> stillToBreak = {};
     EXPECT_EQ(circles(g), stillToBreak) << "circles now:" << describe(circles(g));
 }
 
@@ -146,10 +144,7 @@ TEST_F(IncludeGraph, NoCircleAmongGameplayModules) {
             }
         }
     }
-    const std::set<std::string> stillToBreak = {
-        "GUI/Game/Treatment/GameForm <-> GUI/Game/Treatment/ItemWidget <-> GUI/Game/Treatment/MonsterWidget",
-    };
-    EXPECT_EQ(circles(g), stillToBreak) << "circles now:" << describe(circles(g));
+    EXPECT_EQ(circles(g), std::set<std::string>()) << "circles now:" << describe(circles(g));
 }
 
 }  // namespace

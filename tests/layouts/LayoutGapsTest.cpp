@@ -162,7 +162,7 @@ protected:
         for (int round = 0; round < 12 && formOf(WINDOW_INSIDE) == inside; ++round) {
             if (shown(inside->getBackButton())) return;
             MonsterWidget* next = testsupport::nextInsideTarget(inside);
-            ItemWidget* tool = next ? &inside->items[next->getRecord()->type] : nullptr;
+            ItemWidget* tool = next ? &inside->tools()[next->getRecord()->type] : nullptr;
             if (!tool || !tool->isBound() || !inside->getLens()) {
                 h().seconds(1.0);
                 continue;
@@ -198,7 +198,7 @@ protected:
     }
     static void addToScene(Form* form, int z = 0) { Chomper::getInstance()->curScene->addChild(form, z); }
     static void turnPage(GameForm* game) {
-        if (game && game->forwardButton) game->onNextButtonClicked(game->forwardButton, TouchType::ENDED);
+        if (game && game->getForwardButton()) game->onNextButtonClicked(game->getForwardButton(), TouchType::ENDED);
     }
 
     void play(Step step) {
@@ -267,7 +267,7 @@ protected:
                 h().seconds(2.0);
                 h().dump();
                 for (int page = 0; game && page < 2 && formOf(WINDOW_GAME) == game; ++page) {
-                    playTools(game->items);
+                    playTools(game->tools());
                     if (auto* inside = g.form<InsideForm>(WINDOW_INSIDE))
                         inside->onReturnButtonClicked(inside->getBackButton(), TouchType::ENDED);
                     if (formOf(WINDOW_YA_SELECT)) tapNamed("Button_close");
@@ -302,7 +302,7 @@ protected:
                 if (auto* inside = g.form<InsideForm>(WINDOW_INSIDE)) {
                     if (inside->getLens()) h().drag(centre(inside->getLens()), eng::Vec2(320, 600), 0.5);
                     h().dump();
-                    playTools(inside->items);
+                    playTools(inside->tools());
                     h().seconds(1.0);
                     h().dump();
                     clearInside(inside);
@@ -316,8 +316,8 @@ protected:
                 Game& g = start();
                 GameForm* game = toGame(g, 0);
                 for (int which = 0; game && which < 3; ++which) {
-                    if (which == 0) tapNode(game->yanseButton);
-                    if (which == 1) tapNode(game->tuanButton);
+                    if (which == 0) tapNode(game->getYanseButton());
+                    if (which == 1) tapNode(game->getTuanButton());
                     if (which == 2)
                         if (Form* ya = UIFactory::getInstance()->showYaSelectForm(3)) addToScene(ya);
                     h().seconds(0.8);
@@ -340,9 +340,9 @@ protected:
                 auto* draw = g.form<DrawForm>(WINDOW_DRAW);
                 h().dump();
                 if (!draw) break;
-                tapNode(draw->drawButton);
+                tapNode(draw->drawButton());
                 h().seconds(0.8);
-                for (eng::ui::Button* b : {draw->brushesButton, draw->pictureButton}) {
+                for (eng::ui::Button* b : {draw->brushesButton(), draw->pictureButton()}) {
                     tapNode(b);
                     h().seconds(0.8);
                     h().dump();
@@ -351,12 +351,12 @@ protected:
                     h().seconds(0.8);
                 }
                 h().drag(eng::Vec2(250, 600), eng::Vec2(400, 700), 0.4);
-                tapNode(draw->eraserButton);
-                tapNode(draw->undoButton);
-                tapNode(draw->returnButton);
+                tapNode(draw->eraserButton());
+                tapNode(draw->undoButton());
+                tapNode(draw->returnButton());
                 h().seconds(0.5);
                 h().dump();
-                tapNode(draw->adornButton);
+                tapNode(draw->adornButton());
                 h().seconds(0.8);
                 h().dump();
                 poke(WINDOW_ADORN);
@@ -385,7 +385,7 @@ protected:
                 if (Form* done = UIFactory::getInstance()->showWellDoneForm()) addToScene(done, 100);
                 h().seconds(1.5);
                 h().dump();
-                if (auto* done = g.form<WellDoneForm>(WINDOW_WELL_DONE)) tapNode(done->resetButton);
+                if (auto* done = g.form<WellDoneForm>(WINDOW_WELL_DONE)) tapNode(done->resetButton());
                 h().seconds(1.5);
                 h().dump();
                 break;
@@ -436,8 +436,8 @@ protected:
                 tapNode(inside->getBackButton());
             } else if (run_.scene() == SCENE_MODE_SELECT) {
                 tapNamed("Button_back");  // the wheel has no back rule, only its own button
-            } else if (done && (shown(done->resetButton) || shown(done->nextButton))) {
-                tapNode(shown(done->resetButton) ? done->resetButton : done->nextButton);
+            } else if (done && (shown(done->resetButton()) || shown(done->nextButton()))) {
+                tapNode(shown(done->resetButton()) ? done->resetButton() : done->nextButton());
             } else if (!formOf(WINDOW_MESSAGE_BOX) || !tapNamed("Button_yes")) {
                 h().backKey();
             }

@@ -90,11 +90,11 @@ protected:
             g.h().seconds(3.0);
             auto* game = dynamic_cast<GameForm*>(UIManager::getInstance()->findForm(WINDOW_GAME));
             for (int t = 0; game && t < ITEM_TYPE_COUNT; ++t) {
-                eng::ui::ImageView* picture = game->items[t].getPicture();
-                if (!picture || !game->kouqiang) continue;
+                eng::ui::ImageView* picture = game->tools()[t].getPicture();
+                if (!picture || !game->getMouth()) continue;
                 const eng::Size size = picture->getContentSize();
                 const eng::Vec2 from = picture->convertToWorldSpace(eng::Vec2(size.width / 2, size.height / 2));
-                g.h().drag(from, game->kouqiang->convertToWorldSpace(game->kouqiang->getAnchorPointInPoints()), 1.5);
+                g.h().drag(from, game->getMouth()->convertToWorldSpace(game->getMouth()->getAnchorPointInPoints()), 1.5);
                 g.h().seconds(0.8);
             }
             for (const char* b : {"Button_open", "Button_camera", "Button_music", "Button_music_off", "Button_close"}) {

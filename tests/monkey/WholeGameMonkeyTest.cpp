@@ -99,10 +99,10 @@ ToolBench benchOf(Screen screen, Form* top) {
     ToolBench b;
     if (screen == S_GAME) {
         auto* game = static_cast<GameForm*>(top);
-        b.items = game->items;
-        b.mouth = game->kouqiang;
+        b.items = game->tools();
+        b.mouth = game->getMouth();
     } else if (screen == S_INSIDE) {
-        b.items = static_cast<InsideForm*>(top)->items;
+        b.items = static_cast<InsideForm*>(top)->tools();
     } else {
         return b;
     }
@@ -133,7 +133,7 @@ protected:
     void tapNode(eng::Node* n) { testsupport::tapNode(h(), n); }
     // The game screen's forward handler, as the page's clearing would allow it.
     static void turnPage(GameForm* game) {
-        if (game && game->forwardButton) game->onNextButtonClicked(game->forwardButton, TouchType::ENDED);
+        if (game && game->getForwardButton()) game->onNextButtonClicked(game->getForwardButton(), TouchType::ENDED);
     }
     // Carries a tool onto a point and holds it there for `hold` frames.
     void carry(ItemWidget& tool, eng::Vec2 goal, int hold) {
@@ -189,12 +189,12 @@ protected:
             auto* game = g.form<GameForm>(WINDOW_GAME);
             for (int page = 0; game && page < 3; ++page) {
                 for (int t = 0; t < ITEM_TYPE_COUNT; ++t) {
-                    ItemWidget& tool = game->items[t];
+                    ItemWidget& tool = game->tools()[t];
                     if (!tool.isBound() || !shown(tool.getPicture())) continue;
                     const auto& targets = tool.getTargets();
                     const eng::Vec2 goal = !targets.empty() && targets.front()->getParent()
                                                ? centre(targets.front())
-                                               : (game->kouqiang ? centre(game->kouqiang) : eng::Vec2(320, 500));
+                                               : (game->getMouth() ? centre(game->getMouth()) : eng::Vec2(320, 500));
                     carry(tool, goal, 60);
                     h().seconds(0.8);
                     if (formOf(WINDOW_INSIDE) || formOf(WINDOW_YA_SELECT)) break;
@@ -215,7 +215,7 @@ protected:
                     h().seconds(0.6);
                 }
                 if (page == 2) {
-                    for (eng::ui::Button* b : {game->yanseButton, game->tuanButton}) {
+                    for (eng::ui::Button* b : {game->getYanseButton(), game->getTuanButton()}) {
                         tapNode(b);
                         h().seconds(0.8);
                         tapNamed("Button_close");
@@ -233,24 +233,24 @@ protected:
             }
             // The drawing screen: its pickers, a stroke, the photo, well done.
             if (auto* draw = g.form<DrawForm>(WINDOW_DRAW)) {
-                tapNode(draw->drawButton);
+                tapNode(draw->drawButton());
                 h().seconds(0.8);
-                for (eng::ui::Button* b : {draw->brushesButton, draw->pictureButton}) {
+                for (eng::ui::Button* b : {draw->brushesButton(), draw->pictureButton()}) {
                     tapNode(b);
                     h().seconds(0.8);
                     tapNamed("Button_close");
                     h().seconds(0.8);
                 }
                 h().drag(eng::Vec2(250, 600), eng::Vec2(400, 700), 0.4);
-                tapNode(draw->eraserButton);
-                tapNode(draw->undoButton);
-                tapNode(draw->returnButton);
+                tapNode(draw->eraserButton());
+                tapNode(draw->undoButton());
+                tapNode(draw->returnButton());
                 h().seconds(0.5);
-                tapNode(draw->adornButton);
+                tapNode(draw->adornButton());
                 h().seconds(0.8);
                 tapNamed("Button_close");
                 h().seconds(0.8);
-                tapNode(draw->cameraButton);
+                tapNode(draw->cameraButton());
                 h().seconds(1.5);
                 for (const char* b : {"Button_photo", "Button_email"}) {
                     tapNamed(b);
@@ -271,7 +271,7 @@ protected:
             tapNamed("Button_next");
             h().seconds(1.5);
             if (auto* done = g.form<WellDoneForm>(WINDOW_WELL_DONE)) {
-                tapNode(mode % 2 ? done->nextButton : done->resetButton);
+                tapNode(mode % 2 ? done->nextButton() : done->resetButton());
                 h().seconds(1.0);
             }
         }
@@ -378,7 +378,7 @@ TEST_P(WholeGameMonkey, RandomPlayOverEveryScreenKeepsTheGameSound) {
             case S_HOME: return 1;
             case S_SELECT: return 2;
             case S_WHEEL: return 3;
-            case S_GAME: return 4 + static_cast<GameForm*>(top)->propPage;
+            case S_GAME: return 4 + static_cast<GameForm*>(top)->getPropPage();
             case S_DRAW: return 7;
             case S_DONE: return 8;
             default: return -1;
@@ -405,13 +405,13 @@ TEST_P(WholeGameMonkey, RandomPlayOverEveryScreenKeepsTheGameSound) {
             case S_GAME: {
                 auto* game = static_cast<GameForm*>(top);
                 const double c = uniform(0, 1);
-                if (game->propPage == 1 && c < 0.2) game->openInsideForm(nullptr);
-                else if (game->propPage == 2 && c < 0.15) tapNode(chance(0.5) ? game->yanseButton : game->tuanButton);
-                else if (game->propPage == 0 && c < 0.1) {
+                if (game->getPropPage() == 1 && c < 0.2) game->openInsideForm(nullptr);
+                else if (game->getPropPage() == 2 && c < 0.15) tapNode(chance(0.5) ? game->getYanseButton() : game->getTuanButton());
+                else if (game->getPropPage() == 0 && c < 0.1) {
                     if (Form* ya = UIFactory::getInstance()->showYaSelectForm(int(below(16)) + 1))
                         Chomper::getInstance()->curScene->addChild(ya);
-                } else if (game->propPage == 0 && c < 0.2 && game->menu) {
-                    game->menu->onNextButtonClicked(nullptr, TouchType::ENDED);
+                } else if (game->getPropPage() == 0 && c < 0.2 && game->getMenu()) {
+                    game->getMenu()->onNextButtonClicked(nullptr, TouchType::ENDED);
                 } else {
                     turnPage(game);
                 }
@@ -429,15 +429,15 @@ TEST_P(WholeGameMonkey, RandomPlayOverEveryScreenKeepsTheGameSound) {
             case S_DRAW: {
                 auto* draw = static_cast<DrawForm*>(top);
                 const double c = uniform(0, 1);
-                if (c < 0.3) tapNode(chance(0.5) ? draw->brushesButton : draw->pictureButton);
-                else if (c < 0.45) tapNode(draw->adornButton);
-                else if (c < 0.75) draw->onCameraButtonClicked(draw->cameraButton, TouchType::ENDED);
-                else if (draw->menu) draw->menu->onNextButtonClicked(nullptr, TouchType::ENDED);
+                if (c < 0.3) tapNode(chance(0.5) ? draw->brushesButton() : draw->pictureButton());
+                else if (c < 0.45) tapNode(draw->adornButton());
+                else if (c < 0.75) draw->onCameraButtonClicked(draw->cameraButton(), TouchType::ENDED);
+                else if (draw->menu()) draw->menu()->onNextButtonClicked(nullptr, TouchType::ENDED);
                 break;
             }
             case S_DONE: {
                 auto* done = static_cast<WellDoneForm*>(top);
-                tapNode(chance(0.7) ? done->nextButton : done->resetButton);
+                tapNode(chance(0.7) ? done->nextButton() : done->resetButton());
                 break;
             }
             case S_DIALOG: tapNamed(chance(0.15) ? "Button_yes" : "Button_no"); break;

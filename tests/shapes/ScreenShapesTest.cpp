@@ -177,9 +177,9 @@ protected:
         Chomper::getInstance()->onStatusChanged(SCENE_GAME);
         h.frames(3);
         auto* f = form<GameForm>(WINDOW_GAME);
-        if (!f || !f->lightOff) return nullptr;
+        if (!f || !f->getLightOff()) return nullptr;
         h.seconds(5.5);  // past the ad overlay
-        h.tap(centreOf(f->lightOff));
+        h.tap(centreOf(f->getLightOff()));
         h.seconds(2);
         return f;
     }
@@ -187,8 +187,8 @@ protected:
     DrawForm* drawScreen(runner::Harness& h) {
         GameForm* game = litGame(h);
         if (!game) return nullptr;
-        game->propPage = 2;
-        game->onNextButtonClicked(game->forwardButton, eng::ui::Widget::TouchEventType::ENDED);
+        game->setPropPage(2);
+        game->onNextButtonClicked(game->getForwardButton(), eng::ui::Widget::TouchEventType::ENDED);
         h.seconds(1.5);
         return form<DrawForm>(WINDOW_DRAW);
     }
@@ -285,16 +285,16 @@ TEST_P(ScreenShapes, GameScreensKeepTheirButtonsOnScreenAndApart) {
     ASSERT_NE(game, nullptr);
     expectOnScreenAndApart("game screen");
     for (int page = 1; page <= 2; ++page) {
-        game->propPage = page - 1;
-        game->onNextButtonClicked(game->forwardButton, eng::ui::Widget::TouchEventType::ENDED);
+        game->setPropPage(page - 1);
+        game->onNextButtonClicked(game->getForwardButton(), eng::ui::Widget::TouchEventType::ENDED);
         h.seconds(1.5);
         expectOnScreenAndApart("game screen, tray page " + std::to_string(page + 1));
     }
-    h.tap(centreOf(game->menu->openButton));
+    h.tap(centreOf(game->getMenu()->openButton()));
     h.seconds(1.5);
-    ASSERT_TRUE(game->menu->isOpen());
+    ASSERT_TRUE(game->getMenu()->isOpen());
     expectOnScreenAndApart("game screen, menu open");
-    h.tap(centreOf(game->menu->homeButton));
+    h.tap(centreOf(game->getMenu()->homeButton()));
     h.seconds(1.5);
     ASSERT_NE(form<Form>(WINDOW_MESSAGE_BOX), nullptr);
     expectOnScreenAndApart("leave dialog");
@@ -334,9 +334,9 @@ TEST_P(ScreenShapes, DrawingScreensKeepTheirButtonsOnScreenAndApart) {
     DrawForm* d = drawScreen(h);
     ASSERT_NE(d, nullptr);
     expectOnScreenAndApart("drawing screen");
-    h.tap(centreOf(d->drawButton));
+    h.tap(centreOf(d->drawButton()));
     h.seconds(1.5);
-    ASSERT_TRUE(d->drawEnabled);
+    ASSERT_TRUE(d->drawEnabled());
     expectOnScreenAndApart("drawing screen, draw mode");
     for (auto [name, make, id] : {std::tuple{"brush picker", &UIFactory::showBrushForm, WINDOW_BRUSH},
                                   std::tuple{"stamp picker", &UIFactory::showPictureForm, WINDOW_PICTURE},

@@ -87,7 +87,7 @@ TEST_F(PickerTest, AChoiceIsStoredAnnouncedAndShownAndTheCloseButtonChangesNothi
     h().tap(testsupport::centre(cell(colours, 3)));
     EXPECT_EQ(p->yanseIndex, 3);
     EXPECT_EQ(notifications("YanseTuanChange"), 1u);
-    EXPECT_EQ(f->yanseSet->getColor(), p->yanseList->getYanseByID(3)->getColor());
+    EXPECT_EQ(f->getYanseSet()->getColor(), p->yanseList->getYanseByID(3)->getColor());
     h().seconds(0.6);
     EXPECT_EQ(run_.form<YanseSelectForm>(WINDOW_YANSE_SELECT), nullptr);
 
@@ -96,7 +96,7 @@ TEST_F(PickerTest, AChoiceIsStoredAnnouncedAndShownAndTheCloseButtonChangesNothi
     h().tap(testsupport::centre(cell(patterns, 5)));
     EXPECT_EQ(p->tuAnIndex, 5);
     EXPECT_EQ(notifications("YanseTuanChange"), 2u);
-    EXPECT_EQ(f->tuanSet->getTextureName(), "tuan_06.png");
+    EXPECT_EQ(f->getTuanSet()->getTextureName(), "tuan_06.png");
     // Each picker answers its opening and each choice with a sound.
     EXPECT_EQ(sounds(SOUND_PICKER_OPEN), 2u);
     EXPECT_EQ(sounds(SOUND_PICK), 2u);

@@ -48,7 +48,7 @@ protected:
     }
     size_t sounds(int id) const { return run_.count("sound", {"\"id\":" + std::to_string(id) + ","}); }
     void post(const std::string& name) { eng::NotificationCenter::getInstance()->postNotification(name); }
-    eng::Vec2 toolAt(int type) { return centre(form_->items[type].getPicture()); }
+    eng::Vec2 toolAt(int type) { return centre(form_->tools()[type].getPicture()); }
     // A copy of the screen fixture with one configuration file replaced.
     std::string fixtureWith(const std::string& file, const std::string& text) {
         const std::filesystem::path dir = data_ / "fixture";
@@ -109,12 +109,10 @@ protected:
     }
     // Targets on every page of the live list.
     static int targetCount() {
-        MonsterList* list = EntityMgr::getInstance()->player->monsterList;
+        MonsterList* list = EntityMgr::getInstance()->player->monsterList.get();
         int n = 0;
-        for (int page = 0; page < 9; ++page) {
-            if (MonsterGroup* g = list ? list->getMonsterType(page) : nullptr)
-                for (const auto& [type, targets] : *g) n += targets ? int(targets->size()) : 0;
-        }
+        if (list)
+            for (const auto& [page, count] : list->countByPage()) n += int(count);
         return n;
     }
 };

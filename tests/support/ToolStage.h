@@ -10,12 +10,14 @@
 #include <vector>
 
 #include "Entity/EntityMgr.h"
+#include "Entity/ItemList.h"
 #include "Entity/Monster.h"
 #include "Entity/MonsterList.h"
 #include "Entity/Player.h"
 #include "GUI/Game/Treatment/GameForm.h"
 #include "GUI/Game/Treatment/ItemWidget.h"
 #include "GUI/Game/Treatment/MonsterWidget.h"
+#include "GUI/Game/Treatment/ToolKind.h"
 #include "eng/Armature.h"
 #include "eng/EventDispatcher.h"
 #include "eng/ParticleSystem.h"
@@ -34,6 +36,7 @@ struct Rec {
     std::string picture = "stain.png";
     int doneNum = 3, yaId = -1, aniId = 0, originalAniId = -1, particle = 1;
     bool valid = true, visible = true;
+    std::string trayPos = "";  // the piece's place on the small tray; empty: none given
 };
 
 class ToolTest : public GameTest {
@@ -93,7 +96,9 @@ protected:
                           R"("AppearMID":0,"Valid":%d,"Particle":%d})",
                           r.page, r.type, r.id, r.picture.c_str(), r.visible ? 1 : 0, r.doneNum, r.aniId, r.yaId,
                           r.originalAniId, r.valid ? 1 : 0, r.particle);
-            json += (i ? "," : "") + std::string(buf);
+            std::string rec(buf);
+            if (!r.trayPos.empty()) rec.insert(rec.size() - 1, R"(,"TrayPos":")" + r.trayPos + "\"");
+            json += (i ? "," : "") + rec;
         }
         json += "]";
         rapidjson::Document doc;
@@ -107,7 +112,7 @@ protected:
     // A target widget of one record, on the mouth at pos.
     MonsterWidget* addTarget(const Rec& r, eng::Vec2 pos = {400, 400}) {
         Monster* m = addRecords({r}).front();
-        MonsterWidget* w = MonsterWidget::create(m);
+        MonsterWidget* w = MonsterWidget::create(m, form_);
         mouth_->addChild(w, 2);
         w->setPosition(pos);
         return w;
@@ -124,12 +129,12 @@ protected:
         picture->setTag(type);
         picture->setTouchEnabled(true);
         tray_->addChild(picture);
-        ItemWidget& tool = form_->items[type];
-        tool.init(picture, type);
+        ItemWidget& tool = form_->tools()[type];
+        tool.init(picture, type, form_, makeToolKind(player_->itemList->getItemByID(type)));
         // The screen's normal routing: touches on the picture drive the tool's touch phase.
         picture->addTouchEventListener([this, &tool](eng::Ref*, eng::ui::Widget::TouchEventType t) {
             using T = eng::ui::Widget::TouchEventType;
-            const bool targetPhase = form_->targetState == TARGET_TRIGGER;
+            const bool targetPhase = form_->getTargetState() == TARGET_TRIGGER;
             if (t == T::BEGAN) targetPhase ? tool.TargetBegin() : tool.TouchBegin();
             if (t == T::MOVED) targetPhase ? tool.TargetMove() : tool.TouchMove();
             if (t == T::ENDED || t == T::CANCELED) targetPhase ? tool.TargetEnd() : tool.TouchEnd();
@@ -142,7 +147,7 @@ protected:
         t->setAnchorPoint({0, 0});
         t->setPosition(pos);
         scene_->addChild(t, 0);
-        form_->tuopan = t;
+        form_->setPieceTray(t);
         return t;
     }
 

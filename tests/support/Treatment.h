@@ -208,15 +208,15 @@ inline std::vector<int> treatInnerPage(runner::Harness& h, InsideForm* inside) {
         eng::ui::ImageView* lens = inside->getLens();
         h.drag(lens->convertToWorldSpace(lens->getAnchorPointInPoints()), world(next), 0.3);
         const int id = next->getRecord()->id;
-        if (!treat(h, inside->items[next->getRecord()->type], next, 12)) unfinished.push_back(id);
+        if (!treat(h, inside->tools()[next->getRecord()->type], next, 12)) unfinished.push_back(id);
     }
     return unfinished;
 }
 
 inline MonsterWidget* nextTargetOnPage(GameForm* f, int page) {
     for (int t = 0; t < ITEM_TYPE_COUNT; ++t) {
-        if (!f->items[t].isBound()) continue;
-        for (MonsterWidget* m : f->items[t].getTargets()) {
+        if (!f->tools()[t].isBound()) continue;
+        for (MonsterWidget* m : f->tools()[t].getTargets()) {
             Monster* r = m->getRecord();
             if (r && r->sceneId == page && r->valid && r->type == t && m->getRemaining() > 0) return m;
         }

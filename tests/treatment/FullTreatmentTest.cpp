@@ -48,26 +48,21 @@ TEST_F(FullTreatment, OnePatientIsTreatedFromTheWheelToTheLastTrayPage) {
     h().seconds(4);
 
     // The sandwich page: every target with the tool of its kind.
-    for (int round = 0; round < 40 && f->completeCount == 0; ++round) {
-        MonsterVec* left = nullptr;
-        for (auto& [type, list] : *p->monsterList->getMonsterType(0)) {
-            if (list && !list->empty()) left = list;
-        }
+    for (int round = 0; round < 40 && f->getCompleteCount() == 0; ++round) {
         MonsterWidget* next = testsupport::nextTargetOnPage(f, 0);
         if (!next) {
             h().seconds(1);
             continue;
         }
-        treat(f->items[next->getRecord()->type], next, 12);
-        (void)left;
+        treat(f->tools()[next->getRecord()->type], next, 12);
     }
-    ASSERT_EQ(f->completeCount, 1) << "the sandwich page is not cleared";
+    ASSERT_EQ(f->getCompleteCount(), 1) << "the sandwich page is not cleared";
     tapNamed("Button_forward");
     h().seconds(1.5);
-    ASSERT_EQ(f->propPage, 1);
+    ASSERT_EQ(f->getPropPage(), 1);
 
     // The endoscope into the hole of a tooth opens the inner view.
-    ItemWidget& scope = f->items[ITEM_NEIKUIJING];
+    ItemWidget& scope = f->tools()[ITEM_NEIKUIJING];
     ASSERT_FALSE(scope.getTargets().empty());
     testsupport::openInnerView(h(), scope);
     h().seconds(1);
@@ -77,13 +72,13 @@ TEST_F(FullTreatment, OnePatientIsTreatedFromTheWheelToTheLastTrayPage) {
     // Inside: the lens over each target, then its tool on it; the crumbs appear after their decay.
     EXPECT_EQ(testsupport::treatInnerPage(h(), inside), std::vector<int>{}) << "targets not finished";
     ASSERT_TRUE(inside->getBackButton()->isVisible()) << "the inner page is not cleared";
-    EXPECT_EQ(f->completeCount, 2);
+    EXPECT_EQ(f->getCompleteCount(), 2);
     EXPECT_EQ(SaveManage::getInstance()->getIntSave(CURR_ROLE, 0), 1) << "the next patient is unlocked";
     EXPECT_FALSE(SaveManage::getInstance()->getBoolSave(static_cast<SAVE_ID>(3), true));
     h().tap(testsupport::centre(inside->getBackButton()));
     h().seconds(1);
     EXPECT_EQ(g.form<InsideForm>(WINDOW_INSIDE), nullptr);
-    ASSERT_EQ(f->propPage, 2);
+    ASSERT_EQ(f->getPropPage(), 2);
 
     // The third page: a colour and a pattern from the pickers, sprayed on two teeth.
     auto pick = [&](eng::ui::Button* button, WINDOW_ID id, int entry) {
@@ -95,11 +90,11 @@ TEST_F(FullTreatment, OnePatientIsTreatedFromTheWheelToTheLastTrayPage) {
         h().seconds(0.6);
         EXPECT_EQ(g.form<ScrollViewSelectForm>(id), nullptr);
     };
-    pick(f->yanseButton, WINDOW_YANSE_SELECT, 2);
+    pick(f->getYanseButton(), WINDOW_YANSE_SELECT, 2);
     EXPECT_EQ(p->yanseIndex, 2);
     MonsterWidget* tooth = f->getYaMonster(5);
     ASSERT_NE(tooth, nullptr);
-    treat(f->items[ITEM_PENQIANG_YANSE], tooth, 1.5);
+    treat(f->tools()[ITEM_PENQIANG_YANSE], tooth, 1.5);
     // The gun's spray is wider than a tooth: it colours the first tooth under it, 5 or a neighbour.
     auto anyTooth = [&](const std::function<bool(MonsterWidget*)>& is) {
         for (int n : {4, 5, 6, 11, 12, 13})
@@ -109,13 +104,13 @@ TEST_F(FullTreatment, OnePatientIsTreatedFromTheWheelToTheLastTrayPage) {
     const eng::Color3B chosen = p->yanseList->getYanseByID(2)->getColor();
     EXPECT_TRUE(anyTooth([&](MonsterWidget* m) { return m->getPicture()->getColor() == chosen; })) << "no tooth coloured";
 
-    pick(f->tuanButton, WINDOW_TUAN_SELECT, 0);
+    pick(f->getTuanButton(), WINDOW_TUAN_SELECT, 0);
     EXPECT_EQ(p->tuAnIndex, 0);
     MonsterWidget* other = f->getYaMonster(12);
     ASSERT_NE(other, nullptr);
-    treat(f->items[ITEM_PENQIANG_TUAN], other, 1.5);
+    treat(f->tools()[ITEM_PENQIANG_TUAN], other, 1.5);
     EXPECT_TRUE(anyTooth([](MonsterWidget* m) { return !m->getPicture()->getChildren().empty(); })) << "no pattern on a tooth";
-    EXPECT_TRUE(f->forwardButton->isVisible());
+    EXPECT_TRUE(f->getForwardButton()->isVisible());
 }
 
 }  // namespace

@@ -41,14 +41,14 @@ TEST_F(GameScreenTest, ToolTouchesFollowTheTargetState) {
         ASSERT_NE(f, nullptr);
         // The sprayer becomes the current tool.
         h().tap(toolAt(ITEM_PENSHUIQI));
-        ASSERT_EQ(f->curItem, &f->items[ITEM_PENSHUIQI]);
+        ASSERT_EQ(f->getCurItem(), &f->tools()[ITEM_PENSHUIQI]);
         if (*c.enter) post(c.enter);
-        EXPECT_EQ(f->targetState, c.state);
+        EXPECT_EQ(f->getTargetState(), c.state);
 
         const eng::Vec2 brush = toolAt(ITEM_YASHUA);
         h().down(brush);
-        EXPECT_EQ(f->items[ITEM_YASHUA].getState() == ITEM_STATE_DRAG, c.otherToolDrags);
-        EXPECT_EQ(f->curItem == &f->items[ITEM_YASHUA], c.otherToolDrags);
+        EXPECT_EQ(f->tools()[ITEM_YASHUA].getState() == ITEM_STATE_DRAG, c.otherToolDrags);
+        EXPECT_EQ(f->getCurItem() == &f->tools()[ITEM_YASHUA], c.otherToolDrags);
         h().up(brush);
 
         if (c.state != TARGET_NORMAL) {
@@ -64,27 +64,27 @@ TEST_F(GameScreenTest, ToolTouchesFollowTheTargetState) {
 TEST_F(GameScreenTest, ATouchedToolShowsItsHintAndHidesTheMenuUntilReleased) {
     GameForm* f = enter();
     ASSERT_NE(f, nullptr);
-    const int z = f->items[ITEM_YASHUA].getPicture()->getLocalZOrder();
+    const int z = f->tools()[ITEM_YASHUA].getPicture()->getLocalZOrder();
     h().down(toolAt(ITEM_YASHUA));
-    EXPECT_TRUE(f->tipsImage->isVisible());
-    EXPECT_FALSE(f->menu->isVisible());
-    EXPECT_EQ(f->items[ITEM_YASHUA].getPicture()->getLocalZOrder(), z + 10);
-    EXPECT_TRUE(f->curTouch);
+    EXPECT_TRUE(f->getTipsImage()->isVisible());
+    EXPECT_FALSE(f->getMenu()->isVisible());
+    EXPECT_EQ(f->tools()[ITEM_YASHUA].getPicture()->getLocalZOrder(), z + 10);
+    EXPECT_TRUE(f->isCurTouch());
     h().up(toolAt(ITEM_YASHUA));
-    EXPECT_FALSE(f->tipsImage->isVisible());
-    EXPECT_TRUE(f->menu->isVisible());
-    EXPECT_EQ(f->items[ITEM_YASHUA].getPicture()->getLocalZOrder(), z);
-    EXPECT_FALSE(f->curTouch);
+    EXPECT_FALSE(f->getTipsImage()->isVisible());
+    EXPECT_TRUE(f->getMenu()->isVisible());
+    EXPECT_EQ(f->tools()[ITEM_YASHUA].getPicture()->getLocalZOrder(), z);
+    EXPECT_FALSE(f->isCurTouch());
 
     // The endoscope shows no hint and leaves the menu; the spray gun hides its picker button.
     h().down(toolAt(ITEM_NEIKUIJING));
-    EXPECT_FALSE(f->tipsImage->isVisible());
-    EXPECT_TRUE(f->menu->isVisible());
+    EXPECT_FALSE(f->getTipsImage()->isVisible());
+    EXPECT_TRUE(f->getMenu()->isVisible());
     h().up(toolAt(ITEM_NEIKUIJING));
     h().down(toolAt(ITEM_PENQIANG_YANSE));
-    EXPECT_FALSE(f->yanseButton->isVisible());
+    EXPECT_FALSE(f->getYanseButton()->isVisible());
     h().up(toolAt(ITEM_PENQIANG_YANSE));
-    EXPECT_TRUE(f->yanseButton->isVisible());
+    EXPECT_TRUE(f->getYanseButton()->isVisible());
 }
 
 TEST_F(GameScreenTest, TheLampSwitchesOffAndOnWithoutReplayingTheOpening) {
@@ -94,46 +94,46 @@ TEST_F(GameScreenTest, TheLampSwitchesOffAndOnWithoutReplayingTheOpening) {
     ASSERT_NE(marker, nullptr);
     const eng::Vec2 start = marker->getPosition();
     EXPECT_FALSE(f->isLampOn());
-    EXPECT_FALSE(f->yaLayout->isVisible());
-    EXPECT_NE(f->lightOff->getChildByTag(GameForm::kFingerTipsTag), nullptr);
+    EXPECT_FALSE(f->getMouthLayout()->isVisible());
+    EXPECT_NE(f->getLightOff()->getChildByTag(GameForm::kFingerTipsTag), nullptr);
 
-    h().tap(centre(f->lightOff));
+    h().tap(centre(f->getLightOff()));
     EXPECT_TRUE(f->isLampOn());
-    EXPECT_FALSE(f->firstLight);
-    EXPECT_EQ(f->lightOff->getChildByTag(GameForm::kFingerTipsTag), nullptr);
-    EXPECT_TRUE(f->dengOnButton->isTouchEnabled());
+    EXPECT_FALSE(f->isFirstLight());
+    EXPECT_EQ(f->getLightOff()->getChildByTag(GameForm::kFingerTipsTag), nullptr);
+    EXPECT_TRUE(f->getDengOnButton()->isTouchEnabled());
     EXPECT_EQ(sounds(SOUND_FLASHLIGHT), 1u);
     h().seconds(4);  // the lamp's action and the patient's opening end
     EXPECT_EQ(marker->getPosition().y, start.y + 10);
-    EXPECT_TRUE(f->yaLayout->isVisible());
+    EXPECT_TRUE(f->getMouthLayout()->isVisible());
 
-    h().tap(centre(f->dengOnButton));
+    h().tap(centre(f->getDengOnButton()));
     EXPECT_FALSE(f->isLampOn());
-    EXPECT_TRUE(f->lightOff->isVisible());
-    EXPECT_FALSE(f->dengOnButton->isTouchEnabled());
-    EXPECT_TRUE(f->yaLayout->isVisible());
+    EXPECT_TRUE(f->getLightOff()->isVisible());
+    EXPECT_FALSE(f->getDengOnButton()->isTouchEnabled());
+    EXPECT_TRUE(f->getMouthLayout()->isVisible());
 
-    h().tap(centre(f->lightOff));
+    h().tap(centre(f->getLightOff()));
     h().seconds(1);
     EXPECT_TRUE(f->isLampOn());
     EXPECT_EQ(marker->getPosition().y, start.y + 10);
-    EXPECT_TRUE(f->yaLayout->isVisible());
+    EXPECT_TRUE(f->getMouthLayout()->isVisible());
     EXPECT_EQ(sounds(SOUND_FLASHLIGHT), 3u);
 }
 
 TEST_F(GameScreenTest, TheEyesFollowDragsOfTwentyUnitsAndRecentreOnRelease) {
     GameForm* f = enter();
     ASSERT_NE(f, nullptr);
-    ASSERT_NE(f->playerControl, nullptr);
+    ASSERT_NE(f->getPlayerControl(), nullptr);
     h().down(kFreeSpot);
     h().move(kFreeSpot + eng::Vec2(19, 0));
-    EXPECT_EQ(f->playerControl->getEyeOffset(), eng::Vec2(0, 0));
+    EXPECT_EQ(f->getPlayerControl()->getEyeOffset(), eng::Vec2(0, 0));
     h().move(kFreeSpot + eng::Vec2(12, 16));  // exactly 20 long
-    EXPECT_NE(f->playerControl->getEyeOffset(), eng::Vec2(0, 0));
+    EXPECT_NE(f->getPlayerControl()->getEyeOffset(), eng::Vec2(0, 0));
     h().move(kFreeSpot + eng::Vec2(200, 0));
-    EXPECT_GT(f->playerControl->getEyeOffset().x, 0);
+    EXPECT_GT(f->getPlayerControl()->getEyeOffset().x, 0);
     h().up(kFreeSpot + eng::Vec2(200, 0));
-    EXPECT_EQ(f->playerControl->getEyeOffset(), eng::Vec2(0, 0));
+    EXPECT_EQ(f->getPlayerControl()->getEyeOffset(), eng::Vec2(0, 0));
 }
 
 TEST_F(GameScreenTest, AShakeStartsTheCurrentToolsHitAndEndsTheWait) {
@@ -141,23 +141,23 @@ TEST_F(GameScreenTest, AShakeStartsTheCurrentToolsHitAndEndsTheWait) {
     ASSERT_NE(f, nullptr);
     h().tap(toolAt(ITEM_PENSHUIQI));
     post("ItemTargetShake");
-    EXPECT_EQ(f->targetState, TARGET_SHAKE);
-    ASSERT_NE(f->accListener, nullptr);
+    EXPECT_EQ(f->getTargetState(), TARGET_SHAKE);
+    ASSERT_NE(f->getAccListener(), nullptr);
 
     // Waiting: tools ignore touches, a gentle tilt is no shake.
     h().down(toolAt(ITEM_YASHUA));
-    EXPECT_EQ(f->items[ITEM_YASHUA].getState(), ITEM_STATE_IDLE);
+    EXPECT_EQ(f->tools()[ITEM_YASHUA].getState(), ITEM_STATE_IDLE);
     h().up(toolAt(ITEM_YASHUA));
     h().accel(0, -1.0, 0);
     h().accel(0, -0.5, 0);
-    EXPECT_NE(f->accListener, nullptr);
+    EXPECT_NE(f->getAccListener(), nullptr);
 
     const size_t before = notifications("ItemTargetNormal");
     h().shake();
-    EXPECT_EQ(f->accListener, nullptr);
+    EXPECT_EQ(f->getAccListener(), nullptr);
     // The sprayer's hit began (with no target it ends at once) and the screen is normal again.
     EXPECT_GT(notifications("ItemTargetNormal"), before);
-    EXPECT_EQ(f->targetState, TARGET_NORMAL);
+    EXPECT_EQ(f->getTargetState(), TARGET_NORMAL);
 }
 
 // Each mode of the mode table binds its own tools, by the pictures the table names, and the shared
@@ -175,24 +175,24 @@ TEST_F(GameScreenTest, EachModeBindsItsOwnToolsAndTheSharedOnes) {
         ASSERT_NE(f, nullptr);
         std::set<int> bound;
         for (int t = 0; t < ITEM_TYPE_COUNT; ++t) {
-            if (f->items[t].isBound()) bound.insert(t);
+            if (f->tools()[t].isBound()) bound.insert(t);
         }
         std::set<int> want = shared;
         const Mode* def = EntityMgr::getInstance()->player->getCurrMode();
         for (const RecordRules::ModeTool& tool : def ? def->tools : std::vector<RecordRules::ModeTool>{}) {
             want.insert(tool.type);
-            ASSERT_NE(f->items[tool.type].getPicture(), nullptr);
-            EXPECT_EQ(f->items[tool.type].getPicture()->getName(), tool.picture);
+            ASSERT_NE(f->tools()[tool.type].getPicture(), nullptr);
+            EXPECT_EQ(f->tools()[tool.type].getPicture()->getName(), tool.picture);
         }
         EXPECT_EQ(bound, want);
-        EXPECT_EQ(f->tuopan != nullptr, mode == 4);
+        EXPECT_EQ(f->pieceTray() != nullptr, mode == 4);
     }
 }
 
 TEST_F(GameScreenTest, TargetsSitOnTheirToothOrBesideTheMouthsAnchorAndJoinTheirTools) {
     GameForm* f = enter(0);
     ASSERT_NE(f, nullptr);
-    ASSERT_EQ(f->yaMonsters.size(), 16u);
+    ASSERT_EQ(f->getYaMonsters().size(), 16u);
     for (int n = 1; n <= 16; ++n) {
         MonsterWidget* w = f->getYaMonster(n);
         ASSERT_NE(w, nullptr) << n;
@@ -203,7 +203,7 @@ TEST_F(GameScreenTest, TargetsSitOnTheirToothOrBesideTheMouthsAnchorAndJoinTheir
     // mouth's anchor, a scrub target on tooth 9.
     MonsterWidget* brush = nullptr;
     MonsterWidget* spray = nullptr;
-    for (eng::Node* child : f->kouqiang->getChildren()) {
+    for (eng::Node* child : f->getMouth()->getChildren()) {
         auto* w = dynamic_cast<MonsterWidget*>(child);
         if (!w || w->getRecord()->sceneId != 0) continue;
         if (w->getRecord()->type == ITEM_YASHUA) brush = w;
@@ -211,13 +211,13 @@ TEST_F(GameScreenTest, TargetsSitOnTheirToothOrBesideTheMouthsAnchorAndJoinTheir
     }
     ASSERT_NE(brush, nullptr);
     ASSERT_NE(spray, nullptr);
-    const eng::Vec2 anchor = f->kouqiang->convertToWorldSpace(f->kouqiang->getAnchorPointInPoints());
+    const eng::Vec2 anchor = f->getMouth()->convertToWorldSpace(f->getMouth()->getAnchorPointInPoints());
     const eng::Vec2 at = spray->convertToWorldSpace(eng::Vec2(0, 0));
-    EXPECT_NEAR(at.x - anchor.x, 10 * f->kouqiang->getScaleX(), 0.01);
-    EXPECT_NEAR(at.y - anchor.y, -20 * f->kouqiang->getScaleY(), 0.01);
+    EXPECT_NEAR(at.x - anchor.x, 10 * f->getMouth()->getScaleX(), 0.01);
+    EXPECT_NEAR(at.y - anchor.y, -20 * f->getMouth()->getScaleY(), 0.01);
 
     auto holds = [&](int tool, MonsterWidget* w) {
-        const auto& list = f->items[tool].getTargets();
+        const auto& list = f->tools()[tool].getTargets();
         return std::count(list.begin(), list.end(), w);
     };
     // A tooth-bound mode target is in its own tool's list and in both spray guns' lists.
@@ -251,28 +251,28 @@ TEST_F(GameScreenTest, ATargetOffTheTeethIsReportedOnceAndTheScreenWorks) {
     EXPECT_EQ(f->getYaMonster(5), nullptr);
     EXPECT_NE(f->getYaMonster(6), nullptr);
     // The rest of the screen works: the lamp lights, tools drag.
-    h().tap(centre(f->lightOff));
+    h().tap(centre(f->getLightOff()));
     EXPECT_TRUE(f->isLampOn());
     h().down(toolAt(ITEM_YASHUA));
-    EXPECT_EQ(f->items[ITEM_YASHUA].getState(), ITEM_STATE_DRAG);
+    EXPECT_EQ(f->tools()[ITEM_YASHUA].getState(), ITEM_STATE_DRAG);
     h().up(toolAt(ITEM_YASHUA));
 }
 
 TEST_F(GameScreenTest, ClearedPagesTurnTheTrayAndTheSecondUnlocksTheNextPatient) {
     GameForm* f = enter();
     ASSERT_NE(f, nullptr);
-    EXPECT_FALSE(f->forwardButton->isVisible());
+    EXPECT_FALSE(f->getForwardButton()->isVisible());
     post("MonsterComplete");
-    EXPECT_EQ(f->completeCount, 1);
+    EXPECT_EQ(f->getCompleteCount(), 1);
     EXPECT_EQ(sounds(SOUND_MENU_COMPLETE), 1u);
-    EXPECT_TRUE(f->forwardButton->isVisible());
-    h().tap(centre(f->forwardButton));
-    EXPECT_EQ(f->propPage, 1);
-    EXPECT_FALSE(f->forwardButton->isVisible());
+    EXPECT_TRUE(f->getForwardButton()->isVisible());
+    h().tap(centre(f->getForwardButton()));
+    EXPECT_EQ(f->getPropPage(), 1);
+    EXPECT_FALSE(f->getForwardButton()->isVisible());
 
     post("MonsterComplete");
-    EXPECT_EQ(f->propPage, 2);
-    EXPECT_TRUE(f->forwardButton->isVisible());
+    EXPECT_EQ(f->getPropPage(), 2);
+    EXPECT_TRUE(f->getForwardButton()->isVisible());
     auto* save = SaveManage::getInstance();
     EXPECT_EQ(save->getIntSave(CURR_ROLE, 0), 1);
     EXPECT_EQ(save->getIntSave(SEL_ROLE, 0), 1);
@@ -281,11 +281,11 @@ TEST_F(GameScreenTest, ClearedPagesTurnTheTrayAndTheSecondUnlocksTheNextPatient)
 
     // A third completion plays again but unlocks nothing more.
     post("MonsterComplete");
-    EXPECT_EQ(f->completeCount, 3);
+    EXPECT_EQ(f->getCompleteCount(), 3);
     EXPECT_EQ(sounds(SOUND_MENU_COMPLETE), 3u);
     EXPECT_EQ(save->getIntSave(CURR_ROLE, 0), 1);
     // The last page's forward button opens the drawing screen; the game screen stays under it.
-    h().tap(centre(f->forwardButton));
+    h().tap(centre(f->getForwardButton()));
     EXPECT_EQ(run_.form<GameForm>(WINDOW_GAME), f);
     EXPECT_NE(UIManager::getInstance()->findForm(WINDOW_DRAW), nullptr);
 }
@@ -300,8 +300,8 @@ TEST_F(GameScreenTest, TheSnapshotLeavesOutTheControlsAndPutsThemBack) {
     const eng::Size win = eng::Director::getInstance()->getWinSize();
     ASSERT_NE(shot->getSprite(), nullptr);
     EXPECT_EQ(shot->getSprite()->getContentSize().width, static_cast<float>(static_cast<int>(win.width)));
-    EXPECT_TRUE(f->menu->isVisible());
-    EXPECT_TRUE(f->forwardButton->isVisible());
+    EXPECT_TRUE(f->getMenu()->isVisible());
+    EXPECT_TRUE(f->getForwardButton()->isVisible());
     for (const char* name : {"Panel_first_page", "Panel_penqiang", "Panel_neikuijing", "Image_prop_bg"}) {
         EXPECT_TRUE(eng::ui::Helper::seekWidgetByName(f->getRootWidget(), name)->isVisible()) << name;
     }
@@ -328,13 +328,13 @@ TEST_F(GameScreenTest, TheStateNamesTheScreenTheToolsTheTargetsAndTheMenu) {
         if (t["type"].GetInt() != ITEM_YASHUA) continue;
         sawBrush = true;
         EXPECT_STREQ(t["name"].GetString(), "Image_yashua");
-        const eng::Vec2 c = centre(f->items[ITEM_YASHUA].getPicture());
+        const eng::Vec2 c = centre(f->tools()[ITEM_YASHUA].getPicture());
         EXPECT_NEAR(t["x"].GetDouble(), c.x, 0.01);
         EXPECT_NEAR(t["y"].GetDouble(), c.y, 0.01);
         EXPECT_TRUE(t["visible"].GetBool());
         // The trigger zone and the drawn box, as the widget gives them.
-        for (const auto& [key, want] : {std::pair{"zone", f->items[ITEM_YASHUA].getTriggerZone()},
-                                         std::pair{"drawn", f->items[ITEM_YASHUA].getDrawnRect()}}) {
+        for (const auto& [key, want] : {std::pair{"zone", f->tools()[ITEM_YASHUA].getTriggerZone()},
+                                         std::pair{"drawn", f->tools()[ITEM_YASHUA].getDrawnRect()}}) {
             ASSERT_TRUE(t[key].IsArray() && t[key].Size() == 4) << key;
             EXPECT_NEAR(t[key][0].GetDouble(), want.origin.x, 0.01) << key;
             EXPECT_NEAR(t[key][1].GetDouble(), want.origin.y, 0.01) << key;
@@ -369,14 +369,14 @@ TEST_F(GameScreenTest, OnlyTheFinishedToolsDragStops) {
     h().down(toolAt(ITEM_PENWU));
     player->setItemUse(ITEM_YASHUA, ITEM_USE_DONE);
     post("IsCurTouch");
-    EXPECT_TRUE(f->curTouch);
+    EXPECT_TRUE(f->isCurTouch());
     player->setItemUse(ITEM_PENWU, ITEM_USE_DONE);
     post("IsCurTouch");
-    EXPECT_FALSE(f->curTouch);
+    EXPECT_FALSE(f->isCurTouch());
     // The drag no longer follows the finger.
-    const eng::Vec2 at = f->items[ITEM_PENWU].getPicture()->getPosition();
+    const eng::Vec2 at = f->tools()[ITEM_PENWU].getPicture()->getPosition();
     h().move(toolAt(ITEM_PENWU) + eng::Vec2(0, 200));
-    EXPECT_EQ(f->items[ITEM_PENWU].getPicture()->getPosition(), at);
+    EXPECT_EQ(f->tools()[ITEM_PENWU].getPicture()->getPosition(), at);
     h().up(toolAt(ITEM_PENWU));
 }
 

@@ -44,9 +44,9 @@ protected:
     }
     // Drags tool type's picture so its working end lies on p, holds it there, lets go.
     void treat(InsideForm* v, int type, eng::Vec2 p, double hold) {
-        eng::ui::ImageView* pic = v->items[type].getPicture();
+        eng::ui::ImageView* pic = v->tools()[type].getPicture();
         const eng::Vec2 grab = testsupport::centre(pic);
-        const eng::Rect zone = v->items[type].getRecord()->trigger;
+        const eng::Rect zone = v->tools()[type].getRecord()->trigger;
         const eng::Vec2 tip = pic->convertToWorldSpace(eng::Vec2(zone.getMidX(), zone.getMidY()));
         const eng::Vec2 finger = p - (tip - grab);
         h().down(grab);
@@ -143,22 +143,17 @@ TEST_F(InsideFormTest, ClearingThePageShowsTheBackButtonWhichClosesTheViewAndKee
     ASSERT_NE(v, nullptr);
     GameForm* game = form_;
     EXPECT_FALSE(game->isVisible()) << "the game screen under the view is drawn for nothing";
-    const int before = game->completeCount;
+    const int before = game->getCompleteCount();
     const size_t sound = sounds(SOUND_MENU_COMPLETE);
-    MonsterList* list = EntityMgr::getInstance()->player->monsterList;
+    MonsterList* list = EntityMgr::getInstance()->player->monsterList.get();
+    // The records go while their widgets still hold their ids.
     for (int type : {ITEM_GUANNENGQIANG, ITEM_INNER_YAOGAO, ITEM_JIGUANG, ITEM_INNER_XISHUIQI}) {
-        MonsterVec* records = list->getMonsters(innerPage(), type);
-        while (records && !records->empty()) {
-            const int id = records->front()->id;
-            // The widgets let go of their records first, as a finished target does.
-            for (MonsterWidget* m : v->getTargets())
-                if (m->getRecord() && m->getRecord()->id == id) m->forgetRecord();
-            list->removeMonster(innerPage(), type, id);
-            records = list->getMonsters(innerPage(), type);
-        }
+        for (const MonsterVec* records = list->getMonsters(innerPage(), type); records && !records->empty();
+             records = list->getMonsters(innerPage(), type))
+            list->removeMonster(innerPage(), type, records->front()->id);
     }
     EXPECT_EQ(sounds(SOUND_MENU_COMPLETE), sound + 2) << "the view and the game screen both play";
-    EXPECT_EQ(game->completeCount, before + 1);
+    EXPECT_EQ(game->getCompleteCount(), before + 1);
     EXPECT_TRUE(v->getBackButton()->isVisible());
     h().tap(testsupport::centre(v->getBackButton()));
     EXPECT_EQ(run_.form<InsideForm>(WINDOW_INSIDE), nullptr);
@@ -178,11 +173,11 @@ TEST_F(InsideFormTest, ToolTouchesHideTheLensHintWhileHeldAndTheBackKeyLeavesThe
     ASSERT_NE(v, nullptr);
     eng::Armature* hint = v->getLensHint();
     ASSERT_NE(hint, nullptr);
-    const eng::Vec2 tool = testsupport::centre(v->items[ITEM_INNER_YAOGAO].getPicture());
+    const eng::Vec2 tool = testsupport::centre(v->tools()[ITEM_INNER_YAOGAO].getPicture());
     h().down(tool);
     EXPECT_FALSE(hint->isVisible());
     EXPECT_TRUE(v->getTipsImage()->isVisible());
-    EXPECT_EQ(v->curItem, &v->items[ITEM_INNER_YAOGAO]);
+    EXPECT_EQ(v->getCurItem(), &v->tools()[ITEM_INNER_YAOGAO]);
     h().up(tool);
     EXPECT_TRUE(hint->isVisible());
     EXPECT_FALSE(v->getTipsImage()->isVisible());
@@ -198,7 +193,7 @@ TEST_F(InsideFormTest, TheEndoscopeLeavesNothingOfItsTouchAndItsHoleHealsWithThe
     // The endoscope sits on the second tray page.
     game->onNextButtonClicked(nullptr, eng::ui::Widget::TouchEventType::ENDED);
     h().seconds(1.5);
-    ItemWidget& scope = game->items[ITEM_NEIKUIJING];
+    ItemWidget& scope = game->tools()[ITEM_NEIKUIJING];
     ASSERT_EQ(scope.getTargets().size(), 1u);
     MonsterWidget* hole = scope.getTargets().front();
     const int z = scope.getPicture()->getLocalZOrder();
@@ -215,10 +210,10 @@ TEST_F(InsideFormTest, TheEndoscopeLeavesNothingOfItsTouchAndItsHoleHealsWithThe
         InsideForm* v = run_.form<InsideForm>(WINDOW_INSIDE);
         ASSERT_NE(v, nullptr) << "use " << use;
         // The finger is still down, and the touch is already over.
-        EXPECT_FALSE(game->curTouch);
+        EXPECT_FALSE(game->isCurTouch());
         EXPECT_EQ(pic->getLocalZOrder(), z);
         EXPECT_FALSE(hole->getGuideParticle()->isVisible());
-        EXPECT_FALSE(game->tipsImage->isVisible());
+        EXPECT_FALSE(game->getTipsImage()->isVisible());
         h().up(finger);
         h().frames(2);
         EXPECT_EQ(pic->getLocalZOrder(), z) << "a lift that reaches the screen late changes nothing";
@@ -232,16 +227,13 @@ TEST_F(InsideFormTest, TheEndoscopeLeavesNothingOfItsTouchAndItsHoleHealsWithThe
     }
 
     // Clearing the inner page heals the hole: it leaves the tooth, and the endoscope is done.
-    MonsterList* list = EntityMgr::getInstance()->player->monsterList;
+    MonsterList* list = EntityMgr::getInstance()->player->monsterList.get();
     InsideForm* v = run_.form<InsideForm>(WINDOW_INSIDE);
     ASSERT_NE(v, nullptr);
     for (int type : {ITEM_GUANNENGQIANG, ITEM_INNER_YAOGAO, ITEM_JIGUANG, ITEM_INNER_XISHUIQI}) {
-        for (MonsterVec* records = list->getMonsters(innerPage(), type); records && !records->empty(); records = list->getMonsters(innerPage(), type)) {
-            const int id = records->front()->id;
-            for (MonsterWidget* m : v->getTargets())
-                if (m->getRecord() && m->getRecord()->id == id) m->forgetRecord();
-            list->removeMonster(innerPage(), type, id);
-        }
+        for (const MonsterVec* records = list->getMonsters(innerPage(), type); records && !records->empty();
+             records = list->getMonsters(innerPage(), type))
+            list->removeMonster(innerPage(), type, records->front()->id);
     }
     h().seconds(1.0);
     EXPECT_TRUE(scope.getTargets().empty());

@@ -159,7 +159,7 @@ TEST_F(ItemWidgetTest, PliersShakeAFrontToothAtOnceAndPullABackToothFirst) {
         SCOPED_TRACE(c.tooth);
         events_.clear();
         posts_.clear();
-        form_->targetState = TARGET_NORMAL;
+        form_->setTargetState(TARGET_NORMAL);
         ItemWidget& pliers = addTool(ITEM_QIANZI);
         MonsterWidget* tooth = addTarget({.page = 2, .type = ITEM_QIANZI, .id = id++, .doneNum = 1, .yaId = c.tooth});
         pliers.addMonsterWidget(tooth);
@@ -195,7 +195,7 @@ TEST_F(ItemWidgetTest, PliersDroppedOnABackToothDuringThePickUpStillPullAndUnloc
     up({380, 380});
     seconds(0.6f);
     EXPECT_EQ(notified("ItemTargetShake"), 1u) << "the targets stay locked";
-    EXPECT_EQ(form_->targetState, TARGET_SHAKE);
+    EXPECT_EQ(form_->getTargetState(), TARGET_SHAKE);
 }
 
 TEST_F(ItemWidgetTest, TheCrownMakesThePliersBlinkWhilePliersWorkIsLeft) {
@@ -227,30 +227,33 @@ TEST_F(ItemWidgetTest, TheCrownMakesThePliersBlinkWhilePliersWorkIsLeft) {
     up({350, 350});
     seconds(3.7f);  // the crown sits for 3 s, then the target leaves 0.5 s later
     EXPECT_EQ(mouth_->getChildrenCount(), 0u);
-    EXPECT_EQ(crown.getPicture()->getTextureName(), "ui_item_yatao.png");
+    EXPECT_EQ(crown.getPicture()->getTextureName(), "tool.png") << "the tray picture it had comes back";
 }
 
 TEST_F(ItemWidgetTest, TweezersCarryThePieceToTheSmallTray) {
     struct Case {
         int id;
-        eng::Vec2 copyAt;  // tray 200 x 100
-    } const cases[] = {{14, {100, 50}}, {15, {80, 60}}, {16, {120, 30}}, {17, {130, 70}}, {3, {0, 0}}};
+        const char* trayPos;  // the record's place on the tray, from its centre
+        eng::Vec2 copyAt;     // tray 200 x 100
+    } const cases[] = {{14, "{0,0}", {100, 50}}, {15, "{-20,10}", {80, 60}}, {16, "{20,-20}", {120, 30}},
+                       {17, "{30,20}", {130, 70}}, {3, "", {0, 0}}};
     eng::ui::ImageView* tray = addSmallTray({0, 600});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
         events_.clear();
         posts_.clear();
-        form_->completeCount = 0;
+        form_->setCompleteCount(0);
         tray->removeAllChildren();
         ItemWidget& tweezers = addTool(ITEM_NIEZI);
-        MonsterWidget* piece = addTarget({.page = 4, .type = ITEM_NIEZI, .id = c.id, .picture = "piece.png", .doneNum = 1});
+        MonsterWidget* piece =
+            addTarget({.page = 4, .type = ITEM_NIEZI, .id = c.id, .picture = "piece.png", .doneNum = 1, .trayPos = c.trayPos});
         tweezers.addMonsterWidget(piece);
         eng::ui::ImageView* carried = piece->getPicture();
 
         down({100, 100});
         slide({100, 100}, {380, 380}, 10);
         EXPECT_EQ(notified("ItemTargetTrigger"), 1u);
-        ASSERT_EQ(form_->targetState, TARGET_TRIGGER);
+        ASSERT_EQ(form_->getTargetState(), TARGET_TRIGGER);
         EXPECT_EQ(carried->getParent(), tweezers.getPicture());
         EXPECT_EQ(carried->getTag(), 8888);
         EXPECT_EQ(carried->getPosition(), eng::Vec2(50, 100));
@@ -341,8 +344,8 @@ TEST_F(ItemWidgetTest, ATargetCompletedByOneToolLeavesEveryToolThatListedIt) {
     MonsterWidget* water = addTarget({.type = ITEM_PENSHUIQI, .doneNum = 1});
     sprayer.addMonsterWidget(water);
     suction.addMonsterWidget(water);
-    form_->items[ITEM_PENQIANG_YANSE].addMonsterWidget(water);
-    form_->yaMonsters = {water};
+    form_->tools()[ITEM_PENQIANG_YANSE].addMonsterWidget(water);
+    form_->setYaMonsters({water});
     down({100, 100});
     slide({100, 100}, {380, 380}, 10);
     ASSERT_EQ(sprayer.getTarget(), water);
@@ -352,7 +355,7 @@ TEST_F(ItemWidgetTest, ATargetCompletedByOneToolLeavesEveryToolThatListedIt) {
     EXPECT_EQ(mouth_->getChildrenCount(), 0u);
     EXPECT_TRUE(sprayer.getTargets().empty());
     EXPECT_EQ(sprayer.getTarget(), nullptr);
-    EXPECT_TRUE(form_->items[ITEM_PENQIANG_YANSE].getTargets().empty());
+    EXPECT_TRUE(form_->tools()[ITEM_PENQIANG_YANSE].getTargets().empty());
     EXPECT_EQ(form_->getYaMonster(1), nullptr) << "the screen's tooth entry lets go too";
     EXPECT_EQ(player_->getItemUse(ITEM_XISHUIQI), ITEM_USE_DONE);
     down({100, 100});  // the sprayer works on without the freed target
@@ -405,7 +408,7 @@ TEST_F(ItemWidgetTest, EachToolTypeReactsToItsTargetInItsOwnWay) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
         posts_.clear();
-        form_->targetState = TARGET_NORMAL;
+        form_->setTargetState(TARGET_NORMAL);
         ItemWidget& tool = addTool(c.type);
         MonsterWidget* m = addTarget({.page = 3, .type = c.type, .id = id++, .doneNum = 2, .yaId = 6});
         tool.addMonsterWidget(m);

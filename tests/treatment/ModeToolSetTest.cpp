@@ -34,14 +34,14 @@ class ModeToolSet : public testsupport::GameScreenTest, public ::testing::WithPa
 protected:
     std::vector<MonsterWidget*> modeTargets(int mode) {
         std::vector<MonsterWidget*> out;
-        for (eng::Node* child : form_->kouqiang->getChildren()) {
+        for (eng::Node* child : form_->getMouth()->getChildren()) {
             auto* w = dynamic_cast<MonsterWidget*>(child);
             if (w && w->getRecord() && w->getRecord()->sceneId == mode) out.push_back(w);
         }
         return out;
     }
     long holds(int tool, MonsterWidget* w) {
-        const auto& list = form_->items[tool].getTargets();
+        const auto& list = form_->tools()[tool].getTargets();
         return std::count(list.begin(), list.end(), w);
     }
 };
@@ -60,7 +60,7 @@ TEST_P(ModeToolSet, TargetsHideTheirTeethJoinTheirListsAndWaitUnderOthers) {
 
     const std::vector<MonsterWidget*> page = modeTargets(want.mode);
     EXPECT_EQ(page.empty(), want.mode > 5);
-    const eng::Vec2 anchor = f->kouqiang->convertToWorldSpace(f->kouqiang->getAnchorPointInPoints());
+    const eng::Vec2 anchor = f->getMouth()->convertToWorldSpace(f->getMouth()->getAnchorPointInPoints());
     std::map<int, MonsterWidget*> byId;
     for (MonsterWidget* w : page) {
         const Monster* r = w->getRecord();
@@ -70,8 +70,8 @@ TEST_P(ModeToolSet, TargetsHideTheirTeethJoinTheirListsAndWaitUnderOthers) {
         if (r->yaId == -1) {
             // Off the teeth: at its offset from the mouth's anchor, and no spray gun colours it.
             const eng::Vec2 at = w->convertToWorldSpace(eng::Vec2());
-            EXPECT_NEAR(at.x - anchor.x, r->pos.x * f->kouqiang->getScaleX(), 0.01);
-            EXPECT_NEAR(at.y - anchor.y, r->pos.y * f->kouqiang->getScaleY(), 0.01);
+            EXPECT_NEAR(at.x - anchor.x, r->pos.x * f->getMouth()->getScaleX(), 0.01);
+            EXPECT_NEAR(at.y - anchor.y, r->pos.y * f->getMouth()->getScaleY(), 0.01);
             EXPECT_EQ(holds(ITEM_PENQIANG_YANSE, w) + holds(ITEM_PENQIANG_TUAN, w), 0);
         } else {
             EXPECT_EQ(w->getPosition(), f->getTooth(r->yaId)->getPosition());
@@ -132,7 +132,7 @@ TEST_F(ModeChain, ASplinterPickedOutRevealsTheSoreAndTheSoreTheScratch) {
     ASSERT_TRUE(byId.count(421) && byId.count(431) && byId.count(441));
     MonsterWidget* sore = byId[431];
     MonsterWidget* scratch = byId[441];
-    byId[421]->onHitStart(&f->items[ITEM_ZHENTOU], HIT_COUNT, false);
+    byId[421]->onHitStart(&f->tools()[ITEM_ZHENTOU], HIT_COUNT, false);
     h().frames(2);
     EXPECT_TRUE(sore->isVisible());
     EXPECT_TRUE(sore->getRecord()->valid);
@@ -154,15 +154,15 @@ TEST_F(ModeChain, TheSprayerWashesTheSplashAndTheSuctionDrinksThePuddleItLeaves)
     for (MonsterWidget* w : modeTargets(1)) byId[w->getRecord()->id] = w;
     ASSERT_TRUE(byId.count(140) && byId.count(141));
     MonsterWidget* puddle = byId[141];
-    auto fingerOn = [&](int tool) { return f->items[tool].getPicture()->getChildByTag(GameForm::kFingerTipsTag) != nullptr; };
+    auto fingerOn = [&](int tool) { return f->tools()[tool].getPicture()->getChildByTag(GameForm::kFingerTipsTag) != nullptr; };
     EXPECT_TRUE(fingerOn(ITEM_PENSHUIQI));
     EXPECT_FALSE(fingerOn(ITEM_XISHUIQI));
 
     // Holds the tool's trigger zone on the target until it is done (or the time is up).
     auto hold = [&](int tool, MonsterWidget* target) {
-        eng::ui::ImageView* pic = f->items[tool].getPicture();
+        eng::ui::ImageView* pic = f->tools()[tool].getPicture();
         const eng::Vec2 grab = testsupport::centre(pic);
-        const eng::Rect zone = f->items[tool].getRecord()->trigger;
+        const eng::Rect zone = f->tools()[tool].getRecord()->trigger;
         const eng::Vec2 tip = pic->convertToWorldSpace(eng::Vec2(zone.getMidX(), zone.getMidY()));
         const eng::Rect r = target->getHitRect();
         const eng::Vec2 finger = eng::Vec2(r.getMidX(), r.getMidY()) - (tip - grab);
@@ -177,11 +177,11 @@ TEST_F(ModeChain, TheSprayerWashesTheSplashAndTheSuctionDrinksThePuddleItLeaves)
     EXPECT_FALSE(SaveManage::getInstance()->getBoolSave(IS_NEW, true));
     EXPECT_TRUE(puddle->isVisible());
     EXPECT_TRUE(puddle->getRecord()->valid);
-    EXPECT_TRUE(f->items[ITEM_PENSHUIQI].getTargets().empty()) << "the splash is washed away";
+    EXPECT_TRUE(f->tools()[ITEM_PENSHUIQI].getTargets().empty()) << "the splash is washed away";
     EXPECT_FALSE(fingerOn(ITEM_PENSHUIQI));
     EXPECT_TRUE(fingerOn(ITEM_XISHUIQI));
     hold(ITEM_XISHUIQI, puddle);
-    EXPECT_TRUE(f->items[ITEM_XISHUIQI].getTargets().empty()) << "the puddle is drunk up";
+    EXPECT_TRUE(f->tools()[ITEM_XISHUIQI].getTargets().empty()) << "the puddle is drunk up";
     EXPECT_EQ(f->getFingerHint(), nullptr);
     EXPECT_EQ(run_.errors(), std::vector<std::string>{});
 }
@@ -214,10 +214,10 @@ TEST_F(ModeChain, IcebergPliersHideTheirToothAndHoldBackItsClipTheBrushOnlyDeact
     ASSERT_EQ(byId.size(), 4u);
     EXPECT_FALSE(byId[2]->getRecord()->valid);  // the clip waits for the pliers
     EXPECT_EQ(byId[1]->getTag(), 4);            // the pliers are found by their tooth
-    const eng::Vec2 anchor = f->kouqiang->convertToWorldSpace(f->kouqiang->getAnchorPointInPoints());
+    const eng::Vec2 anchor = f->getMouth()->convertToWorldSpace(f->getMouth()->getAnchorPointInPoints());
     const eng::Vec2 at = byId[4]->convertToWorldSpace(eng::Vec2());
-    EXPECT_NEAR(at.x - anchor.x, 10 * f->kouqiang->getScaleX(), 0.01);
-    EXPECT_NEAR(at.y - anchor.y, -20 * f->kouqiang->getScaleY(), 0.01);
+    EXPECT_NEAR(at.x - anchor.x, 10 * f->getMouth()->getScaleX(), 0.01);
+    EXPECT_NEAR(at.y - anchor.y, -20 * f->getMouth()->getScaleY(), 0.01);
     // The sprayer's tooth targets are the suction's too.
     for (int n = 1; n <= 16; ++n) EXPECT_EQ(holds(ITEM_XISHUIQI, f->getYaMonster(n)), 1) << n;
 }

@@ -47,7 +47,7 @@ TEST_F(MonsterWidgetTest, GatedProcessesTakeOneStepAtATimeAndCompleteAfterTheLas
         brush.addMonsterWidget(w);
         events_.clear();
         posts_.clear();
-        form_->completeCount = 0;  // the bare screen would turn its tray page on the second
+        form_->setCompleteCount(0);  // the bare screen would turn its tray page on the second
 
         w->onHitStart(&brush, c.process, true);
         const int afterFirst = c.process == HIT_TAKE_AWAY ? 0 : c.doneNum - 1;
@@ -287,4 +287,39 @@ TEST_F(MonsterWidgetTest, ACompletedTargetRevealsTheOneItAppearsAndAMissingFrame
     EXPECT_TRUE(hidden->isVisible());
     EXPECT_TRUE(hidden->getRecord()->valid);
     EXPECT_TRUE(hidden->getRecord()->isLoad);
+}
+
+TEST_F(MonsterWidgetTest, ATargetWhoseRecordWentDoesNothingAndLeavesTheRecordLoadedInItsPlaceAlone) {
+    ItemWidget& brush = addTool(ITEM_YASHUA);
+    // Completed, its removal pending, when the round's targets are loaded again from the same data.
+    MonsterWidget* w = addTarget({.doneNum = 1});
+    brush.addMonsterWidget(w);
+    w->onHitStart(&brush, HIT_COUNT, false);
+    frames(1);
+    ASSERT_FALSE(w->getRecord()->valid);
+    player_->monsterList->releaseMonsterList();
+    Monster* fresh = addRecords({Rec{}}).front();
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(w->getRecord(), nullptr);
+    posts_.clear();
+    seconds(0.6f);
+    EXPECT_EQ(mouth_->getChildrenCount(), 0u) << "the widget still goes";
+    EXPECT_EQ(player_->monsterList->getMonster(0, ITEM_YASHUA, 1), fresh) << "the new target stays";
+    EXPECT_TRUE(fresh->valid);
+    EXPECT_EQ(notified("MonsterComplete"), 0u);
+
+    // A page cleared under a live widget: it finds no record, and hits change nothing.
+    MonsterWidget* left = MonsterWidget::create(fresh);
+    ASSERT_NE(left, nullptr);
+    mouth_->addChild(left);
+    brush.addMonsterWidget(left);
+    player_->monsterList->clearPage(0);
+    EXPECT_EQ(left->getRecord(), nullptr);
+    const int before = left->getRemaining();
+    left->onHitStart(&brush, HIT_COUNT, false);
+    left->onHitComplete();
+    seconds(0.6f);
+    EXPECT_EQ(left->getRemaining(), before);
+    EXPECT_EQ(left->getParent(), mouth_);
+    EXPECT_EQ(notified("MonsterComplete"), 1u) << "the clearing alone";
 }

@@ -97,7 +97,7 @@ TEST_F(GameScreenTest, ACompletedToothTargetRecomputesWhichToothTargetsAreUsable
         GameForm* f = enter(c.mode, fixtureWith("config/Monster.json", validityFixture()));
         ASSERT_NE(f, nullptr);
         ASSERT_NE(f->getYaMonster(16), nullptr);
-        f->curItem = c.current >= 0 ? f->getItem(c.current) : nullptr;
+        f->setCurItem(c.current >= 0 ? f->getItem(c.current) : nullptr);
         post("YaMonsterChange");
         auto usable = [&](int n) { return f->getYaMonster(n)->getRecord()->valid; };
         auto shown = [&](int n) { return f->getYaMonster(n)->isVisible(); };
@@ -130,18 +130,18 @@ TEST_F(GameScreenTest, TheChosenStyleGivesTheClippedToothItsNewPicture) {
     Player* p = EntityMgr::getInstance()->player;
     // The clip worked on the tooth-12 target: after the choice the tooth shows the ruby style.
     rapidjson::Document d;
-    d.Parse(R"({"Type": 6, "YaID": 12, "Picture": "mon_heidong.png", "DoneNum": 1, "Valid": 1, "OriginalAniID": -1})");
-    Monster clipRecord(d);
-    auto* target = MonsterWidget::create(&clipRecord);
+    d.Parse(R"([{"SceneID": 8, "ID": 9012, "Type": 6, "YaID": 12, "Picture": "mon_heidong.png", "DoneNum": 1,
+                 "Valid": 1, "OriginalAniID": -1}])");
+    p->monsterList->initMonsterList(&d);
+    auto* target = MonsterWidget::create(p->monsterList->getMonster(8, ITEM_JIAZI, 9012));
     ASSERT_NE(target, nullptr);
     f->getMouthLayout()->addChild(target);
-    f->curItem = f->getItem(ITEM_JIAZI);
-    f->curItem->target = target;
+    f->setCurItem(f->getItem(ITEM_JIAZI));
+    f->getCurItem()->target = target;
     p->yaIndex = 8;
     post("KongyaSelected");
     EXPECT_EQ(f->getYaMonster(12)->getPicture()->getTextureName(), "ya_12_hongbaoshi.png");
-    f->curItem->target = nullptr;
-    target->forgetRecord();
+    f->getCurItem()->target = nullptr;
     target->removeFromParentAndCleanup(true);
 }
 
@@ -157,17 +157,17 @@ TEST_F(GameScreenTest, FingerHintsShowOnlyForANewPlayerOneAtATimeOnAToolWithWork
         h().frames(1);
         auto* f = g.form<GameForm>(WINDOW_GAME);
         ASSERT_NE(f, nullptr);
-        eng::Node* sprayer = f->items[ITEM_PENSHUIQI].getPicture();
-        eng::Node* suction = f->items[ITEM_XISHUIQI].getPicture();
+        eng::Node* sprayer = f->tools()[ITEM_PENSHUIQI].getPicture();
+        eng::Node* suction = f->tools()[ITEM_XISHUIQI].getPicture();
         ASSERT_TRUE(sprayer && suction);
         auto fingerOn = [&](eng::Node* n) { return n->getChildByTag(GameForm::kFingerTipsTag) != nullptr; };
         // The dark screen: the lamp's finger alone.
         ASSERT_NE(f->getFingerHint(), nullptr);
-        EXPECT_EQ(f->getFingerHint()->getParent(), f->lightOff);
+        EXPECT_EQ(f->getFingerHint()->getParent(), f->getLightOff());
         EXPECT_FALSE(fingerOn(sprayer));
         f->onDengOffTouchListener(nullptr, eng::ui::Widget::TouchEventType::ENDED);
         h().frames(1);
-        EXPECT_FALSE(fingerOn(f->lightOff));
+        EXPECT_FALSE(fingerOn(f->getLightOff()));
         EXPECT_EQ(fingerOn(sprayer), isNew);
         EXPECT_FALSE(fingerOn(suction));
         // The sprayer's first hit moves the hint on to the suction.
@@ -177,7 +177,7 @@ TEST_F(GameScreenTest, FingerHintsShowOnlyForANewPlayerOneAtATimeOnAToolWithWork
         EXPECT_EQ(fingerOn(suction), isNew);
         // A tool with nothing left to treat gets no finger.
         std::vector<Monster*> paused;
-        for (MonsterWidget* m : f->items[ITEM_XISHUIQI].getTargets()) {
+        for (MonsterWidget* m : f->tools()[ITEM_XISHUIQI].getTargets()) {
             if (m->getRecord() && m->getRecord()->valid) paused.push_back(m->getRecord());
         }
         for (Monster* r : paused) r->valid = false;

@@ -88,14 +88,14 @@ TEST_P(ToolZone, EveryToolTriggersWhereItsWorkingEndIsDrawn) {
     h().frames(30);
     std::set<int> tried;
     // The mode's tools; the spray guns get the teeth with the tray's third page.
-    holdEach(f->items, {ITEM_NEIKUIJING}, tried);
-    f->onNextButtonClicked(f->forwardButton, eng::ui::Widget::TouchEventType::ENDED);
-    f->onNextButtonClicked(f->forwardButton, eng::ui::Widget::TouchEventType::ENDED);
+    holdEach(f->tools(), {ITEM_NEIKUIJING}, tried);
+    f->onNextButtonClicked(f->getForwardButton(), eng::ui::Widget::TouchEventType::ENDED);
+    f->onNextButtonClicked(f->getForwardButton(), eng::ui::Widget::TouchEventType::ENDED);
     h().frames(60);
-    holdEach(f->items, {ITEM_NEIKUIJING}, tried);
+    holdEach(f->tools(), {ITEM_NEIKUIJING}, tried);
     EXPECT_TRUE(tried.count(ITEM_PENQIANG_YANSE) && tried.count(ITEM_PENQIANG_TUAN));
     // The endoscope last: it opens the inner view, whose tools come next.
-    ItemWidget& scope = f->items[ITEM_NEIKUIJING];
+    ItemWidget& scope = f->tools()[ITEM_NEIKUIJING];
     ASSERT_TRUE(scope.isBound());
     MonsterWidget* hole = firstTarget(scope);
     ASSERT_NE(hole, nullptr);
@@ -105,7 +105,7 @@ TEST_P(ToolZone, EveryToolTriggersWhereItsWorkingEndIsDrawn) {
     auto* inside = dynamic_cast<InsideForm*>(UIManager::getInstance()->findForm(WINDOW_INSIDE));
     ASSERT_NE(inside, nullptr);
     h().frames(60);
-    holdEach(inside->items, {}, tried);
+    holdEach(inside->tools(), {}, tried);
     for (int inner : {ITEM_GUANNENGQIANG, ITEM_JIGUANG, ITEM_INNER_YAOGAO}) EXPECT_TRUE(tried.count(inner)) << inner;
 }
 

@@ -1201,8 +1201,36 @@ TRIGGER_TOOLS = {12}
 CONFIG_POS = {22: dock_offset("ui_item_neikuijing.png"), 12: dock_offset("ui_item_qianzi.png")}
 
 
+# What sets a tool apart from the ordinary one (every key optional; absent: as an ordinary tool):
+# Kind names the behaviour of a special tool; LoopSound keeps its touch sound running while it is
+# held; KeepsPicture leaves its tray picture shown beside the armature, InUsePicture swaps it while in
+# use; StaysInTray lets only the armature (and the trigger zone) follow the finger; KeepsHitAni keeps
+# the running animation through a hit; Scrub runs the target's animation forward (1) or back (-1);
+# HitParticle plays on the picture while it hits, at HitParticlePos from the picture's top centre;
+# TargetParticle plays on a target a fading hit lightens; KeepsMenu shows no hint and keeps the menu.
+TRAITS = {
+    1: {"KeepsPicture": 1, "StaysInTray": 1},
+    2: {"LoopSound": 1},
+    4: {"LoopSound": 1},
+    6: {"Kind": "clip"},
+    8: {"LoopSound": 1},
+    9: {"Kind": "tweezers"},
+    12: {"Kind": "pliers"},
+    14: {"LoopSound": 1},
+    15: {"TargetParticle": "Particles/effect_yayi_paomo1.plist"},
+    16: {"Kind": "crown", "KeepsPicture": 1, "InUsePicture": "ui_item_yatao_02.png", "StaysInTray": 1},
+    17: {"Kind": "needle"},
+    18: {"LoopSound": 1, "KeepsHitAni": 1, "Scrub": 1},
+    19: {"LoopSound": 1, "Scrub": -1},
+    22: {"Kind": "endoscope", "KeepsMenu": 1},
+    23: {"LoopSound": 1, "HitParticle": "Particles/smoke.plist", "HitParticlePos": "{210,-45}"},
+    25: {"LoopSound": 1},
+}
+TRAIT_KEYS = ("Kind", "LoopSound", "KeepsPicture", "InUsePicture", "StaysInTray", "KeepsHitAni", "Scrub", "HitParticle",
+              "HitParticlePos", "TargetParticle", "KeepsMenu")
+
 ITEM_KEYS = ("ID", "TriggerTpye", "MonsterTpye", "Tips", "TipsPos", "Trigger", "MoveRange", "SoundID", "AniID",
-             "ConfigPos", "ProcessId", "RoleAniType")
+             "ConfigPos", "ProcessId", "RoleAniType") + TRAIT_KEYS
 
 
 def write_items(items):
@@ -1245,6 +1273,7 @@ def item_records():
         r["ConfigPos"] = CONFIG_POS.get(t, "{0,0}")
         r["ProcessId"] = proc
         r["RoleAniType"] = role
+        r.update(TRAITS.get(t, {}))
         recs.append(r)
     write_items(recs)
     anis = []

@@ -293,14 +293,16 @@ def merge_records(rel, recs, replaced, sort=False):
 def monster_records():
     """The inner page (the mode table's): a germ family, two patches of decay (one leaves crumbs), the sore nerve."""
     recs = []
-    def add(typ, mid, picture, pos, done, ani=0, orig=-1, appear=-1, load=1, valid=1, visible=1, rot=0):
+    def add(typ, mid, picture, pos, done, ani=0, orig=-1, appear=-1, load=1, valid=1, visible=1, rot=0, loop=None):
         recs.append({"SceneID": modetable.INNER_PAGE, "Type": typ, "ID": mid, "Picture": picture, "Pos": pos, "Visible": visible, "DoneNum": done,
                      "IsLoad": load, "Rotation": rot, "AniID": ani, "YaID": -1, "OriginalAniID": orig, "AppearMID": appear,
                      "Valid": valid, "Particle": 0})
+        if loop:
+            recs[-1]["Loop"] = loop  # three legs of 1.5 s each, moved by (x, y) one after the other
     # the light gun holds its light on a germ for a moment (one hit a frame)
-    add(4, 56, "mon_in_xijun_01.png", "{-120,110}", 50, orig=ANI["germ_idle"])
-    add(4, 57, "mon_in_xijun_02.png", "{10,130}", 50, orig=ANI["germ_idle"])
-    add(4, 58, "mon_in_xijun_03.png", "{100,40}", 40, orig=ANI["germ_idle"])
+    add(4, 56, "mon_in_xijun_01.png", "{-120,110}", 50, orig=ANI["germ_idle"], loop="{50,0,0,40,-50,-40}")
+    add(4, 57, "mon_in_xijun_02.png", "{10,130}", 50, orig=ANI["germ_idle"], loop="{40,0,0,30,-40,-30}")
+    add(4, 58, "mon_in_xijun_03.png", "{100,40}", 40, orig=ANI["germ_idle"], loop="{0,40,-50,-40,50,0}")
     # the laser zaps two patches of decay; the first leaves crumbs for the suction
     add(23, 59, "mon_in_zhuya_01.png", "{-100,-60}", 60, orig=ANI["decay_idle"], appear=61, rot=-10)
     add(23, 60, "mon_in_zhuya_02.png", "{110,-90}", 60, orig=ANI["decay_idle"], rot=15)

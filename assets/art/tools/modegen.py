@@ -349,10 +349,13 @@ def monster_records():
     # and out of play until the one above it is done.
     # Every treatment rinses once: the water sprayer washes a splash off the tongue, which leaves a
     # puddle of rinse water in its place for the suction to drink up (ketchup armature 300, puddle 302).
-    def add(scene, typ, mid, picture, pos="{0,0}", ya=-1, done=1, ani=0, orig=-1, r=0, particle=1, hidden=False, appear=0):
+    def add(scene, typ, mid, picture, pos="{0,0}", ya=-1, done=1, ani=0, orig=-1, r=0, particle=1, hidden=False, appear=0,
+            tray=None):
         recs.append({"SceneID": scene, "Type": typ, "ID": mid, "Picture": picture, "Pos": pos, "Visible": 1, "DoneNum": done,
                      "IsLoad": 0 if hidden else 1, "Rotation": int(round(r)), "AniID": ani, "YaID": ya, "OriginalAniID": orig, "AppearMID": appear,
                      "Valid": 0 if hidden else 1, "Particle": particle})
+        if tray:
+            recs[-1]["TrayPos"] = tray  # where the tweezers lay the piece, from the small tray's centre
 
     def rinse(scene, splash, puddle, pos):
         add(scene, 18, splash, "mon_touming.png", pos, ani=300, orig=304, appear=puddle)
@@ -396,12 +399,12 @@ def monster_records():
     add(P[3], 12, 341, "mon_songya.png", ya=4, r=rot(4))
     rinse(P[3], 350, 351, "{0,-36}")
 
-    # Hotpot: pieces of the hotpot to pick onto the tray (ids 14 to 17 give their places on it), chilli
-    # oil to spray off, a splinter to pick out with the needle, which leaves a sore to soothe and a
-    # scratch for a band-aid; a blister from hot soup, and a chilli splash to rinse and suck up.
+    # Hotpot: pieces of the hotpot to pick onto the tray (each with its place on it), chilli oil to
+    # spray off, a splinter to pick out with the needle, which leaves a sore to soothe and a scratch
+    # for a band-aid; a blister from hot soup, and a chilli splash to rinse and suck up.
     for k, (mid, picture, pos) in enumerate(((14, "mon_lajiao.png", between(2, 3, -40)), (15, "mon_xianggu.png", between(10, 11, 40)),
                                              (16, "mon_doufu.png", between(6, 7, -40)), (17, "mon_yupian.png", between(14, 15, 40)))):
-        add(P[4], 9, mid, picture, pos, r=(-10, 8, 6, -12)[k])
+        add(P[4], 9, mid, picture, pos, r=(-10, 8, 6, -12)[k], tray=("{0,0}", "{-20,10}", "{20,-20}", "{30,20}")[k])
     for k, n in enumerate((4, 12)):
         add(P[4], 26, 411 + k, f"mon_hongyou_0{k + 1}.png", ya=n, done=3, r=rot(n))
     add(P[4], 17, 421, "mon_yaqian.png", "{-150,-4}", done=1, appear=431)

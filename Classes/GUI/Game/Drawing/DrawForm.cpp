@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <string>
+#include <utility>
 
 #include "GUI/Navigator.h"
 #include "Entity/AniIds.h"
@@ -91,95 +93,95 @@ bool DrawForm::init() {
     bg->setScale(SCALE_W, SCALE_H);
     rootWidget->addChild(bg, -1);
 
-    drawButton = seek<eng::ui::Button>(rootWidget, "Button_draw");
-    if (drawButton) {
-        rescaleToScreen(drawButton);
-        drawButton->addTouchEventListener([this](eng::Ref* s, TouchType t) { onDrawButtonClicked(s, t); });
+    drawButton_ = seek<eng::ui::Button>(rootWidget, "Button_draw");
+    if (drawButton_) {
+        rescaleToScreen(drawButton_);
+        drawButton_->addTouchEventListener([this](eng::Ref* s, TouchType t) { onDrawButtonClicked(s, t); });
         // The turning ring sits a little above the button's centre.
-        if (eng::Armature* ring = playArmatureAt(drawButton, ani::kDrawButtonSpin, -1))
+        if (eng::Armature* ring = playArmatureAt(drawButton_, ani::kDrawButtonSpin, -1))
             ring->setPositionY(ring->getPositionY() + 4);
     }
-    adornButton = seek<eng::ui::Button>(rootWidget, "Button_adron");
-    if (adornButton) {
+    adornButton_ = seek<eng::ui::Button>(rootWidget, "Button_adron");
+    if (adornButton_) {
         // Scaled once, as its neighbours are: a second factor on x would push it into the camera
         // button on any window wider than 2:3.
-        rescaleToScreen(adornButton);
-        adornButton->addTouchEventListener([this](eng::Ref* s, TouchType t) { onAdornButtonClicked(s, t); });
+        rescaleToScreen(adornButton_);
+        adornButton_->addTouchEventListener([this](eng::Ref* s, TouchType t) { onAdornButtonClicked(s, t); });
     }
-    cameraButton = seek<eng::ui::Button>(rootWidget, "Button_camera");
-    if (cameraButton) {
-        rescaleToScreen(cameraButton);
-        cameraButton->addTouchEventListener([this](eng::Ref* s, TouchType t) { onCameraButtonClicked(s, t); });
-        cameraButton->runAction(eng::RepeatForever::create(eng::Sequence::create(
+    cameraButton_ = seek<eng::ui::Button>(rootWidget, "Button_camera");
+    if (cameraButton_) {
+        rescaleToScreen(cameraButton_);
+        cameraButton_->addTouchEventListener([this](eng::Ref* s, TouchType t) { onCameraButtonClicked(s, t); });
+        cameraButton_->runAction(eng::RepeatForever::create(eng::Sequence::create(
             eng::ScaleTo::create(1.0f, 1.1f), eng::ScaleTo::create(0.3f, 1.0f), eng::DelayTime::create(3.0f))));
     }
-    returnButton = seek<eng::ui::Button>(rootWidget, "Button_return");
-    if (returnButton) {
-        rescaleToScreen(returnButton);
-        returnButton->addTouchEventListener([this](eng::Ref* s, TouchType t) { onReturnButtonClicked(s, t); });
-        returnButton->setVisible(false);
+    returnButton_ = seek<eng::ui::Button>(rootWidget, "Button_return");
+    if (returnButton_) {
+        rescaleToScreen(returnButton_);
+        returnButton_->addTouchEventListener([this](eng::Ref* s, TouchType t) { onReturnButtonClicked(s, t); });
+        returnButton_->setVisible(false);
     }
     if (auto* propBg = seek<eng::ui::Widget>(rootWidget, "Image_prop_bg")) {
         propBg->setPositionX(propBg->getPositionX() * SCALE_W);
         propBg->setScaleX(SCALE_W);
     }
 
-    brushPanel = seek<eng::ui::Widget>(rootWidget, "Panel_brush_bg");
-    if (brushPanel) {
-        rescaleToScreen(brushPanel);
-        brushPanel->setScaleX(SCALE_W);
-        eraserButton = seek<eng::ui::Button>(brushPanel, "Button_eraser");
-        brushesButton = seek<eng::ui::Button>(brushPanel, "Button_brushes");
-        pictureButton = seek<eng::ui::Button>(brushPanel, "Button_picture");
-        undoButton = seek<eng::ui::Button>(brushPanel, "Button_undo");
+    brushPanel_ = seek<eng::ui::Widget>(rootWidget, "Panel_brush_bg");
+    if (brushPanel_) {
+        rescaleToScreen(brushPanel_);
+        brushPanel_->setScaleX(SCALE_W);
+        eraserButton_ = seek<eng::ui::Button>(brushPanel_, "Button_eraser");
+        brushesButton_ = seek<eng::ui::Button>(brushPanel_, "Button_brushes");
+        pictureButton_ = seek<eng::ui::Button>(brushPanel_, "Button_picture");
+        undoButton_ = seek<eng::ui::Button>(brushPanel_, "Button_undo");
         // The buttons sit in the panel's own space, which its scale already widens with the screen;
         // scaling their positions again would carry the last one past the right edge.
-        if (eraserButton)
-            eraserButton->addTouchEventListener([this](eng::Ref* s, TouchType t) { onEraserButtonClicked(s, t); });
-        if (brushesButton) {
-            brushesButton->addTouchEventListener([this](eng::Ref* s, TouchType t) { onBrushesButtonClicked(s, t); });
-            brushesButton->setScale(kSelectedScale);
+        if (eraserButton_)
+            eraserButton_->addTouchEventListener([this](eng::Ref* s, TouchType t) { onEraserButtonClicked(s, t); });
+        if (brushesButton_) {
+            brushesButton_->addTouchEventListener([this](eng::Ref* s, TouchType t) { onBrushesButtonClicked(s, t); });
+            brushesButton_->setScale(kSelectedScale);
         }
-        if (pictureButton)
-            pictureButton->addTouchEventListener([this](eng::Ref* s, TouchType t) { onPictureButtonClicked(s, t); });
-        if (undoButton)
-            undoButton->addTouchEventListener([this](eng::Ref* s, TouchType t) { onUndoButtonClicked(s, t); });
+        if (pictureButton_)
+            pictureButton_->addTouchEventListener([this](eng::Ref* s, TouchType t) { onPictureButtonClicked(s, t); });
+        if (undoButton_)
+            undoButton_->addTouchEventListener([this](eng::Ref* s, TouchType t) { onUndoButtonClicked(s, t); });
     }
 
-    drawPanel = seek<eng::ui::Widget>(rootWidget, "Panel_draw_sth");
-    if (drawPanel) {
+    drawPanel_ = seek<eng::ui::Widget>(rootWidget, "Panel_draw_sth");
+    if (drawPanel_) {
         // The painting's touch area covers the whole window, whatever its height.
-        drawPanel->setContentSize(win);
-        drawPanel->setTouchEnabled(false);
-        board = GraphicsBoard::Create(eng::Rect(director->getVisibleOrigin(), director->getVisibleSize()), kBrushFrame,
+        drawPanel_->setContentSize(win);
+        drawPanel_->setTouchEnabled(false);
+        board_ = GraphicsBoard::Create(eng::Rect(director->getVisibleOrigin(), director->getVisibleSize()), kBrushFrame,
                                       eng::Color4B{255, 255, 255, 255});
-        if (board) {
-            drawPanel->addChild(board);
-            board->setAnchorPoint(eng::Vec2(0, 0));
+        if (board_) {
+            drawPanel_->addChild(board_);
+            board_->setAnchorPoint(eng::Vec2(0, 0));
         }
-        drawPanel->addTouchEventListener([this](eng::Ref* s, TouchType t) { onDrawSthListener(s, t); });
+        drawPanel_->addTouchEventListener([this](eng::Ref* s, TouchType t) { onDrawSthListener(s, t); });
     }
 
     addParticle();
 
-    menu = MenuControl::create();
-    if (menu) {
-        addChild(menu, 3);
-        menu->setNextBtnVisible(true);
-        playArmatureAt(menu->nextButton, ani::kNextDecoration, 2);
+    menu_ = MenuControl::create();
+    if (menu_) {
+        addChild(menu_, 3);
+        menu_->setNextBtnVisible(true);
+        playArmatureAt(menu_->nextButton(), ani::kNextDecoration, 2);
     }
 
-    personPanel = seek<eng::ui::Widget>(rootWidget, "Panel_person");
-    if (personPanel) {
-        playerControl = PlayerControl::create(true);
-        rescaleToScreen(personPanel);
-        if (playerControl) personPanel->addChild(playerControl, -1);
-        adornImage = seek<eng::ui::ImageView>(personPanel, "Image_adron");
+    personPanel_ = seek<eng::ui::Widget>(rootWidget, "Panel_person");
+    if (personPanel_) {
+        playerControl_ = PlayerControl::create(true);
+        rescaleToScreen(personPanel_);
+        if (playerControl_) personPanel_->addChild(playerControl_, -1);
+        adornImage_ = seek<eng::ui::ImageView>(personPanel_, "Image_adron");
     }
-    if (adornImage) {
-        adornImage->setVisible(false);
-        adornImage->setTouchEnabled(true);
-        adornImage->addTouchEventListener([this](eng::Ref* s, TouchType t) { onAdronImgListener(s, t); });
+    if (adornImage_) {
+        adornImage_->setVisible(false);
+        adornImage_->setTouchEnabled(true);
+        adornImage_->addTouchEventListener([this](eng::Ref* s, TouchType t) { onAdronImgListener(s, t); });
     }
 
     setBrushColor();
@@ -187,15 +189,15 @@ bool DrawForm::init() {
 }
 
 void DrawForm::setKouqiangImgFromGame(eng::ui::ImageView* image) {
-    if (!rootWidget || !image || !personPanel) return;
-    personPanel->addChild(image);
+    if (!rootWidget || !image || !personPanel_) return;
+    personPanel_->addChild(image);
     image->setPosition(kMouthOffset);
 }
 
 void DrawForm::photoSetting(bool visible) {
-    show(drawButton, visible);
-    show(adornButton, visible);
-    show(cameraButton, visible);
+    show(drawButton_, visible);
+    show(adornButton_, visible);
+    show(cameraButton_, visible);
     show(rootWidget ? rootWidget->getChildByName("Image_prop_bg") : nullptr, visible);
 }
 
@@ -203,7 +205,7 @@ void DrawForm::photoSetting(bool visible) {
 
 void DrawForm::onDrawButtonClicked(eng::Ref* sender, TouchType type) {
     if (!pressFeedback(sender, type)) return;
-    scaleTo(drawButton, 1.0f);
+    scaleTo(drawButton_, 1.0f);
     buttonSound();
     setDrawMode(true);
 }
@@ -215,14 +217,14 @@ void DrawForm::onReturnButtonClicked(eng::Ref* sender, TouchType type) {
 }
 
 void DrawForm::setDrawMode(bool on) {
-    show(brushPanel, on);
-    drawEnabled = on;
-    if (drawPanel) drawPanel->setTouchEnabled(on);
-    for (eng::Node* n : {static_cast<eng::Node*>(cameraButton), static_cast<eng::Node*>(menu),
-                         static_cast<eng::Node*>(drawButton), static_cast<eng::Node*>(adornButton)}) {
+    show(brushPanel_, on);
+    drawEnabled_ = on;
+    if (drawPanel_) drawPanel_->setTouchEnabled(on);
+    for (eng::Node* n : {static_cast<eng::Node*>(cameraButton_), static_cast<eng::Node*>(menu_),
+                         static_cast<eng::Node*>(drawButton_), static_cast<eng::Node*>(adornButton_)}) {
         show(n, !on);
     }
-    show(returnButton, on);
+    show(returnButton_, on);
     if (on) {
         rootWidget->removeChildByTag(kParticleTag1, true);
         rootWidget->removeChildByTag(kParticleTag2, true);
@@ -231,9 +233,22 @@ void DrawForm::setDrawMode(bool on) {
     }
 }
 
-void DrawForm::selectTool(eng::ui::Button* selected) {
-    selectedTool = selected;
-    for (eng::ui::Button* b : {eraserButton, brushesButton, pictureButton})
+eng::ui::Button* DrawForm::toolButton(DrawTool t) const {
+    switch (t) {
+        case DrawTool::ERASER:
+            return eraserButton_;
+        case DrawTool::PICTURE:
+            return pictureButton_;
+        case DrawTool::BRUSHES:
+            break;
+    }
+    return brushesButton_;
+}
+
+void DrawForm::selectTool(DrawTool t) {
+    tool_ = t;
+    eng::ui::Button* selected = toolButton(t);
+    for (eng::ui::Button* b : {eraserButton_, brushesButton_, pictureButton_})
         scaleTo(b, b == selected ? kSelectedScale : 1.0f);
 }
 
@@ -241,12 +256,12 @@ void DrawForm::onEraserButtonClicked(eng::Ref*, TouchType type) {
     if (type != TouchType::ENDED) return;
     buttonSound();
     selectBtnEraser();
-    selectTool(eraserButton);
+    selectTool(DrawTool::ERASER);
 }
 
 void DrawForm::selectBtnEraser() {
-    lineMode = true;
-    if (board) board->SetEraser(eng::Sprite::createWithSpriteFrame(Utils::getSpriteFrame(kEraserFrame)), false);
+    lineMode_ = true;
+    if (board_) board_->SetEraser(eng::Sprite::createWithSpriteFrame(Utils::getSpriteFrame(kEraserFrame)), false);
 }
 
 void DrawForm::onBrushesButtonClicked(eng::Ref*, TouchType type) {
@@ -268,65 +283,65 @@ void DrawForm::openPicker(Form* picker) { navigator().present(picker); }
 void DrawForm::onUndoButtonClicked(eng::Ref* sender, TouchType type) {
     if (!pressFeedback(sender, type)) return;
     buttonSound();
-    if (board) board->undo();
+    if (board_) board_->undo();
 }
 
 // --- notifications ---------------------------------------------------------------------------------
 
 void DrawForm::setBrushColor() {
-    lineMode = true;
-    selectTool(brushesButton);
-    if (!board) return;
+    lineMode_ = true;
+    selectTool(DrawTool::BRUSHES);
+    if (!board_) return;
     int index = player() ? player()->brushIndex : 0;
     // The index comes from a picker; anything outside the table keeps the first colour.
     if (index < 0 || index >= 9) index = 0;
     const eng::Color3B c = kBrushColors[index];
-    board->SetBrush(eng::Sprite::createWithSpriteFrame(Utils::getSpriteFrame(kBrushFrame)),
+    board_->SetBrush(eng::Sprite::createWithSpriteFrame(Utils::getSpriteFrame(kBrushFrame)),
                     eng::Color4B{c.r, c.g, c.b, 255});
 }
 
 void DrawForm::setPictureImg() {
-    lineMode = false;
-    selectTool(pictureButton);
-    if (!board) return;
+    lineMode_ = false;
+    selectTool(DrawTool::PICTURE);
+    if (!board_) return;
     int index = player() ? player()->pictureIndex : 0;
     if (index < 0 || index >= 9) index = 0;
     char file[32];
     std::snprintf(file, sizeof(file), "sign_tuan_%02d.png", index + 1);
-    board->SetBrush(eng::Sprite::create(file), eng::Color4B{255, 255, 255, 255});
+    board_->SetBrush(eng::Sprite::create(file), eng::Color4B{255, 255, 255, 255});
 }
 
 void DrawForm::setAdornImg() {
     Player* p = player();
-    if (!adornImage || !p) return;
-    adornImage->setVisible(true);
-    adornImage->loadTexture(p->getAdornImg(), eng::ui::TextureResType::PLIST);
-    adornImage->setPosition(p->getAdornPos());
+    if (!adornImage_ || !p) return;
+    adornImage_->setVisible(true);
+    adornImage_->loadTexture(p->getAdornImg(), eng::ui::TextureResType::PLIST);
+    adornImage_->setPosition(p->getAdornPos());
 }
 
 // --- touches ---------------------------------------------------------------------------------------
 
 void DrawForm::onDrawSthListener(eng::Ref*, TouchType type) {
-    if (!drawEnabled || !drawPanel || !board) return;
+    if (!drawEnabled_ || !drawPanel_ || !board_) return;
     switch (type) {
         case TouchType::BEGAN:
-            lastTouchPoint = drawPanel->getTouchBeganPosition();
-            board->beginStroke();
-            if (lineMode) {
+            lastTouchPoint_ = drawPanel_->getTouchBeganPosition();
+            board_->beginStroke();
+            if (lineMode_) {
                 // A soft brush sound for as long as the finger paints.
                 SoundManage::getInstance()->playSound(SOUND_PAINT, true, true);
             } else {
-                board->BrushPicture(lastTouchPoint);
+                board_->BrushPicture(lastTouchPoint_);
                 SoundManage::getInstance()->playSound(SOUND_STAMP);
             }
             break;
         case TouchType::MOVED: {
-            const eng::Vec2 to = drawPanel->getTouchMovePosition();
-            const float dx = to.x - lastTouchPoint.x, dy = to.y - lastTouchPoint.y;
+            const eng::Vec2 to = drawPanel_->getTouchMovePosition();
+            const float dx = to.x - lastTouchPoint_.x, dy = to.y - lastTouchPoint_.y;
             const int d = static_cast<int>(std::sqrt(dx * dx + dy * dy));
-            if (d >= kMinSegment && d <= kMaxSegment && lineMode) {
-                board->BrushMoveByDrawnode(lastTouchPoint, to);
-                lastTouchPoint = to;
+            if (d >= kMinSegment && d <= kMaxSegment && lineMode_) {
+                board_->BrushMoveByDrawnode(lastTouchPoint_, to);
+                lastTouchPoint_ = to;
             }
             break;
         }
@@ -338,12 +353,12 @@ void DrawForm::onDrawSthListener(eng::Ref*, TouchType type) {
 }
 
 void DrawForm::onAdronImgListener(eng::Ref*, TouchType type) {
-    if (drawEnabled || !adornImage || !personPanel) return;
+    if (drawEnabled_ || !adornImage_ || !personPanel_) return;
     if (type == TouchType::MOVED) {
-        adornImage->setPosition(personPanel->convertToNodeSpace(adornImage->getTouchMovePosition()));
+        adornImage_->setPosition(personPanel_->convertToNodeSpace(adornImage_->getTouchMovePosition()));
     } else if (type == TouchType::ENDED) {
-        adornImage->stopAllActions();
-        adornImage->runAction(eng::Sequence::create(eng::ScaleTo::create(0.1f, 1.3f, 0.7f),
+        adornImage_->stopAllActions();
+        adornImage_->runAction(eng::Sequence::create(eng::ScaleTo::create(0.1f, 1.3f, 0.7f),
                                                     eng::ScaleTo::create(0.1f, 0.7f, 1.3f),
                                                     eng::ScaleTo::create(0.1f, 1.0f, 1.0f)));
         buttonSound();
@@ -363,14 +378,14 @@ void DrawForm::onAdornButtonClicked(eng::Ref* sender, TouchType type) {
 // --- camera ----------------------------------------------------------------------------------------
 
 void DrawForm::onCameraButtonClicked(eng::Ref*, TouchType type) {
-    if (type != TouchType::ENDED || !cameraButton) return;
-    gui::startCameraFlash(this, cameraButton, kFlashTag, [this] { cameraCallback(); });
+    if (type != TouchType::ENDED || !cameraButton_) return;
+    gui::startCameraFlash(this, cameraButton_, kFlashTag, [this] { cameraCallback(); });
 }
 
 void DrawForm::cameraCallback() {
     removeChildByTag(kFlashTag, true);
     navigator().present(UIFactory::getInstance()->showPhotoForm(this));
-    if (cameraButton) cameraButton->setEnabled(true);
+    if (cameraButton_) cameraButton_->setEnabled(true);
 }
 
 eng::RenderTexture* DrawForm::getPictureRender() {
@@ -379,7 +394,7 @@ eng::RenderTexture* DrawForm::getPictureRender() {
     photoSetting(false);
     picture->begin();
     if (rootWidget) picture->drawNode(rootWidget);
-    if (drawPanel) picture->drawNode(drawPanel);
+    if (drawPanel_) picture->drawNode(drawPanel_);
     picture->end();
     photoSetting(true);
     return picture;
@@ -405,4 +420,38 @@ void DrawForm::addParticle() {
         p->setPosition(s.x * win.width, 0.5f * win.height);
         rootWidget->addChild(p, 10, s.tag);
     }
+}
+
+// --- state -----------------------------------------------------------------------------------------
+
+void DrawForm::writeState(StateJson& w) const {
+    using namespace statejson;
+    static const char* const kToolNames[] = {"brushes", "eraser", "picture"};
+    w.Key("draw");
+    w.StartObject();
+    put(w, "drawEnabled", drawEnabled_);
+    put(w, "lineMode", lineMode_);
+    put(w, "tool", std::string(kToolNames[static_cast<int>(tool_)]));
+    put(w, "undoSteps", board_ ? static_cast<int>(board_->undoSteps()) : 0);
+    const bool sticker = adornImage_ && adornImage_->isVisible();
+    put(w, "sticker", sticker);
+    if (sticker) {
+        const eng::Vec2 at = adornImage_->getPosition();
+        w.Key("stickerPos");
+        w.StartArray();
+        w.Double(at.x);
+        w.Double(at.y);
+        w.EndArray();
+    }
+    put(w, "menuNext", menu_ && menu_->isNextVisible());
+    // The screen's own buttons where they are shown (the menu has buttons of the same names).
+    const std::pair<const char*, eng::Node*> buttons[] = {{"drawButton", drawButton_},
+                                                          {"adornButton", adornButton_},
+                                                          {"cameraButton", cameraButton_},
+                                                          {"returnButton", returnButton_}};
+    for (const auto& [key, button] : buttons) {
+        if (button && shown(button)) putPoint(w, key, worldCentre(button));
+    }
+    w.EndObject();
+    if (menu_ && menu_->isOnTop()) menu_->writeState(w);
 }

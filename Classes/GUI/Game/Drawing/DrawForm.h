@@ -60,25 +60,35 @@ public:
     void selectBtnEraser();
     void addParticle();
 
-    eng::ui::Button* drawButton = nullptr;
-    eng::ui::Button* adornButton = nullptr;
-    eng::ui::Button* cameraButton = nullptr;
-    eng::ui::Widget* brushPanel = nullptr;
-    eng::ui::Button* returnButton = nullptr;
-    eng::ui::Button* eraserButton = nullptr;
-    eng::ui::Button* brushesButton = nullptr;
-    eng::ui::Button* pictureButton = nullptr;
-    eng::ui::Button* undoButton = nullptr;
-    eng::ui::Widget* personPanel = nullptr;
-    MenuControl* menu = nullptr;
-    eng::ui::Widget* drawPanel = nullptr;
-    GraphicsBoard* board = nullptr;
-    eng::Vec2 lastTouchPoint;
-    bool drawEnabled = false;
-    bool lineMode = true;
-    eng::ui::ImageView* adornImage = nullptr;
-    PlayerControl* playerControl = nullptr;
-    eng::ui::Button* selectedTool = nullptr;  // eraser, brushes or picture: the one that acts now
+    // The painting tool that acts on the next stroke.
+    enum class DrawTool { BRUSHES, ERASER, PICTURE };
+    DrawTool tool() const { return tool_; }
+    // The button of the acting tool, the one drawn large.
+    eng::ui::Button* selectedTool() const { return toolButton(tool_); }
+
+    // Writes "draw" (mode, tool, undo steps, sticker, the shown buttons) and "menu" while its menu is
+    // on top.
+    void writeState(StateJson& w) const override;
+
+    // The screen's parts, for tests and drivers.
+    eng::ui::Button* drawButton() const { return drawButton_; }
+    eng::ui::Button* adornButton() const { return adornButton_; }
+    eng::ui::Button* cameraButton() const { return cameraButton_; }
+    eng::ui::Button* returnButton() const { return returnButton_; }
+    eng::ui::Button* eraserButton() const { return eraserButton_; }
+    eng::ui::Button* brushesButton() const { return brushesButton_; }
+    eng::ui::Button* pictureButton() const { return pictureButton_; }
+    eng::ui::Button* undoButton() const { return undoButton_; }
+    eng::ui::Widget* brushPanel() const { return brushPanel_; }
+    eng::ui::Widget* personPanel() const { return personPanel_; }
+    eng::ui::ImageView* adornImage() const { return adornImage_; }
+    MenuControl* menu() const { return menu_; }
+    GraphicsBoard* board() const { return board_; }
+    PlayerControl* playerControl() const { return playerControl_; }
+    bool drawEnabled() const { return drawEnabled_; }
+    bool lineMode() const { return lineMode_; }
+    // Where the stroke under way last drew to.
+    eng::Vec2 lastTouchPoint() const { return lastTouchPoint_; }
 
 private:
     // Draw mode on: the tool panel and the return button, painting allowed, the sticker held still and
@@ -86,6 +96,27 @@ private:
     void setDrawMode(bool on);
     // Adds a picker the factory made (if any) to the running scene.
     static void openPicker(Form* picker);
-    // Draws the selected tool button at 1.4 and the other two at 1.0, and remembers it.
-    void selectTool(eng::ui::Button* selected);
+    eng::ui::Button* toolButton(DrawTool t) const;
+    // Makes t the acting tool: its button drawn at 1.4, the other two at 1.0.
+    void selectTool(DrawTool t);
+
+    eng::ui::Button* drawButton_ = nullptr;
+    eng::ui::Button* adornButton_ = nullptr;
+    eng::ui::Button* cameraButton_ = nullptr;
+    eng::ui::Widget* brushPanel_ = nullptr;
+    eng::ui::Button* returnButton_ = nullptr;
+    eng::ui::Button* eraserButton_ = nullptr;
+    eng::ui::Button* brushesButton_ = nullptr;
+    eng::ui::Button* pictureButton_ = nullptr;
+    eng::ui::Button* undoButton_ = nullptr;
+    eng::ui::Widget* personPanel_ = nullptr;
+    MenuControl* menu_ = nullptr;
+    eng::ui::Widget* drawPanel_ = nullptr;
+    GraphicsBoard* board_ = nullptr;
+    eng::Vec2 lastTouchPoint_;
+    bool drawEnabled_ = false;
+    bool lineMode_ = true;
+    eng::ui::ImageView* adornImage_ = nullptr;
+    PlayerControl* playerControl_ = nullptr;
+    DrawTool tool_ = DrawTool::BRUSHES;
 };

@@ -30,7 +30,7 @@ constexpr float kCloseScale = 0.2f;
 
 }  // namespace
 
-PhotoForm::PhotoForm(Form* source) : Form(WINDOW_PHOTO), sourceForm(source) {}
+PhotoForm::PhotoForm(Form* source) : Form(WINDOW_PHOTO), sourceForm_(source) {}
 
 // A write still running is waited for (it uses this form's members).
 PhotoForm::~PhotoForm() { writer_.collect(); }
@@ -46,14 +46,14 @@ bool PhotoForm::init() {
     // The dimmed backdrop covers the whole window, whatever its shape.
     rootWidget->setContentSize(eng::Director::getInstance()->getWinSize());
 
-    frameImage = seek<eng::ui::ImageView>(rootWidget, "Image_camera_bg");
-    if (frameImage) {
-        frameImage->setScale(frameImage->getScaleX() * SCALE_W, frameImage->getScaleY() * SCALE_H);
-        frameImage->setPosition(frameImage->getPositionX() * SCALE_W, frameImage->getPositionY() * SCALE_H);
+    frameImage_ = seek<eng::ui::ImageView>(rootWidget, "Image_camera_bg");
+    if (frameImage_) {
+        frameImage_->setScale(frameImage_->getScaleX() * SCALE_W, frameImage_->getScaleY() * SCALE_H);
+        frameImage_->setPosition(frameImage_->getPositionX() * SCALE_W, frameImage_->getPositionY() * SCALE_H);
     }
-    photoPanel = seek<eng::ui::Layout>(frameImage, "Panel_photo");
+    photoPanel_ = seek<eng::ui::Layout>(frameImage_, "Panel_photo");
     auto bind = [this](const char* name, void (PhotoForm::*handler)(eng::Ref*, TouchType)) {
-        if (auto* b = seek<eng::ui::Button>(frameImage, name))
+        if (auto* b = seek<eng::ui::Button>(frameImage_, name))
             b->addTouchEventListener([this, handler](eng::Ref* s, TouchType t) { (this->*handler)(s, t); });
     };
     bind("Button_email", &PhotoForm::onEmailButtonClicked);
@@ -61,51 +61,51 @@ bool PhotoForm::init() {
     bind("Button_close", &PhotoForm::onCloseButtonClicked);
     // The frame stretches with the screen; the buttons' holders undo the stretch so they stay round.
     for (const char* holder : {"Node_buttons", "Node_close"}) {
-        if (eng::Node* h = seekWidget(frameImage, holder); h && SCALE_H > 0)
+        if (eng::Node* h = seekWidget(frameImage_, holder); h && SCALE_H > 0)
             h->setScale(1.0f, SCALE_W / SCALE_H);
     }
 
-    captureTexture = gui::windowRenderTexture();
+    captureTexture_ = gui::windowRenderTexture();
     addPictureImg();
     // The source is not kept: it may go before this screen does.
-    sourceForm = nullptr;
+    sourceForm_ = nullptr;
     return true;
 }
 
 void PhotoForm::addPictureImg() {
-    if (!sourceForm) return;
-    eng::RenderTexture* picture = sourceForm->getPictureRender();
+    if (!sourceForm_) return;
+    eng::RenderTexture* picture = sourceForm_->getPictureRender();
     if (!picture || !picture->getTexture()) {
         ENG_ASSERT_LINE();
         return;
     }
     const eng::Size win = eng::Director::getInstance()->getWinSize();
-    photoSprite = eng::Sprite::createWithTexture(picture->getTexture());
-    if (!photoSprite) return;
-    photoSprite->setPosition(win.width / 2, win.height / 2);
+    photoSprite_ = eng::Sprite::createWithTexture(picture->getTexture());
+    if (!photoSprite_) return;
+    photoSprite_->setPosition(win.width / 2, win.height / 2);
     if (auto* logo = eng::ui::ImageView::create("picture/logo.png")) {
         logo->setPosition(win.width * 0.8f, win.height * 0.1f);
-        photoSprite->addChild(logo);
+        photoSprite_->addChild(logo);
     }
-    addChild(photoSprite, -1);
+    addChild(photoSprite_, -1);
     // Render-texture pictures are stored bottom row first.
-    photoSprite->setFlippedY(true);
+    photoSprite_->setFlippedY(true);
 
-    if (captureTexture) {
-        captureTexture->begin();
-        captureTexture->drawNode(photoSprite);
-        captureTexture->end();
-        if (photoPanel) {
-            auto* preview = eng::Sprite::createWithTexture(captureTexture->getTexture());
+    if (captureTexture_) {
+        captureTexture_->begin();
+        captureTexture_->drawNode(photoSprite_);
+        captureTexture_->end();
+        if (photoPanel_) {
+            auto* preview = eng::Sprite::createWithTexture(captureTexture_->getTexture());
             preview->setFlippedY(true);
-            const eng::Size panel = photoPanel->getContentSize();
+            const eng::Size panel = photoPanel_->getContentSize();
             const eng::Size own = preview->getContentSize();
             preview->setPosition(panel.width / 2, panel.height / 2);
             if (own.width > 0 && own.height > 0) preview->setScale(panel.width / own.width, panel.height / own.height);
-            photoPanel->addChild(preview);
+            photoPanel_->addChild(preview);
         }
     }
-    photoSprite->setVisible(false);
+    photoSprite_->setVisible(false);
     BulgeNode(this, 0.0f, 1.0f);
 }
 
@@ -122,12 +122,12 @@ bool PhotoForm::saveCapturePicture(bool tellSaved) {
         return true;
     }
     eng::RefPtr<eng::RenderTexture> photo(gui::windowRenderTexture());
-    if (photo && photoSprite) {
-        photoSprite->setVisible(true);
+    if (photo && photoSprite_) {
+        photoSprite_->setVisible(true);
         photo->begin();
-        photo->drawNode(photoSprite);
+        photo->drawNode(photoSprite_);
         photo->end();
-        photoSprite->setVisible(false);
+        photoSprite_->setVisible(false);
     }
     capturePath = OrbJni::getInstance()->getCaptureImgPath();
     // No path, or no picture: nothing reaches the gallery or the mail, and the next press asks the
@@ -229,4 +229,13 @@ void PhotoForm::onCloseButtonCallback() {
     }
     eng::RefPtr<PhotoForm> self(this);
     navigator().dismiss(this);
+}
+
+void PhotoForm::writeState(StateJson& w) const {
+    w.Key("photo");
+    w.StartObject();
+    statejson::put(w, "path", capturePath);
+    statejson::put(w, "saved", pictureSaved);
+    statejson::put(w, "emailRequested", emailRequested);
+    w.EndObject();
 }

@@ -50,18 +50,22 @@ public:
     const std::string& getCapturePath() const { return capturePath; }
     bool isEmailRequested() const { return emailRequested; }
     bool isPictureSaved() const { return pictureSaved; }
-    eng::Sprite* getPhotoSprite() const { return photoSprite; }
+    eng::Sprite* getPhotoSprite() const { return photoSprite_; }
+    eng::ui::ImageView* frameImage() const { return frameImage_; }
 
-    Form* sourceForm = nullptr;                // not owned
-    eng::ui::ImageView* frameImage = nullptr;  // "Image_camera_bg"
-    eng::ui::Layout* photoPanel = nullptr;     // "Panel_photo"
-    eng::Sprite* photoSprite = nullptr;        // child of the form at z -1, hidden
-    eng::RefPtr<eng::RenderTexture> captureTexture;
+    // Writes "photo": the capture path, whether the picture is saved and whether a mail is asked for.
+    void writeState(StateJson& w) const override;
 
     // Game seconds from the press to the look at the written file.
     static constexpr float kSaveSeconds = 0.2f;
 
 private:
+    Form* sourceForm_ = nullptr;                // not owned
+    eng::ui::ImageView* frameImage_ = nullptr;  // "Image_camera_bg"
+    eng::ui::Layout* photoPanel_ = nullptr;     // "Panel_photo"
+    eng::Sprite* photoSprite_ = nullptr;        // child of the form at z -1, hidden
+    eng::RefPtr<eng::RenderTexture> captureTexture_;
+
     // The write has finished: the message, the gallery, or the failure.
     void onSaveFinished();
 

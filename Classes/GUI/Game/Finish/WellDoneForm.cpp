@@ -57,18 +57,18 @@ bool WellDoneForm::init() {
     // The dimmed backdrop covers the whole window, whatever its shape.
     rootWidget->setContentSize(eng::Director::getInstance()->getWinSize());
 
-    bgImage = seek<eng::ui::ImageView>(rootWidget, "Image_bg");
-    glowImage = seek<eng::ui::ImageView>(bgImage, "Image_Guang");
-    if (glowImage) glowImage->setVisible(false);
-    title_ = seekWidget(bgImage, "Image_title");
+    bgImage_ = seek<eng::ui::ImageView>(rootWidget, "Image_bg");
+    glowImage_ = seek<eng::ui::ImageView>(bgImage_, "Image_Guang");
+    if (glowImage_) glowImage_->setVisible(false);
+    title_ = seekWidget(bgImage_, "Image_title");
     eng::ui::Widget* title = title_;
     eng::ui::Widget* words = seekWidget(title, "Image_words");
-    resetButton = seek<eng::ui::Button>(bgImage, "Button_reset");
-    nextButton = seek<eng::ui::Button>(bgImage, "Button_next");
-    if (resetButton)
-        resetButton->addTouchEventListener([this](eng::Ref* s, TouchType t) { onResetButtonClicked(s, t); });
-    if (nextButton)
-        nextButton->addTouchEventListener([this](eng::Ref* s, TouchType t) { onNextButtonClicked(s, t); });
+    resetButton_ = seek<eng::ui::Button>(bgImage_, "Button_reset");
+    nextButton_ = seek<eng::ui::Button>(bgImage_, "Button_next");
+    if (resetButton_)
+        resetButton_->addTouchEventListener([this](eng::Ref* s, TouchType t) { onResetButtonClicked(s, t); });
+    if (nextButton_)
+        nextButton_->addTouchEventListener([this](eng::Ref* s, TouchType t) { onNextButtonClicked(s, t); });
     eng::ui::Widget* adPanel = seekWidget(rootWidget, "Panel_3");
     if (adPanel) adPanel->setVisible(false);
 
@@ -82,7 +82,7 @@ bool WellDoneForm::init() {
             roleSheets_ = layer;
             ScreenSheets::open(roleSheets_, screen);
         }
-        eng::Node* holder = seekWidget(bgImage, "Node_role");
+        eng::Node* holder = seekWidget(bgImage_, "Node_role");
         if (eng::Armature* role = playArmatureAt(holder, kRoleAniPerPatient * p->curRoleId + kRoleLaughAni)) {
             role->setScale(kRoleScale);
             for (eng::Bone* bone : role->getBones()) {
@@ -96,56 +96,58 @@ bool WellDoneForm::init() {
     host->hideBannerAD();
     const eng::Size win = eng::Director::getInstance()->getWinSize();
     if (host->HaveNativeAd() && host->IsNativeWithPop()) {
-        if (bgImage) bgImage->setPositionY(0.7f * win.height);
-        if (bgImage && title && adPanel) {
+        if (bgImage_) bgImage_->setPositionY(0.7f * win.height);
+        if (bgImage_ && title && adPanel) {
             adPanel->setPositionY(title->getPositionY() - title->getContentSize().height * 0.5f -
                                   adPanel->getContentSize().height + 20);
             const float y = adPanel->getPositionY();
-            if (resetButton) resetButton->setPositionY(y - resetButton->getContentSize().height * 0.5f - 10);
-            if (nextButton) nextButton->setPositionY(y - nextButton->getContentSize().height * 0.5f - 10);
-            const eng::Rect rect(bgImage->convertToWorldSpace(adPanel->getPosition()), adPanel->getContentSize());
+            if (resetButton_) resetButton_->setPositionY(y - resetButton_->getContentSize().height * 0.5f - 10);
+            if (nextButton_) nextButton_->setPositionY(y - nextButton_->getContentSize().height * 0.5f - 10);
+            const eng::Rect rect(bgImage_->convertToWorldSpace(adPanel->getPosition()), adPanel->getContentSize());
             runAction(eng::Sequence::create(eng::DelayTime::create(kAdDelay), eng::CallFunc::create([rect] {
                                                 OrbJni::getInstance()->showNativeWithRect(rect, 0);
                                             })));
         }
-    } else if (bgImage) {
-        bgImage->setPositionY(bgImage->getPositionY() * SCALE_H);
+    } else if (bgImage_) {
+        bgImage_->setPositionY(bgImage_->getPositionY() * SCALE_H);
     }
 
-    NodeElasticAppear(bgImage);
+    NodeElasticAppear(bgImage_);
     NodeElasticAppear(title, {}, 0.1f);
     NodeElasticAppear(words, {}, 0.2f);
     eng::RefPtr<WellDoneForm> self(this);
     runAction(eng::Sequence::create(eng::DelayTime::create(kButtonsDelay), eng::CallFunc::create([self] {
-                                        self->RotateScaleIn(self->resetButton);
-                                        self->RotateScaleIn(self->nextButton, [s = self.get()] { s->showGlow(); });
-                                        if (!self->nextButton) self->showGlow();
+                                        // Both buttons spin in together, over the same time.
+                                        self->buttonsSpinning_ = self->resetButton_ != nullptr;
+                                        self->RotateScaleIn(self->resetButton_, [s = self.get()] { s->buttonsSpinning_ = false; });
+                                        self->RotateScaleIn(self->nextButton_, [s = self.get()] { s->showGlow(); });
+                                        if (!self->nextButton_) self->showGlow();
                                     })));
     celebrate();
 
     // The back key waits for an answer on the card; a card without either button leaves it on, so
     // the leave question still takes the player on.
-    if (Player* p = player(); p && (resetButton || nextButton)) p->backKeyEnabled = false;
+    if (Player* p = player(); p && (resetButton_ || nextButton_)) p->backKeyEnabled = false;
     return true;
 }
 
 void WellDoneForm::showGlow() {
-    if (!glowImage) return;
-    glowImage->setVisible(true);
-    glowImage->runAction(eng::RepeatForever::create(eng::RotateBy::create(kGlowTurnSeconds, 360)));
+    if (!glowImage_) return;
+    glowImage_->setVisible(true);
+    glowImage_->runAction(eng::RepeatForever::create(eng::RotateBy::create(kGlowTurnSeconds, 360)));
 }
 
 void WellDoneForm::celebrate() {
     SoundManage::getInstance()->playSound(SOUND_MENU_COMPLETE);
-    playParticlesAt(title_ ? static_cast<eng::Node*>(title_) : bgImage, "Particles/effect_start_star.plist", 5, kCelebrationTag);
+    playParticlesAt(title_ ? static_cast<eng::Node*>(title_) : bgImage_, "Particles/effect_start_star.plist", 5, kCelebrationTag);
 }
 
 void WellDoneForm::onResetButtonClicked(eng::Ref* sender, TouchType type) {
     if (leaving_ || !pressFeedback(sender, type, true)) return;
     leaving_ = true;
     eng::RefPtr<WellDoneForm> self(this);
-    NodeElasticDisAppear(bgImage, [self] { self->restartTreatment(); });
-    if (!bgImage) restartTreatment();
+    NodeElasticDisAppear(bgImage_, [self] { self->restartTreatment(); });
+    if (!bgImage_) restartTreatment();
 }
 
 void WellDoneForm::restartTreatment() {
@@ -167,4 +169,13 @@ void WellDoneForm::onNextButtonClicked(eng::Ref* sender, TouchType type) {
     if (leaving_ || !pressFeedback(sender, type, true)) return;
     leaving_ = true;
     navigator().requestScene(SCENE_SELECT);
+}
+
+bool WellDoneForm::isReady() const { return resetButton_ && nextButton_ && !buttonsSpinning_ && !leaving_; }
+
+void WellDoneForm::writeState(StateJson& w) const {
+    w.Key("wellDone");
+    w.StartObject();
+    statejson::put(w, "ready", isReady());
+    w.EndObject();
 }

@@ -26,17 +26,27 @@ public:
     // and a fresh game screen comes.
     void restartTreatment();
 
-    eng::ui::ImageView* bgImage = nullptr;    // "Image_bg"
-    eng::ui::ImageView* glowImage = nullptr;  // "Image_Guang"
-    eng::ui::Button* resetButton = nullptr;   // "Button_reset"
-    eng::ui::Button* nextButton = nullptr;    // "Button_next"
+    // Both buttons are there, not spinning in, and neither has been pressed: the card takes a choice.
+    bool isReady() const;
+    // Writes "wellDone": whether the card takes a choice.
+    void writeState(StateJson& w) const override;
+
+    eng::ui::ImageView* bgImage() const { return bgImage_; }
+    eng::ui::ImageView* glowImage() const { return glowImage_; }
+    eng::ui::Button* resetButton() const { return resetButton_; }
+    eng::ui::Button* nextButton() const { return nextButton_; }
 
     static constexpr int kCelebrationTag = 7201;
 
 private:
+    eng::ui::ImageView* bgImage_ = nullptr;    // "Image_bg"
+    eng::ui::ImageView* glowImage_ = nullptr;  // "Image_Guang"
+    eng::ui::Button* resetButton_ = nullptr;   // "Button_reset"
+    eng::ui::Button* nextButton_ = nullptr;    // "Button_next"
+    bool buttonsSpinning_ = false;  // the buttons' spin-in is under way
     void showGlow();
     void celebrate();
     eng::ui::Widget* title_ = nullptr;  // "Image_title"
-    bool leaving_ = false;
-    std::string roleSheets_;  // the residency layer of the patient's sheets, if any  // a button has led away: the other one does nothing more
+    bool leaving_ = false;    // a button has led away: the other one does nothing more
+    std::string roleSheets_;  // the residency layer of the patient's sheets, if any
 };

@@ -1,5 +1,7 @@
 #include "GUI/Game/Shared/MenuControl.h"
 
+#include <algorithm>
+
 #include "GUI/Navigator.h"
 #include "GUI/DesignSize.h"
 #include "Entity/SoundManage.h"
@@ -58,7 +60,7 @@ MenuControl* MenuControl::create() {
 }
 
 // An open leave question sees the menu go (the menu is a control) and no longer answers it.
-MenuControl::~MenuControl() = default;
+MenuControl::~MenuControl() { leaveScreen(); }
 
 bool MenuControl::init() {
     if (!BaseControl::init()) return false;
@@ -82,30 +84,30 @@ bool MenuControl::init() {
     };
     const bool soundOn = SoundManage::getInstance()->isSoundOn();
 
-    openButton = seek<eng::ui::Button>(root_, "Button_open");
-    bind(openButton, &MenuControl::onOpenButtonClicked);
-    if (openButton) openButton->setVisible(true);
+    openButton_ = seek<eng::ui::Button>(root_, "Button_open");
+    bind(openButton_, &MenuControl::onOpenButtonClicked);
+    if (openButton_) openButton_->setVisible(true);
 
-    closeButton = seek<eng::ui::Button>(root_, "Button_close");
-    bind(closeButton, &MenuControl::onCloseButtonClicked);
-    if (closeButton) closeButton->setVisible(false);
+    closeButton_ = seek<eng::ui::Button>(root_, "Button_close");
+    bind(closeButton_, &MenuControl::onCloseButtonClicked);
+    if (closeButton_) closeButton_->setVisible(false);
 
-    homeButton = seek<eng::ui::Button>(root_, "Button_home");
-    bind(homeButton, &MenuControl::onHomeButtonClicked);
-    if (homeButton) homeButton->setOpacity(0);
+    homeButton_ = seek<eng::ui::Button>(root_, "Button_home");
+    bind(homeButton_, &MenuControl::onHomeButtonClicked);
+    if (homeButton_) homeButton_->setOpacity(0);
 
-    musicOffButton = seek<eng::ui::Button>(root_, "Button_music_off");
-    bind(musicOffButton, &MenuControl::onMusicOffButtonClicked);
-    if (musicOffButton) {
-        musicOffButton->setOpacity(0);
-        musicOffButton->setVisible(!soundOn);
+    musicOffButton_ = seek<eng::ui::Button>(root_, "Button_music_off");
+    bind(musicOffButton_, &MenuControl::onMusicOffButtonClicked);
+    if (musicOffButton_) {
+        musicOffButton_->setOpacity(0);
+        musicOffButton_->setVisible(!soundOn);
     }
 
-    musicOnButton = seek<eng::ui::Button>(root_, "Button_music");
-    bind(musicOnButton, &MenuControl::onMusicOnButtonClicked);
-    if (musicOnButton) {
-        musicOnButton->setOpacity(0);
-        musicOnButton->setVisible(soundOn);
+    musicOnButton_ = seek<eng::ui::Button>(root_, "Button_music");
+    bind(musicOnButton_, &MenuControl::onMusicOnButtonClicked);
+    if (musicOnButton_) {
+        musicOnButton_->setOpacity(0);
+        musicOnButton_->setVisible(soundOn);
     }
 
     // The layout's more-games button is never shown: a store link has no place in the child's menu
@@ -115,28 +117,59 @@ bool MenuControl::init() {
         more->setTouchEnabled(false);
     }
 
-    cameraButton = seek<eng::ui::Button>(root_, "Button_camera");
-    bind(cameraButton, &MenuControl::onCameraButtonClicked);
-    if (cameraButton) cameraButton->setOpacity(0);
+    cameraButton_ = seek<eng::ui::Button>(root_, "Button_camera");
+    bind(cameraButton_, &MenuControl::onCameraButtonClicked);
+    if (cameraButton_) cameraButton_->setOpacity(0);
 
-    nextButton = seek<eng::ui::Button>(root_, "Button_next");
-    if (nextButton) {
-        nextButton->addTouchEventListener([this](eng::Ref* s, TouchType t) { onNextButtonClicked(s, t); });
-        nextButton->setVisible(false);
-        if (openButton) {
-            nextButton->setPosition(openButton->getPositionX(),
-                                    openButton->getPositionY() - nextButton->getContentSize().height);
+    nextButton_ = seek<eng::ui::Button>(root_, "Button_next");
+    if (nextButton_) {
+        nextButton_->addTouchEventListener([this](eng::Ref* s, TouchType t) { onNextButtonClicked(s, t); });
+        nextButton_->setVisible(false);
+        if (openButton_) {
+            nextButton_->setPosition(openButton_->getPositionX(),
+                                    openButton_->getPositionY() - nextButton_->getContentSize().height);
         }
     }
     return true;
 }
 
 void MenuControl::setNextBtnVisible(bool visible) {
-    if (nextButton) nextButton->setVisible(visible);
+    if (nextButton_) nextButton_->setVisible(visible);
 }
 
-bool MenuControl::isOpen() const { return closeButton && closeButton->isVisible(); }
-bool MenuControl::isNextVisible() const { return nextButton && nextButton->isVisible(); }
+void MenuControl::onEnter() {
+    BaseControl::onEnter();
+    onScreen().push_back(this);
+}
+
+void MenuControl::onExit() {
+    leaveScreen();
+    BaseControl::onExit();
+}
+
+std::vector<const MenuControl*>& MenuControl::onScreen() {
+    static std::vector<const MenuControl*> menus;
+    return menus;
+}
+
+void MenuControl::leaveScreen() {
+    auto& menus = onScreen();
+    menus.erase(std::remove(menus.begin(), menus.end(), this), menus.end());
+}
+
+bool MenuControl::isOnTop() const { return !onScreen().empty() && onScreen().back() == this; }
+
+void MenuControl::writeState(StateJson& w) const {
+    w.Key("menu");
+    w.StartObject();
+    statejson::put(w, "open", isOpen());
+    statejson::put(w, "ready", isReady());
+    statejson::put(w, "next", isNextVisible());
+    w.EndObject();
+}
+
+bool MenuControl::isOpen() const { return closeButton_ && closeButton_->isVisible(); }
+bool MenuControl::isNextVisible() const { return nextButton_ && nextButton_->isVisible(); }
 
 bool MenuControl::pressFeedback(eng::Ref* sender, TouchType type) {
     auto* node = dynamic_cast<eng::Node*>(sender);
@@ -154,15 +187,15 @@ bool MenuControl::pressFeedback(eng::Ref* sender, TouchType type) {
 }
 
 void MenuControl::onOpenButtonClicked(eng::Ref*, TouchType type) {
-    if (type != TouchType::ENDED || !ready) return;
-    ready = false;
+    if (type != TouchType::ENDED || !ready_) return;
+    ready_ = false;
     SoundManage::getInstance()->playSound(SOUND_BUTTON);
     MenuOpen(0);
 }
 
 void MenuControl::onCloseButtonClicked(eng::Ref*, TouchType type) {
-    if (type != TouchType::ENDED || !ready) return;
-    ready = false;
+    if (type != TouchType::ENDED || !ready_) return;
+    ready_ = false;
     SoundManage::getInstance()->playSound(SOUND_BUTTON);
     MenuClose(0.5f);
 }
@@ -182,27 +215,27 @@ void MenuControl::onHomeBtnCallBack(MBCLICK_TYPE result, void*) {
 
 void MenuControl::onMusicOnButtonClicked(eng::Ref* sender, TouchType type) {
     if (!pressFeedback(sender, type)) return;
-    if (musicOffButton) musicOffButton->setVisible(true);
-    if (musicOnButton) musicOnButton->setVisible(false);
+    if (musicOffButton_) musicOffButton_->setVisible(true);
+    if (musicOnButton_) musicOnButton_->setVisible(false);
     SoundManage::getInstance()->setSoundOn(false);
 }
 
 void MenuControl::onMusicOffButtonClicked(eng::Ref* sender, TouchType type) {
     if (!pressFeedback(sender, type)) return;
-    if (musicOffButton) musicOffButton->setVisible(false);
-    if (musicOnButton) musicOnButton->setVisible(true);
+    if (musicOffButton_) musicOffButton_->setVisible(false);
+    if (musicOnButton_) musicOnButton_->setVisible(true);
     SoundManage::getInstance()->setSoundOn(true);
 }
 
 void MenuControl::onCameraButtonClicked(eng::Ref* sender, TouchType type) {
-    if (!pressFeedback(sender, type) || !cameraButton) return;
-    gui::startCameraFlash(this, cameraButton, kFlashTag, [this] { onCameraCallback(); });
+    if (!pressFeedback(sender, type) || !cameraButton_) return;
+    gui::startCameraFlash(this, cameraButton_, kFlashTag, [this] { onCameraCallback(); });
 }
 
 void MenuControl::onCameraCallback() {
     removeChildByTag(kFlashTag, true);
     navigator().present(UIFactory::getInstance()->showPhotoForm(dynamic_cast<Form*>(getParent())));
-    if (cameraButton) cameraButton->setEnabled(true);
+    if (cameraButton_) cameraButton_->setEnabled(true);
 }
 
 void MenuControl::onNextButtonClicked(eng::Ref* sender, TouchType type) {
@@ -212,65 +245,65 @@ void MenuControl::onNextButtonClicked(eng::Ref* sender, TouchType type) {
 }
 
 void MenuControl::MenuOpen(float) {
-    if (!openButton) {
-        ready = true;
+    if (!openButton_) {
+        ready_ = true;
         return;
     }
-    const eng::Vec2 p = openButton->getPosition();
-    const eng::Size s = openButton->getContentSize();
-    slideOut(homeButton, {p.x + s.width, p.y}, 0.3f);
-    slideOut(musicOffButton, {p.x, p.y - s.height}, 0.3f);
-    slideOut(musicOnButton, {p.x, p.y - s.height}, 0.3f);
-    slideOut(cameraButton, {p.x, p.y - 2 * s.height}, 0.25f);
-    slideOut(nextButton, {p.x, p.y - 3 * s.height}, 0.2f);
+    const eng::Vec2 p = openButton_->getPosition();
+    const eng::Size s = openButton_->getContentSize();
+    slideOut(homeButton_, {p.x + s.width, p.y}, 0.3f);
+    slideOut(musicOffButton_, {p.x, p.y - s.height}, 0.3f);
+    slideOut(musicOnButton_, {p.x, p.y - s.height}, 0.3f);
+    slideOut(cameraButton_, {p.x, p.y - 2 * s.height}, 0.25f);
+    slideOut(nextButton_, {p.x, p.y - 3 * s.height}, 0.2f);
 
-    if (homeButton) {
+    if (homeButton_) {
         eng::RefPtr<MenuControl> self(this);
-        homeButton->runAction(eng::Sequence::create(eng::FadeIn::create(kFadeSeconds),
+        homeButton_->runAction(eng::Sequence::create(eng::FadeIn::create(kFadeSeconds),
                                                     eng::CallFunc::create([self]() { self->MenuOpenCallback(); })));
     } else {
-        ready = true;
+        ready_ = true;
     }
-    for (eng::Node* b : {static_cast<eng::Node*>(musicOffButton), static_cast<eng::Node*>(musicOnButton),
-                         static_cast<eng::Node*>(cameraButton), static_cast<eng::Node*>(nextButton)}) {
+    for (eng::Node* b : {static_cast<eng::Node*>(musicOffButton_), static_cast<eng::Node*>(musicOnButton_),
+                         static_cast<eng::Node*>(cameraButton_), static_cast<eng::Node*>(nextButton_)}) {
         fade(b, true);
     }
-    for (eng::Node* b : {static_cast<eng::Node*>(homeButton), static_cast<eng::Node*>(musicOffButton),
-                         static_cast<eng::Node*>(musicOnButton), static_cast<eng::Node*>(cameraButton),
-                         static_cast<eng::Node*>(nextButton)}) {
+    for (eng::Node* b : {static_cast<eng::Node*>(homeButton_), static_cast<eng::Node*>(musicOffButton_),
+                         static_cast<eng::Node*>(musicOnButton_), static_cast<eng::Node*>(cameraButton_),
+                         static_cast<eng::Node*>(nextButton_)}) {
         pulse(b);
     }
-    openButton->setVisible(false);
-    if (closeButton) closeButton->setVisible(true);
+    openButton_->setVisible(false);
+    if (closeButton_) closeButton_->setVisible(true);
 }
 
 void MenuControl::MenuClose(float duration) {
-    if (!openButton) {
-        ready = true;
+    if (!openButton_) {
+        ready_ = true;
         return;
     }
-    const eng::Vec2 p = openButton->getPosition();
-    const eng::Size s = openButton->getContentSize();
-    for (eng::Node* b : {static_cast<eng::Node*>(homeButton), static_cast<eng::Node*>(musicOffButton),
-                         static_cast<eng::Node*>(musicOnButton), static_cast<eng::Node*>(cameraButton)}) {
+    const eng::Vec2 p = openButton_->getPosition();
+    const eng::Size s = openButton_->getContentSize();
+    for (eng::Node* b : {static_cast<eng::Node*>(homeButton_), static_cast<eng::Node*>(musicOffButton_),
+                         static_cast<eng::Node*>(musicOnButton_), static_cast<eng::Node*>(cameraButton_)}) {
         if (b) b->runAction(eng::EaseBackIn::create(eng::MoveTo::create(duration, p)));
     }
-    if (nextButton) {
-        nextButton->runAction(eng::EaseBackIn::create(eng::MoveTo::create(duration, {p.x, p.y - s.height})));
+    if (nextButton_) {
+        nextButton_->runAction(eng::EaseBackIn::create(eng::MoveTo::create(duration, {p.x, p.y - s.height})));
     }
-    if (homeButton) {
+    if (homeButton_) {
         eng::RefPtr<MenuControl> self(this);
-        homeButton->runAction(eng::Sequence::create(eng::FadeOut::create(kFadeSeconds),
+        homeButton_->runAction(eng::Sequence::create(eng::FadeOut::create(kFadeSeconds),
                                                     eng::CallFunc::create([self]() { self->MenuCloseCallback(); })));
     } else {
-        ready = true;
+        ready_ = true;
     }
-    fade(musicOffButton, false);
-    fade(musicOnButton, false);
-    fade(cameraButton, false);
-    openButton->setVisible(true);
-    if (closeButton) closeButton->setVisible(false);
+    fade(musicOffButton_, false);
+    fade(musicOnButton_, false);
+    fade(cameraButton_, false);
+    openButton_->setVisible(true);
+    if (closeButton_) closeButton_->setVisible(false);
 }
 
-void MenuControl::MenuOpenCallback() { ready = true; }
-void MenuControl::MenuCloseCallback() { ready = true; }
+void MenuControl::MenuOpenCallback() { ready_ = true; }
+void MenuControl::MenuCloseCallback() { ready_ = true; }

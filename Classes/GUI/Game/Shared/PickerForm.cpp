@@ -48,14 +48,14 @@ bool PickerForm::init() {
     frame->setPosition(win.width / 2, win.height / 2);
     if (auto* close = seek<eng::ui::Button>(frame, "Button_close"))
         close->addTouchEventListener([this](eng::Ref* s, TouchType t) { onCloseButtonClicked(s, t); });
-    buttons.assign(kEntries, nullptr);
+    buttons_.assign(kEntries, nullptr);
     for (int i = 0; i < kEntries; ++i) {
         const std::string name = "Button_0" + OrbString::int2String(i + 1);
         auto* b = seek<eng::ui::Button>(frame, name.c_str());
         if (!b) continue;
         b->setTag(i);
         b->addTouchEventListener([this](eng::Ref* s, TouchType t) { onEntryClicked(s, t); });
-        buttons[size_t(i)] = b;
+        buttons_[size_t(i)] = b;
     }
     return true;
 }

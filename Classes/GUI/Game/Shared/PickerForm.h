@@ -25,7 +25,8 @@ public:
     void onEnter() override;
     void onCloseButtonClicked(eng::Ref* sender, eng::ui::Widget::TouchEventType type);
 
-    std::vector<eng::ui::Button*> buttons;  // entry i at position i
+    // The entry buttons, entry i at position i (null where the layout lacks one).
+    const std::vector<eng::ui::Button*>& buttons() const { return buttons_; }
     eng::ui::Widget* getRootWidget() const { return rootWidget; }
 
 protected:
@@ -43,6 +44,7 @@ protected:
 
 private:
     void close();
+    std::vector<eng::ui::Button*> buttons_;
     Kind kind_;
     bool closed_ = false;
 };

@@ -167,3 +167,32 @@ void ScrollViewSelectForm::close() {
     NodeElasticDisAppear(frame_, [this] { navigator().dismiss(this); });
     if (!frame_) navigator().dismiss(this);
 }
+
+void ScrollViewSelectForm::writeState(StateJson& w) const {
+    using namespace statejson;
+    w.Key("picker");
+    w.StartObject();
+    put(w, "window", static_cast<int>(getWindowId()));
+    w.Key("entries");
+    w.StartArray();
+    eng::Rect port;
+    if (scrollView) {
+        const eng::Vec2 lo = scrollView->convertToWorldSpace(eng::Vec2());
+        const eng::Size size = scrollView->getContentSize();
+        const eng::Vec2 hi = scrollView->convertToWorldSpace(eng::Vec2(size.width, size.height));
+        port = eng::Rect(lo.x, lo.y, hi.x - lo.x, hi.y - lo.y);
+    }
+    for (size_t i = 0; i < items.size(); ++i) {
+        eng::ui::ImageView* entry = items[i];
+        if (!entry || !entry->getParent()) continue;
+        const eng::Vec2 c = worldCentre(entry);
+        w.StartObject();
+        put(w, "index", static_cast<int>(i));
+        put(w, "x", double(c.x));
+        put(w, "y", double(c.y));
+        put(w, "shown", shown(entry) && (!scrollView || port.containsPoint(c)));
+        w.EndObject();
+    }
+    w.EndArray();
+    w.EndObject();
+}

@@ -34,6 +34,9 @@ public:
     void SetScorllViewItems(const std::vector<eng::ui::ImageView*>& entries);
     // Entry index was chosen; the base does nothing.
     virtual void onNodeTouch(int index);
+    // Writes "picker": the window id and each entry's world centre and whether the scroll view shows
+    // it now.
+    void writeState(StateJson& w) const override;
 
     void onItemTouch(eng::Ref* sender, eng::ui::Widget::TouchEventType type);
     void onSliderEvent(eng::Ref* sender, eng::ui::Slider::EventType type);

@@ -1,5 +1,6 @@
 #include "GUI/Game/Treatment/GameForm.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -221,9 +222,10 @@ bool GameForm::init() {
                                                                                                   panelTouch_);
     }
 
-    bindTool(neikuijing, ITEM_NEIKUIJING);
-    bindTool(penqiangYanse, ITEM_PENQIANG_YANSE);
-    bindTool(penqiangTuan, ITEM_PENQIANG_TUAN);
+    tray_.setHintImage(tipsImage);
+    tray_.bind(neikuijing, ITEM_NEIKUIJING);
+    tray_.bind(penqiangYanse, ITEM_PENQIANG_YANSE);
+    tray_.bind(penqiangTuan, ITEM_PENQIANG_TUAN);
 
     // Patient.
     playerControl = PlayerControl::create(false);
@@ -278,22 +280,13 @@ bool GameForm::init() {
 
 void GameForm::onEnter() { Form::onEnter(); }
 
-void GameForm::bindTool(eng::ui::Widget* picture, int type) {
-    auto* image = dynamic_cast<eng::ui::ImageView*>(picture);
-    if (!image || type < 0 || type >= ITEM_TYPE_COUNT) return;
-    image->setTag(type);
-    image->setTouchEnabled(true);
-    image->addTouchEventListener([this](eng::Ref* s, TouchType t) { onItemTouchListener(s, t); });
-    items[type].init(image, static_cast<EGameItemType>(type));
-}
-
 // --- the mode's tool set ---------------------------------------------------------------------------
 
 void GameForm::ModeResourceLoad() {
     panelFirstPage_ = seek<eng::ui::Widget>(rootWidget, "Panel_first_page");
     rescaleToScreen(panelFirstPage_);
-    bindTool(seek<eng::ui::ImageView>(panelFirstPage_, "Image_penshuiqi"), ITEM_PENSHUIQI);
-    bindTool(seek<eng::ui::ImageView>(panelFirstPage_, "Image_xishuiqi"), ITEM_XISHUIQI);
+    tray_.bind(seek<eng::ui::ImageView>(panelFirstPage_, "Image_penshuiqi"), ITEM_PENSHUIQI);
+    tray_.bind(seek<eng::ui::ImageView>(panelFirstPage_, "Image_xishuiqi"), ITEM_XISHUIQI);
     IsTipsZhushuiqi(true);
 
     const int mode = player() ? player()->curModeId : -1;
@@ -304,7 +297,7 @@ void GameForm::ModeResourceLoad() {
         if (auto* panel = seek<eng::ui::Widget>(panelFirstPage_, def->panel.c_str())) {
             panel->setVisible(true);
             for (const RecordRules::ModeTool& tool : def->tools) {
-                bindTool(seek<eng::ui::ImageView>(panel, tool.picture.c_str()), tool.type);
+                tray_.bind(seek<eng::ui::ImageView>(panel, tool.picture.c_str()), tool.type);
                 // The clip asks which tooth goes in: its picker's sheets are decoded ahead.
                 if (tool.type == ITEM_JIAZI) ScreenSheets::ahead(kModeSheetLayer, {"YaSelectForm"});
             }
@@ -322,8 +315,10 @@ void GameForm::buildTargets() {
     yaMonsters.assign(kToothCount, nullptr);
     const eng::Vec2 o = kouqiang->convertToNodeSpace(kouqiang->getPosition());
 
+    // Assertion lines name this function: inside the walks below __func__ is the lambda's.
+    auto assertLine = [](int line) { eng::logAssert(__FILE__, "buildTargets", line); };
     auto makeWidget = [this](Monster* record) -> MonsterWidget* {
-        MonsterWidget* w = MonsterWidget::create(record);
+        MonsterWidget* w = MonsterWidget::create(record, this);
         if (w) kouqiang->addChild(w, 2);
         return w;
     };
@@ -333,71 +328,61 @@ void GameForm::buildTargets() {
     };
 
     // The tooth layer: one target per tooth, found later by its tooth number.
-    if (MonsterGroup* group = p->monsterList->getMonsterType(toothPage())) {
-        for (auto& [type, list] : *group) {
-            if (!list) continue;
-            for (Monster* record : *list) {
-                MonsterWidget* w = makeWidget(record);
-                if (!w) continue;
-                const int n = record->yaId;
-                if (n != -1 && (!validTooth(n) || yaMonsters[n - 1])) {
-                    // Off the mouth or a second target for one tooth: kept loose, not bound to a tooth.
-                    ENG_ASSERT_LINE();
-                    w->setPosition(o + record->pos);
-                } else if (n == -1) {
-                    w->setPosition(o + record->pos);
-                } else {
-                    w->setPosition(toothPosition(n));
-                    yaMonsters[n - 1] = w;
-                    w->setLocalZOrder(0);
-                }
-                if (ItemWidget* tool = getItem(record->type)) tool->addMonsterWidget(w);
-                if (record->type == ITEM_PENQIANG_YANSE) items[ITEM_PENQIANG_TUAN].addMonsterWidget(w);
-                if (record->type == ITEM_PENSHUIQI) items[ITEM_XISHUIQI].addMonsterWidget(w);
-            }
+    p->monsterList->forEachTarget(toothPage(), [&](Monster& record) {
+        MonsterWidget* w = makeWidget(&record);
+        if (!w) return;
+        const int n = record.yaId;
+        if (n != -1 && (!validTooth(n) || yaMonsters[n - 1])) {
+            // Off the mouth or a second target for one tooth: kept loose, not bound to a tooth.
+            assertLine(__LINE__);
+            w->setPosition(o + record.pos);
+        } else if (n == -1) {
+            w->setPosition(o + record.pos);
+        } else {
+            w->setPosition(toothPosition(n));
+            yaMonsters[n - 1] = w;
+            w->setLocalZOrder(0);
         }
-    }
+        if (ItemWidget* tool = getItem(record.type)) tool->addMonsterWidget(w);
+        if (record.type == ITEM_PENQIANG_YANSE) items[ITEM_PENQIANG_TUAN].addMonsterWidget(w);
+        if (record.type == ITEM_PENSHUIQI) items[ITEM_XISHUIQI].addMonsterWidget(w);
+    });
 
     // The mode's own page.
     const int modePage = p->getCurrPage();
-    MonsterGroup* group = p->monsterList->getMonsterType(modePage);
-    if (!group) return;
     std::vector<MonsterWidget*> page;
-    for (auto& [type, list] : *group) {
-        if (!list) continue;
-        for (Monster* record : *list) {
-            MonsterWidget* w = makeWidget(record);
-            if (!w) continue;
-            page.push_back(w);
-            const int n = record->yaId;
-            if (n != -1 && !validTooth(n)) ENG_ASSERT_LINE();
-            if (!validTooth(n)) {
-                w->setPosition(o + record->pos);
-            } else {
-                MonsterWidget* tooth = yaMonsters[n - 1];
-                if (type == ITEM_QIANZI || type == ITEM_JIAZI) {
-                    if (tooth) {
-                        tooth->setVisible(false);
-                        tooth->getRecord()->valid = false;
-                    }
-                }
-                if ((type == ITEM_YASHUA || type == ITEM_CHUIFENGJI) && tooth) tooth->getRecord()->valid = false;
-                if (type == ITEM_QIANZI) {
-                    if (MonsterVec* clips = p->monsterList->getMonsters(modePage, ITEM_JIAZI)) {
-                        for (Monster* clip : *clips) {
-                            if (clip->yaId == n) clip->valid = false;
-                        }
-                    }
-                }
-                w->setPosition(toothPosition(n));
-                w->setLocalZOrder(0);
-                if (record->valid) w->setTag(n);
-                items[ITEM_PENQIANG_TUAN].addMonsterWidget(w);
-                items[ITEM_PENQIANG_YANSE].addMonsterWidget(w);
+    p->monsterList->forEachTarget(modePage, [&](Monster& record) {
+        MonsterWidget* w = makeWidget(&record);
+        if (!w) return;
+        page.push_back(w);
+        const int type = record.type;
+        const int n = record.yaId;
+        if (n != -1 && !validTooth(n)) assertLine(__LINE__);
+        if (!validTooth(n)) {
+            w->setPosition(o + record.pos);
+        } else {
+            MonsterWidget* tooth = yaMonsters[n - 1];
+            Monster* toothRecord = tooth ? tooth->getRecord() : nullptr;
+            if (type == ITEM_QIANZI || type == ITEM_JIAZI) {
+                if (tooth) tooth->setVisible(false);
+                if (toothRecord) toothRecord->valid = false;
             }
-            if (ItemWidget* tool = getItem(type)) tool->addMonsterWidget(w);
+            if ((type == ITEM_YASHUA || type == ITEM_CHUIFENGJI) && toothRecord) toothRecord->valid = false;
+            if (type == ITEM_QIANZI) {
+                if (const MonsterVec* clips = p->monsterList->getMonsters(modePage, ITEM_JIAZI)) {
+                    for (Monster* clip : *clips) {
+                        if (clip->yaId == n) clip->valid = false;
+                    }
+                }
+            }
+            w->setPosition(toothPosition(n));
+            w->setLocalZOrder(0);
+            if (record.valid) w->setTag(n);
+            items[ITEM_PENQIANG_TUAN].addMonsterWidget(w);
+            items[ITEM_PENQIANG_YANSE].addMonsterWidget(w);
         }
-    }
+        if (ItemWidget* tool = getItem(type)) tool->addMonsterWidget(w);
+    });
     linkChainedTargets(page);
 }
 
@@ -426,7 +411,7 @@ void GameForm::clearEmptyPage() {
                 player->monsterList->clearPage(page);
         }))));
     };
-    MonsterGroup* group = p->monsterList->getMonsterType(mode);
+    const MonsterGroup* group = p->monsterList->getMonsterType(mode);
     if (group && group->empty()) {
         ENG_LOGE("config", "config/Monster.json: page %d: no target to treat; it counts as cleared", mode);
         clearLater(1.0f, [] { return true; }, mode);
@@ -538,14 +523,9 @@ void GameForm::onItemTouchListener(eng::Ref* sender, TouchType type) {
         curItem->setZOrder(10);
         curTouch = true;
         Item* record = curItem->getRecord();
-        if (t != ITEM_NEIKUIJING) {
-            if (tipsImage) {
-                if (record && !record->tips.empty()) tipsImage->loadTexture(record->tips, eng::ui::TextureResType::PLIST);
-                tipsImage->stopAllActions();
-                tipsImage->setVisible(true);
-                tipsImage->runAction(eng::RepeatForever::create(
-                    eng::Sequence::create(eng::RotateTo::create(0.1f, 3.0f), eng::RotateTo::create(0.1f, -3.0f))));
-            }
+        // A tool that opens a view of its own (the endoscope) leaves the hint out and the menu shown.
+        if (!record || !record->keepsMenu) {
+            tray_.showHint(*curItem);
             show(menu, false);
             if (t == ITEM_PENQIANG_YANSE) {
                 show(yanseButton, false);
@@ -583,14 +563,11 @@ void GameForm::finishToolTouch() {
 }
 
 void GameForm::checkHitMonster(float dt) {
-    if (curItem && curItem->getType() != ITEM_NIEZI) curItem->checkHitMonster(dt);
+    if (curItem && curItem->runsHitLoop()) curItem->checkHitMonster(dt);
 }
 
 void GameForm::hintReset() {
-    if (tipsImage) {
-        tipsImage->setVisible(false);
-        tipsImage->stopAllActions();
-    }
+    tray_.hideHint();
     show(menu, true);
 }
 
@@ -717,50 +694,48 @@ void GameForm::onYaMonsterChange(eng::Ref*) {
     for (MonsterWidget* tooth : yaMonsters) {
         if (!tooth) continue;
         tooth->setVisible(true);
-        tooth->getRecord()->valid = true;
+        if (Monster* r = tooth->getRecord()) r->valid = true;
     }
     if (!p || !p->monsterList) return;
     const int mode = p->curModeId;
     const int page = p->getCurrPage();
-    MonsterGroup* group = p->monsterList->getMonsterType(page);
-    if (!group) return;
     auto hasValidPliers = [&](int n) {
-        MonsterVec* pliers = p->monsterList->getMonsters(page, ITEM_QIANZI);
+        const MonsterVec* pliers = p->monsterList->getMonsters(page, ITEM_QIANZI);
         if (!pliers) return false;
         for (Monster* m : *pliers) {
             if (m->yaId == n && m->valid) return true;
         }
         return false;
     };
-    for (auto& [type, list] : *group) {
-        if (!list) continue;
-        for (Monster* m : *list) {
-            const int n = m->yaId;
-            if (n == -1) continue;
-            MonsterWidget* tooth = getYaMonster(n);
-            if (type == ITEM_QIANZI) {
-                const bool applies = mode != kIcebergMode || (curItem && curItem->getType() != ITEM_QIANZI);
-                if (applies && tooth) {
-                    tooth->setVisible(false);
-                    tooth->getRecord()->valid = false;
-                }
-            } else if (type == ITEM_JIAZI) {
-                if (tooth && m->valid) {
-                    tooth->setVisible(false);
-                    tooth->getRecord()->valid = false;
-                }
-                m->valid = !hasValidPliers(n);
-            } else if (type == ITEM_YASHUA || type == ITEM_CHUIFENGJI) {
-                if (tooth && m->valid) tooth->getRecord()->valid = false;
+    p->monsterList->forEachTarget(page, [&](Monster& m) {
+        const int type = m.type;
+        const int n = m.yaId;
+        if (n == -1) return;
+        MonsterWidget* tooth = getYaMonster(n);
+        Monster* toothRecord = tooth ? tooth->getRecord() : nullptr;
+        if (type == ITEM_QIANZI) {
+            const bool applies = mode != kIcebergMode || (curItem && curItem->getType() != ITEM_QIANZI);
+            if (applies && tooth) {
+                tooth->setVisible(false);
+                if (toothRecord) toothRecord->valid = false;
             }
+        } else if (type == ITEM_JIAZI) {
+            if (tooth && m.valid) {
+                tooth->setVisible(false);
+                if (toothRecord) toothRecord->valid = false;
+            }
+            m.valid = !hasValidPliers(n);
+        } else if (type == ITEM_YASHUA || type == ITEM_CHUIFENGJI) {
+            if (toothRecord && m.valid) toothRecord->valid = false;
         }
-    }
+    });
 }
 
 void GameForm::onKongyaSelected(eng::Ref*) {
     Player* p = player();
     if (curItem && curItem->getType() == ITEM_JIAZI && curItem->getTarget() && p) {
-        const int n = curItem->getTarget()->getRecord()->yaId;
+        const Monster* worked = curItem->getTarget()->getRecord();
+        const int n = worked ? worked->yaId : -1;
         MonsterWidget* tooth = getYaMonster(n);
         const std::string frame = YaSelectForm::toothFrame(n, p->yaIndex);
         if (tooth && tooth->getPicture() && !frame.empty()) {
@@ -795,24 +770,20 @@ void GameForm::onNextButtonClicked(eng::Ref* sender, TouchType type) {
             timelines->playActionByName(kLayoutFile, "action_prop_second_third");
             propPage = 2;
             show(forwardButton, true);
-            MonsterGroup* group = (p && p->monsterList) ? p->monsterList->getMonsterType(p->getCurrPage()) : nullptr;
-            if (!group || !kouqiang) break;
-            for (auto& [type, list] : *group) {
-                if (!list) continue;
-                for (Monster* m : *list) {
-                    if (m->yaId == -1) continue;
-                    if (auto* w = dynamic_cast<MonsterWidget*>(kouqiang->getChildByTag(m->yaId))) {
-                        items[ITEM_PENQIANG_TUAN].addMonsterWidget(w);
-                        items[ITEM_PENQIANG_YANSE].addMonsterWidget(w);
-                    }
-                    if (type == ITEM_YASHUA || type == ITEM_CHUIFENGJI) {
-                        if (MonsterWidget* tooth = getYaMonster(m->yaId)) {
-                            items[ITEM_PENQIANG_TUAN].removeMonsterFromList(tooth);
-                            items[ITEM_PENQIANG_YANSE].removeMonsterFromList(tooth);
-                        }
+            if (!p || !p->monsterList || !kouqiang) break;
+            p->monsterList->forEachTarget(p->getCurrPage(), [&](const Monster& m) {
+                if (m.yaId == -1) return;
+                if (auto* w = dynamic_cast<MonsterWidget*>(kouqiang->getChildByTag(m.yaId))) {
+                    items[ITEM_PENQIANG_TUAN].addMonsterWidget(w);
+                    items[ITEM_PENQIANG_YANSE].addMonsterWidget(w);
+                }
+                if (m.type == ITEM_YASHUA || m.type == ITEM_CHUIFENGJI) {
+                    if (MonsterWidget* tooth = getYaMonster(m.yaId)) {
+                        items[ITEM_PENQIANG_TUAN].removeMonsterFromList(tooth);
+                        items[ITEM_PENQIANG_YANSE].removeMonsterFromList(tooth);
                     }
                 }
-            }
+            });
             break;
         }
         case 2: {
@@ -882,6 +853,27 @@ void GameForm::onTouchEndListener(eng::Touch*, eng::Event*) {
 
 void GameForm::removeHitYaMonster(MonsterWidget* monster) {
     items[ITEM_PENQIANG_YANSE].removeMonsterFromList(monster);
+}
+
+void GameForm::forgetTarget(MonsterWidget* target, const TargetTool* except) {
+    for (ItemWidget& tool : items) {
+        if (&tool != except) tool.removeMonsterFromList(target);
+    }
+    std::replace(yaMonsters.begin(), yaMonsters.end(), target, static_cast<MonsterWidget*>(nullptr));
+}
+
+void GameForm::onToolHit(int type) {
+    if (type == ITEM_PENSHUIQI) {
+        IsTipsZhushuiqi(false);
+        // Every hit step of the hold comes here; the first one stores the flag, since each store is a
+        // synced write of the settings file.
+        if (SaveManage::getInstance()->getBoolSave(IS_NEW, true)) SaveManage::getInstance()->setBoolSave(IS_NEW, false);
+    }
+    if (type == ITEM_XISHUIQI) IsTipsXishuiqi(false);
+}
+
+void GameForm::openToothPicker(int tooth) {
+    navigator().present(UIFactory::getInstance()->showYaSelectForm(tooth));
 }
 
 // The first-use fingers of the water sprayer and the suction are wishes: updateFingerHints decides
@@ -988,6 +980,44 @@ void GameForm::onXiaotuopanAction(bool in) {
     if (!tuopan) return;
     tuopan->stopAllActions();
     tuopan->runAction(eng::MoveTo::create(0.2f, in ? eng::Vec2(50, 300) : eng::Vec2(-200, 300)));
+}
+
+// --- state dump ---------------------------------------------------------------------------------
+
+void GameForm::writeState(StateJson& w) const {
+    using namespace statejson;
+    w.Key("game");
+    w.StartObject();
+    put(w, "targetState", targetState);
+    put(w, "propPage", propPage);
+    put(w, "completeCount", completeCount);
+    put(w, "curItem", curItem ? static_cast<int>(curItem->getType()) : -1);
+    put(w, "lampOn", isLampOn());
+    tray_.writeState(w);
+    MonsterWidget::writeTargets(w, kouqiang);
+    // The hotpot mode's small tray, where the tweezers put what they pick.
+    if (tuopan) putPoint(w, "tray", worldCentre(tuopan));
+    // The finger hint shown now: the name of the picture it points at, and where it is.
+    if (eng::Node* finger = getFingerHint(); finger && shown(finger) && finger->getParent()) {
+        w.Key("hint");
+        w.StartObject();
+        put(w, "on", finger->getParent()->getName());
+        putPoint(w, "at", finger->getParent()->convertToWorldSpace(finger->getPosition()));
+        w.EndObject();
+    }
+    w.Key("patient");
+    w.StartObject();
+    put(w, "expression", playerControl ? playerControl->getExpression() : -1);
+    const eng::Vec2 eyes = playerControl ? playerControl->getEyeOffset() : eng::Vec2();
+    w.Key("eyes");
+    w.StartArray();
+    w.Double(eyes.x);
+    w.Double(eyes.y);
+    w.EndArray();
+    w.EndObject();
+    w.EndObject();
+    // The game screen's menu while it is the one on top (the drawing screen writes its own after).
+    if (menu && menu->isOnTop()) menu->writeState(w);
 }
 
 // --- snapshot --------------------------------------------------------------------------------------

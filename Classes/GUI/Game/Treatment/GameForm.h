@@ -4,10 +4,13 @@
 // pickers talk back through named notifications and through the hooks below.
 #pragma once
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "GUI/Form.h"
 #include "GUI/Game/Treatment/ItemWidget.h"
+#include "GUI/Game/Treatment/ToolHost.h"
+#include "GUI/Game/Treatment/ToolTray.h"
 #include "Entity/GameDefine.h"
 #include "eng/Event.h"
 #include "eng/ui/Widget.h"
@@ -35,7 +38,7 @@ enum ETargetState : int {
     TARGET_LOCKED = 3,   // tool touches are ignored until a tool posts "ItemTargetNormal"
 };
 
-class GameForm : public Form {
+class GameForm : public Form, public ToolHost {
 public:
     static constexpr int kToothCount = 16;
     static constexpr int kFingerTipsTag = 9999;
@@ -79,6 +82,19 @@ public:
     void showShakeAni();
     // Shows or hides the screen's controls around a snapshot.
     void photoSetting(bool show);
+    // The "game" member of the state dump: routing state, tray page, completions, current tool, lamp,
+    // the tools, the targets on the mouth, the small tray, the finger hint shown and the patient.
+    void writeState(StateJson& w) const override;
+
+    // --- what the screen's tools and targets ask of it (ToolHost) --------------------------------
+    TargetTool* toolForTarget(int type) override { return getItem(type); }
+    void forgetTarget(MonsterWidget* target, const TargetTool* except) override;
+    void onToolHit(int type) override;
+    eng::ui::ImageView* pieceTray() const override { return tuopan; }
+    void slidePieceTray(bool in) override { onXiaotuopanAction(in); }
+    void blinkTool(int type, bool on) override;
+    void straightenTeeth() override { setYaRotation(false); }
+    void openToothPicker(int tooth) override;
 
     // --- touch handlers --------------------------------------------------------------------------
     void onItemTouchListener(eng::Ref* sender, eng::ui::Widget::TouchEventType type);
@@ -118,6 +134,39 @@ public:
     // The mouth close-up (root of "UI_Ya.json").
     eng::ui::Widget* getMouthLayout() const { return yaLayout; }
 
+    // The tool widgets by type (every slot; unbound ones are empty).
+    ItemWidget (&tools())[ITEM_TYPE_COUNT] { return items; }
+    const ItemWidget (&tools() const)[ITEM_TYPE_COUNT] { return items; }
+    // What others read of the screen.
+    ItemWidget* getCurItem() const { return curItem; }
+    int getTargetState() const { return targetState; }
+    int getPropPage() const { return propPage; }
+    int getCompleteCount() const { return completeCount; }
+    bool isCurTouch() const { return curTouch; }
+    bool isFirstLight() const { return firstLight; }
+    MenuControl* getMenu() const { return menu; }
+    PlayerControl* getPlayerControl() const { return playerControl; }
+    eng::ui::ImageView* getMouth() const { return kouqiang; }
+    const std::vector<MonsterWidget*>& getYaMonsters() const { return yaMonsters; }
+    eng::ui::Button* getForwardButton() const { return forwardButton; }
+    eng::ui::ImageView* getTipsImage() const { return tipsImage; }
+    eng::ui::Button* getYanseButton() const { return yanseButton; }
+    eng::ui::Button* getTuanButton() const { return tuanButton; }
+    eng::ui::ImageView* getYanseSet() const { return yanseSet; }
+    eng::ui::ImageView* getTuanSet() const { return tuanSet; }
+    eng::ui::ImageView* getLightOff() const { return lightOff; }
+    eng::ui::Button* getDengOnButton() const { return dengOnButton; }
+    eng::EventListenerAcceleration* getAccListener() const { return accListener; }
+
+    // For tests and benchmarks that start the screen in a given state.
+    void setCurItem(ItemWidget* tool) { curItem = tool; }
+    void setTargetState(int s) { targetState = s; }
+    void setPropPage(int page) { propPage = page; }
+    void setCompleteCount(int n) { completeCount = n; }
+    void setPieceTray(eng::ui::ImageView* tray) { tuopan = tray; }
+    void setYaMonsters(std::vector<MonsterWidget*> teethTargets) { yaMonsters = std::move(teethTargets); }
+
+private:
     bool curTouch = false;
     bool touchFinished = false;  // the current tool touch has already been ended (finishToolTouch)
     int propPage = 0;
@@ -148,7 +197,7 @@ public:
     bool suctionHint = false;  // the suction's first-use finger is wanted
     eng::ui::ImageView* tuopan = nullptr;     // the hotpot mode's small tray, or null
 
-private:
+
     // Hide "Image_tips", stop its rocking, show the menu.
     void hintReset();
     // Ends the current tool touch once (see GameForm.cpp).
@@ -162,10 +211,6 @@ private:
     // Registers the accelerometer listener that waits for the shake.
     void listenForShake();
     void onShakeSample(const eng::Acceleration& sample);
-    // Binds one tool picture to its widget: tag, touch handler, init.
-    void bindTool(eng::ui::Widget* picture, int type);
-    // The blinking of the pliers or the clip.
-    void blinkTool(int type, bool on);
     void buildTargets();
     void clearEmptyPage();
     void linkChainedTargets(const std::vector<MonsterWidget*>& page);
@@ -174,6 +219,7 @@ private:
     // Adds a picker made by the factory (null when refused) beside this screen.
     void openPicker(Form* picker);
 
+    ToolTray tray_{items, *this, [this](eng::Ref* s, eng::ui::Widget::TouchEventType t) { onItemTouchListener(s, t); }};
     eng::ui::Widget* panelTouch_ = nullptr;
     eng::ui::Widget* propBg_ = nullptr;
     eng::ui::Widget* panelNeikuijing_ = nullptr;

@@ -1,6 +1,7 @@
 #include "GUI/Game/Treatment/InsideForm.h"
 
 #include <cmath>
+#include <vector>
 
 #include "Entity/AniIds.h"
 #include "Entity/EntityMgr.h"
@@ -50,17 +51,6 @@ constexpr InnerTool kTools[] = {
     {"Image_huangyaogao", ITEM_INNER_YAOGAO},
     {"Image_guannengqiang", ITEM_GUANNENGQIANG},
     {"Image_xishuiqi", ITEM_INNER_XISHUIQI},
-};
-
-// The loops of the light-gun targets by record id: three legs, each kLoopLegTime.
-struct Loop {
-    int id;
-    eng::Vec2 legs[3];
-};
-const Loop kLoops[] = {
-    {56, {{50, 0}, {0, 40}, {-50, -40}}},
-    {57, {{40, 0}, {0, 30}, {-40, -30}}},
-    {58, {{0, 40}, {-50, -40}, {50, 0}}},
 };
 
 Player* player() { return EntityMgr::getInstance()->player; }
@@ -115,6 +105,7 @@ bool InsideForm::init() {
         tipsImage->setVisible(false);
         tipsImage->setPositionY(tipsImage->getPositionY() * SCALE_H);
     }
+    tray_.setHintImage(tipsImage);
     lens = seek<eng::ui::ImageView>(rootWidget, "Image_toushijing");
     if (lens) {
         lens->setTag(kLensTag);
@@ -126,20 +117,13 @@ bool InsideForm::init() {
     cover->setPosition(centre);
     cover->setScale(SCALE_W, SCALE_H);
 
-    for (const InnerTool& tool : kTools) {
-        auto* picture = seek<eng::ui::ImageView>(rootWidget, tool.picture);
-        if (!picture) continue;
-        picture->setTag(tool.type);
-        picture->setTouchEnabled(true);
-        picture->addTouchEventListener([this](eng::Ref* s, TouchType t) { onItemTouchListener(s, t); });
-        items[tool.type].init(picture, static_cast<EGameItemType>(tool.type));
-    }
+    for (const InnerTool& tool : kTools) tray_.bind(seek<eng::ui::ImageView>(rootWidget, tool.picture), tool.type);
 
     // Targets: on the inside of the tooth, placed from the background's centre.
     const eng::Vec2 o = background_->convertToNodeSpace(background_->getPosition());
     Player* p = player();
     const int page = innerPage();
-    MonsterGroup* group = (p && p->monsterList) ? p->monsterList->getMonsterType(page) : nullptr;
+    const MonsterGroup* group = (p && p->monsterList) ? p->monsterList->getMonsterType(page) : nullptr;
     // A page without targets (cleared before, or none in the file) has nothing to treat, and one
     // without its lens or one of its tools cannot be cleared: the view can be left at once.
     bool unfinishable = !lens;
@@ -155,30 +139,24 @@ bool InsideForm::init() {
         })));
     }
     if (group && !group->empty()) {
-        for (auto& [type, list] : *group) {
-            if (!list) continue;
-            for (Monster* record : *list) {
-                if (!record->isLoad) continue;
-                MonsterWidget* w = placeTarget(record, o, 110);
-                if (!w) continue;
-                if (record->appearMid == -1) {
-                    if (type == ITEM_GUANNENGQIANG) runLoop(w);
-                    continue;
-                }
-                if (record->appearMid == 0) continue;  // reveals nothing, as on the game screen
-                // Only a target of this page: one found elsewhere would get a second widget here.
-                Monster* next = nullptr;
-                for (auto& [t, l] : *group)
-                    for (Monster* m : l ? *l : MonsterVec())
-                        if (!next && m->id == record->appearMid) next = m;
-                if (!next) continue;
-                next->valid = false;
-                MonsterWidget* hidden = placeTarget(next, o, 123);
-                if (!hidden) continue;
-                hidden->setVisible(false);
-                w->setAppearTarget(hidden);
+        p->monsterList->forEachTarget(page, [&](Monster& record) {
+            if (!record.isLoad) return;
+            MonsterWidget* w = placeTarget(&record, o, 110);
+            if (!w) return;
+            if (record.appearMid == -1) {
+                runLoop(w);
+                return;
             }
-        }
+            if (record.appearMid == 0) return;  // reveals nothing, as on the game screen
+            // Only a target of this page: one found elsewhere would get a second widget here.
+            Monster* next = p->monsterList->findOnPage(page, record.appearMid);
+            if (!next) return;
+            next->valid = false;
+            MonsterWidget* hidden = placeTarget(next, o, 123);
+            if (!hidden) return;
+            hidden->setVisible(false);
+            w->setAppearTarget(hidden);
+        });
     }
 
     // The lens cuts an elliptical hole into the cover: the cover is drawn only outside the stencil.
@@ -218,7 +196,7 @@ void InsideForm::onExit() {
 }
 
 MonsterWidget* InsideForm::placeTarget(Monster* record, const eng::Vec2& o, int line) {
-    MonsterWidget* w = MonsterWidget::create(record);
+    MonsterWidget* w = MonsterWidget::create(record, this);
     if (!w) {
         eng::logAssert(kSource, "init", line);
         return nullptr;
@@ -229,14 +207,13 @@ MonsterWidget* InsideForm::placeTarget(Monster* record, const eng::Vec2& o, int 
     return w;
 }
 
+// A target whose record gives a loop moves along its legs for ever, each leg kLoopLegTime.
 void InsideForm::runLoop(MonsterWidget* target) {
-    for (const Loop& loop : kLoops) {
-        if (loop.id != target->getRecord()->id) continue;
-        target->runAction(eng::RepeatForever::create(eng::Sequence::create(
-            eng::MoveBy::create(kLoopLegTime, loop.legs[0]), eng::MoveBy::create(kLoopLegTime, loop.legs[1]),
-            eng::MoveBy::create(kLoopLegTime, loop.legs[2]))));
-        return;
-    }
+    const Monster* record = target->getRecord();
+    if (!record || record->loop.empty()) return;
+    std::vector<eng::FiniteTimeAction*> legs;
+    for (const eng::Vec2& leg : record->loop) legs.push_back(eng::MoveBy::create(kLoopLegTime, leg));
+    target->runAction(eng::RepeatForever::create(eng::Sequence::create(legs)));
 }
 
 void InsideForm::buildLensStencil() {
@@ -281,6 +258,12 @@ std::vector<MonsterWidget*> InsideForm::getTargets() const {
     return all;
 }
 
+void InsideForm::forgetTarget(MonsterWidget* target, const TargetTool* except) {
+    for (ItemWidget& tool : items) {
+        if (&tool != except) tool.removeMonsterFromList(target);
+    }
+}
+
 template <class F>
 void InsideForm::withCoverMask(F&& call) {
     masked_.clear();
@@ -300,6 +283,20 @@ void InsideForm::withCoverMask(F&& call) {
         if (m->getRecord() && m->getRemaining() > 0) m->getRecord()->valid = true;
     }
     masked_.clear();
+}
+
+// --- state dump -----------------------------------------------------------------------------------
+
+void InsideForm::writeState(StateJson& w) const {
+    using namespace statejson;
+    w.Key("inside");
+    w.StartObject();
+    put(w, "back", backButton && shown(backButton));
+    put(w, "curItem", curItem ? static_cast<int>(curItem->getType()) : -1);
+    if (lens) putPoint(w, "lens", lens->convertToWorldSpace(lens->getAnchorPointInPoints()));
+    tray_.writeState(w);
+    MonsterWidget::writeTargets(w, background_, [this](const MonsterWidget* m) { return isUnderLens(m); });
+    w.EndObject();
 }
 
 // --- touches ---------------------------------------------------------------------------------------
@@ -335,23 +332,13 @@ void InsideForm::onItemTouchListener(eng::Ref* sender, TouchType type) {
 
     if (type == TouchType::BEGAN) {
         if (lensHint) lensHint->setVisible(false);
-        if (tipsImage) {
-            Item* record = curItem->getRecord();
-            if (record && !record->tips.empty()) tipsImage->loadTexture(record->tips, eng::ui::TextureResType::PLIST);
-            tipsImage->stopAllActions();
-            tipsImage->setVisible(true);
-            tipsImage->runAction(eng::RepeatForever::create(
-                eng::Sequence::create(eng::RotateTo::create(0.1f, 3.0f), eng::RotateTo::create(0.1f, -3.0f))));
-        }
+        tray_.showHint(*curItem);
         withCoverMask([this] { curItem->TouchBegin(); });
     } else if (type == TouchType::MOVED) {
         withCoverMask([this] { curItem->TouchMove(); });
     } else {
         if (lensHint) lensHint->setVisible(true);
-        if (tipsImage) {
-            tipsImage->setVisible(false);
-            tipsImage->stopAllActions();
-        }
+        tray_.hideHint();
         withCoverMask([this] { curItem->TouchEnd(); });
     }
 }

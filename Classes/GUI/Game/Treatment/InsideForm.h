@@ -10,6 +10,8 @@
 #include "Entity/GameDefine.h"
 #include "GUI/Form.h"
 #include "GUI/Game/Treatment/ItemWidget.h"
+#include "GUI/Game/Treatment/ToolHost.h"
+#include "GUI/Game/Treatment/ToolTray.h"
 
 namespace eng {
 class Armature;
@@ -24,7 +26,7 @@ class ImageView;
 class Monster;
 class MonsterWidget;
 
-class InsideForm : public Form {
+class InsideForm : public Form, public ToolHost {
 public:
     static constexpr int kLensTag = 24;
     static constexpr int kLensPoints = 200;
@@ -55,6 +57,9 @@ public:
     // Whether the lens uncovers a target: the centre of its picture lies in the hole. This one rule
     // decides what the tools can treat and what the state reports.
     bool isUnderLens(const MonsterWidget* target) const;
+    // The "inside" member of the state dump: the back button, the current tool, the lens, the tools
+    // and the targets with whether the lens uncovers each.
+    void writeState(StateJson& w) const override;
     // The targets the view's tools still have to treat (what the tools' lists hold).
     std::vector<MonsterWidget*> getTargets() const;
     eng::ui::ImageView* getLens() const { return lens; }
@@ -65,8 +70,14 @@ public:
     eng::ui::Button* getBackButton() const { return backButton; }
     eng::ui::ImageView* getTipsImage() const { return tipsImage; }
 
-    ItemWidget items[ITEM_TYPE_COUNT];
-    ItemWidget* curItem = nullptr;  // into items
+    // What the view's tools and targets ask of it (ToolHost).
+    TargetTool* toolForTarget(int type) override { return tray_.tool(type); }
+    void forgetTarget(MonsterWidget* target, const TargetTool* except) override;
+
+    // The view's tool widgets by type (every slot; unbound ones are empty) and the current one.
+    ItemWidget (&tools())[ITEM_TYPE_COUNT] { return items; }
+    const ItemWidget (&tools() const)[ITEM_TYPE_COUNT] { return items; }
+    ItemWidget* getCurItem() const { return curItem; }
 
 private:
     // A target widget for a record, added to the background and placed from the record's position;
@@ -81,6 +92,9 @@ private:
     template <class F>
     void withCoverMask(F&& call);
 
+    ItemWidget items[ITEM_TYPE_COUNT];
+    ItemWidget* curItem = nullptr;  // into items
+    ToolTray tray_{items, *this, [this](eng::Ref* s, eng::ui::Widget::TouchEventType t) { onItemTouchListener(s, t); }};
     eng::DrawNode* lensStencil = nullptr;     // retained by the clipping node
     eng::ClippingNode* coverClip = nullptr;   // child of "Panel_geceng"
     eng::ui::ImageView* lens = nullptr;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "GUI/Navigator.h"
 #include "Entity/AniIds.h"
 #include "Entity/AniList.h"
 #include "Entity/EntityMgr.h"
@@ -12,14 +11,10 @@
 #include "Entity/MonsterList.h"
 #include "Entity/Notifications.h"
 #include "Entity/Player.h"
-#include "Entity/SaveManage.h"
 #include "Entity/SoundManage.h"
 #include "GUI/DesignSize.h"
-#include "GUI/Form.h"
-#include "GUI/Game/Treatment/GameForm.h"
 #include "GUI/Game/Treatment/MonsterWidget.h"
-#include "GUI/UIFactory.h"
-#include "GUI/UIManager.h"
+#include "GUI/Game/Treatment/ToolKind.h"
 #include "GUI/WidgetKit.h"
 #include "eng/ActionEase.h"
 #include "eng/Actions.h"
@@ -28,24 +23,19 @@
 #include "eng/Log.h"
 #include "eng/NotificationCenter.h"
 #include "eng/ParticleSystem.h"
-#include "eng/Scene.h"
 #include "eng/Sprite.h"
 #include "eng/SpriteFrame.h"
 #include "eng/ui/ImageView.h"
 
 namespace {
 
-constexpr int kPieceTag = 8888;       // the piece the tweezers carry, on the tool picture
-constexpr int kSmokeTag = 100017;     // the laser's smoke, on the tool picture
-constexpr int kFirstBackTooth = 9;    // teeth from 9 on are pulled, not shaken out
+constexpr int kSmokeTag = 100017;     // the hit particles, on the tool picture
 constexpr float kGlideTime = 0.5f;
 constexpr float kStarDelay = 0.1f;
 constexpr float kStarFlyTime = 0.2f;
 const eng::Vec2 kStarFlyFrom(150, 300);
 constexpr float kTakeAwayTime = 0.5f;
 const eng::Vec2 kTakeAwayBy(500, 0);
-constexpr const char* kCrownInTray = "ui_item_yatao.png";
-constexpr const char* kCrownInUse = "ui_item_yatao_02.png";
 
 Player* player() { return EntityMgr::getInstance()->player; }
 
@@ -54,31 +44,11 @@ Ani* aniRecord(int id) {
     return (p && p->aniList && id != 0) ? p->aniList->getAniByID(id) : nullptr;
 }
 
-GameForm* gameForm() { return dynamic_cast<GameForm*>(UIManager::getInstance()->findForm(WINDOW_GAME)); }
-
 void post(const char* name) { eng::NotificationCenter::getInstance()->postNotification(name); }
 
-// Touch sounds that run for as long as the tool is held.
-bool loopsTouchSound(int type) {
-    switch (type) {
-        case ITEM_CHUIFENGJI:
-        case ITEM_GUANNENGQIANG:
-        case ITEM_LUOSIZUAN:
-        case ITEM_XUANZHUANSHOUBING:
-        case ITEM_PENSHUIQI:
-        case ITEM_XISHUIQI:
-        case ITEM_JIGUANG:
-        case ITEM_INNER_XISHUIQI:
-            return true;
-        default:
-            return false;
-    }
-}
-
-bool pageHolds(int page, int type) {
-    Player* p = player();
-    MonsterVec* list = (p && p->monsterList) ? p->monsterList->getMonsters(page, type) : nullptr;
-    return list && !list->empty();
+ToolKind& ordinary() {
+    static ToolKind kind;
+    return kind;
 }
 
 eng::FiniteTimeAction* glideTo(const eng::Vec2& pos) {
@@ -87,7 +57,20 @@ eng::FiniteTimeAction* glideTo(const eng::Vec2& pos) {
 
 }  // namespace
 
+ItemWidget::ItemWidget() = default;
+
 ItemWidget::~ItemWidget() { unbind(); }
+
+ToolKind& ItemWidget::kind() const { return kind_ ? *kind_ : ordinary(); }
+
+bool ItemWidget::hasAni(int id) const { return aniRecord(id) != nullptr; }
+
+void ItemWidget::post(const char* name) { ::post(name); }
+
+void ItemWidget::playSoundSlot(int slot) const {
+    int sound = soundId(slot);
+    if (sound != -1) SoundManage::getInstance()->playSound(static_cast<RES_SOUND_ID>(sound));
+}
 
 void ItemWidget::unbind() {
     if (animation) {
@@ -100,18 +83,32 @@ void ItemWidget::unbind() {
         picture = nullptr;
     }
     star = nullptr;
-    record = nullptr;
+    recordId = -1;
+    host_ = nullptr;
+    kind_.reset();
     target = nullptr;
     targets.clear();
     state = ITEM_STATE_IDLE;
 }
 
+Item* ItemWidget::getRecord() const {
+    Player* p = player();
+    return (recordId >= 0 && p && p->itemList) ? p->itemList->getItemByID(recordId) : nullptr;
+}
+
+EGameItemHitProcessId ItemWidget::hitProcess() const {
+    const Item* record = getRecord();
+    return static_cast<EGameItemHitProcessId>(record ? record->processId : HIT_NONE);
+}
+
 int ItemWidget::aniId(int slot) const {
+    const Item* record = getRecord();
     if (!record || slot < 0 || slot >= static_cast<int>(record->aniIds.size())) return 0;
     return record->aniIds[slot];
 }
 
 int ItemWidget::soundId(int slot) const {
+    const Item* record = getRecord();
     if (!record || slot < 0 || slot >= static_cast<int>(record->soundIds.size())) return -1;
     return record->soundIds[slot];
 }
@@ -123,17 +120,21 @@ bool ItemWidget::playAni(int id) {
     return true;
 }
 
-void ItemWidget::init(eng::ui::ImageView* pic, EGameItemType t) {
+void ItemWidget::init(eng::ui::ImageView* pic, EGameItemType t, ToolHost* host, std::unique_ptr<ToolKind> special) {
     unbind();
     if (!pic) {
         ENG_ASSERT_LINE();
         return;
     }
+    host_ = host;
+    kind_ = std::move(special);
     picture = pic;
     picture->retain();
+    trayPicture_ = picture->getTextureName();
     type = t;
     Player* p = player();
-    record = (p && p->itemList) ? p->itemList->getItemByID(type) : nullptr;
+    recordId = type;  // a tool's record has its type for id
+    const Item* record = getRecord();
     if (!record) ENG_ASSERT_LINE();
 
     star = dynamic_cast<eng::ui::ImageView*>(picture->getChildByName("Image_star"));
@@ -151,22 +152,18 @@ void ItemWidget::init(eng::ui::ImageView* pic, EGameItemType t) {
             picture->getParent()->addChild(animation, 2);
             animation->setPosition(picture->getPosition());
             animation->setVisible(false);
-            if (type == ITEM_NIEZI) {
-                animation->getAnimation()->setMovementEventCallFunc(
-                    [this](eng::Armature* a, eng::MovementEventType e, const std::string& id) {
-                        AnimationMovementEventListener(a, e, id);
-                    });
-            }
         } else {
             animation = nullptr;
         }
     }
     home = picture->getPosition();
+    kind().onBound(*this);
 }
 
 // --- presentation ------------------------------------------------------------------------------
 
 void ItemWidget::onItemTouch() {
+    const Item* record = getRecord();
     int touch = aniId(ITEM_ANI_TOUCH);
     if (touch != 0 && animation && aniRecord(touch)) {
         ItemShowAni();
@@ -174,53 +171,44 @@ void ItemWidget::onItemTouch() {
     }
     int sound = soundId(ITEM_SOUND_TOUCH);
     if (sound != -1) {
-        SoundManage::getInstance()->playSound(static_cast<RES_SOUND_ID>(sound), true, loopsTouchSound(type));
+        SoundManage::getInstance()->playSound(static_cast<RES_SOUND_ID>(sound), true, record && record->loopSound);
     }
 }
 
 void ItemWidget::ItemShowAni() {
+    const Item* record = getRecord();
     if (!picture) return;
-    if (type == ITEM_YATAO) {
-        picture->loadTexture(kCrownInUse, eng::ui::TextureResType::PLIST);
-    } else if (type != ITEM_CHOUZHI) {
-        picture->setOpacity(0);
-    }
+    if (record && !record->inUsePicture.empty()) picture->loadTexture(record->inUsePicture, eng::ui::TextureResType::PLIST);
+    if (!record || !record->keepsPicture) picture->setOpacity(0);
     if (animation) animation->setVisible(true);
 }
 
 void ItemWidget::ItemShowImg() {
+    const Item* record = getRecord();
     if (!picture) return;
     picture->setOpacity(255);
     if (animation) animation->setVisible(false);
-    // The crown's tray picture is put back only when ItemShowAni swapped it.
-    if (type == ITEM_YATAO && picture->getTextureName() == kCrownInUse) {
-        picture->loadTexture(kCrownInTray, eng::ui::TextureResType::PLIST);
+    // The tray picture is put back only when ItemShowAni swapped it.
+    if (record && !record->inUsePicture.empty() && picture->getTextureName() == record->inUsePicture) {
+        picture->loadTexture(trayPicture_, eng::ui::TextureResType::PLIST);
     }
 }
 
 void ItemWidget::onItemTrigger() {
-    // The pliers on a back tooth pull it first, and only the end of the pull lets the tooth be shaken
-    // out: the pull starts even over the pick-up movement, and without a pull to play the tooth can be
-    // shaken at once, so the targets are never left locked.
-    const bool pull = type == ITEM_QIANZI && target && target->getRecord()->yaId >= kFirstBackTooth;
-    if (pull && (!animation || !aniRecord(ani::kPliersPull))) {
-        if (!animation) ItemShowImg();
-        post(notify::kItemTargetShake);
-        return;
-    }
+    if (kind().onTriggerStep(*this)) return;
     int trigger = aniId(ITEM_ANI_TRIGGER);
-    if (!pull && (trigger == 0 || !animation)) {
+    if (trigger == 0 || !animation) {
         ItemShowImg();
         return;
     }
-    if (!pull && (!aniRecord(trigger) || animation->getAnimation()->isPlaying())) return;
+    if (!aniRecord(trigger) || animation->getAnimation()->isPlaying()) return;
     if (target) target->runParticle(false);
-    playAni(pull ? ani::kPliersPull : trigger);
-    int sound = soundId(ITEM_SOUND_TRIGGER);
-    if (sound != -1) SoundManage::getInstance()->playSound(static_cast<RES_SOUND_ID>(sound));
+    playAni(trigger);
+    playSoundSlot(ITEM_SOUND_TRIGGER);
 }
 
 void ItemWidget::onItemHit() {
+    const Item* record = getRecord();
     int hit = aniId(ITEM_ANI_HIT);
     if (hit == 0 || !animation) {
         ItemShowImg();
@@ -233,58 +221,21 @@ void ItemWidget::onItemHit() {
     if (anim->isPlaying() && anim->getCurrentMovementID() == hitAni->aniName) return;
 
     if (target) target->runParticle(false);
-    if (type != ITEM_PENSHUIQI) {
+    if (!record || !record->keepsHitAni) {
         playAni(aniId(ITEM_ANI_TOUCH));
         playAni(hit);
     }
-    switch (type) {
-        case ITEM_NIEZI:
-            if (target) copyPieceToTray();
-            break;
-        case ITEM_QIANZI:
-            for (MonsterWidget* m : targets) m->runParticle(false);
-            break;
-        case ITEM_PENSHUIQI:
-            if (GameForm* gf = gameForm()) gf->IsTipsZhushuiqi(false);
-            // Every hit step of the hold comes here; the first one stores the flag, since each
-            // store is a synced write of the settings file.
-            if (SaveManage::getInstance()->getBoolSave(IS_NEW, true)) SaveManage::getInstance()->setBoolSave(IS_NEW, false);
-            break;
-        case ITEM_XISHUIQI:
-            if (GameForm* gf = gameForm()) gf->IsTipsXishuiqi(false);
-            break;
-        case ITEM_JIGUANG: {
-            picture->removeChildByTag(kSmokeTag);
-            if (auto* smoke = gui::playParticlesAt(picture, "Particles/smoke.plist", 0, kSmokeTag)) {
-                const eng::Size& s = picture->getContentSize();
-                smoke->setPosition(0.5f * s.width + 210, s.height - 45);
-            }
-            break;
+    kind().onHit(*this);
+    if (host_) host_->onToolHit(type);
+    if (record && !record->hitParticle.empty()) {
+        picture->removeChildByTag(kSmokeTag);
+        if (auto* smoke = gui::playParticlesAt(picture, record->hitParticle.c_str(), 0, kSmokeTag)) {
+            const eng::Size& s = picture->getContentSize();
+            smoke->setPosition(0.5f * s.width + record->hitParticlePos.x, s.height + record->hitParticlePos.y);
         }
-        default:
-            break;
     }
     int sound = soundId(ITEM_SOUND_HIT);
     if (sound != -1) SoundManage::getInstance()->playSound(static_cast<RES_SOUND_ID>(sound));
-}
-
-void ItemWidget::copyPieceToTray() {
-    GameForm* gf = gameForm();
-    if (!gf || !gf->tuopan || !target) return;
-    const Monster* m = target->getRecord();
-    if (m->picture == "null") return;
-    auto* copy = eng::ui::ImageView::create(m->picture, eng::ui::TextureResType::PLIST);
-    gf->tuopan->addChild(copy, 3);
-    copy->setScale(0.5f);
-    const eng::Size& s = gf->tuopan->getContentSize();
-    eng::Vec2 centre(s.width / 2, s.height / 2);
-    switch (m->id) {
-        case 14: copy->setPosition(centre); break;
-        case 15: copy->setPosition(centre + eng::Vec2(-20, 10)); break;
-        case 16: copy->setPosition(centre + eng::Vec2(20, -20)); break;
-        case 17: copy->setPosition(centre + eng::Vec2(30, 20)); break;
-        default: break;  // other pieces stay at the tray's origin
-    }
 }
 
 void ItemWidget::onItemRelease() {
@@ -316,25 +267,25 @@ void ItemWidget::TouchBegin() {
     if (!picture) return;
     onItemTouch();
     state = ITEM_STATE_DRAG;
-    if (type == ITEM_NIEZI) {
-        if (GameForm* gf = gameForm()) gf->onXiaotuopanAction(true);
-    }
+    kind().onTouchBegin(*this);
     for (MonsterWidget* m : targets) {
         if (m->getRecord() && m->getRecord()->valid) m->runParticle(true);
     }
 }
 
 void ItemWidget::TouchMove() {
+    const Item* record = getRecord();
     if (!picture) return;
     if (state != ITEM_STATE_DRAG && state != ITEM_STATE_HIT && state != ITEM_STATE_HIT_OVER) return;
     eng::Vec2 p = dragPosition();
     // A false answer means the tool has docked: nothing moves.
     if (!CheckTrigger()) return;
-    if (type != ITEM_CHOUZHI && type != ITEM_YATAO) picture->setPosition(p);
+    if (!record || !record->staysInTray) picture->setPosition(p);
     if (animation) animation->setPosition(p);
 }
 
 void ItemWidget::CheckItemMoveRange(eng::Vec2& p) const {
+    const Item* record = getRecord();
     if (!record || !picture) return;
     const eng::Rect& r = record->moveRange;
     if (r.size.width <= 0 || r.size.height <= 0) return;
@@ -359,22 +310,14 @@ void ItemWidget::TouchEnd() {
         TurnPos(home, eng::CallFunc::create([this] { ItemShowImgWhenTouch(); }));
         state = ITEM_STATE_IDLE;
     }
-    if (type == ITEM_NIEZI) {
-        state = ITEM_STATE_IDLE;
-        if (GameForm* gf = gameForm()) gf->onXiaotuopanAction(false);
-    } else if (type == ITEM_YATAO) {
-        state = ITEM_STATE_IDLE;
-        if (GameForm* gf = gameForm()) {
-            gf->runItemQianziAction(false);
-            gf->runItemJiaziAction(false);
-        }
-    }
+    kind().onTouchEnd(*this);
     for (MonsterWidget* m : targets) m->runParticle(false);
 }
 
 // --- trigger -------------------------------------------------------------------------------------
 
 eng::Rect ItemWidget::triggerRect(const eng::Vec2& o) const {
+    const Item* record = getRecord();
     if (!record) return eng::Rect(o, eng::Size());
     const eng::Rect& t = record->trigger;
     float sx = picture->getScaleX(), sy = picture->getScaleY();
@@ -382,10 +325,11 @@ eng::Rect ItemWidget::triggerRect(const eng::Vec2& o) const {
 }
 
 eng::Rect ItemWidget::getTriggerZone() const {
+    const Item* record = getRecord();
     if (!picture) return eng::Rect();
-    // The tissue and the crown leave their picture in the tray: their zone goes with the armature.
+    // A tool that leaves its picture in the tray has its zone go with the armature.
     eng::Vec2 o = picture->convertToWorldSpace(eng::Vec2());
-    if ((type == ITEM_YATAO || type == ITEM_CHOUZHI) && animation) o = animation->convertToWorldSpace(eng::Vec2());
+    if (record && record->staysInTray && animation) o = animation->convertToWorldSpace(eng::Vec2());
     return triggerRect(o);
 }
 
@@ -406,7 +350,7 @@ eng::Rect ItemWidget::getDrawnRect() const {
 bool ItemWidget::CheckTrigger() {
     if (!picture) return true;
     eng::Rect tool = getTriggerZone();
-    if (record) {
+    if (getRecord()) {
         for (size_t i = 0; i < targets.size(); ++i) {
             MonsterWidget* m = targets[i];
             if (!m->getRecord() || !m->getRecord()->valid) continue;
@@ -439,111 +383,39 @@ bool ItemWidget::CheckTrigger() {
 eng::Vec2 ItemWidget::dockingPosition() const {
     if (!target || !picture) return home;
     eng::Vec2 world = target->convertToWorldSpace(target->getAnchorPointInPoints());
-    if (record) world = world + record->configPos;
+    if (const Item* record = getRecord()) world = world + record->configPos;
     // The picture moves in its parent's space.
     eng::Node* parent = picture->getParent();
     return parent ? parent->convertToNodeSpace(world) : world;
 }
 
 bool ItemWidget::onTriggerMonster() {
-    switch (type) {
-        case ITEM_JIAZI: {
-            state = ITEM_STATE_IDLE;
-            TurnPos(dockingPosition(), eng::CallFunc::create([this] { insideMoveCallback(); }));
-            int tooth = target ? target->getRecord()->yaId : -1;
-            navigator().present(UIFactory::getInstance()->showYaSelectForm(tooth));
-            return false;
-        }
-        case ITEM_NIEZI: {
-            state = ITEM_STATE_IDLE;
-            post(notify::kItemTargetTrigger);
-            eng::ui::ImageView* piece = target ? target->getPicture() : nullptr;
-            if (piece && piece->getParent() != picture) {
-                piece->retain();
-                piece->removeFromParentAndCleanup(false);
-                picture->addChild(piece, 1, kPieceTag);
-                piece->setCascadeOpacityEnabled(false);
-                // The piece shows at its own opacity while the tool picture gives way to its armature.
-                piece->updateDisplayedOpacity(255);
-                const eng::Size& s = picture->getContentSize();
-                piece->setPosition(0.5f * s.width, s.height);
-                piece->release();
-            }
-            onItemTrigger();
-            return false;
-        }
-        case ITEM_QIANZI:
-            state = ITEM_STATE_DOCKED;
-            if (!target || target->getRecord()->yaId < kFirstBackTooth) {
-                post(notify::kItemTargetShake);
-            } else {
-                post(notify::kItemTargetMax);
-                if (animation) {
-                    animation->getAnimation()->setMovementEventCallFunc(
-                        [this](eng::Armature* a, eng::MovementEventType e, const std::string& id) {
-                            QianziMovementEventListener(a, e, id);
-                        });
-                }
-            }
-            TurnPos(dockingPosition());
-            onItemTrigger();
-            return false;
-        case ITEM_YATAO: {
-            GameForm* gf = gameForm();
-            // The crown goes on last: while the pliers or the clip still have work on this page.
-            const int page = player() ? player()->getCurrPage() : -1;
-            if (pageHolds(page, ITEM_QIANZI)) {
-                if (gf) gf->runItemQianziAction(true);
-                return true;
-            }
-            if (pageHolds(page, ITEM_JIAZI)) {
-                if (gf) gf->runItemJiaziAction(true);
-                return true;
-            }
-            state = ITEM_STATE_HIT;
-            onItemHit();
-            startHitMonster();
-            TurnPos(dockingPosition(), eng::CallFunc::create([this] { ItemShowImgWhenTouch(); }));
-            state = ITEM_STATE_IDLE;
-            if (gf) gf->setYaRotation(false);
-            return false;
-        }
-        case ITEM_ZHENTOU:
-            state = ITEM_STATE_DOCKED;
-            post(notify::kItemTargetTrigger);
-            TurnPos(dockingPosition());
-            onItemTrigger();
-            return false;
-        case ITEM_NEIKUIJING:
-            state = ITEM_STATE_IDLE;
-            TurnPos(dockingPosition(), eng::CallFunc::create([this] { insideMoveCallback(); }));
-            post(notify::kInsideFormOpen);
-            return false;
-        default:
-            state = ITEM_STATE_HIT;
-            onItemHit();
-            startHitMonster();
-            return true;
-    }
+    bool handled = false;
+    const bool follow = kind().onTrigger(*this, handled);
+    if (handled) return follow;
+    state = ITEM_STATE_HIT;
+    onItemHit();
+    startHitMonster();
+    return true;
 }
 
 // --- hits ----------------------------------------------------------------------------------------
 
 void ItemWidget::startHitMonster() {
-    auto process = static_cast<EGameItemHitProcessId>(record ? record->processId : HIT_NONE);
+    const Item* record = getRecord();
+    auto process = hitProcess();
     if (state == ITEM_STATE_TARGET) {
         if (target) target->onHitStart(this, process, true);
         if (!target || target->getRemaining() <= 0) post(notify::kItemTargetNormal);
     } else if (state == ITEM_STATE_HIT && target) {
-        if (type == ITEM_PENSHUIQI) target->setAniAdd(true);
-        if (type == ITEM_XISHUIQI) target->setAniAdd(false);
+        if (record && record->scrub != 0) target->setAniAdd(record->scrub > 0);
         target->onHitStart(this, process, false);
     }
 }
 
 void ItemWidget::checkHitMonster(float /*dt*/) {
     if (!picture) return;
-    auto process = static_cast<EGameItemHitProcessId>(record ? record->processId : HIT_NONE);
+    auto process = hitProcess();
     if (state == ITEM_STATE_HIT) {
         CheckTrigger();
         // Only a target still under the tool is worked on: one the tool has left (or that can no
@@ -567,45 +439,18 @@ void ItemWidget::TargetBegin() {
     if (animation && animation->getAnimation()->isPlaying()) animation->getAnimation()->stop();
     state = ITEM_STATE_TARGET;
     onItemHit();
-    if (type != ITEM_NIEZI) startHitMonster();
+    if (kind().hitsWhenTargetBegins()) startHitMonster();
 }
 
 void ItemWidget::TargetMove() {
-    if (!picture || type != ITEM_NIEZI || state != ITEM_STATE_IDLE) return;
-    eng::Vec2 p = dragPosition();
-    picture->setPosition(p);
-    if (animation) animation->setPosition(p);
-    if (CheckXiaotuopanTrigger()) {
-        state = ITEM_STATE_TARGET;
-        onItemHit();
-    }
-}
-
-bool ItemWidget::CheckXiaotuopanTrigger() const {
-    GameForm* gf = gameForm();
-    if (!picture || !gf || !gf->tuopan) return false;
-    eng::Rect tool = triggerRect(picture->convertToWorldSpace(eng::Vec2()));
-    eng::Vec2 t = gf->tuopan->convertToWorldSpace(eng::Vec2());
-    const eng::Size& s = gf->tuopan->getContentSize();
-    eng::Rect tray(t.x + 40, t.y + 20, 0.6f * s.width, 0.6f * s.height);
-    return tool.intersectsRect(tray);
+    if (!picture || state != ITEM_STATE_IDLE) return;
+    kind().onTargetMove(*this);
 }
 
 void ItemWidget::TargetEnd() {
     if (!picture) return;
     if (state == ITEM_STATE_DOCKED || state == ITEM_STATE_TARGET) return;
-    if (type == ITEM_NIEZI && target) {
-        if (GameForm* gf = gameForm()) gf->onXiaotuopanAction(false);
-        if (eng::Node* piece = picture->getChildByTag(kPieceTag)) {
-            piece->retain();
-            piece->removeFromParentAndCleanup(false);
-            target->addChild(piece);
-            piece->setPosition(0, 0);
-            piece->setCascadeOpacityEnabled(true);
-            piece->release();
-        }
-        post(notify::kItemTargetNormal);
-    }
+    kind().onTargetEnd(*this);
     onItemRelease();
     TurnPos(home, eng::CallFunc::create([this] { ItemShowImgWhenTouch(); }));
 }
@@ -613,7 +458,7 @@ void ItemWidget::TargetEnd() {
 void ItemWidget::AnimationMovementEventListener(eng::Armature* /*armature*/, eng::MovementEventType e,
                                                 const std::string& /*movementID*/) {
     if (e != eng::MovementEventType::COMPLETE) return;
-    auto process = static_cast<EGameItemHitProcessId>(record ? record->processId : HIT_NONE);
+    auto process = hitProcess();
     if (state == ITEM_STATE_TARGET) {
         if (target) target->onHitStart(this, process, true);
         if (!target || target->getRemaining() < 1) post(notify::kItemTargetNormal);
@@ -627,20 +472,12 @@ void ItemWidget::AnimationMovementEventListener(eng::Armature* /*armature*/, eng
     }
 }
 
-void ItemWidget::QianziMovementEventListener(eng::Armature* /*armature*/, eng::MovementEventType e,
-                                             const std::string& movementID) {
-    if (e != eng::MovementEventType::COMPLETE || movementID != "qianzi2") return;
-    post(notify::kItemTargetShake);
-    if (aniRecord(ani::kPliersAfterPull) && animation) animation->getAnimation()->play("qianzi3");
-}
-
 // --- return home ---------------------------------------------------------------------------------
 
 void ItemWidget::TurnPos(const eng::Vec2& pos, eng::FiniteTimeAction* then) {
     if (!picture) return;
     picture->stopAllActions();
-    if (type == ITEM_YATAO) {
-        // The crown's picture stays in the tray.
+    if (!kind().glidesPicture()) {
         if (then) picture->runAction(then);
     } else if (then) {
         picture->runAction(eng::Sequence::create(glideTo(pos), then));
@@ -660,6 +497,16 @@ void ItemWidget::ItemShowImgWhenTouch() {
     ItemShowImg();
 }
 
+void ItemWidget::dockOnTarget() {
+    TurnPos(dockingPosition());
+    onItemTrigger();
+}
+
+void ItemWidget::visitTarget() {
+    state = ITEM_STATE_IDLE;
+    TurnPos(dockingPosition(), eng::CallFunc::create([this] { insideMoveCallback(); }));
+}
+
 void ItemWidget::insideMoveCallback() {
     onItemRelease();
     TurnPos(home);
@@ -674,6 +521,26 @@ void ItemWidget::setUserComplete() {
     TurnPos(home);
     post(notify::kIsCurTouch);
     ItemShowImg();
+}
+
+// --- state dump ---------------------------------------------------------------------------------
+
+void ItemWidget::writeState(StateJson& w) const {
+    using namespace statejson;
+    if (!picture) return;
+    Player* p = player();
+    const eng::Vec2 c = worldCentre(picture);
+    w.StartObject();
+    put(w, "type", static_cast<int>(type));
+    put(w, "name", picture->getName());
+    put(w, "x", double(c.x));
+    put(w, "y", double(c.y));
+    put(w, "visible", shown(picture));
+    put(w, "state", state);
+    put(w, "use", p ? p->getItemUse(type) : 0);
+    putRect(w, "zone", getTriggerZone());
+    putRect(w, "drawn", getDrawnRect());
+    w.EndObject();
 }
 
 // --- target list ---------------------------------------------------------------------------------
@@ -691,20 +558,11 @@ void ItemWidget::removeMonsterFromList(MonsterWidget* m) {
 void ItemWidget::removeHitMonster(MonsterWidget* m) {
     if (!m) return;
     if (target == m) target = nullptr;
-    GameForm* gf = gameForm();
-    if (gf) gf->removeHitYaMonster(m);
     Player* p = player();
-    if (p && p->monsterList) p->monsterList->removeMonster(m->getRecord());
-    m->forgetRecord();
+    if (p && p->monsterList) p->monsterList->removeMonster(m->getRecordId());
     // Any other tool of the screen that listed the target lets go of it too: the widget is about to
     // be destroyed.
-    if (gf) {
-        for (int i = 0; i < ITEM_TYPE_COUNT; ++i) {
-            ItemWidget* other = gf->getItem(i);
-            if (other && other != this) other->removeMonsterFromList(m);
-        }
-        std::replace(gf->yaMonsters.begin(), gf->yaMonsters.end(), m, static_cast<MonsterWidget*>(nullptr));
-    }
+    if (host_) host_->forgetTarget(m, this);
     m->removeFromParentAndCleanup(true);
     targets.erase(std::remove(targets.begin(), targets.end(), m), targets.end());
     if (targets.empty()) {
@@ -727,11 +585,12 @@ void ItemWidget::runTackAwayAnimation() {
                                              eng::CallFunc::create([this] { insideMoveCallback(); })));
 }
 
+void ItemWidget::onTargetCompleted(bool continuous) { kind().onTargetCompleted(*this, continuous); }
+
+bool ItemWidget::runsHitLoop() const { return kind().runsHitLoop(); }
+
 void ItemWidget::onKongyaSelected() {
-    if (target) {
-        target->onHitStart(this, static_cast<EGameItemHitProcessId>(record ? record->processId : HIT_NONE),
-                           false);
-    }
+    if (target) target->onHitStart(this, hitProcess(), false);
 }
 
 // The spray gun's failures are logged under fixed lines that log readers match; a missing picture

@@ -6,13 +6,15 @@
 //
 // The owning screen holds its widgets by value and drives them through the touch phase
 // (TouchBegin/Move/End), the target phase (TargetBegin/Move/End) and checkHitMonster every frame. The
-// widget talks back by notifications and, for a few effects, through the game screen in the window
-// registry.
+// widget talks back by notifications and, for a few effects, through the screen's ToolHost.
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "Entity/GameDefine.h"
+#include "GUI/Game/Treatment/ToolHost.h"
+#include "GUI/StateJson.h"
 #include "eng/ArmatureAnimation.h"
 #include "eng/Ref.h"
 #include "eng/Types.h"
@@ -27,6 +29,7 @@ class ImageView;
 
 class Item;
 class MonsterWidget;
+class ToolKind;
 
 enum EItemState : int {
     ITEM_STATE_IDLE = 0,      // at rest, or a target phase waits for the next touch
@@ -37,13 +40,16 @@ enum EItemState : int {
     ITEM_STATE_TARGET = 5,    // a target phase runs its hit
 };
 
-class ItemWidget : public eng::Ref {
+class ItemWidget : public eng::Ref, public TargetTool {
 public:
-    ItemWidget() = default;
+    ItemWidget();
     ~ItemWidget() override;
 
-    // Binds the widget to a tool picture of a layout and to the record of type.
-    void init(eng::ui::ImageView* picture, EGameItemType type);
+    // Binds the widget to a tool picture of a layout, to the record of type, to the screen it is on
+    // (null: a tool on no screen, whose screen effects are left out) and to the behaviour of a special
+    // tool (null: an ordinary tool).
+    void init(eng::ui::ImageView* picture, EGameItemType type, ToolHost* host = nullptr,
+              std::unique_ptr<ToolKind> kind = nullptr);
 
     // Touch phase.
     void TouchBegin();
@@ -59,8 +65,9 @@ public:
     void addMonsterWidget(MonsterWidget* target);
     // Removes every occurrence of target from the list.
     void removeMonsterFromList(MonsterWidget* target);
-    // A completed target leaves the tool, the spray gun's list, the target list and its parent.
-    void removeHitMonster(MonsterWidget* target);
+    // A completed target leaves the tool, the screen's other tools and lists, the target list and its
+    // parent.
+    void removeHitMonster(MonsterWidget* target) override;
     // Adds delta to the z-order of the picture and of the armature.
     void setZOrder(int delta);
     // Glides the tool to pos; then (optional) runs on the picture when it arrives.
@@ -70,7 +77,10 @@ public:
     void setPenqiangYanse(const eng::Color3B& colour);
     void setPenqiangTuan(const std::string& pictureName);
     // Take-away hit: the tool leaves to the right with the piece, then glides home.
-    void runTackAwayAnimation();
+    void runTackAwayAnimation() override;
+    int toolType() const override { return type; }
+    const Item* toolRecord() const override { return getRecord(); }
+    void onTargetCompleted(bool continuous) override;
 
     // Steps of the tool's phases.
     void onItemTouch();
@@ -88,19 +98,47 @@ public:
     // Clamps p (in the picture's parent's space) to the record's move range, scaled by the picture's
     // scale and taken from the 640 by 960 layout to the screen as the targets are, in place.
     void CheckItemMoveRange(eng::Vec2& p) const;
-    bool CheckXiaotuopanTrigger() const;
     bool onTriggerMonster();
+    // Whether the screen runs the hit loop for this tool while it is the current one.
+    bool runsHitLoop() const;
 
     void AnimationMovementEventListener(eng::Armature* armature, eng::MovementEventType type,
                                         const std::string& movementID);
-    void QianziMovementEventListener(eng::Armature* armature, eng::MovementEventType type,
-                                     const std::string& movementID);
+
+    // --- for the special tools' behaviours (Tools/) ----------------------------------------------
+    ToolHost* getHost() const { return host_; }
+    // The animation / sound id of a slot of the record (0 / -1 when none).
+    int aniId(int slot) const;
+    int soundId(int slot) const;
+    // Whether an animation record exists; plays one on the armature (false when it is missing).
+    bool hasAni(int id) const;
+    bool playAni(int id);
+    void playSoundSlot(int slot) const;
+    // Where the tool docks on its target: the target's centre moved by the record's offset, in the
+    // picture's parent's space (home without a target).
+    eng::Vec2 dockingPosition() const;
+    // Where the tool moves for the current touch: the grab offset kept, clamped to the move range.
+    eng::Vec2 dragPosition() const;
+    // The rectangle of the trigger zone in world units, from origin o.
+    eng::Rect triggerRect(const eng::Vec2& o) const;
+    // The tool glides onto its target and runs its trigger step there.
+    void dockOnTarget();
+    // The tool touches its target and glides back home (its release step on the way).
+    void visitTarget();
+    void setState(int s) { state = s; }
+    void setTarget(MonsterWidget* m) { target = m; }
+    static void post(const char* name);
+
+    // The tool's entry of the state dump: type, picture name, world centre, shown, state, use, trigger
+    // zone and what is drawn for it (nothing while unbound).
+    void writeState(StateJson& w) const;
 
     // Read by the screens and the trace.
     eng::ui::ImageView* getPicture() const { return picture; }
     eng::Armature* getAnimation() const { return animation; }
     EGameItemType getType() const { return type; }
-    Item* getRecord() const { return record; }
+    // The tool's record in the player's tool list; null while unbound or when the list has none.
+    Item* getRecord() const;
     const std::vector<MonsterWidget*>& getTargets() const { return targets; }
     MonsterWidget* getTarget() const { return target; }
     int getState() const { return state; }
@@ -117,7 +155,7 @@ public:
     eng::ui::ImageView* picture = nullptr;  // retained while bound
     eng::ui::ImageView* star = nullptr;
     EGameItemType type = ITEM_BINGDAI;
-    Item* record = nullptr;
+    int recordId = -1;  // the tool record's id while bound
     std::vector<MonsterWidget*> targets;
     MonsterWidget* target = nullptr;
     int state = ITEM_STATE_IDLE;
@@ -125,15 +163,11 @@ public:
 private:
     // Drops the widget's hold on its nodes and their callbacks.
     void unbind();
-    int aniId(int slot) const;
-    int soundId(int slot) const;
-    // Plays the movement of an animation record on the armature; false when the record is missing.
-    bool playAni(int id);
-    // The rectangle of the trigger zone in world units, from origin o.
-    eng::Rect triggerRect(const eng::Vec2& o) const;
-    // Where the tool moves for the current touch: the grab offset kept, clamped to the move range.
-    eng::Vec2 dragPosition() const;
-    void copyPieceToTray();
-    eng::Vec2 dockingPosition() const;
+    EGameItemHitProcessId hitProcess() const;
+    // The behaviour of the tool: its special kind, or the ordinary one.
+    ToolKind& kind() const;
     bool hasArmatureListener_ = false;
+    std::unique_ptr<ToolKind> kind_;
+    ToolHost* host_ = nullptr;
+    std::string trayPicture_;  // the picture's own texture, put back after an in-use picture
 };

@@ -2,6 +2,7 @@
 
 #include "Entity/AniList.h"
 #include "Entity/EntityMgr.h"
+#include "Entity/Item.h"
 #include "Entity/Monster.h"
 #include "Entity/MonsterList.h"
 #include "Entity/Notifications.h"
@@ -11,9 +12,6 @@
 #include "Entity/TuAnList.h"
 #include "Entity/Yanse.h"
 #include "Entity/YanseList.h"
-#include "GUI/Game/Treatment/GameForm.h"
-#include "GUI/Game/Treatment/ItemWidget.h"
-#include "GUI/UIManager.h"
 #include "eng/ActionEase.h"
 #include "eng/Actions.h"
 #include "eng/Armature.h"
@@ -47,16 +45,22 @@ const char* ointmentPicture(const Monster& m) {
 
 }  // namespace
 
-MonsterWidget::MonsterWidget(Monster* r) : record(r), remaining(r ? r->doneNum : 0) {}
+MonsterWidget::MonsterWidget(Monster* r, ToolHost* host)
+    : host_(host), recordId(r ? r->listId : TargetId::kNone), remaining(r ? r->doneNum : 0) {}
 
-MonsterWidget* MonsterWidget::create(Monster* r) {
-    auto* w = new MonsterWidget(r);
+MonsterWidget* MonsterWidget::create(Monster* r, ToolHost* host) {
+    auto* w = new MonsterWidget(r, host);
     if (!w->init()) {
         w->release();
         return nullptr;
     }
     w->autorelease();
     return w;
+}
+
+Monster* MonsterWidget::getRecord() const {
+    Player* p = player();
+    return (p && p->monsterList) ? p->monsterList->find(recordId) : nullptr;
 }
 
 MonsterWidget::~MonsterWidget() {
@@ -68,6 +72,7 @@ MonsterWidget::~MonsterWidget() {
 
 bool MonsterWidget::init() {
     if (!BaseControl::init()) return false;
+    const Monster* record = getRecord();
     if (!record) {
         ENG_ASSERT_LINE();
         return false;
@@ -131,7 +136,8 @@ void MonsterWidget::runStep(eng::FiniteTimeAction* step) {
     picture->runAction(seq);
 }
 
-void MonsterWidget::onHitStart(ItemWidget* tool, EGameItemHitProcessId process, bool cont) {
+void MonsterWidget::onHitStart(TargetTool* tool, EGameItemHitProcessId process, bool cont) {
+    const Monster* record = getRecord();
     if (!picture || !record) return;
     hitter = tool;
     continuous = cont;
@@ -159,8 +165,9 @@ void MonsterWidget::onHitStart(ItemWidget* tool, EGameItemHitProcessId process, 
             auto opacity = static_cast<uint8_t>(static_cast<int>((n - 1) / doneNum * 255));
             runStep(eng::FadeTo::create(kStepTime, opacity));
             if (idleAnimation) idleAnimation->runAction(eng::FadeTo::create(kStepTime, opacity));
-            if (tool && tool->getType() == ITEM_YASHUA) {
-                if (auto* foam = playParticlesAt(this, "Particles/effect_yayi_paomo1.plist")) {
+            const Item* toolRecord = tool ? tool->toolRecord() : nullptr;
+            if (toolRecord && !toolRecord->targetParticle.empty()) {
+                if (auto* foam = playParticlesAt(this, toolRecord->targetParticle.c_str())) {
                     foam->setPosition(0, static_cast<float>(remaining));
                 }
             }
@@ -271,6 +278,8 @@ void MonsterWidget::scrubAnimation() {
         eng::logAssert(__FILE__, "onHitStart", 284);
         return;
     }
+    const Monster* record = getRecord();
+    if (!record) return;
     const int f = anim->getCurrentFrameIndex() / 10 * 10;
     Ani* a = aniRecord(aniAdd ? record->aniId : record->aniId + 1);
     hitAnimation->setVisible(true);
@@ -308,7 +317,7 @@ void MonsterWidget::setAniAdd(bool add) {
 
 void MonsterWidget::AnimationMovementEventListener(eng::Armature* /*armature*/, eng::MovementEventType type,
                                                    const std::string& /*movementID*/) {
-    if (type != eng::MovementEventType::COMPLETE || !picture || !record) return;
+    if (type != eng::MovementEventType::COMPLETE || !picture || !getRecord()) return;
     if (hitAnimation && remaining <= 1) {
         remaining = 0;
         picture->runAction(eng::Sequence::create(eng::DelayTime::create(kCompleteDelay),
@@ -319,19 +328,23 @@ void MonsterWidget::AnimationMovementEventListener(eng::Armature* /*armature*/, 
 }
 
 void MonsterWidget::onHitComplete() {
+    Monster* record = getRecord();
     if (remaining > 0 || !record) return;
     SoundManage::getInstance()->playSound(SOUND_ITEM_COMPLETE);
     if (auto* ps = playParticlesAt(this, "Particles/dange.plist")) ps->setPosition(0, 0);
     if (picture) picture->setVisible(false);
-    if (appearTarget && appearTarget->record) {
-        appearTarget->record->isLoad = true;
+    if (Monster* next = appearTarget ? appearTarget->getRecord() : nullptr) {
+        next->isLoad = true;
         appearTarget->setVisible(true);
-        appearTarget->record->valid = true;
+        next->valid = true;
     }
-    if (continuous && hitter && hitter->getType() == ITEM_NIEZI) hitter->TargetEnd();
-    record->valid = false;
-    if (record->yaId >= kFirstTooth && record->yaId <= kLastTooth) {
-        eng::NotificationCenter::getInstance()->postNotification(notify::kYaMonsterChange);
+    if (hitter) hitter->onTargetCompleted(continuous);
+    // Looked up again: the tool's end may have changed the target list.
+    if ((record = getRecord())) {
+        record->valid = false;
+        if (record->yaId >= kFirstTooth && record->yaId <= kLastTooth) {
+            eng::NotificationCenter::getInstance()->postNotification(notify::kYaMonsterChange);
+        }
     }
     stopActionByTag(MONSTER_COMPLETE_ACTION_TAG);
     auto* later = eng::Sequence::create(eng::DelayTime::create(kCompleteDelay),
@@ -343,21 +356,55 @@ void MonsterWidget::onHitComplete() {
 void MonsterWidget::removeCompleted() {
     // A piece still carried by a tool goes with its target rather than stay on the tool.
     if (picture && picture->getParent() && picture->getParent() != this) picture->removeFromParentAndCleanup(true);
-    ItemWidget* remover = hitter;
-    if (!remover && record) {
-        // Completed without a tool (an animation ran out): the screen's tool of its type removes it.
-        if (auto* gf = dynamic_cast<GameForm*>(UIManager::getInstance()->findForm(WINDOW_GAME))) {
-            remover = gf->getItem(record->type);
-        }
-    }
+    TargetTool* remover = hitter;
+    const Monster* record = getRecord();
+    // Completed without a tool (an animation ran out): the screen's tool of its type removes it.
+    if (!remover && record && host_) remover = host_->toolForTarget(record->type);
     if (remover) {
         remover->removeHitMonster(this);
         return;
     }
     Player* p = player();
-    if (p && p->monsterList && record) p->monsterList->removeMonster(record);
-    record = nullptr;
+    if (p && p->monsterList) p->monsterList->removeMonster(recordId);
     removeFromParentAndCleanup(true);
+}
+
+void MonsterWidget::writeState(StateJson& w, const bool* underLens) const {
+    using namespace statejson;
+    const Monster* record = getRecord();
+    if (!record) return;
+    // The rectangle the tools test.
+    const eng::Rect r = getHitRect();
+    const eng::Vec2 c(r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2);
+    w.StartObject();
+    put(w, "page", record->sceneId);
+    put(w, "id", record->id);
+    put(w, "type", record->type);
+    put(w, "yaId", record->yaId);
+    put(w, "remaining", remaining);
+    put(w, "valid", record->valid);
+    put(w, "visible", shown(this));
+    put(w, "x", double(c.x));
+    put(w, "y", double(c.y));
+    put(w, "w", double(r.size.width));
+    put(w, "h", double(r.size.height));
+    if (underLens) put(w, "underLens", *underLens);
+    w.EndObject();
+}
+
+void MonsterWidget::writeTargets(StateJson& w, const eng::Node* parent,
+                                 const std::function<bool(const MonsterWidget*)>& underLens) {
+    w.Key("targets");
+    w.StartArray();
+    if (parent) {
+        for (eng::Node* child : parent->getChildren()) {
+            auto* target = dynamic_cast<const MonsterWidget*>(child);
+            if (!target) continue;
+            const bool lens = underLens && underLens(target);
+            target->writeState(w, underLens ? &lens : nullptr);
+        }
+    }
+    w.EndArray();
 }
 
 void MonsterWidget::stopAnimation() {

@@ -6,10 +6,14 @@
 //
 // The widget's position is its centre of interest: the picture and the armatures sit at its origin.
 #pragma once
+#include <cstdint>
+#include <functional>
 #include <string>
 
 #include "Entity/GameDefine.h"
 #include "GUI/BaseControl.h"
+#include "GUI/Game/Treatment/ToolHost.h"
+#include "GUI/StateJson.h"
 #include "eng/ArmatureAnimation.h"
 #include "eng/Types.h"
 
@@ -23,7 +27,7 @@ class ImageView;
 }  // namespace eng
 
 class Monster;
-class ItemWidget;
+enum class TargetId : uint32_t;
 
 // Tag of the step action on the picture (a step in progress) and of the completion delay on the widget.
 constexpr int MONSTER_STEP_ACTION_TAG = 10000;
@@ -31,17 +35,18 @@ constexpr int MONSTER_COMPLETE_ACTION_TAG = 20310;
 
 class MonsterWidget : public BaseControl {
 public:
-    // Stores the record; remaining = its doneNum. No nodes until the creation step.
-    explicit MonsterWidget(Monster* record);
+    // Keeps the record's handle and the screen the target is on (null: none); remaining = its
+    // doneNum. No nodes until the creation step.
+    explicit MonsterWidget(Monster* record, ToolHost* host = nullptr);
     // Constructs, runs the creation step and autoreleases; null when the creation step fails.
-    static MonsterWidget* create(Monster* record);
+    static MonsterWidget* create(Monster* record, ToolHost* host = nullptr);
     ~MonsterWidget() override;
 
     // The creation step: picture, idle armature, hit armature and guide particle.
     bool init() override;
 
     // One hit step of process by tool.
-    void onHitStart(ItemWidget* tool, EGameItemHitProcessId process, bool continuous);
+    void onHitStart(TargetTool* tool, EGameItemHitProcessId process, bool continuous);
     // Completion when the remaining hits are used up.
     void onHitComplete();
     // Direction of the scrubbed animation: true forward, false backward.
@@ -58,13 +63,23 @@ public:
     void AnimationMovementEventListener(eng::Armature* armature, eng::MovementEventType type,
                                         const std::string& movementID);
 
-    // Null once the target list has deleted the record (the widget is on its way out).
-    Monster* getRecord() const { return record; }
-    void forgetRecord() { record = nullptr; }
+    // The target's entry of the state dump: page, id, type, tooth, remaining, valid, shown and its hit
+    // rectangle (centre and size); with underLens also whether the lens uncovers it. Nothing once
+    // the record is gone.
+    void writeState(StateJson& w, const bool* underLens = nullptr) const;
+    // The "targets" member: every target among the children of parent (none without a parent);
+    // underLens, when given, adds what it says of each.
+    static void writeTargets(StateJson& w, const eng::Node* parent,
+                             const std::function<bool(const MonsterWidget*)>& underLens = nullptr);
+
+    // The record in the player's target list; null once the list no longer holds it (the widget is
+    // on its way out).
+    Monster* getRecord() const;
+    TargetId getRecordId() const { return recordId; }
     eng::ui::ImageView* getPicture() const { return picture; }
     int getRemaining() const { return remaining; }
     void setRemaining(int n) { remaining = n; }
-    ItemWidget* getHitter() const { return hitter; }
+    TargetTool* getHitter() const { return hitter; }
     eng::Armature* getHitAnimation() const { return hitAnimation; }
     eng::Armature* getIdleAnimation() const { return idleAnimation; }
     eng::ParticleSystem* getGuideParticle() const { return guideParticle; }
@@ -85,9 +100,10 @@ private:
 
     eng::Armature* hitAnimation = nullptr;
     eng::Armature* idleAnimation = nullptr;
-    ItemWidget* hitter = nullptr;
+    TargetTool* hitter = nullptr;
+    ToolHost* host_ = nullptr;
     eng::ui::ImageView* picture = nullptr;  // retained: the tweezers may carry it off the widget
-    Monster* record;
+    TargetId recordId;
     int remaining = 0;
     bool continuous = false;
     bool aniAdd = true;
