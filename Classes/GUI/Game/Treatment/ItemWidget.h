@@ -166,7 +166,6 @@ private:
     EGameItemHitProcessId hitProcess() const;
     // The behaviour of the tool: its special kind, or the ordinary one.
     ToolKind& kind() const;
-    bool hasArmatureListener_ = false;
     std::unique_ptr<ToolKind> kind_;
     ToolHost* host_ = nullptr;
     std::string trayPicture_;  // the picture's own texture, put back after an in-use picture
