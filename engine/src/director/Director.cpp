@@ -94,7 +94,9 @@ void Director::mainLoop(float dt) {
         atFrameStart_.clear();
         for (auto& fn : due) fn();
     }
-    dispatcher_->dispatchQueued();
+    // Input waits with the scene: a touch or key that comes while the next scene's pictures go up is
+    // meant for that scene (the leaving one is only drawn meanwhile), so it is delivered once it runs.
+    if (!next_) dispatcher_->dispatchQueued();
     actionManager_->update(dt * scheduler_->getTimeScale());
     scheduler_->update(dt);
 

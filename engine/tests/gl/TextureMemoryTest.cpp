@@ -1,5 +1,7 @@
 // The GL renderer drops a texture's CPU pixels once GL holds them, unless the texture keeps them.
 #include "GLFixture.h"
+#include "eng/EventDispatcher.h"
+#include "eng/EventListener.h"
 #include "eng/Layer.h"
 #include "eng/NullRenderer.h"
 #include "eng/RenderTexture.h"
@@ -249,15 +251,31 @@ TEST_F(GLTest, QueuedUploadsGoUpInPartsAndTheNextSceneWaitsForThem) {
     RefPtr<Texture2D> next(rows());
     r->queueTexture(next.get());
     Scene* incoming = Scene::create();
+    // A key pressed during the handover is for the scene that comes, not for the one only drawn.
+    std::vector<const Node*> heardBy;
+    auto listen = [&](Node* owner) {
+        auto* keys = EventListenerKeyboard::create();
+        keys->onKeyReleased = [&heardBy, owner](EventKeyboard::KeyCode, Event*) { heardBy.push_back(owner); };
+        d->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, owner);
+    };
+    listen(scene_);
+    listen(incoming);
     d->replaceScene(incoming);
     for (int f = 0; f < 3; ++f) {
+        if (f == 1) {
+            d->getEventDispatcher()->queueKey(EventKeyboard::KeyCode::KEY_BACK, true);
+            d->getEventDispatcher()->queueKey(EventKeyboard::KeyCode::KEY_BACK, false);
+        }
         frame();
         EXPECT_EQ(d->getRunningScene(), scene_) << "frame " << f;
         EXPECT_TRUE(near(at(11, 10.25f), kRed)) << "the running scene still draws, frame " << f;
     }
+    EXPECT_TRUE(heardBy.empty());
     frame();
     EXPECT_EQ(d->getRunningScene(), incoming);
     EXPECT_EQ(r->getTextureMemory().textures, 3u);
+    ASSERT_EQ(heardBy.size(), 1u);
+    EXPECT_EQ(heardBy[0], incoming);
 }
 
 }  // namespace
