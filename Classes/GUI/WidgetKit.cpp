@@ -104,9 +104,11 @@ bool pressFeedback(eng::Ref* sender, eng::ui::Widget::TouchEventType type, bool 
 }
 
 eng::RenderTexture* windowRenderTexture(const CallSite& where) {
-    const eng::Size win = eng::Director::getInstance()->getWinSize();
+    auto* director = eng::Director::getInstance();
+    const eng::Size win = director->getWinSize();
+    // As many pixels as the window shows: a snapshot of the screen holds no more than the screen.
     auto* texture = eng::RenderTexture::create(static_cast<int>(win.width), static_cast<int>(win.height),
-                                               eng::PixelFormat::RGB565);
+                                               eng::PixelFormat::RGB565, director->getWindowPixelScale());
     if (!texture) {
         assertAt(where);
         return nullptr;

@@ -70,9 +70,11 @@ TEST_F(PhotoShotTest, TheSavedPhotoIsTheScreenWithTheLogo) {
     eng::Image file;
     ASSERT_TRUE(file.initWithFile(photos()[0].string()));
     const eng::Size win = eng::Director::getInstance()->getWinSize();
-    const float scale = eng::Director::getInstance()->getContentScaleFactor();
-    EXPECT_EQ(file.getWidth(), int(int(win.width) * scale));
-    EXPECT_EQ(file.getHeight(), int(int(win.height) * scale));
+    // As many pixels as the window shows the screen with.
+    const float scale = eng::Director::getInstance()->getWindowPixelScale();
+    EXPECT_FLOAT_EQ(scale, 720.0f / win.width);
+    EXPECT_EQ(file.getWidth(), std::lround(int(win.width) * scale));
+    EXPECT_EQ(file.getHeight(), std::lround(int(win.height) * scale));
     Pixels photo{file.getData(), file.getWidth(), file.getHeight()};
 
     // Around the logo most pixels differ from the screen; elsewhere the photo is the screen.

@@ -36,7 +36,7 @@ struct Picture {
 inline Picture read(eng::RenderTexture* rt) {
     Picture p;
     EXPECT_TRUE(rt->readPixels(p.rgba, p.w, p.h));
-    p.scale = eng::Director::getInstance()->getContentScaleFactor();
+    p.scale = rt->getPixelScale();
     return p;
 }
 

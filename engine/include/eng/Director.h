@@ -40,6 +40,9 @@ public:
     // Pixels per design unit of textures (pictures are made at twice the design size).
     void setContentScaleFactor(float s) { contentScale_ = s; }
     float getContentScaleFactor() const { return contentScale_; }
+    // Window pixels a design unit, at most the content scale (the content scale without a view):
+    // what a picture the size of the window needs.
+    float getWindowPixelScale() const;
 
     // Design resolution, visible part of it and its origin (from the view; the design size when none).
     Size getWinSize() const;

@@ -1,6 +1,6 @@
 // An off-screen picture: nodes drawn between begin() and end() land in its texture, through a target
-// the Director's renderer made (on GL an FBO with a depth-stencil attachment; without a GPU, CPU
-// pixels that clears and read-back use). The texture is stored bottom row first, as GL draws it:
+// the Director's renderer made (on GL an FBO with a depth-stencil attachment; without a GPU, the
+// colour of its last clear, which read-back gives). The texture is stored bottom row first, as GL draws it:
 // getSprite() is flipped so it shows upright, and a plain sprite of getTexture() shows it upside down.
 #pragma once
 #include <cstdint>
@@ -19,11 +19,13 @@ class Texture2D;
 
 class RenderTexture : public Node {
 public:
-    // width x height design units (pixels = units x the content scale). Null for a size below 1 or
-    // beyond the largest texture, or when the Director has no renderer.
-    static RenderTexture* create(int width, int height, PixelFormat format = PixelFormat::RGBA8888);
+    // width x height design units at pixelScale pixels a unit (0, or anything above it: the content
+    // scale; Director::getWindowPixelScale() for a picture the size the window shows it). Null for a
+    // size below 1 or beyond the largest texture, or when the Director has no renderer.
+    static RenderTexture* create(int width, int height, PixelFormat format = PixelFormat::RGBA8888,
+                                 float pixelScale = 0);
     ~RenderTexture() override;
-    bool initWithSize(int width, int height, PixelFormat format);
+    bool initWithSize(int width, int height, PixelFormat format, float pixelScale = 0);
 
     // Draws go to this texture until end(); the pass uses the Director's renderer.
     void begin();
@@ -51,6 +53,8 @@ public:
 
     int getPixelsWide() const { return pixelsW_; }
     int getPixelsHigh() const { return pixelsH_; }
+    // Pixels a design unit.
+    float getPixelScale() const { return scale_; }
 
     // Shows the sprite (centred on this node) when the node is in a scene.
     void visit(Renderer& renderer, const AffineTransform& parentTransform, bool parentDirty) override;
@@ -63,6 +67,7 @@ protected:
     Sprite* sprite_ = nullptr;      // retained, not a child
     PixelFormat format_ = PixelFormat::RGBA8888;
     int width_ = 0, height_ = 0, pixelsW_ = 0, pixelsH_ = 0;
+    float scale_ = 1;
     TargetHandle target_;  // made by the Director's renderer; another renderer refuses it
     Renderer* passRenderer_ = nullptr;  // the renderer of the open pass, if any
 };

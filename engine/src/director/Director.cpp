@@ -2,6 +2,7 @@
 // drawing, the after-draw hook, then the autorelease drain.
 #include "eng/Director.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "eng/ActionManager.h"
@@ -38,6 +39,11 @@ Size Director::getWinSize() const { return view_ ? view_->getDesignResolutionSiz
 Size Director::getVisibleSize() const { return view_ ? view_->getVisibleSize() : getWinSize(); }
 Vec2 Director::getVisibleOrigin() const { return view_ ? view_->getVisibleOrigin() : Vec2(); }
 Size Director::getFrameSize() const { return view_ ? view_->getFrameSize() : Size(); }
+
+float Director::getWindowPixelScale() const {
+    const float window = view_ ? std::max(view_->getScaleX(), view_->getScaleY()) : 0.f;
+    return window > 0 && window < contentScale_ ? window : contentScale_;
+}
 
 void Director::runWithScene(Scene* scene) { replaceScene(scene); }
 

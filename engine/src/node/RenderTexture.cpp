@@ -1,5 +1,7 @@
 #include "eng/RenderTexture.h"
 
+#include <cmath>
+
 #include "eng/Director.h"
 #include "eng/FileUtils.h"
 #include "eng/Log.h"
@@ -17,9 +19,9 @@ Renderer* renderer() { return Director::getInstance()->getRenderer(); }
 
 RenderTexture::RenderTexture() = default;
 
-RenderTexture* RenderTexture::create(int width, int height, PixelFormat format) {
+RenderTexture* RenderTexture::create(int width, int height, PixelFormat format, float pixelScale) {
     auto* rt = new RenderTexture();
-    if (!rt->initWithSize(width, height, format)) {
+    if (!rt->initWithSize(width, height, format, pixelScale)) {
         delete rt;
         return nullptr;
     }
@@ -27,11 +29,13 @@ RenderTexture* RenderTexture::create(int width, int height, PixelFormat format) 
     return rt;
 }
 
-bool RenderTexture::initWithSize(int width, int height, PixelFormat format) {
+bool RenderTexture::initWithSize(int width, int height, PixelFormat format, float pixelScale) {
     if (!Node::init()) return false;
     float scale = Director::getInstance()->getContentScaleFactor();
     if (!(scale > 0)) scale = 1;
-    int pw = int(float(width) * scale), ph = int(float(height) * scale);
+    // Never finer than the pictures drawn into it.
+    if (pixelScale > 0 && pixelScale < scale) scale = pixelScale;
+    int pw = int(std::lround(float(width) * scale)), ph = int(std::lround(float(height) * scale));
     if (width < 1 || height < 1 || pw < 1 || ph < 1 || pw > Image::kMaxSide || ph > Image::kMaxSide) {
         ENG_LOGE(kTag, "refused size %dx%d", width, height);
         return false;
@@ -45,6 +49,7 @@ bool RenderTexture::initWithSize(int width, int height, PixelFormat format) {
     height_ = height;
     pixelsW_ = pw;
     pixelsH_ = ph;
+    scale_ = scale;
     format_ = format;
     setContentSize(Size(float(width), float(height)));
 

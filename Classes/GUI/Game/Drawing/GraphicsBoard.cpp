@@ -23,6 +23,9 @@ const eng::BlendFunc kCopyBlend{kOne, kZero};
 // The source name the assertion lines of the painting operations carry.
 constexpr const char* kSource = "Classes/GUI/Game/Drawing/GraphicsBoard.cpp";
 
+// The layer is shown 1:1 on the window: finer pixels would never be seen.
+float layerScale() { return eng::Director::getInstance()->getWindowPixelScale(); }
+
 const char* const kModeShaders[][2] = {
     {"Shaders/GraphicsBoard_Color.vsh", "Shaders/GraphicsBoard_Color.fsh"},
 };
@@ -48,8 +51,8 @@ GraphicsBoard::~GraphicsBoard() {
 
 bool GraphicsBoard::InitWithFile(const eng::Rect& rect, const std::string& brushFrame, const eng::Color4B& color) {
     if (!Node::init()) return false;
-    eng::RenderTexture* black =
-        eng::RenderTexture::create(int(rect.size.width), int(rect.size.height), eng::PixelFormat::RGBA8888);
+    eng::RenderTexture* black = eng::RenderTexture::create(int(rect.size.width), int(rect.size.height),
+                                                           eng::PixelFormat::RGBA8888, layerScale());
     eng::Sprite* base = nullptr;
     if (black) {
         black->clear(0, 0, 0, 1);
@@ -73,7 +76,8 @@ bool GraphicsBoard::InitWithFile(eng::Sprite* base, eng::Sprite* brush, EGraphic
     }
     SetBrush(brush, color);
     const eng::Size size = native_sprite_->getContentSize();
-    render_texture_ = eng::RenderTexture::create(int(size.width), int(size.height), eng::PixelFormat::RGBA8888);
+    render_texture_ =
+        eng::RenderTexture::create(int(size.width), int(size.height), eng::PixelFormat::RGBA8888, layerScale());
     if (render_texture_) {
         render_texture_->retain();
         render_texture_->clear(0, 0, 0, 0);
@@ -231,7 +235,8 @@ void GraphicsBoard::mergeOldest(size_t count) {
     if (count == 0 || !render_texture_) return;
     if (!snapshot_) {
         const eng::Size s = render_texture_->getContentSize();
-        snapshot_ = eng::RenderTexture::create(int(s.width), int(s.height), eng::PixelFormat::RGBA8888);
+        snapshot_ = eng::RenderTexture::create(int(s.width), int(s.height), eng::PixelFormat::RGBA8888,
+                                               render_texture_->getPixelScale());
         if (snapshot_) snapshot_->retain();
     }
     if (snapshot_) snapshot_->begin();
