@@ -4,6 +4,7 @@
 // the same statistics. A platform implements this one interface (draws, clipping, off-screen
 // targets, texture release).
 #pragma once
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <unordered_map>
@@ -89,8 +90,8 @@ public:
     virtual void endClip() = 0;
 
     // Off-screen targets. A target draws into `texture`, which the renderer sets up for it: GPU-only
-    // on GL; CPU pixels (premultiplied, bottom row first) on a renderer without a GPU, which keeps
-    // clears and read-back working. `designArea` fills the target. `format` may come back as
+    // on GL; on a renderer without a GPU, which draws nothing, the colour of its last clear (what
+    // read-back gives), and no pixels. `designArea` fills the target. `format` may come back as
     // RGBA8888 where RGB565 cannot be drawn to. A new target is clear (transparent; black for
     // RGB565). An empty handle, with an error line, when it cannot be made.
     virtual TargetHandle createTarget(Texture2D& texture, int pixelsWide, int pixelsHigh, PixelFormat& format,
@@ -130,7 +131,8 @@ protected:
         int pixelsWide = 0, pixelsHigh = 0;
         PixelFormat format = PixelFormat::RGBA8888;
         Rect designArea;
-        RefPtr<Texture2D> cpuTexture;  // renderers without a GPU: the pixels drawn into
+        RefPtr<Texture2D> cpuTexture;  // renderers without a GPU: the texture drawn into, without pixels
+        std::array<uint8_t, 4> fill{};  // and its colour (premultiplied), all its pixels alike
         uint32_t framebuffer = 0, depthStencil = 0, textureName = 0;  // GL names
         // The texture drawn into; what the target holds in all, and what stays with the texture
         // once the target is released (counted in the texture memory meanwhile).

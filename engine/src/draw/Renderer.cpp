@@ -1,5 +1,5 @@
 // Batching bookkeeping shared by every renderer, so the GL and the null renderer count alike, and
-// the target table with its CPU-pixel targets for renderers without a GPU.
+// the target table with its one-colour targets for renderers without a GPU.
 #include "eng/Renderer.h"
 
 #include <algorithm>
@@ -8,7 +8,6 @@
 
 #include "eng/Log.h"
 #include "eng/Texture2D.h"
-#include "base/Pixels.h"
 
 namespace eng {
 
@@ -105,8 +104,12 @@ TargetHandle Renderer::createTarget(Texture2D& texture, int pw, int ph, PixelFor
     info.cpuTexture = RefPtr<Texture2D>(&texture);
     info.textureId = texture.getUniqueId();
     info.colourBytes = info.heldBytes = size_t(pw) * size_t(ph) * 4;
-    // Its pixels are the only copy read-back has.
-    texture.setKeepCpuData(true);
+    // Nothing draws into a target here, so its pixels are always the colour of its last clear: that
+    // colour is kept instead of a screenful of copies of it, and read-back makes the picture.
+    if (!texture.initGpuOnly(pw, ph)) {
+        ENG_LOGE("Renderer", "refused target size %dx%d", pw, ph);
+        return {};
+    }
     TargetHandle h = addTarget(std::move(info));
     clearTarget(h, Color4F{0, 0, 0, 0});
     return h;
@@ -135,23 +138,18 @@ void Renderer::clearTarget(TargetHandle target, const Color4F& c) {
     if (!t || !t->cpuTexture) return;
     closeBatch();
     float a = t->format == PixelFormat::RGB565 ? 1.f : c.a;
-    const uint8_t px[4] = {toByte(c.r * a), toByte(c.g * a), toByte(c.b * a), toByte(a)};
-    std::vector<uint8_t> pixels(size_t(t->pixelsWide) * size_t(t->pixelsHigh) * 4);
-    if (px[0] | px[1] | px[2] | px[3])
-        for (size_t i = 0; i < pixels.size(); i += 4) std::memcpy(&pixels[i], px, 4);
-    // Handed over, not copied: a painting surface is megabytes.
-    if (!t->cpuTexture->initWithPixels(std::move(pixels), t->pixelsWide, t->pixelsHigh, PixelFormat::RGBA8888))
-        ENG_LOGE("Renderer", "cannot clear a %dx%d target", t->pixelsWide, t->pixelsHigh);
+    t->fill = {toByte(c.r * a), toByte(c.g * a), toByte(c.b * a), toByte(a)};
+    // Its sprites show the new picture.
+    t->cpuTexture->markDirty();
 }
 
 bool Renderer::readTarget(TargetHandle target, std::vector<uint8_t>& rgba, int& width, int& height) {
     const TargetInfo* t = findTarget(target);
     if (!t || !t->cpuTexture) return false;
-    const auto& src = t->cpuTexture->getData();
-    if (src.size() != size_t(t->pixelsWide) * size_t(t->pixelsHigh) * 4) return false;
     closeBatch();
-    // Stored bottom row first, as GL draws it; handed out upright.
-    pixels::flipRows(src.data(), t->pixelsWide, t->pixelsHigh, rgba);
+    // One colour: upright and upside down are the same picture.
+    rgba.resize(size_t(t->pixelsWide) * size_t(t->pixelsHigh) * 4);
+    for (size_t i = 0; i < rgba.size(); i += 4) std::memcpy(&rgba[i], t->fill.data(), 4);
     width = t->pixelsWide;
     height = t->pixelsHigh;
     return true;
