@@ -25,7 +25,14 @@ LogoForm::LogoForm() : Form(WINDOW_LOGO), plistFiles(ScreenSheets::sharedSheets(
 
 bool LogoForm::init() {
     if (!Form::init()) return false;
-    if (!eng::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kLoadingSheet)) ENG_ASSERT_LINE();
+    schedule([this](float dt) { updateLoading(dt); }, "updateLoading");
+    return true;
+}
+
+void LogoForm::showLoading() {
+    // The scene's sheets (its own, and the shared ones once set): taken from the worker.
+    ScreenSheets::enterScene("LogoScene");
+    if (!eng::SpriteFrameCache::getInstance()->isSheetLoaded(kLoadingSheet)) ENG_ASSERT_LINE();
 
     eng::Size win = eng::Director::getInstance()->getWinSize();
     auto* bg = eng::ui::ImageView::create("loading_bg.jpg", eng::ui::TextureResType::PLIST);
@@ -41,13 +48,11 @@ bool LogoForm::init() {
     } else {
         ENG_ASSERT_LINE();
     }
-
-    schedule([this](float dt) { updateLoading(dt); }, "updateLoading");
-    return true;
 }
 
 void LogoForm::updateLoading(float) {
     const unsigned i = loadIndex;
+    if (i == 0) showLoading();
     const size_t n = plistFiles.size();
     loadIndex = i + 1;
     if (i < n) {

@@ -1,5 +1,7 @@
 // The loading screen: a background and a looping loading animation while the sprite sheets of
-// "config/gather.json" load, one a frame; then the player is made and the home scene follows.
+// "config/gather.json" load, one a frame; then the player is made and the home scene follows. The
+// background and the animation come with the first loading step, so the frame the screen opens in
+// decodes nothing (its sheet is decoded on the worker meanwhile).
 #pragma once
 #include <string>
 #include <vector>
@@ -20,6 +22,9 @@ public:
     unsigned getLoadIndex() const { return loadIndex; }
 
 private:
+    // The screen's sheets, background and animation.
+    void showLoading();
+
     std::vector<std::string> plistFiles;
     unsigned loadIndex = 0;
 };
