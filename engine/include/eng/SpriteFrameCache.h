@@ -75,8 +75,6 @@ public:
     // Decodes these sheets' pages on a worker thread, in order; loading one of them later waits for
     // the worker if it is not done yet and only installs the result.
     void preloadSheets(const std::vector<std::string>& plists);
-    // True while the sheet waits for the worker or is being decoded there: loading it now would wait.
-    bool isSheetPending(const std::string& plist) const;
     // How many sheets loading has decoded on the calling thread, and how many it took from the worker.
     struct DecodeCounts {
         uint64_t onCaller = 0, fromWorker = 0;

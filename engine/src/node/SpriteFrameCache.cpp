@@ -218,12 +218,6 @@ public:
         }
     }
 
-    // Queued or being decoded, not done yet.
-    bool pending(const std::string& full) {
-        std::unique_lock lock(mutex_);
-        return current_ == full || std::find(queue_.begin(), queue_.end(), full) != queue_.end();
-    }
-
     // Drops what is queued or decoded and not in `wanted` (the sheet being decoded is dropped when done).
     void keepOnly(const std::unordered_set<std::string>& wanted) {
         std::unique_lock lock(mutex_);
@@ -583,11 +577,6 @@ void SpriteFrameCache::preloadSheets(const std::vector<std::string>& plists) {
     }
     preloaded_.insert(fulls.begin(), fulls.end());
     preloader_->add(fulls);
-}
-
-bool SpriteFrameCache::isSheetPending(const std::string& plist) const {
-    const std::string full = FileUtils::getInstance()->fullPathForFilename(plist);
-    return !full.empty() && !framesBySheet_.count(full) && preloader_->pending(full);
 }
 
 void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name) {
