@@ -1,4 +1,9 @@
+#include <cmath>
+
 #include "GUI/DialogBase.h"
+#include "eng/Director.h"
+#include "eng/Image.h"
+#include "eng/Renderer.h"
 #include "support/Screens.h"
 
 namespace {
@@ -161,6 +166,35 @@ TEST_F(PhotoTest, CloseRemovesTheScreenOnlyAfterItsShrink) {
     // The game screen is still there and its camera opens a new photo screen.
     EXPECT_NE(UIManager::getInstance()->findForm(WINDOW_GAME), nullptr);
     EXPECT_NE(openPhoto(), nullptr);
+}
+
+// The photo screen's pictures (the screen it was taken of, the photo with the logo, its sheet) are
+// resident while it is open, a save adds none, and all of them go when it closes.
+TEST_F(PhotoTest, ClosingThePhotoScreenGivesBackItsPictures) {
+    ASSERT_NE(enterWith({}), nullptr);
+    h().seconds(1.0);
+    eng::Renderer* renderer = eng::Director::getInstance()->getRenderer();
+    ASSERT_NE(renderer, nullptr);
+    const size_t before = renderer->getTextureMemory().bytes;
+    PhotoForm* photo = openPhoto();
+    ASSERT_NE(photo, nullptr);
+    const size_t open = renderer->getTextureMemory().bytes;
+    // Two window-sized snapshots at least.
+    const eng::Size win = eng::Director::getInstance()->getWinSize();
+    const float scale = eng::Director::getInstance()->getWindowPixelScale();
+    EXPECT_GE(open - before, size_t(2 * win.width * scale * win.height * scale * 4 * 0.99f));
+    ASSERT_TRUE(photo->saveCapturePicture());
+    h().seconds(PhotoForm::kSaveSeconds + 1.0f);
+    ASSERT_EQ(photos().size(), 1u);
+    EXPECT_EQ(renderer->getTextureMemory().bytes, open);
+    eng::Image file;
+    ASSERT_TRUE(file.initWithFile(photos()[0].string()));
+    EXPECT_EQ(file.getWidth(), std::lround(int(win.width) * scale));
+
+    tapNamed("Button_close");
+    h().seconds(1.0);
+    ASSERT_EQ(UIManager::getInstance()->findForm(WINDOW_PHOTO), nullptr);
+    EXPECT_EQ(renderer->getTextureMemory().bytes, before);
 }
 
 }  // namespace

@@ -121,17 +121,11 @@ bool PhotoForm::saveCapturePicture(bool tellSaved) {
         if (tellSaved && !UIManager::getInstance()->findForm(WINDOW_MESSAGE_BOX)) showMessageBoxID("Item1");
         return true;
     }
-    eng::RefPtr<eng::RenderTexture> photo(gui::windowRenderTexture());
-    if (photo && photoSprite_) {
-        photoSprite_->setVisible(true);
-        photo->begin();
-        photo->drawNode(photoSprite_);
-        photo->end();
-        photoSprite_->setVisible(false);
-    }
     capturePath = OrbJni::getInstance()->getCaptureImgPath();
-    // No path, or no picture: nothing reaches the gallery or the mail, and the next press asks the
-    // host again.
+    // The photo is the picture with the logo the preview shows: read back from it, not drawn again
+    // into a new target. No path, or no picture: nothing reaches the gallery or the mail, and the
+    // next press asks the host again.
+    eng::RenderTexture* photo = photoSprite_ ? captureTexture_.get() : nullptr;
     std::shared_ptr<eng::Image> image(photo && !capturePath.empty() ? photo->newImage() : nullptr);
     if (!image) {
         if (!capturePath.empty()) ENG_LOGE("PhotoForm", "the photo could not be saved (no picture for %s)", capturePath.c_str());
