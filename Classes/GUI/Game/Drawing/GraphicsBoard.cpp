@@ -51,8 +51,9 @@ GraphicsBoard::~GraphicsBoard() {
 
 bool GraphicsBoard::InitWithFile(const eng::Rect& rect, const std::string& brushFrame, const eng::Color4B& color) {
     if (!Node::init()) return false;
+    // Opaque everywhere, so the opaque format (half the bytes) does.
     eng::RenderTexture* black = eng::RenderTexture::create(int(rect.size.width), int(rect.size.height),
-                                                           eng::PixelFormat::RGBA8888, layerScale());
+                                                           eng::PixelFormat::RGB565, layerScale());
     eng::Sprite* base = nullptr;
     if (black) {
         black->clear(0, 0, 0, 1);

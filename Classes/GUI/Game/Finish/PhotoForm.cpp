@@ -65,7 +65,6 @@ bool PhotoForm::init() {
             h->setScale(1.0f, SCALE_W / SCALE_H);
     }
 
-    captureTexture_ = gui::windowRenderTexture();
     addPictureImg();
     // The source is not kept: it may go before this screen does.
     sourceForm_ = nullptr;
@@ -90,8 +89,18 @@ void PhotoForm::addPictureImg() {
     addChild(photoSprite_, -1);
     // Render-texture pictures are stored bottom row first.
     photoSprite_->setFlippedY(true);
+    photoSprite_->setVisible(false);
+    BulgeNode(this, 0.0f, 1.0f);
+    // The photo with the logo is made in the next frame, while the screen is still too small to
+    // show it: the frame this screen opens in has taken the picture of the screen below already.
+    scheduleOnce([this](float) { addCapture(); }, 0, "addCapture");
+}
 
+void PhotoForm::addCapture() {
+    if (!photoSprite_ || captureTexture_) return;
+    captureTexture_ = gui::windowRenderTexture();
     if (captureTexture_) {
+        photoSprite_->setVisible(true);
         captureTexture_->begin();
         captureTexture_->drawNode(photoSprite_);
         captureTexture_->end();
@@ -106,7 +115,6 @@ void PhotoForm::addPictureImg() {
         }
     }
     photoSprite_->setVisible(false);
-    BulgeNode(this, 0.0f, 1.0f);
 }
 
 bool PhotoForm::saveCapturePicture(bool tellSaved) {
@@ -121,6 +129,7 @@ bool PhotoForm::saveCapturePicture(bool tellSaved) {
         if (tellSaved && !UIManager::getInstance()->findForm(WINDOW_MESSAGE_BOX)) showMessageBoxID("Item1");
         return true;
     }
+    addCapture();  // in case the press came before it was made
     capturePath = OrbJni::getInstance()->getCaptureImgPath();
     // The photo is the picture with the logo the preview shows: read back from it, not drawn again
     // into a new target. No path, or no picture: nothing reaches the gallery or the mail, and the

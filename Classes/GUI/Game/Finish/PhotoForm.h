@@ -26,8 +26,10 @@ public:
     // Loads "UI_Camera.json", takes the picture and pops the screen in.
     bool init() override;
 
-    // The source's picture with the logo, drawn once for the preview.
+    // The source's picture, taken once; the photo (it with the logo, which the preview shows and the
+    // save writes) follows in the next frame (addCapture).
     void addPictureImg();
+    void addCapture();
     // Takes the photo and writes it through the host's path on a worker thread (once: later calls
     // reuse the file). False when the host gave no usable path or there is no picture. The file is
     // whole kSaveSeconds later at the earliest (a fixed game time, so a headless run stays the same
