@@ -14,8 +14,9 @@ public:
 
     // A filled disc.
     void drawDot(const Vec2& pos, float radius, const Color4F& color);
-    // A thick line with rounded ends, `radius` = half its thickness.
-    void drawSegment(const Vec2& from, const Vec2& to, float radius, const Color4F& color);
+    // A thick line with rounded ends, `radius` = half its thickness. With a feather its edge fades
+    // out over that width (centred on the radius): a smooth edge at any resolution.
+    void drawSegment(const Vec2& from, const Vec2& to, float radius, const Color4F& color, float feather = 0);
     // A filled polygon (convex or simple concave) with an optional border of `borderWidth` around it.
     void drawPolygon(const Vec2* verts, int count, const Color4F& fill, float borderWidth, const Color4F& border);
     void drawSolidPoly(const Vec2* verts, int count, const Color4F& color);

@@ -128,28 +128,45 @@ void DrawNode::drawDot(const Vec2& pos, float radius, const Color4F& color) {
     fillPolygon(pts.data(), int(segs), color);
 }
 
-void DrawNode::drawSegment(const Vec2& from, const Vec2& to, float radius, const Color4F& color) {
+void DrawNode::drawSegment(const Vec2& from, const Vec2& to, float radius, const Color4F& color, float feather) {
     if (radius <= 0) return;
     Vec2 d = to - from;
     float len = d.length();
-    if (len <= 1e-6f) {
+    feather = std::clamp(feather, 0.f, radius);
+    if (len <= 1e-6f && feather <= 0) {
         drawDot(from, radius, color);
         return;
     }
-    // A capsule: a half circle around each end joined into one convex outline.
+    // A capsule: a half circle around each end joined into one convex outline (outward directions
+    // kept for the feather).
     unsigned half = arcSegments(radius) / 2 + 1;
-    float base = std::atan2(d.y, d.x);
-    std::vector<Vec2> pts;
-    pts.reserve(size_t(half) * 2 + 2);
-    for (unsigned i = 0; i <= half; ++i) {
-        float t = base - kPi / 2 + kPi * float(i) / float(half);
-        pts.push_back(to + Vec2(std::cos(t), std::sin(t)) * radius);
+    float base = len > 1e-6f ? std::atan2(d.y, d.x) : 0.f;
+    std::vector<Vec2> centres, dirs;
+    centres.reserve(size_t(half) * 2 + 2);
+    dirs.reserve(size_t(half) * 2 + 2);
+    for (int end = 0; end < 2; ++end)
+        for (unsigned i = 0; i <= half; ++i) {
+            float t = base + (end == 0 ? -kPi / 2 : kPi / 2) + kPi * float(i) / float(half);
+            centres.push_back(end == 0 ? to : from);
+            dirs.push_back(Vec2(std::cos(t), std::sin(t)));
+        }
+    const size_t n = centres.size();
+    std::vector<Vec2> pts(n);
+    for (size_t i = 0; i < n; ++i) pts[i] = centres[i] + dirs[i] * (radius - feather * 0.5f);
+    fillPolygon(pts.data(), int(n), color);
+    if (feather <= 0 || !room(n * 2)) return;
+    // A ring from the full colour inside to transparent outside.
+    const Color4F clear{color.r, color.g, color.b, 0};
+    const uint16_t first = uint16_t(vertices_.size());
+    for (size_t i = 0; i < n; ++i) {
+        addVertex(pts[i], color);
+        addVertex(centres[i] + dirs[i] * (radius + feather * 0.5f), clear);
     }
-    for (unsigned i = 0; i <= half; ++i) {
-        float t = base + kPi / 2 + kPi * float(i) / float(half);
-        pts.push_back(from + Vec2(std::cos(t), std::sin(t)) * radius);
+    for (size_t i = 0; i < n; ++i) {
+        const uint16_t a = uint16_t(first + 2 * i), b = uint16_t(first + 2 * ((i + 1) % n));
+        addTriangle(a, uint16_t(a + 1), uint16_t(b + 1));
+        addTriangle(a, uint16_t(b + 1), b);
     }
-    fillPolygon(pts.data(), int(pts.size()), color);
 }
 
 void DrawNode::drawPolygon(const Vec2* verts, int count, const Color4F& fill, float borderWidth,

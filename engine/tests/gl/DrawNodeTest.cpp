@@ -34,6 +34,27 @@ TEST_F(GLTest, DrawNodeShapes) {
     EXPECT_EQ(stats().drawCalls, 1u);
 }
 
+// A feathered segment is full inside, fades across its edge (centred on the radius) and is clear
+// beyond; one draw with its fill.
+TEST_F(GLTest, DrawNodeFeatheredSegmentFadesAtItsEdge) {
+    DrawNode* d = DrawNode::create();
+    d->drawSegment(Vec2(20, 50), Vec2(80, 50), 10, kGreenF, 4);
+    d->drawSegment(Vec2(50, 20), Vec2(50, 20), 6, kRedF, 2);  // a dot
+    scene_->addChild(d);
+    frame();
+    EXPECT_TRUE(near(at(50, 50), kGreen, 2));
+    EXPECT_TRUE(near(at(50, 57.5f), kGreen, 2));  // inside the fade
+    const Color4B edge = at(50, 60);
+    EXPECT_GT(edge.g, 60);
+    EXPECT_LT(edge.g, 195);
+    EXPECT_TRUE(near(at(50, 62.5f), kBlack, 2));
+    EXPECT_GT(at(90, 50).g, 60);  // the rounded end fades too
+    EXPECT_TRUE(near(at(92.5f, 50), kBlack, 2));
+    EXPECT_TRUE(near(at(50, 20), kRed, 2));
+    EXPECT_TRUE(near(at(50, 28), kBlack, 2));
+    EXPECT_EQ(stats().drawCalls, 1u);
+}
+
 TEST_F(GLTest, DrawNodeFollowsItsTransformAndBlend) {
     scene_->addChild(LayerColor::create(kWhite, 100, 100));
     DrawNode* d = DrawNode::create();

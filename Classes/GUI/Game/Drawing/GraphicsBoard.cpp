@@ -187,7 +187,9 @@ void GraphicsBoard::draw(eng::RenderTexture* target, const Mark& m) {
             eng::DrawNode* node = eng::DrawNode::create();
             node->setLineWidth(2);
             node->setBlendFunc(m.blend);
-            node->drawSegment(m.from, m.to, m.radius, m.color);
+            // A hard-edged stroke shows its pixel steps at the window's own resolution: its edge
+            // fades out over a pixel and a half of the layer.
+            node->drawSegment(m.from, m.to, m.radius, m.color, 1.5f / target->getPixelScale());
             target->drawNode(node);
             break;
         }
