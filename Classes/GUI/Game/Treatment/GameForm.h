@@ -157,6 +157,8 @@ public:
     eng::ui::ImageView* getLightOff() const { return lightOff; }
     eng::ui::Button* getDengOnButton() const { return dengOnButton; }
     eng::EventListenerAcceleration* getAccListener() const { return accListener; }
+    // The phone shows and the screen waits for a shake (from "ItemTargetShake" until the shake).
+    bool isWaitingForShake() const { return accListener != nullptr; }
 
     // For tests and benchmarks that start the screen in a given state.
     void setCurItem(ItemWidget* tool) { curItem = tool; }
