@@ -1006,7 +1006,8 @@ bool GameForm::hasWork(int type) const {
 // One finger at a time, on the next useful thing: the lamp's until the lamp has been switched on,
 // then the sprayer's or the suction's, each only while that tool has something left to treat.
 int GameForm::fingerHintTool() const {
-    if (firstLight) return -1;
+    // While the phone waits no tool takes a touch: the finger would point at one that does nothing.
+    if (firstLight || isWaitingForShake()) return -1;
     if (sprayerHint && hasWork(ITEM_PENSHUIQI)) return ITEM_PENSHUIQI;
     if (suctionHint && hasWork(ITEM_XISHUIQI)) return ITEM_XISHUIQI;
     return -1;
