@@ -65,9 +65,8 @@ protected:
     // and the gap the clip fills comes into play.
     void expectTheTreatmentGoesOn(GameForm* f) {
         // The pulled tooth leaves once its animation has played.
-        for (int i = 0; i < 40 && (f->getTargetState() != TARGET_NORMAL || findTarget(drive().dump(), page_, kFrontPliers));
-             ++i)
-            drive().wait(0.25);
+        auto pulling = [&] { return f->getTargetState() != TARGET_NORMAL || findTarget(drive().dump(), page_, kFrontPliers); };
+        for (int i = 0; i < 40 && pulling(); ++i) drive().wait(0.25);
         const rapidjson::Document& s = drive().dump();
         EXPECT_EQ(s["game"]["targetState"].GetInt(), TARGET_NORMAL);
         EXPECT_EQ(findTarget(s, page_, kFrontPliers), nullptr) << "the front tooth is still there";

@@ -652,8 +652,12 @@ void GameForm::listenForPhoneTouches() {
         onPhoneTouch(t->getLocation(), TouchType::BEGAN);
         return true;
     };
-    phoneTouch_->onTouchMoved = [this](eng::Touch* t, eng::Event*) { if (t) onPhoneTouch(t->getLocation(), TouchType::MOVED); };
-    phoneTouch_->onTouchEnded = [this](eng::Touch* t, eng::Event*) { if (t) onPhoneTouch(t->getLocation(), TouchType::ENDED); };
+    phoneTouch_->onTouchMoved = [this](eng::Touch* t, eng::Event*) {
+        if (t) onPhoneTouch(t->getLocation(), TouchType::MOVED);
+    };
+    phoneTouch_->onTouchEnded = [this](eng::Touch* t, eng::Event*) {
+        if (t) onPhoneTouch(t->getLocation(), TouchType::ENDED);
+    };
     eng::Node* anchor = shakeArmature ? static_cast<eng::Node*>(shakeArmature) : this;
     eng::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(phoneTouch_, anchor);
 }
@@ -681,7 +685,8 @@ eng::Rect GameForm::getPhoneTouchRect() const {
     } else {
         // No animation to show: the phone counts where it would stand.
         const eng::Size vis = eng::Director::getInstance()->getVisibleSize();
-        drawn = eng::Rect(0.5f * (vis.width - kPhoneWidth), 0.5f * (vis.height - kPhoneHeight), kPhoneWidth, kPhoneHeight);
+        drawn = eng::Rect(0.5f * (vis.width - kPhoneWidth), 0.5f * (vis.height - kPhoneHeight), kPhoneWidth,
+                          kPhoneHeight);
     }
     return eng::Rect(drawn.getMinX() - kPhoneMargin, drawn.getMinY() - kPhoneMargin,
                      drawn.size.width + 2 * kPhoneMargin, drawn.size.height + 2 * kPhoneMargin);
@@ -696,7 +701,7 @@ void GameForm::onShaken() {
         shakeArmature->setVisible(false);
     }
     if (accListener) {
-        // Removing a listener from inside its own callback is safe: the dispatcher defers it.
+        // Removing the listener from inside its own callback is safe: the dispatcher defers it.
         eng::Director::getInstance()->getEventDispatcher()->removeEventListener(accListener);
         accListener = nullptr;
     }
