@@ -130,8 +130,8 @@ TEST_F(BatchingTest, FullBufferStencilAndTargetBreakBatches) {
 }
 
 // Target handles are checked by id and generation: a released, reused or other renderer's handle is
-// refused. Without a GPU a target is CPU pixels that clear and read back.
-TEST_F(BatchingTest, TargetHandlesAreCheckedAndKeepCpuPixels) {
+// refused. Without a GPU a target reads back the colour of its last clear and holds no pixels.
+TEST_F(BatchingTest, TargetHandlesAreCheckedAndReadBackTheirClear) {
     NullRenderer r, other;
     PixelFormat format = PixelFormat::RGB565;
     Texture2D* canvas = makeTexture();
@@ -149,7 +149,12 @@ TEST_F(BatchingTest, TargetHandlesAreCheckedAndKeepCpuPixels) {
     r.clearTarget(a, Color4F{1, 0.5f, 0, 0.25f});
     ASSERT_TRUE(r.readTarget(a, px, w, h));
     EXPECT_EQ((std::vector<uint8_t>(px.begin(), px.begin() + 4)), (std::vector<uint8_t>{255, 128, 0, 255}));
-    EXPECT_EQ(canvas->getData().size(), 3u * 2u * 4u);
+    EXPECT_EQ(px.size(), 3u * 2u * 4u);
+    for (size_t i = 0; i < px.size(); i += 4) EXPECT_EQ(px[i + 1], 128) << i;
+    EXPECT_TRUE(canvas->getData().empty());
+    EXPECT_EQ(canvas->getPixelsWide(), 3);
+    EXPECT_EQ(canvas->getPixelsHigh(), 2);
+    EXPECT_EQ(r.getTextureMemory().bytes, 3u * 2u * 4u);  // counted all the same
 
     r.releaseTarget(a);
     EXPECT_FALSE(r.isTarget(a));
