@@ -31,7 +31,7 @@ public:
     void beginClipContent() override;
     void endClip() override;
     TargetHandle createTarget(Texture2D& texture, int pixelsWide, int pixelsHigh, PixelFormat& format,
-                              const Rect& designArea) override;
+                              const Rect& designArea, bool stencil = true) override;
     void releaseTarget(TargetHandle target) override;
     void pushTarget(TargetHandle target) override;
     void popTarget() override;

@@ -20,12 +20,13 @@ class Texture2D;
 class RenderTexture : public Node {
 public:
     // width x height design units at pixelScale pixels a unit (0, or anything above it: the content
-    // scale; Director::getWindowPixelScale() for a picture the size the window shows it). Null for a
-    // size below 1 or beyond the largest texture, or when the Director has no renderer.
+    // scale; Director::getWindowPixelScale() for a picture the size the window shows it). Without
+    // `stencil` it takes no depth-stencil buffer, and clipping nodes drawn into it are not clipped.
+    // Null for a size below 1 or beyond the largest texture, or when the Director has no renderer.
     static RenderTexture* create(int width, int height, PixelFormat format = PixelFormat::RGBA8888,
-                                 float pixelScale = 0);
+                                 float pixelScale = 0, bool stencil = true);
     ~RenderTexture() override;
-    bool initWithSize(int width, int height, PixelFormat format, float pixelScale = 0);
+    bool initWithSize(int width, int height, PixelFormat format, float pixelScale = 0, bool stencil = true);
 
     // Draws go to this texture until end(); the pass uses the Director's renderer.
     void begin();

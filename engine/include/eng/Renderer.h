@@ -93,9 +93,11 @@ public:
     // on GL; on a renderer without a GPU, which draws nothing, the colour of its last clear (what
     // read-back gives), and no pixels. `designArea` fills the target. `format` may come back as
     // RGBA8888 where RGB565 cannot be drawn to. A new target is clear (transparent; black for
-    // RGB565). An empty handle, with an error line, when it cannot be made.
+    // RGB565). An empty handle, with an error line, when it cannot be made. Without
+    // `stencil` a GL target has no depth-stencil buffer (a quarter to half of its memory): clipping
+    // nodes drawn into it are not clipped.
     virtual TargetHandle createTarget(Texture2D& texture, int pixelsWide, int pixelsHigh, PixelFormat& format,
-                                      const Rect& designArea);
+                                      const Rect& designArea, bool stencil = true);
     virtual void releaseTarget(TargetHandle target);
     bool isTarget(TargetHandle target) const { return findTarget(target) != nullptr; }
     // Draws go to the top target until it is popped; an invalid handle is ignored.

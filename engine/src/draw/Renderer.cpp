@@ -91,7 +91,8 @@ void Renderer::removeTarget(TargetHandle h) {
     freeTargets_.push_back(h.id);
 }
 
-TargetHandle Renderer::createTarget(Texture2D& texture, int pw, int ph, PixelFormat& format, const Rect& designArea) {
+TargetHandle Renderer::createTarget(Texture2D& texture, int pw, int ph, PixelFormat& format, const Rect& designArea,
+                                    bool) {
     if (pw < 1 || ph < 1) {
         ENG_LOGE("Renderer", "refused target size %dx%d", pw, ph);
         return {};

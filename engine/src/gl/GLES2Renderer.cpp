@@ -748,7 +748,7 @@ void GLES2Renderer::endClip() {
 }
 
 TargetHandle GLES2Renderer::createTarget(Texture2D& texture, int pw, int ph, PixelFormat& format,
-                                        const Rect& designArea) {
+                                        const Rect& designArea, bool stencil) {
     Impl& m = *impl_;
     GLint maxSize = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
@@ -775,7 +775,7 @@ TargetHandle GLES2Renderer::createTarget(Texture2D& texture, int pw, int ph, Pix
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     m.invalidateFramebuffer();
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex, 0);
-    depthStencil = gl::attachDepthStencil(pw, ph);
+    if (stencil) depthStencil = gl::attachDepthStencil(pw, ph);
     GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
     if (status != GL_FRAMEBUFFER_COMPLETE && format == PixelFormat::RGB565) {
         // Not every driver renders to 5-6-5 textures; RGBA8 shows the same picture.
@@ -812,7 +812,7 @@ TargetHandle GLES2Renderer::createTarget(Texture2D& texture, int pw, int ph, Pix
     info.textureName = tex;
     info.textureId = texture.getUniqueId();
     info.colourBytes = size_t(pw) * size_t(ph) * (format == PixelFormat::RGB565 ? 2 : 4);
-    info.heldBytes = info.colourBytes + size_t(pw) * size_t(ph) * 4;  // and the depth-stencil buffer
+    info.heldBytes = info.colourBytes + (stencil ? size_t(pw) * size_t(ph) * 4 : 0);  // and the depth-stencil buffer
     return addTarget(std::move(info));
 }
 

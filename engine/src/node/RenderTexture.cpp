@@ -19,9 +19,9 @@ Renderer* renderer() { return Director::getInstance()->getRenderer(); }
 
 RenderTexture::RenderTexture() = default;
 
-RenderTexture* RenderTexture::create(int width, int height, PixelFormat format, float pixelScale) {
+RenderTexture* RenderTexture::create(int width, int height, PixelFormat format, float pixelScale, bool stencil) {
     auto* rt = new RenderTexture();
-    if (!rt->initWithSize(width, height, format, pixelScale)) {
+    if (!rt->initWithSize(width, height, format, pixelScale, stencil)) {
         delete rt;
         return nullptr;
     }
@@ -29,7 +29,7 @@ RenderTexture* RenderTexture::create(int width, int height, PixelFormat format, 
     return rt;
 }
 
-bool RenderTexture::initWithSize(int width, int height, PixelFormat format, float pixelScale) {
+bool RenderTexture::initWithSize(int width, int height, PixelFormat format, float pixelScale, bool stencil) {
     if (!Node::init()) return false;
     float scale = Director::getInstance()->getContentScaleFactor();
     if (!(scale > 0)) scale = 1;
@@ -54,7 +54,7 @@ bool RenderTexture::initWithSize(int width, int height, PixelFormat format, floa
     setContentSize(Size(float(width), float(height)));
 
     texture_ = new Texture2D();
-    target_ = r->createTarget(*texture_, pw, ph, format_, Rect(0, 0, float(width), float(height)));
+    target_ = r->createTarget(*texture_, pw, ph, format_, Rect(0, 0, float(width), float(height)), stencil);
     if (!target_) {
         texture_->release();
         texture_ = nullptr;

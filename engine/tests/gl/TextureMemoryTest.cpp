@@ -171,13 +171,16 @@ TEST_F(GLTest, RenderTargetsCountInTheTextureMemory) {
         const char* name;
         Renderer* renderer;
         size_t bytesPerPixel;
-    } cases[] = {{"GL", surface_->renderer(), 8}, {"null", &null, 4}};
+        bool stencil;
+    } cases[] = {{"GL", surface_->renderer(), 8, true},
+                 {"GL without a depth-stencil buffer", surface_->renderer(), 4, false},
+                 {"null", &null, 4, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Director::getInstance()->setRenderer(c.renderer);
         const TextureMemory before = c.renderer->getTextureMemory();
         {
-            RefPtr<RenderTexture> target(RenderTexture::create(30, 20));
+            RefPtr<RenderTexture> target(RenderTexture::create(30, 20, PixelFormat::RGBA8888, 0, c.stencil));
             ASSERT_TRUE(target);
             const size_t pixels = size_t(target->getPixelsWide()) * size_t(target->getPixelsHigh());
             EXPECT_EQ(c.renderer->getTextureMemory().bytes, before.bytes + pixels * c.bytesPerPixel);

@@ -23,7 +23,8 @@ const eng::BlendFunc kCopyBlend{kOne, kZero};
 // The source name the assertion lines of the painting operations carry.
 constexpr const char* kSource = "Classes/GUI/Game/Drawing/GraphicsBoard.cpp";
 
-// The layer is shown 1:1 on the window: finer pixels would never be seen.
+// The layer is shown 1:1 on the window: finer pixels would never be seen. Strokes and stamps need
+// no clipping, so the layers take no depth-stencil buffer.
 float layerScale() { return eng::Director::getInstance()->getWindowPixelScale(); }
 
 const char* const kModeShaders[][2] = {
@@ -53,7 +54,7 @@ bool GraphicsBoard::InitWithFile(const eng::Rect& rect, const std::string& brush
     if (!Node::init()) return false;
     // Opaque everywhere, so the opaque format (half the bytes) does.
     eng::RenderTexture* black = eng::RenderTexture::create(int(rect.size.width), int(rect.size.height),
-                                                           eng::PixelFormat::RGB565, layerScale());
+                                                           eng::PixelFormat::RGB565, layerScale(), false);
     eng::Sprite* base = nullptr;
     if (black) {
         black->clear(0, 0, 0, 1);
@@ -77,8 +78,8 @@ bool GraphicsBoard::InitWithFile(eng::Sprite* base, eng::Sprite* brush, EGraphic
     }
     SetBrush(brush, color);
     const eng::Size size = native_sprite_->getContentSize();
-    render_texture_ =
-        eng::RenderTexture::create(int(size.width), int(size.height), eng::PixelFormat::RGBA8888, layerScale());
+    render_texture_ = eng::RenderTexture::create(int(size.width), int(size.height), eng::PixelFormat::RGBA8888,
+                                                 layerScale(), false);
     if (render_texture_) {
         render_texture_->retain();
         render_texture_->clear(0, 0, 0, 0);
@@ -239,7 +240,7 @@ void GraphicsBoard::mergeOldest(size_t count) {
     if (!snapshot_) {
         const eng::Size s = render_texture_->getContentSize();
         snapshot_ = eng::RenderTexture::create(int(s.width), int(s.height), eng::PixelFormat::RGBA8888,
-                                               render_texture_->getPixelScale());
+                                               render_texture_->getPixelScale(), false);
         if (snapshot_) snapshot_->retain();
     }
     if (snapshot_) snapshot_->begin();
