@@ -98,7 +98,8 @@ void StuckHint::showStep(const HintStep& step) {
     // The tool's picture rides under the finger, a little see-through, so it reads as "this one, there".
     if (eng::Sprite* tool = framePicture(step.toolFrame)) {
         tool->setOpacity(190);
-        tool->setScale(0.85f);
+        tool->setScale(step.toolScale);
+        tool->setPosition(step.grip);
         hand->addChild(tool);
     }
     if (eng::Sprite* finger = framePicture(kHandFrame)) {
@@ -188,5 +189,6 @@ void StuckHint::writeState(StateJson& w) const {
     statejson::put(w, "x", double(step_->to.x));
     statejson::put(w, "y", double(step_->to.y));
     statejson::put(w, "pulse", pulsing_);
+    statejson::putPoint(w, "from", step_->from);
     w.EndObject();
 }
