@@ -10,6 +10,7 @@
 
 #include "Entity/SaveManage.h"
 #include "GUI/Game/Shared/StuckHint.h"
+#include "eng/Armature.h"
 #include "support/Screens.h"
 #include "support/Treatment.h"
 
@@ -156,5 +157,52 @@ TEST_P(StuckOnTheGameScreen, TheHandShowsAToolWithWorkAndFollowingItMovesTheTrea
 
 INSTANTIATE_TEST_SUITE_P(Treatments, StuckOnTheGameScreen, ::testing::Range(0, 6),
                          [](const ::testing::TestParamInfo<int>& i) { return "mode" + std::to_string(i.param); });
+
+TEST_F(StuckChild, InsideTheToothTheLensDriftsToAHiddenGermThenItsToolComesAndTheDoneViewShowsNothing) {
+    ASSERT_NE(enterAsReturningPlayer(0), nullptr);
+    ScriptDriver& drive = *drive_;
+    post("InsideFormOpen");
+    drive.wait(0.5);
+    auto* inside = run_.form<InsideForm>(WINDOW_INSIDE);
+    ASSERT_NE(inside, nullptr);
+
+    bool lensShown = false, toolFollowed = false;
+    for (int round = 0; round < 4 && !toolFollowed; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        drive.wait(15);
+        const rapidjson::Document& s = drive.dump();
+        const std::optional<Shown> hint = hintOf(s);
+        ASSERT_TRUE(hint.has_value()) << "no hint after 15 s";
+        EXPECT_TRUE(hint->pulse);
+        const rapidjson::Value* target = targetIn(s["inside"]["targets"], hint->target);
+        ASSERT_NE(target, nullptr);
+        if (hint->kind == "lens") {
+            ASSERT_NO_FATAL_FAILURE(expectSound(s, *hint, "inside", "lens"));
+            EXPECT_FALSE((*target)["underLens"].GetBool()) << "the lens goes to a germ it does not show yet";
+            EXPECT_FALSE(inside->getLensHint() && inside->getLensHint()->isVisible()) << "two hands";
+            lensShown = true;
+            dragLikeAChild(drive, hint->from, hint->to);
+            drive.up(hint->to);
+            const rapidjson::Document& after = drive.dump();
+            EXPECT_FALSE(after.HasMember("hint")) << "uncovering the germ is progress";
+            const rapidjson::Value* now = targetIn(after["inside"]["targets"], hint->target);
+            ASSERT_NE(now, nullptr);
+            EXPECT_TRUE((*now)["underLens"].GetBool()) << "the hand led the lens off the germ";
+            continue;
+        }
+        ASSERT_NO_FATAL_FAILURE(expectSound(s, *hint, "inside", "tool"));
+        EXPECT_TRUE((*target)["underLens"].GetBool()) << "a tool for a germ the lens hides";
+        EXPECT_TRUE(followTool(drive, *hint, "inside")) << "tool " << hint->tool << ", target " << hint->target;
+        EXPECT_FALSE(drive.dump().HasMember("hint"));
+        toolFollowed = true;
+    }
+    EXPECT_TRUE(lensShown && toolFollowed);
+
+    // Once every germ is gone the back button shows and nothing is hinted.
+    testsupport::treatInnerPage(h(), inside);
+    ASSERT_TRUE(inside->getBackButton()->isVisible());
+    drive.wait(15);
+    EXPECT_FALSE(drive.dump().HasMember("hint"));
+}
 
 }  // namespace
