@@ -113,12 +113,12 @@ class StuckChild : public testsupport::GameScreenTest {
 protected:
     // The game screen of a treatment for a player who has played before (a new player's first-use
     // fingers come first), with the lamp switched on and the mouth in view.
-    GameForm* enterAsReturningPlayer(int mode) {
+    GameForm* enterAsReturningPlayer(int mode, bool newPlayer = false) {
         testsupport::Game& g = boot(1);
         drive_ = std::make_unique<ScriptDriver>(g.h());
         ScriptDriver& drive = *drive_;
         EXPECT_TRUE(g.until(SCENE_HOME));
-        SaveManage::getInstance()->setBoolSave(IS_NEW, false);
+        SaveManage::getInstance()->setBoolSave(IS_NEW, newPlayer);
         EntityMgr::getInstance()->player->curModeId = mode;
         Chomper::getInstance()->onStatusChanged(SCENE_GAME);
         EXPECT_TRUE(g.until(SCENE_GAME));
@@ -157,6 +157,47 @@ TEST_P(StuckOnTheGameScreen, TheHandShowsAToolWithWorkAndFollowingItMovesTheTrea
 
 INSTANTIATE_TEST_SUITE_P(Treatments, StuckOnTheGameScreen, ::testing::Range(0, 6),
                          [](const ::testing::TestParamInfo<int>& i) { return "mode" + std::to_string(i.param); });
+
+TEST_F(StuckChild, ANewPlayersFirstUseFingerAndTheOpenMenuKeepTheHintAway) {
+    // One hand at a time: a new player's sprayer finger is the hint.
+    ASSERT_NE(enterAsReturningPlayer(0, true), nullptr);
+    drive_->wait(15);
+    const rapidjson::Document& s = drive_->dump();
+    ASSERT_TRUE(s["game"].HasMember("hint"));
+    EXPECT_STREQ(s["game"]["hint"]["on"].GetString(), "Image_penshuiqi");
+    EXPECT_FALSE(s.HasMember("hint"));
+
+    // The open menu: the wait does not count while it is open.
+    ASSERT_NE(enterAsReturningPlayer(0), nullptr);
+    ScriptDriver& drive = *drive_;
+    drive.wait(3);
+    ASSERT_TRUE(drive.tap(std::string("Button_open")));
+    drive.wait(15);
+    ASSERT_TRUE(drive.dump()["menu"]["open"].GetBool());
+    EXPECT_FALSE(drive.dump().HasMember("hint"));
+    ASSERT_TRUE(drive.tap(std::string("Button_close")));
+    drive.wait(2);
+    EXPECT_FALSE(drive.dump().HasMember("hint")) << "the time with the menu open counted";
+    drive.wait(3);
+    EXPECT_TRUE(drive.dump().HasMember("hint"));
+}
+
+TEST_F(StuckChild, TheCrownIsNeverShownWhileThePliersOrTheClipHaveWorkAndABlinkedToolComesFirst) {
+    ASSERT_NE(enterAsReturningPlayer(5), nullptr);
+    GameForm* f = form_;
+    f->blinkTool(ITEM_QIANZI, true);
+    std::optional<HintStep> step = f->nextToolStep();
+    ASSERT_TRUE(step.has_value());
+    EXPECT_EQ(step->tool, ITEM_QIANZI) << "the blinked tool before the sprayer left of it";
+    f->blinkTool(ITEM_QIANZI, false);
+    // Every target but the crown's used up: the crown still waits for the pliers' and the clip's.
+    for (ItemWidget& tool : f->tools()) {
+        for (MonsterWidget* m : tool.getTargets())
+            if (m->getRecord() && m->getRecord()->type != ITEM_YATAO) m->setRemaining(0);
+    }
+    step = f->nextToolStep();
+    EXPECT_FALSE(step.has_value()) << "tool " << step->tool;
+}
 
 TEST_F(StuckChild, InsideTheToothTheLensDriftsToAHiddenGermThenItsToolComesAndTheDoneViewShowsNothing) {
     ASSERT_NE(enterAsReturningPlayer(0), nullptr);
