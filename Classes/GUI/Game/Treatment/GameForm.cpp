@@ -871,6 +871,8 @@ void GameForm::forgetTarget(MonsterWidget* target, const TargetTool* except) {
 }
 
 void GameForm::onToolHit(int type) {
+    // A hit is progress even where it leaves the count of hits alone (a spray gun dressing a tooth).
+    if (stuckHint_) stuckHint_->progressed();
     if (type == ITEM_PENSHUIQI) {
         IsTipsZhushuiqi(false);
         // Every hit step of the hold comes here; the first one stores the flag, since each store is a
