@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "GUI/Form.h"
+#include "GUI/Game/Shared/HandShake.h"
 #include "GUI/Game/Treatment/ItemWidget.h"
 #include "GUI/Game/Treatment/ToolHost.h"
 #include "GUI/Game/Treatment/ToolTray.h"
@@ -20,6 +21,7 @@
 namespace eng {
 class Armature;
 class EventListenerAcceleration;
+class EventListenerTouchOneByOne;
 class RenderTexture;
 class Touch;
 namespace ui {
@@ -166,6 +168,13 @@ public:
     // The next useful step of tool play: the tool blinked as next, else one with work on the
     // treatment's page, else any with work, in tray order; and its treatable target nearest to it.
     std::optional<HintStep> nextToolStep() const;
+    // Where touches count on the phone while the screen waits for a shake made by hand (world design
+    // units: the phone as drawn, with a margin for a child's finger).
+    eng::Rect getPhoneTouchRect() const;
+    // The hint of the shake wait while the screen waits, or null.
+    StuckHint* getShakeHint() const { return shakeHint_; }
+    // The phone shows and the screen waits for a shake (from "ItemTargetShake" until the shake).
+    bool isWaitingForShake() const { return accListener != nullptr; }
 
     // For tests and benchmarks that start the screen in a given state.
     void setCurItem(ItemWidget* tool) { curItem = tool; }
@@ -220,6 +229,13 @@ private:
     // Registers the accelerometer listener that waits for the shake.
     void listenForShake();
     void onShakeSample(const eng::Acceleration& sample);
+    // Without a motion sensor: taps and drags that begin on the phone make the shake (HandShake).
+    void listenForPhoneTouches();
+    void onPhoneTouch(const eng::Vec2& at, eng::ui::Widget::TouchEventType phase);
+    // The wait is over, by the sensor or by hand: the current tool starts its hit and the phone goes.
+    void onShaken();
+    // Drops the phone's touch listener and the shake hint.
+    void endShakeWait();
     void buildTargets();
     void clearEmptyPage();
     void linkChainedTargets(const std::vector<MonsterWidget*>& page);
@@ -244,4 +260,7 @@ private:
     StuckHint* stuckHint_ = nullptr;  // child of the form
     uint64_t progressMark_ = 0;       // what the stuck hint last saw of the play
     int blinking_ = -1;               // the tool blinked as the next one, or -1
+    HandShake handShake_;                                    // fed while a shake by hand is awaited
+    eng::EventListenerTouchOneByOne* phoneTouch_ = nullptr;  // registered while a shake by hand is awaited
+    StuckHint* shakeHint_ = nullptr;                         // child of the form while a shake is awaited
 };
