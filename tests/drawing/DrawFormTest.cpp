@@ -14,9 +14,11 @@
 #include "GUI/Game/Shared/MenuControl.h"
 #include "GUI/Game/Shared/PickerForm.h"
 #include "GUI/Game/Shared/PlayerControl.h"
+#include "eng/Director.h"
 #include "eng/RenderTexture.h"
 #include "eng/Scene.h"
 #include "eng/Sprite.h"
+#include "eng/Texture2D.h"
 #include "eng/ui/Button.h"
 #include "eng/ui/ImageView.h"
 #include "support/GameRun.h"
@@ -66,6 +68,30 @@ protected:
     eng::ui::ImageView* mouth_ = nullptr;
     size_t errorsBefore_ = 0;  // error lines logged before the drawing screen was asked for
 };
+
+// The painting surface holds as many pixels as the window shows it with, no more: at 720x1280 the
+// layer and its base are 720 pixels wide, not the content scale's 1280, and both are counted.
+TEST_F(DrawScreenTest, ThePaintingSurfaceHasTheWindowsPixels) {
+    DrawForm* f = open();
+    ASSERT_NE(f, nullptr);
+    ASSERT_NE(f->board(), nullptr);
+    eng::RenderTexture* layer = f->board()->render_texture();
+    ASSERT_NE(layer, nullptr);
+    auto* director = eng::Director::getInstance();
+    const eng::Size frame = director->getFrameSize(), visible = director->getVisibleSize();
+    ASSERT_EQ(frame.width, 720);
+    EXPECT_FLOAT_EQ(layer->getPixelScale(), 720 / visible.width);
+    EXPECT_EQ(layer->getPixelsWide(), 720);
+    EXPECT_LE(layer->getPixelsHigh(), int(frame.height));
+    EXPECT_GE(layer->getPixelsHigh(), int(frame.height) - 1);
+    const eng::Texture2D* base = f->board()->native_sprite()->getTexture();
+    ASSERT_NE(base, nullptr);
+    EXPECT_EQ(base->getPixelsWide(), layer->getPixelsWide());
+    EXPECT_EQ(base->getPixelsHigh(), layer->getPixelsHigh());
+    // Shown at the visible size, so a finger's point is the layer's point.
+    EXPECT_NEAR(f->board()->native_sprite()->getContentSize().width, visible.width, 0.5f);
+    EXPECT_NEAR(f->board()->native_sprite()->getContentSize().height, visible.height, 1.0f);
+}
 
 TEST_F(DrawScreenTest, TheForwardButtonHandsTheMouthOverAndClearsTheScene) {
     DrawForm* f = open();

@@ -1,6 +1,7 @@
 #include "GUI/Game/Drawing/GraphicsBoard.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "Orb/Utils.h"
 #include "eng/Director.h"
@@ -77,9 +78,11 @@ bool GraphicsBoard::InitWithFile(eng::Sprite* base, eng::Sprite* brush, EGraphic
         brush->setPosition(eng::Vec2(0, 0));
     }
     SetBrush(brush, color);
+    // The base's size in units is its pixels over their scale, a fraction short of whole units at a
+    // scale below 2: rounded, so the layer has the base's pixels and not a row fewer.
     const eng::Size size = native_sprite_->getContentSize();
-    render_texture_ = eng::RenderTexture::create(int(size.width), int(size.height), eng::PixelFormat::RGBA8888,
-                                                 layerScale(), false);
+    render_texture_ = eng::RenderTexture::create(int(std::lround(size.width)), int(std::lround(size.height)),
+                                                 eng::PixelFormat::RGBA8888, layerScale(), false);
     if (render_texture_) {
         render_texture_->retain();
         render_texture_->clear(0, 0, 0, 0);
