@@ -461,6 +461,26 @@ TEST_F(Packer, FormatFileMistakesNameTheirLine) {
   }
 }
 
+// A fitted page is not cut from the power-of-two layout: a wide card with two thin bars goes on a page
+// as wide as the card with the bars below it, not beside it on a page half as wide again.
+TEST_F(Packer, FittedPageIsNoWiderThanItsFramesNeed) {
+  std::vector<InputFrame> in = {{"card.png", picture("card.png", 130, 140, 0, 0, 130, 140)},
+                                {"bar1.png", picture("bar1.png", 80, 6, 0, 0, 80, 6)},
+                                {"bar2.png", picture("bar2.png", 80, 6, 0, 0, 80, 6)}};
+  PackOptions o;
+  o.fit = true;
+  o.maxSize = 256;
+  Sheet sheet;
+  std::string error;
+  ASSERT_TRUE(pack(in, o, sheet, error)) << error;
+  ASSERT_EQ(sheet.pages.size(), 1u);
+  EXPECT_EQ(sheet.pages[0].w, 134);  // the card plus its padding
+  EXPECT_EQ(sheet.pages[0].h, 164);  // and the two padded bars under it
+  o.fit = false;
+  ASSERT_TRUE(pack(in, o, sheet, error)) << error;
+  EXPECT_EQ(sheet.pages[0].w, 256);  // unfitted pages stay powers of two
+}
+
 TEST(FormatPattern, MatchesWholeNamesWithStarAndQuestionMark) {
   struct Case {
     const char* pattern;

@@ -199,7 +199,37 @@ Layout layout(const std::vector<Work>& works, const std::vector<bool>& rotate, c
     std::vector<int> left = remaining;
     std::pair<int, int> chosen{o.maxSize, o.maxSize};
     bool all = false;
+    if (o.fit && 1LL * o.maxSize * o.maxSize >= need) {
+      // A fitted page need not be a power of two: try every width from the widest frame up in steps
+      // of kFitStep with the largest height, and keep the layout whose cut page is the smallest (the
+      // squarer one on a tie), so the page wastes little more than the packer's own gaps.
+      constexpr int kFitStep = 8;
+      long long bestArea = 0;
+      std::vector<std::pair<int, int>> bestPos;
+      for (int w = maxW; w <= o.maxSize; w = w == o.maxSize ? o.maxSize + 1 : std::min(o.maxSize, w + kFitStep)) {
+        if (packPage(w, o.maxSize, remaining, rw, rh, pos).empty()) {
+          int uw = 1, uh = 1;
+          for (int i : remaining) {
+            uw = std::max(uw, pos[i].first + rw[i]);
+            uh = std::max(uh, pos[i].second + rh[i]);
+          }
+          const long long area = 1LL * uw * uh;
+          if (!all || area < bestArea ||
+              (area == bestArea && std::abs(uw - uh) < std::abs(chosen.first - chosen.second))) {
+            all = true;
+            bestArea = area;
+            chosen = {uw, uh};
+            bestPos = pos;
+          }
+        }
+      }
+      if (all) {
+        pos = bestPos;
+        left.clear();
+      }
+    }
     for (auto [w, h] : candidates) {
+      if (all) break;
       if (1LL * w * h < need || w < maxW || h < maxH) continue;
       std::vector<int> l = packPage(w, h, remaining, rw, rh, pos);
       if (l.empty()) {
