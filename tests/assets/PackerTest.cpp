@@ -414,6 +414,15 @@ TEST_F(Packer, GroupsOfFramesGetSharedPagesInTheirOwnFormat) {
     const int tolerance = pageOf[i] == 1 ? 0 : 9;  // 4 or 5 bits a channel lose up to half a step
     for (int c = 0; c < 3; ++c) EXPECT_NEAR(got[c], exp[c], tolerance) << in[i].name << " channel " << c;
   }
+  // Written again without its groups the sheet has one page: the two pages of the run before are gone.
+  for (InputFrame& f : in) f.group = 0, f.ownPage = false;
+  o.groupFormats.clear();
+  ASSERT_TRUE(pack(in, o, sheet, error)) << error;
+  ASSERT_EQ(sheet.pages.size(), 1u);
+  ASSERT_TRUE(writeSheet(sheet, (dir_ / "s").string(), 2, error)) << error;
+  EXPECT_TRUE(fs::exists(dir_ / "s.png"));
+  EXPECT_FALSE(fs::exists(dir_ / "s-1.png"));
+  EXPECT_FALSE(fs::exists(dir_ / "s-2.png"));
 }
 
 // Every mistake in a format file stops the packer naming the file, the line and the frame or pattern.

@@ -568,7 +568,14 @@ bool writeSheet(const Sheet& sheet, const std::string& outBase, double scale, st
     std::string path = (dir / pageFileName(outBase, static_cast<int>(i))).string();
     if (!writeFileAtomic(path, png, error)) return false;
   }
-  return writeFileAtomic(outBase + ".plist", plistText(sheet, outBase, scale), error);
+  if (!writeFileAtomic(outBase + ".plist", plistText(sheet, outBase, scale), error)) return false;
+  // Pages a previous run wrote beyond this sheet's last one (it had more pages then) would be
+  // shipped and quantized for nothing.
+  for (int k = static_cast<int>(sheet.pages.size());; ++k) {
+    const fs::path stale = dir / pageFileName(outBase, k);
+    if (!fs::remove(stale, ec)) break;
+  }
+  return true;
 }
 
 namespace {
