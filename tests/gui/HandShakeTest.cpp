@@ -81,4 +81,19 @@ TEST(HandShake, StaysShakenUntilReset) {
     EXPECT_FALSE(s.shaken());
 }
 
+// Each tap and each swing that a hand shake counts is counted once; a slide that is neither is not.
+TEST(HandShake, CountsEachTapAndSwingOnce) {
+    HandShake s;
+    s.began({0, 0}, 0.9f);
+    s.ended({2, 1}, 1.0f);
+    EXPECT_EQ(s.strokes(), 1);
+    s.began({0, 0}, 1.9f);
+    s.moved({30, 0});
+    s.ended({30, 0}, 2.0f);  // too far for a tap, too short for a swing
+    EXPECT_EQ(s.strokes(), 1);
+    s.began({0, 0}, 3.0f);
+    for (float x : {20.0f, 45.0f, 20.0f, 0.0f}) s.moved({x, 0});  // out 45, back 45
+    EXPECT_EQ(s.strokes(), 3);
+}
+
 }  // namespace

@@ -31,6 +31,7 @@ void HandShake::moved(const eng::Vec2& at) {
         if (std::fabs(along) >= kSwing) {
             direction_ = side;
             extreme_ = at;
+            ++strokes_;
         }
         return;
     }
@@ -42,6 +43,7 @@ void HandShake::moved(const eng::Vec2& at) {
     if (std::fabs(along) >= kSwing) {
         direction_ = side;
         extreme_ = at;
+        ++strokes_;
         if (++turns_ >= kTurns) shaken_ = true;
     }
 }
@@ -53,5 +55,6 @@ void HandShake::ended(const eng::Vec2& at, float time) {
     if (shaken_ || travelled_ > kTapSlop) return;
     taps_ = time - lastTap_ <= kTapGap ? taps_ + 1 : 1;
     lastTap_ = time;
+    ++strokes_;
     if (taps_ >= kTaps) shaken_ = true;
 }

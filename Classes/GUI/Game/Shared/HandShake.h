@@ -18,6 +18,8 @@ public:
     void ended(const eng::Vec2& at, float time);
     // The touches so far make a shake (it stays so until reset).
     bool shaken() const { return shaken_; }
+    // Taps and swings counted so far (it only grows): a change means the child is on the right way.
+    int strokes() const { return strokes_; }
     void reset() { *this = HandShake(); }
 
 private:
@@ -30,5 +32,6 @@ private:
     int direction_ = 0;
     int turns_ = 0;
     int taps_ = 0;
+    int strokes_ = 0;
     float lastTap_ = -100;
 };

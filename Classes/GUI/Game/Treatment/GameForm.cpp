@@ -27,6 +27,7 @@
 #include "GUI/Game/Shared/MenuControl.h"
 #include "GUI/Game/Treatment/MonsterWidget.h"
 #include "GUI/Game/Shared/PlayerControl.h"
+#include "GUI/Game/Shared/StuckHint.h"
 #include "GUI/Game/Treatment/YaSelectForm.h"
 #include "GUI/ScreenSheets.h"
 #include "GUI/UIFactory.h"
@@ -35,6 +36,7 @@
 #include "eng/Actions.h"
 #include "eng/Armature.h"
 #include "eng/ArmatureAnimation.h"
+#include "eng/Bone.h"
 #include "eng/Director.h"
 #include "eng/EventDispatcher.h"
 #include "eng/EventListener.h"
@@ -63,6 +65,13 @@ constexpr const char* kModeSheetLayer = "GameForm.mode";
 constexpr int kHotpotMode = 4;
 constexpr int kIcebergMode = 3;
 constexpr int kFootballMode = 5;
+// Touches this far outside the phone as drawn still count as on it: a child's finger is wide, and
+// the phone rocks.
+constexpr float kPhoneMargin = 30.0f;
+// The phone picture, for where it would stand when its animation could not be made.
+constexpr float kPhoneWidth = 140.0f, kPhoneHeight = 216.0f;
+// Above the phone (z-order 10).
+constexpr int kShakeHintZ = 11;
 
 Player* player() { return EntityMgr::getInstance()->player; }
 
@@ -108,6 +117,10 @@ GameForm::~GameForm() {
     if (accListener) {
         eng::Director::getInstance()->getEventDispatcher()->removeEventListener(accListener);
         accListener = nullptr;
+    }
+    if (phoneTouch_) {
+        eng::Director::getInstance()->getEventDispatcher()->removeEventListener(phoneTouch_);
+        phoneTouch_ = nullptr;
     }
     ScreenSheets::close(kModeSheetLayer);
     // The tool widgets are members and go with the form; the layout's timelines go with its root.
@@ -589,6 +602,25 @@ void GameForm::onItemShakeDevice(eng::Ref*) {
     showShakeAni();
     targetState = TARGET_SHAKE;
     listenForShake();
+    // Without a sensor (the desktop window, a browser that has sent no motion, the headless runner)
+    // the phone is shaken by hand. The host is asked once per wait: a browser whose first motion
+    // sample comes during the wait shakes it by its sensor too, and the hand keeps working.
+    endShakeWait();
+    if (!OrbJni::getInstance()->hasAccelerometer()) listenForPhoneTouches();
+    // A child who does not know what the phone wants is shown: a hand taps it, later it rocks.
+    shakeHint_ = StuckHint::create([this]() -> std::optional<HintStep> {
+        if (!isWaitingForShake()) return std::nullopt;
+        const eng::Rect r = getPhoneTouchRect();
+        HintStep step;
+        step.kind = HintStep::Kind::Shake;
+        step.tool = curItem ? curItem->getType() : -1;
+        const MonsterWidget* target = curItem ? curItem->getTarget() : nullptr;
+        step.target = target && target->getRecord() ? target->getRecord()->id : -1;
+        step.from = step.to = eng::Vec2(r.getMidX(), r.getMidY());
+        step.subject = shakeArmature;
+        return step;
+    });
+    if (shakeHint_) addChild(shakeHint_, kShakeHintZ);
 }
 
 void GameForm::listenForShake() {
@@ -607,8 +639,63 @@ void GameForm::onShakeSample(const eng::Acceleration& sample) {
     if (!p) return;
     p->useAcc(sample);
     if (!p->isShake(sample)) return;
-    p->stopAcc();
-    if (curItem) curItem->TargetBegin();
+    onShaken();
+}
+
+void GameForm::listenForPhoneTouches() {
+    handShake_.reset();
+    phoneTouch_ = eng::EventListenerTouchOneByOne::create();
+    // Drawn over the tools and swallowing: a touch on the phone never reaches a tool underneath.
+    phoneTouch_->setSwallowTouches(true);
+    phoneTouch_->onTouchBegan = [this](eng::Touch* t, eng::Event*) {
+        if (!t || !isWaitingForShake() || !getPhoneTouchRect().containsPoint(t->getLocation())) return false;
+        onPhoneTouch(t->getLocation(), TouchType::BEGAN);
+        return true;
+    };
+    phoneTouch_->onTouchMoved = [this](eng::Touch* t, eng::Event*) {
+        if (t) onPhoneTouch(t->getLocation(), TouchType::MOVED);
+    };
+    phoneTouch_->onTouchEnded = [this](eng::Touch* t, eng::Event*) {
+        if (t) onPhoneTouch(t->getLocation(), TouchType::ENDED);
+    };
+    eng::Node* anchor = shakeArmature ? static_cast<eng::Node*>(shakeArmature) : this;
+    eng::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(phoneTouch_, anchor);
+}
+
+void GameForm::onPhoneTouch(const eng::Vec2& at, TouchType phase) {
+    if (!isWaitingForShake()) return;
+    const int before = handShake_.strokes();
+    const float now = float(eng::Director::getInstance()->getTotalTime());
+    if (phase == TouchType::BEGAN) handShake_.began(at, now);
+    if (phase == TouchType::MOVED) handShake_.moved(at);
+    if (phase == TouchType::ENDED) handShake_.ended(at, now);
+    if (handShake_.strokes() != before && shakeHint_) shakeHint_->progressed();
+    if (handShake_.shaken()) onShaken();
+}
+
+eng::Rect GameForm::getPhoneTouchRect() const {
+    eng::Rect drawn;
+    const eng::Bone* phone = shakeArmature ? shakeArmature->getBone("phone") : nullptr;
+    const eng::Node* picture = phone ? phone->getDisplayRenderNode() : nullptr;
+    if (picture) {
+        drawn = shakeArmature->getNodeToWorldTransform().applyToRect(
+            phone->getArmatureTransform().applyToRect(picture->getBoundingBox()));
+    } else if (shakeArmature) {
+        drawn = shakeArmature->getNodeToWorldTransform().applyToRect(shakeArmature->getBoundingBoxOfDisplays());
+    } else {
+        // No animation to show: the phone counts where it would stand.
+        const eng::Size vis = eng::Director::getInstance()->getVisibleSize();
+        drawn = eng::Rect(0.5f * (vis.width - kPhoneWidth), 0.5f * (vis.height - kPhoneHeight), kPhoneWidth,
+                          kPhoneHeight);
+    }
+    return eng::Rect(drawn.getMinX() - kPhoneMargin, drawn.getMinY() - kPhoneMargin,
+                     drawn.size.width + 2 * kPhoneMargin, drawn.size.height + 2 * kPhoneMargin);
+}
+
+// One way out of the wait for the sensor and the hand alike: the wait is torn down first, so that
+// the hit it starts finds the screen no longer waiting.
+void GameForm::onShaken() {
+    if (Player* p = player()) p->stopAcc();
     if (shakeArmature) {
         if (shakeArmature->getAnimation()) shakeArmature->getAnimation()->stop();
         shakeArmature->setVisible(false);
@@ -617,6 +704,21 @@ void GameForm::onShakeSample(const eng::Acceleration& sample) {
         // Removing the listener from inside its own callback is safe: the dispatcher defers it.
         eng::Director::getInstance()->getEventDispatcher()->removeEventListener(accListener);
         accListener = nullptr;
+    }
+    endShakeWait();
+    if (curItem) curItem->TargetBegin();
+}
+
+void GameForm::endShakeWait() {
+    if (phoneTouch_) {
+        eng::Director::getInstance()->getEventDispatcher()->removeEventListener(phoneTouch_);
+        phoneTouch_ = nullptr;
+    }
+    handShake_.reset();
+    if (shakeHint_) {
+        // Its destructor puts a rocked phone back as it was.
+        shakeHint_->removeFromParentAndCleanup(true);
+        shakeHint_ = nullptr;
     }
 }
 
@@ -909,7 +1011,8 @@ bool GameForm::hasWork(int type) const {
 // One finger at a time, on the next useful thing: the lamp's until the lamp has been switched on,
 // then the sprayer's or the suction's, each only while that tool has something left to treat.
 int GameForm::fingerHintTool() const {
-    if (firstLight) return -1;
+    // While the phone waits no tool takes a touch: the finger would point at one that does nothing.
+    if (firstLight || isWaitingForShake()) return -1;
     if (sprayerHint && hasWork(ITEM_PENSHUIQI)) return ITEM_PENSHUIQI;
     if (suctionHint && hasWork(ITEM_XISHUIQI)) return ITEM_XISHUIQI;
     return -1;
@@ -1016,6 +1119,8 @@ void GameForm::writeState(StateJson& w) const {
     w.EndArray();
     w.EndObject();
     w.EndObject();
+    // What the shake wait's hint shows now.
+    if (shakeHint_) shakeHint_->writeState(w);
     // The game screen's menu while it is the one on top (the drawing screen writes its own after).
     if (menu && menu->isOnTop()) menu->writeState(w);
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "GUI/Form.h"
+#include "GUI/Game/Shared/HandShake.h"
 #include "GUI/Game/Treatment/ItemWidget.h"
 #include "GUI/Game/Treatment/ToolHost.h"
 #include "GUI/Game/Treatment/ToolTray.h"
@@ -18,6 +19,7 @@
 namespace eng {
 class Armature;
 class EventListenerAcceleration;
+class EventListenerTouchOneByOne;
 class RenderTexture;
 class Touch;
 namespace ui {
@@ -29,6 +31,7 @@ class ImageView;
 class MenuControl;
 class MonsterWidget;
 class PlayerControl;
+class StuckHint;
 
 // How the screen routes touches on tool pictures.
 enum ETargetState : int {
@@ -157,6 +160,13 @@ public:
     eng::ui::ImageView* getLightOff() const { return lightOff; }
     eng::ui::Button* getDengOnButton() const { return dengOnButton; }
     eng::EventListenerAcceleration* getAccListener() const { return accListener; }
+    // Where touches count on the phone while the screen waits for a shake made by hand (world design
+    // units: the phone as drawn, with a margin for a child's finger).
+    eng::Rect getPhoneTouchRect() const;
+    // The hint of the shake wait while the screen waits, or null.
+    StuckHint* getShakeHint() const { return shakeHint_; }
+    // The phone shows and the screen waits for a shake (from "ItemTargetShake" until the shake).
+    bool isWaitingForShake() const { return accListener != nullptr; }
 
     // For tests and benchmarks that start the screen in a given state.
     void setCurItem(ItemWidget* tool) { curItem = tool; }
@@ -211,6 +221,13 @@ private:
     // Registers the accelerometer listener that waits for the shake.
     void listenForShake();
     void onShakeSample(const eng::Acceleration& sample);
+    // Without a motion sensor: taps and drags that begin on the phone make the shake (HandShake).
+    void listenForPhoneTouches();
+    void onPhoneTouch(const eng::Vec2& at, eng::ui::Widget::TouchEventType phase);
+    // The wait is over, by the sensor or by hand: the current tool starts its hit and the phone goes.
+    void onShaken();
+    // Drops the phone's touch listener and the shake hint.
+    void endShakeWait();
     void buildTargets();
     void clearEmptyPage();
     void linkChainedTargets(const std::vector<MonsterWidget*>& page);
@@ -227,4 +244,7 @@ private:
     eng::ui::Widget* panelPenqiang_ = nullptr;
     eng::Vec2 eyeTouchStart_;
     std::string sheetLayer_;  // the sprite-frame cache's layer of the current patient's mouth
+    HandShake handShake_;                                    // fed while a shake by hand is awaited
+    eng::EventListenerTouchOneByOne* phoneTouch_ = nullptr;  // registered while a shake by hand is awaited
+    StuckHint* shakeHint_ = nullptr;                         // child of the form while a shake is awaited
 };
