@@ -11,6 +11,7 @@
 #include "GUI/Game/Drawing/YanseSelectForm.h"
 #include "eng/ui/ImageView.h"
 #include "support/GameRun.h"
+#include "treatment_gl/ShotCheck.h"
 
 // Mesa's llvmpipe allocations outlive the unloaded driver and have no module name to suppress.
 extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
@@ -38,21 +39,8 @@ protected:
         if (!run_.harness->boot([] { return std::make_unique<testsupport::FrontApp>(); }, error)) run_.harness.reset();
         return run_;
     }
-    std::array<int, 3> pixel(eng::Vec2 p) {
-        std::vector<uint8_t> rgba;
-        int w = 0, h = 0;
-        EXPECT_TRUE(run_.h().surface()->readPixels(rgba, w, h));
-        const eng::Size win = eng::Director::getInstance()->getWinSize();
-        const int x = int(p.x / win.width * w), y = h - 1 - int(p.y / win.height * h);
-        const size_t i = (size_t(y) * size_t(w) + size_t(x)) * 4;
-        return i + 2 < rgba.size() ? std::array<int, 3>{rgba[i], rgba[i + 1], rgba[i + 2]} : std::array<int, 3>{};
-    }
-    void save(const std::string& name) {
-        if (const char* dir = std::getenv("MOLAROO_SHOT_DIR"); dir && *dir) {
-            std::string error;
-            EXPECT_TRUE(run_.h().shot(std::string(dir) + "/" + name, error)) << error;
-        }
-    }
+    std::array<int, 3> pixel(eng::Vec2 p) { return shotcheck::pixel(run_.h(), p); }
+    void save(const std::string& name) { shotcheck::save(run_.h(), name); }
 };
 
 int distance(const std::array<int, 3>& a, const std::array<int, 3>& b) {

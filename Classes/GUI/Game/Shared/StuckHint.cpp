@@ -12,10 +12,10 @@
 namespace {
 
 constexpr const char* kHandFrame = "tips_finger.png";
-// The finger picture points to the right; its tip sits here, and the hand is turned so that it
-// presses down onto the place it shows.
-const eng::Vec2 kFingerTip{0.97f, 0.8f};
-constexpr float kHandTilt = 35.0f;
+// The finger picture points up, leaning a little to the left; its fingertip sits here, so the
+// hand presses onto the place it shows with the tip of its finger.
+const eng::Vec2 kFingerTip{0.32f, 0.93f};
+constexpr float kHandTilt = 0.0f;
 constexpr int kHandTag = 1, kRingTag = 2;
 
 // A picture of the frame cache, or null when the frame is not loaded (the hint then goes without it).
@@ -95,10 +95,11 @@ void StuckHint::showStep(const HintStep& step) {
     auto* hand = eng::Node::create();
     hand->setTag(kHandTag);
     hand->setCascadeOpacityEnabled(true);
-    // The tool's picture rides under the finger, a little see-through, so it reads as "this one, there".
+    // The tool's picture rides under the finger, almost opaque, so it reads as "this one, there".
     if (eng::Sprite* tool = framePicture(step.toolFrame)) {
-        tool->setOpacity(190);
-        tool->setScale(0.85f);
+        tool->setOpacity(235);
+        tool->setScale(step.toolScale);
+        tool->setPosition(step.grip);
         hand->addChild(tool);
     }
     if (eng::Sprite* finger = framePicture(kHandFrame)) {
@@ -188,5 +189,6 @@ void StuckHint::writeState(StateJson& w) const {
     statejson::put(w, "x", double(step_->to.x));
     statejson::put(w, "y", double(step_->to.y));
     statejson::put(w, "pulse", pulsing_);
+    statejson::putPoint(w, "from", step_->from);
     w.EndObject();
 }

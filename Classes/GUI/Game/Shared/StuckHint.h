@@ -28,6 +28,10 @@ struct HintStep {
     eng::Vec2 from;         // where the hand starts (the tool's picture)
     eng::Vec2 to;           // where it goes (the target, the germ, the phone)
     eng::Node* subject = nullptr;  // rocked and pulsed from the second stage (the phone), or null
+    // Where the carried picture's centre sits from the fingertip (the hand holds a tool by its
+    // working end, as a finger that follows the hint must), and the picture's scale.
+    eng::Vec2 grip = eng::Vec2();
+    float toolScale = 0.85f;
 };
 
 class StuckHint : public eng::Node {
@@ -56,8 +60,8 @@ public:
 
     void update(float dt) override;
 
-    // "hint": {"kind": "tool" | "lens" | "shake", "tool", "target", "x", "y", "pulse"} while a step is
-    // shown; nothing otherwise.
+    // "hint": {"kind": "tool" | "lens" | "shake", "tool", "target", "x", "y", "pulse", "from" [x, y]}
+    // while a step is shown; nothing otherwise.
     void writeState(StateJson& w) const;
 
 private:

@@ -31,6 +31,7 @@
 #include "GUI/Game/Treatment/YaSelectForm.h"
 #include "GUI/ScreenSheets.h"
 #include "GUI/UIFactory.h"
+#include "GUI/UIManager.h"
 #include "Orb/OrbJni.h"
 #include "eng/ActionEase.h"
 #include "eng/Actions.h"
@@ -253,6 +254,10 @@ bool GameForm::init() {
     menu = MenuControl::create();
     if (menu) addChild(menu, 3);
 
+    // The hint for a stuck child, over the tray and the menu.
+    stuckHint_ = StuckHint::create([this] { return nextToolStep(); });
+    if (stuckHint_) addChild(stuckHint_, 4);
+
     // Mouth close-up.
     yaLayout = eng::ui::LayoutReader::getInstance()->widgetFromJsonFile("UI_Ya.json");
     if (yaLayout) {
@@ -281,6 +286,7 @@ bool GameForm::init() {
     schedule([this](float dt) {
         checkHitMonster(dt);
         updateFingerHints();
+        updateStuckHint();
     }, kCheckHitKey);
 
     // Host services.
@@ -910,6 +916,7 @@ void GameForm::onNextButtonClicked(eng::Ref* sender, TouchType type) {
 void GameForm::releaseMouth() {
     // The teeth and targets live on in the mouth picture, which may go before this screen does.
     unschedule(kCheckHitKey);
+    if (stuckHint_) stuckHint_->setPaused(true);
     curItem = nullptr;
     for (ItemWidget& tool : items) {
         const std::vector<MonsterWidget*> held = tool.getTargets();
@@ -965,6 +972,8 @@ void GameForm::forgetTarget(MonsterWidget* target, const TargetTool* except) {
 }
 
 void GameForm::onToolHit(int type) {
+    // A hit is progress even where it leaves the count of hits alone (a spray gun dressing a tooth).
+    if (stuckHint_) stuckHint_->progressed();
     if (type == ITEM_PENSHUIQI) {
         IsTipsZhushuiqi(false);
         // Every hit step of the hold comes here; the first one stores the flag, since each store is a
@@ -1062,6 +1071,11 @@ void GameForm::setYaRotation(bool crooked) {
 }
 
 void GameForm::blinkTool(int type, bool on) {
+    if (on) {
+        blinking_ = type;
+    } else if (blinking_ == type) {
+        blinking_ = -1;
+    }
     ItemWidget& tool = items[type];
     eng::ui::ImageView* picture = tool.getPicture();
     if (!picture) return;
@@ -1083,6 +1097,78 @@ void GameForm::onXiaotuopanAction(bool in) {
     if (!tuopan) return;
     tuopan->stopAllActions();
     tuopan->runAction(eng::MoveTo::create(0.2f, in ? eng::Vec2(50, 300) : eng::Vec2(-200, 300)));
+}
+
+// --- the stuck hint -----------------------------------------------------------------------------
+
+bool GameForm::stuckHintWaits() const {
+    // One hand at a time: the first-use finger goes first.
+    if (eng::Node* finger = getFingerHint(); finger && statejson::shown(finger)) return true;
+    // The mouth shows once the lamp's opening has played; the drawing screen takes it away.
+    if (!kouqiang || !statejson::shown(yaLayout) || !isVisible()) return true;
+    if (targetState == TARGET_SHAKE || targetState == TARGET_LOCKED || isWaitingForShake()) return true;
+    if (curTouch && curItem && ToolTray::working(*curItem)) return true;
+    if (menu && (menu->isOpen() || !menu->isReady())) return true;
+    // A picker, a dialog or a view over the screen.
+    for (Form* f : UIManager::getInstance()->forms()) {
+        if (f != this && f->isRunning() && f->isVisible()) return true;
+    }
+    return false;
+}
+
+void GameForm::updateStuckHint() {
+    if (!stuckHint_) return;
+    // Progress is anything that changes the work left, the tray page, the cleared pages or the
+    // routing of the tools (a tool docked, a target phase over).
+    uint64_t mark = tray_.workMark();
+    Player* p = player();
+    for (int v : {propPage, completeCount, targetState, p ? p->getCurrPage() : -1}) mark = mark * 31 + uint64_t(v + 1);
+    if (mark != progressMark_) {
+        progressMark_ = mark;
+        stuckHint_->progressed();
+    }
+    stuckHint_->setPaused(stuckHintWaits());
+}
+
+std::optional<HintStep> GameForm::nextToolStep() const {
+    if (!kouqiang) return std::nullopt;
+    if (targetState == TARGET_TRIGGER) {
+        // A docked tool waits for the finger on it again, on its target.
+        MonsterWidget* target = curItem ? curItem->getTarget() : nullptr;
+        if (!target || !ToolTray::treatable(target)) return std::nullopt;
+        return ToolTray::carry(*curItem, *target);
+    }
+    if (targetState != TARGET_NORMAL) return std::nullopt;
+
+    // The tools the child sees in the tray now, left to right.
+    const eng::Size win = eng::Director::getInstance()->getWinSize();
+    const eng::Rect window(0, 0, win.width, win.height);
+    std::vector<const ItemWidget*> tray;
+    for (const ItemWidget& tool : items) {
+        const eng::ui::ImageView* picture = tool.getPicture();
+        if (!picture || !statejson::shown(picture) || tool.waitsForOthers()) continue;
+        if (!window.containsPoint(statejson::worldCentre(picture))) continue;
+        tray.push_back(&tool);
+    }
+    std::stable_sort(tray.begin(), tray.end(), [](const ItemWidget* a, const ItemWidget* b) {
+        return statejson::worldCentre(a->getPicture()).x < statejson::worldCentre(b->getPicture()).x;
+    });
+
+    const int page = player() ? player()->getCurrPage() : -1;
+    auto onPage = [page](const MonsterWidget* m) { return m->getRecord() && m->getRecord()->sceneId == page; };
+    auto first = [&](auto&& wantTool, const std::function<bool(const MonsterWidget*)>& wantTarget) -> std::optional<HintStep> {
+        for (const ItemWidget* tool : tray) {
+            if (!wantTool(*tool)) continue;
+            const eng::Rect drawn = tool->getDrawnRect();
+            if (MonsterWidget* target = ToolTray::nearestTarget(*tool, {drawn.getMidX(), drawn.getMidY()}, wantTarget))
+                return ToolTray::carry(*tool, *target);
+        }
+        return std::nullopt;
+    };
+    // The tool the screen blinks as the next one; then the treatment's own work before the teeth's.
+    if (auto step = first([this](const ItemWidget& t) { return t.getType() == blinking_; }, nullptr)) return step;
+    if (auto step = first([](const ItemWidget&) { return true; }, onPage)) return step;
+    return first([](const ItemWidget&) { return true; }, nullptr);
 }
 
 // --- state dump ---------------------------------------------------------------------------------
@@ -1121,6 +1207,7 @@ void GameForm::writeState(StateJson& w) const {
     w.EndObject();
     // What the shake wait's hint shows now.
     if (shakeHint_) shakeHint_->writeState(w);
+    if (stuckHint_) stuckHint_->writeState(w);
     // The game screen's menu while it is the one on top (the drawing screen writes its own after).
     if (menu && menu->isOnTop()) menu->writeState(w);
 }

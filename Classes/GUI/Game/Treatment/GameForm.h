@@ -3,6 +3,8 @@
 // tool picture is routed to that tool's widget according to the target state; tools, targets and
 // pickers talk back through named notifications and through the hooks below.
 #pragma once
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -32,6 +34,7 @@ class MenuControl;
 class MonsterWidget;
 class PlayerControl;
 class StuckHint;
+struct HintStep;
 
 // How the screen routes touches on tool pictures.
 enum ETargetState : int {
@@ -160,6 +163,11 @@ public:
     eng::ui::ImageView* getLightOff() const { return lightOff; }
     eng::ui::Button* getDengOnButton() const { return dengOnButton; }
     eng::EventListenerAcceleration* getAccListener() const { return accListener; }
+    // The hint that shows a stuck child the next useful tool and a target for it.
+    StuckHint* getStuckHint() const { return stuckHint_; }
+    // The next useful step of tool play: the tool blinked as next, else one with work on the
+    // treatment's page, else any with work, in tray order; and its treatable target nearest to it.
+    std::optional<HintStep> nextToolStep() const;
     // Where touches count on the phone while the screen waits for a shake made by hand (world design
     // units: the phone as drawn, with a margin for a child's finger).
     eng::Rect getPhoneTouchRect() const;
@@ -235,6 +243,11 @@ private:
     void releaseMouth();
     // Adds a picker made by the factory (null when refused) beside this screen.
     void openPicker(Form* picker);
+    // Every frame: tells the stuck hint of progress, and pauses it while it must wait.
+    void updateStuckHint();
+    // Whether the stuck hint must wait: the mouth not in view, the first-use finger shown, a tool at
+    // work, the menu or a view over the screen, a shake or a tool's own step awaited.
+    bool stuckHintWaits() const;
 
     ToolTray tray_{items, *this, [this](eng::Ref* s, eng::ui::Widget::TouchEventType t) { onItemTouchListener(s, t); }};
     eng::ui::Widget* panelTouch_ = nullptr;
@@ -244,6 +257,9 @@ private:
     eng::ui::Widget* panelPenqiang_ = nullptr;
     eng::Vec2 eyeTouchStart_;
     std::string sheetLayer_;  // the sprite-frame cache's layer of the current patient's mouth
+    StuckHint* stuckHint_ = nullptr;  // child of the form
+    uint64_t progressMark_ = 0;       // what the stuck hint last saw of the play
+    int blinking_ = -1;               // the tool blinked as the next one, or -1
     HandShake handShake_;                                    // fed while a shake by hand is awaited
     eng::EventListenerTouchOneByOne* phoneTouch_ = nullptr;  // registered while a shake by hand is awaited
     StuckHint* shakeHint_ = nullptr;                         // child of the form while a shake is awaited

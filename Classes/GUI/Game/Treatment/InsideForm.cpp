@@ -14,6 +14,7 @@
 #include "Entity/Player.h"
 #include "Entity/SoundManage.h"
 #include "GUI/DesignSize.h"
+#include "GUI/Game/Shared/StuckHint.h"
 #include "GUI/Game/Treatment/GameForm.h"
 #include "GUI/Game/Treatment/MonsterWidget.h"
 #include "GUI/Navigator.h"
@@ -181,7 +182,13 @@ bool InsideForm::init() {
         lensHint->getAnimation()->play(p->getAnimationName(ani::kLensHint));
     }
 
-    schedule([this](float dt) { checkHitMonster(dt); }, kCheckHitKey);
+    stuckHint_ = StuckHint::create([this] { return nextStep(); });
+    if (stuckHint_) addChild(stuckHint_, 3);
+
+    schedule([this](float dt) {
+        checkHitMonster(dt);
+        updateStuckHint();
+    }, kCheckHitKey);
     return true;
 }
 
@@ -285,6 +292,68 @@ void InsideForm::withCoverMask(F&& call) {
     masked_.clear();
 }
 
+// --- the stuck hint -------------------------------------------------------------------------------
+
+void InsideForm::updateStuckHint() {
+    if (!stuckHint_) return;
+    uint64_t mark = tray_.workMark();
+    // Moving the lens is progress too: it is how the hidden germs are found (germs that wander in and
+    // out of the hole by themselves are not).
+    if (lens) {
+        const eng::Vec2 at = lens->getPosition();
+        mark = (mark * 31 + uint64_t(int64_t(std::lround(at.x)))) * 31 + uint64_t(int64_t(std::lround(at.y)));
+    }
+    if (mark != progressMark_) {
+        progressMark_ = mark;
+        stuckHint_->progressed();
+    }
+    bool waits = lensHeld_ || !isVisible() || (backButton && statejson::shown(backButton));
+    if (toolHeld_ && curItem && ToolTray::working(*curItem)) waits = true;
+    // The game screen below is hidden while the view is open; anything else shown is over it.
+    for (Form* f : UIManager::getInstance()->forms()) {
+        if (f != this && f->isRunning() && f->isVisible()) waits = true;
+    }
+    stuckHint_->setPaused(waits);
+    // One hand at a time: the lens's own hint gives way to the hand that carries the lens.
+    if (lensHint) lensHint->setVisible(!toolHeld_ && !stuckHint_->shown());
+}
+
+std::optional<HintStep> InsideForm::nextStep() const {
+    if (!lens || (backButton && statejson::shown(backButton))) return std::nullopt;
+    const eng::Vec2 at = lens->convertToWorldSpace(lens->getAnchorPointInPoints());
+    MonsterWidget* nearest = nullptr;
+    const ItemWidget* treats = nullptr;
+    float best = 0;
+    for (const InnerTool& t : kTools) {
+        const ItemWidget& tool = items[t.type];
+        if (!tool.isBound()) continue;
+        MonsterWidget* m = ToolTray::nearestTarget(tool, at);
+        if (!m) continue;
+        const eng::Rect r = m->getHitRect();
+        const float dx = r.getMidX() - at.x, dy = r.getMidY() - at.y;
+        if (!nearest || dx * dx + dy * dy < best) {
+            nearest = m;
+            treats = &tool;
+            best = dx * dx + dy * dy;
+        }
+    }
+    if (!nearest) return std::nullopt;
+    if (isUnderLens(nearest)) return ToolTray::carry(*treats, *nearest);
+    // The lens drifts over the hidden one.
+    HintStep step;
+    step.kind = HintStep::Kind::Lens;
+    step.target = nearest->getRecord() ? nearest->getRecord()->id : -1;
+    const eng::Rect r = nearest->getHitRect();
+    step.to = eng::Vec2(r.getMidX(), r.getMidY());
+    step.from = at;
+    step.toolFrame = lens->getTextureName();
+    const eng::Size s = lens->getContentSize();
+    const eng::Rect drawn = lens->getNodeToWorldTransform().applyToRect(eng::Rect(0, 0, s.width, s.height));
+    if (s.width > 0) step.toolScale = drawn.size.width / s.width;
+    step.grip = eng::Vec2(drawn.getMidX(), drawn.getMidY()) - at;
+    return step;
+}
+
 // --- state dump -----------------------------------------------------------------------------------
 
 void InsideForm::writeState(StateJson& w) const {
@@ -297,6 +366,7 @@ void InsideForm::writeState(StateJson& w) const {
     tray_.writeState(w);
     MonsterWidget::writeTargets(w, background_, [this](const MonsterWidget* m) { return isUnderLens(m); });
     w.EndObject();
+    if (stuckHint_) stuckHint_->writeState(w);
 }
 
 // --- touches ---------------------------------------------------------------------------------------
@@ -304,6 +374,7 @@ void InsideForm::writeState(StateJson& w) const {
 void InsideForm::onToushijingTouchListener(eng::Ref* sender, TouchType type) {
     auto* picture = dynamic_cast<eng::ui::Widget*>(sender);
     if (!picture || picture->getTag() != kLensTag) return;
+    lensHeld_ = type == TouchType::BEGAN || type == TouchType::MOVED;
     if (type == TouchType::BEGAN) {
         lensStart = picture->getPosition();
         if (lensHint) {
@@ -329,6 +400,7 @@ void InsideForm::onItemTouchListener(eng::Ref* sender, TouchType type) {
     if (curItem) curItem->setZOrder(-10);
     curItem = &items[t];
     curItem->setZOrder(10);
+    toolHeld_ = type == TouchType::BEGAN || type == TouchType::MOVED;
 
     if (type == TouchType::BEGAN) {
         if (lensHint) lensHint->setVisible(false);

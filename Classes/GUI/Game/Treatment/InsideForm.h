@@ -5,6 +5,8 @@
 // move on a loop and a finished target may reveal the next one. Once the page is cleared a back
 // button closes the view.
 #pragma once
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "Entity/GameDefine.h"
@@ -25,6 +27,8 @@ class ImageView;
 
 class Monster;
 class MonsterWidget;
+class StuckHint;
+struct HintStep;
 
 class InsideForm : public Form, public ToolHost {
 public:
@@ -78,6 +82,11 @@ public:
     ItemWidget (&tools())[ITEM_TYPE_COUNT] { return items; }
     const ItemWidget (&tools() const)[ITEM_TYPE_COUNT] { return items; }
     ItemWidget* getCurItem() const { return curItem; }
+    // The hint that shows a stuck child where the lens should go, or the tool for what it uncovers.
+    StuckHint* getStuckHint() const { return stuckHint_; }
+    // The next useful step: for the untreated target nearest to the lens, the tool that treats it when
+    // the lens uncovers it, else the lens carried over it; nothing once the view is done.
+    std::optional<HintStep> nextStep() const;
 
 private:
     // A target widget for a record, added to the background and placed from the record's position;
@@ -91,6 +100,9 @@ private:
     // their marks back, so the current tool only finds what the player can see.
     template <class F>
     void withCoverMask(F&& call);
+    // Every frame: tells the stuck hint of progress (a target treated or uncovered) and pauses it
+    // while a finger works or moves the lens, or something lies over the view.
+    void updateStuckHint();
 
     ItemWidget items[ITEM_TYPE_COUNT];
     ItemWidget* curItem = nullptr;  // into items
@@ -105,4 +117,7 @@ private:
     eng::ui::ImageView* background_ = nullptr;
     eng::Vec2 lensRadii_;                     // half-axes of the hole, in world units
     std::vector<MonsterWidget*> masked_;      // reused by withCoverMask
+    StuckHint* stuckHint_ = nullptr;          // child of the form
+    uint64_t progressMark_ = 0;
+    bool toolHeld_ = false, lensHeld_ = false;
 };

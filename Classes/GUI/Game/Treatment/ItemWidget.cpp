@@ -588,6 +588,7 @@ void ItemWidget::runTackAwayAnimation() {
 void ItemWidget::onTargetCompleted(bool continuous) { kind().onTargetCompleted(*this, continuous); }
 
 bool ItemWidget::runsHitLoop() const { return kind().runsHitLoop(); }
+bool ItemWidget::waitsForOthers() const { return kind().waitsForOthers(); }
 
 void ItemWidget::onKongyaSelected() {
     if (target) target->onHitStart(this, hitProcess(), false);

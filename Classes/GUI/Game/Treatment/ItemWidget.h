@@ -101,6 +101,8 @@ public:
     bool onTriggerMonster();
     // Whether the screen runs the hit loop for this tool while it is the current one.
     bool runsHitLoop() const;
+    // Whether the tool's work waits for other tools to finish theirs (the crown goes on last).
+    bool waitsForOthers() const;
 
     void AnimationMovementEventListener(eng::Armature* armature, eng::MovementEventType type,
                                         const std::string& movementID);

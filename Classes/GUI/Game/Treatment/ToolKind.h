@@ -47,6 +47,8 @@ public:
     virtual bool runsHitLoop() const { return true; }
     // Whether the picture glides with the armature when the tool moves (home or onto a target).
     virtual bool glidesPicture() const { return true; }
+    // Whether the tool's work waits for other tools to finish theirs first.
+    virtual bool waitsForOthers() const { return false; }
 };
 
 // The kind a tool record names, or null for an ordinary tool (and, with an error line, for a name

@@ -5,7 +5,9 @@
 #include "Entity/EntityMgr.h"
 #include "Entity/Item.h"
 #include "Entity/ItemList.h"
+#include "Entity/Monster.h"
 #include "Entity/Player.h"
+#include "GUI/Game/Treatment/MonsterWidget.h"
 #include "GUI/Game/Treatment/ToolKind.h"
 #include "eng/Actions.h"
 #include "eng/ui/ImageView.h"
@@ -51,4 +53,69 @@ void ToolTray::hideHint() {
     if (!hint_) return;
     hint_->setVisible(false);
     hint_->stopAllActions();
+}
+
+bool ToolTray::treatable(const MonsterWidget* target) {
+    const Monster* record = target ? target->getRecord() : nullptr;
+    return record && record->valid && target->getRemaining() > 0 && statejson::shown(target);
+}
+
+bool ToolTray::working(const ItemWidget& tool) {
+    const int s = tool.getState();
+    return s == ITEM_STATE_HIT || s == ITEM_STATE_HIT_OVER || s == ITEM_STATE_TARGET;
+}
+
+MonsterWidget* ToolTray::nearestTarget(const ItemWidget& tool, eng::Vec2 world,
+                                       const std::function<bool(const MonsterWidget*)>& accept) {
+    MonsterWidget* best = nullptr;
+    float bestDistance = 0;
+    for (MonsterWidget* m : tool.getTargets()) {
+        if (!treatable(m) || (accept && !accept(m))) continue;
+        const eng::Rect r = m->getHitRect();
+        const float dx = r.getMidX() - world.x, dy = r.getMidY() - world.y;
+        const float d = dx * dx + dy * dy;
+        if (!best || d < bestDistance) {
+            best = m;
+            bestDistance = d;
+        }
+    }
+    return best;
+}
+
+HintStep ToolTray::carry(const ItemWidget& tool, const MonsterWidget& target) {
+    HintStep step;
+    step.kind = HintStep::Kind::Tool;
+    step.tool = tool.getType();
+    const Monster* record = target.getRecord();
+    step.target = record ? record->id : -1;
+    const eng::Rect hit = target.getHitRect();
+    step.to = eng::Vec2(hit.getMidX(), hit.getMidY());
+    const eng::Rect drawn = tool.getDrawnRect();
+    const eng::Vec2 centre(drawn.getMidX(), drawn.getMidY());
+    // A finger keeps its grab offset while it drags a tool: taken by its working end, the tool works
+    // where the finger stops. A working end outside what is drawn (a tool whose armature goes
+    // elsewhere) is taken by its middle.
+    const eng::Rect zone = tool.getTriggerZone();
+    const eng::Vec2 end(zone.getMidX(), zone.getMidY());
+    step.from = drawn.containsPoint(end) ? end : centre;
+    step.grip = centre - step.from;
+    if (const eng::ui::ImageView* picture = tool.getPicture()) {
+        step.toolFrame = picture->getTextureName();
+        const eng::Size s = picture->getContentSize();
+        if (s.width > 0 && drawn.size.width > 0) step.toolScale = drawn.size.width / s.width;
+    }
+    return step;
+}
+
+uint64_t ToolTray::workMark() const {
+    uint64_t mark = 1469598103934665603ull;
+    auto mix = [&mark](uint64_t v) { mark = (mark ^ v) * 1099511628211ull; };
+    for (const ItemWidget& tool : items_) {
+        mix(tool.getTargets().size());
+        for (const MonsterWidget* m : tool.getTargets()) {
+            const Monster* record = m->getRecord();
+            mix(static_cast<uint64_t>(m->getRemaining()) * 2 + (record && record->valid ? 1 : 0));
+        }
+    }
+    return mark;
 }

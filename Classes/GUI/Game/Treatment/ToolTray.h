@@ -2,9 +2,11 @@
 // widgets (tag, touch routing, the widget's record and host) and shows the rocking hint of the tool
 // in hand. The game screen and the inner tooth view each have one.
 #pragma once
+#include <cstdint>
 #include <functional>
 
 #include "Entity/GameDefine.h"
+#include "GUI/Game/Shared/StuckHint.h"
 #include "GUI/Game/Treatment/ItemWidget.h"
 #include "eng/ui/Widget.h"
 
@@ -12,6 +14,7 @@ namespace eng::ui {
 class ImageView;
 }
 
+class MonsterWidget;
 class ToolHost;
 
 class ToolTray {
@@ -33,6 +36,21 @@ public:
     // Shows the hint of a tool (its record's picture) rocking, or hides it again.
     void showHint(const ItemWidget& tool);
     void hideHint();
+
+    // --- what the screens' stuck hints ask ------------------------------------------------------
+    // Whether a target can be treated now: in play, with hits left, and shown.
+    static bool treatable(const MonsterWidget* target);
+    // Whether the tool is doing its work on a target (hitting, carrying, in its target phase).
+    static bool working(const ItemWidget& tool);
+    // The treatable target of the tool nearest to a world point (of those accept takes, when given), or
+    // null.
+    static MonsterWidget* nearestTarget(const ItemWidget& tool, eng::Vec2 world,
+                                        const std::function<bool(const MonsterWidget*)>& accept = nullptr);
+    // The hint step that carries the tool, held by its working end where it is drawn, onto target.
+    static HintStep carry(const ItemWidget& tool, const MonsterWidget& target);
+    // A mark of the work left on the tools' targets: it changes with every hit that advances a target,
+    // a target that completes, leaves or comes into play.
+    uint64_t workMark() const;
 
     // The "tools" member of the state dump: every bound tool, by type.
     void writeState(StateJson& w) const;

@@ -49,6 +49,12 @@ public:
     }
 
     bool glidesPicture() const override { return false; }
+
+    bool waitsForOthers() const override {
+        Player* p = EntityMgr::getInstance()->player;
+        const int page = p ? p->getCurrPage() : -1;
+        return pageHolds(page, ITEM_QIANZI) || pageHolds(page, ITEM_JIAZI);
+    }
 };
 
 }  // namespace
