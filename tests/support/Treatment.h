@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Entity/Item.h"
+#include "Entity/EntityMgr.h"
 #include "Entity/Monster.h"
 #include "GUI/Game/Treatment/GameForm.h"
 #include "GUI/Game/Treatment/InsideForm.h"
@@ -138,6 +139,31 @@ std::optional<eng::Vec2> carryTo(ScriptDriver& drive, eng::Vec2 from, eng::Vec2 
         if (arrived(drive.dump())) return at;
     }
     return std::nullopt;
+}
+
+// The football treatment's shake step from a game screen whose lamp is off: the lamp on, the pliers
+// carried to the front tooth and the finger lifted, so that the phone shows and the screen waits for
+// a shake. False when it did not get there.
+inline bool bringThePhone(ScriptDriver& d, GameForm* f) {
+    constexpr int kFrontPliers = 501;  // the pliers' target on tooth 2: the shake comes as they dock
+    if (!d.tap(std::string("Image_light_off"))) return false;
+    d.wait(4);
+    const int page = EntityMgr::getInstance()->player->getCurrPage();
+    const rapidjson::Document& s = d.dump();
+    const rapidjson::Value* pliers = findTool(s, ITEM_QIANZI);
+    const rapidjson::Value* tooth = findTarget(s, page, kFrontPliers);
+    if (!pliers || !tooth) return false;
+    const eng::Vec2 grab((*pliers)["x"].GetDouble(), (*pliers)["y"].GetDouble());
+    const eng::Vec2 goal((*tooth)["x"].GetDouble(), (*tooth)["y"].GetDouble());
+    d.down(grab);
+    d.wait(0.3);
+    const auto at = carryTo(d, grab, goal, [](const rapidjson::Document& now) {
+        return now["game"]["targetState"].GetInt() == TARGET_SHAKE;
+    });
+    if (!at) return false;
+    d.up(*at);
+    d.wait(0.5);
+    return f->isWaitingForShake();
 }
 
 inline eng::Vec2 world(eng::Node* n) { return n->getParent()->convertToWorldSpace(n->getPosition()); }

@@ -35,25 +35,9 @@ protected:
         GameForm* f = enter(kFootball, "");
         if (!f) return nullptr;
         drive_.emplace(h());
-        ScriptDriver& d = *drive_;
-        if (!d.tap(std::string("Image_light_off"))) return nullptr;
-        d.wait(4);
+        const bool waiting = testsupport::bringThePhone(*drive_, f);
         page_ = EntityMgr::getInstance()->player->getCurrPage();
-        const rapidjson::Document& s = d.dump();
-        const rapidjson::Value* pliers = findTool(s, ITEM_QIANZI);
-        const rapidjson::Value* tooth = findTarget(s, page_, kFrontPliers);
-        if (!pliers || !tooth) return nullptr;
-        const eng::Vec2 grab((*pliers)["x"].GetDouble(), (*pliers)["y"].GetDouble());
-        const eng::Vec2 goal((*tooth)["x"].GetDouble(), (*tooth)["y"].GetDouble());
-        d.down(grab);
-        d.wait(0.3);
-        const auto at = testsupport::carryTo(d, grab, goal, [](const rapidjson::Document& now) {
-            return now["game"]["targetState"].GetInt() == TARGET_SHAKE;
-        });
-        if (!at) return nullptr;
-        d.up(*at);
-        d.wait(0.5);
-        return f->isWaitingForShake() ? f : nullptr;
+        return waiting ? f : nullptr;
     }
     ScriptDriver& drive() { return *drive_; }
     // Where the phone stands: in the middle of what the window shows.

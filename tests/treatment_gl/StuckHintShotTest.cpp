@@ -13,6 +13,7 @@
 #include "GUI/Game/Treatment/InsideForm.h"
 #include "eng/ui/ImageView.h"
 #include "support/GameRun.h"
+#include "support/Treatment.h"
 #include "treatment_gl/ShotCheck.h"
 
 // (This program's leak options for Mesa's llvmpipe are set once, in InnerViewShotTest.cpp.)
@@ -46,7 +47,7 @@ protected:
         }
         EXPECT_GE(skin, 2) << "no finger at " << place.x << "," << place.y << ":" << seen;
     }
-    bool enterGame() {
+    bool enterGame(int mode = 2) {
         runner::Options o;
         o.surface = runner::SurfaceKind::GL;
         o.width = 720;
@@ -63,7 +64,7 @@ protected:
         EXPECT_TRUE(run_.until(SCENE_HOME));
         // A player who has played before: a new player's first-use fingers come first.
         SaveManage::getInstance()->setBoolSave(IS_NEW, false);
-        EntityMgr::getInstance()->player->curModeId = 2;
+        EntityMgr::getInstance()->player->curModeId = mode;
         Chomper::getInstance()->onStatusChanged(SCENE_GAME);
         EXPECT_TRUE(run_.until(SCENE_GAME));
         run_.h().seconds(5.5);  // the ad overlay covers the screen for its first 5 s
@@ -109,6 +110,24 @@ TEST_F(StuckHintShot, TheHandCarriesAToolToItsTargetAndInsideTheLensTowardAGerm)
     runToPhase(hint, 1.6f, 1.8f);
     ASSERT_TRUE(hint->shown().has_value());
     expectFingerOn(hint->shown()->to);
+    EXPECT_EQ(run_.errors(), std::vector<std::string>{});
+}
+
+// The phone that waits for a shake on a host without a motion sensor: the hand taps it, and once
+// the hint pulses the phone swells with the ring on it.
+TEST_F(StuckHintShot, TheHandTapsThePhoneThatWaitsForAShake) {
+    if (!enterGame(5)) GTEST_SKIP() << "no headless GL here";
+    auto* game = run_.form<GameForm>(WINDOW_GAME);
+    ASSERT_NE(game, nullptr);
+    testsupport::ScriptDriver drive(run_.h());
+    ASSERT_TRUE(testsupport::bringThePhone(drive, game)) << drive.script();
+    StuckHint* hint = game->getShakeHint();
+    ASSERT_NE(hint, nullptr);
+    runToPhase(hint, 1.6f, 1.8f);
+    ASSERT_TRUE(hint->shown().has_value());
+    EXPECT_EQ(hint->shown()->kind, HintStep::Kind::Shake);
+    expectFingerOn(hint->shown()->to);
+    save("hint_shake_720x1280.png");
     EXPECT_EQ(run_.errors(), std::vector<std::string>{});
 }
 
