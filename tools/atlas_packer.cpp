@@ -1,8 +1,9 @@
 // Packs pictures into a sprite sheet:
 //   atlas_packer --out DIR/NAME [--scale S] [--max N] [--padding P] [--no-rotate] [--fit] [--premultiply]
-//                [--format F] [--own-page NAME F ...] --frame NAME FILE.png ...
+//                [--format F] [--own-page NAME F ...] [--format-file FILE] --frame NAME FILE.png ...
 // writes DIR/NAME.plist and DIR/NAME.png (DIR/NAME-1.png ... when more pages are needed). F is
-// rgba8888, rgba4444 or rgb565; --own-page gives the frame NAME a page of its own in format F.
+// rgba8888, rgba4444 or rgb565; --own-page gives the frame NAME a page of its own in format F;
+// --format-file reads a sheet's format file (shared format, own pages, groups of frames).
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -10,13 +11,14 @@
 #include <vector>
 
 #include "atlas/Atlas.h"
+#include "atlas/FormatFile.h"
 
 using namespace molaroo::atlas;
 
 static int usage(const char* why) {
   std::fprintf(stderr, "atlas_packer: %s\nusage: atlas_packer --out DIR/NAME [--scale S] [--max N] "
                        "[--padding P] [--no-rotate] [--fit] [--premultiply] [--format F] [--own-page NAME F] "
-                       "--frame NAME FILE.png ...\n", why);
+                       "[--format-file FILE] --frame NAME FILE.png ...\n", why);
   return 2;
 }
 
@@ -25,6 +27,7 @@ int main(int argc, char** argv) {
   std::string out;
   std::vector<InputFrame> frames;
   std::vector<std::pair<std::string, Format>> ownPages;
+  std::string formatFile;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto next = [&](const char* what) -> const char* {
@@ -60,6 +63,10 @@ int main(int argc, char** argv) {
       if (!parseFormat(argv[i + 2], f)) return usage("--own-page takes rgba8888, rgba4444 or rgb565");
       ownPages.emplace_back(argv[i + 1], f);
       i += 2;
+    } else if (a == "--format-file") {
+      const char* v = next("--format-file");
+      if (!v) return usage("--format-file needs a file");
+      formatFile = v;
     } else if (a == "--frame") {
       if (i + 2 >= argc) return usage("--frame needs a name and a file");
       frames.push_back({argv[i + 1], argv[i + 2]});
@@ -81,8 +88,15 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-  Sheet sheet;
   std::string error;
+  if (!formatFile.empty()) {
+    FormatFile file;
+    if (!readFormatFile(formatFile, file, error) || !applyFormatFile(file, formatFile, frames, options, error)) {
+      std::fprintf(stderr, "atlas_packer: %s.plist: %s\n", out.c_str(), error.c_str());
+      return 1;
+    }
+  }
+  Sheet sheet;
   if (!pack(frames, options, sheet, error) || !writeSheet(sheet, out, options.scale, error)) {
     std::fprintf(stderr, "atlas_packer: %s.plist: %s\n", out.c_str(), error.c_str());
     return 1;

@@ -1,6 +1,6 @@
 // The atlas packer: trimming and offsets, rotation, padding with extruded edges, power-of-two
 // pages, more pages when one is not enough, and the errors that must stop the build without
-// leaving a half-written sheet.
+// leaving a half-written sheet; format files and their groups of frames.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -12,6 +12,7 @@
 #include <stb_image_write.h>
 
 #include "atlas/Atlas.h"
+#include "atlas/FormatFile.h"
 
 namespace fs = std::filesystem;
 using namespace molaroo::atlas;
@@ -369,6 +370,139 @@ TEST_F(Packer, ReducedRampKeepsItsAverageAndOpacityIsRequiredForRgb565) {
   std::string error;
   EXPECT_FALSE(pack(in, PackOptions{}, sheet, error));
   EXPECT_NE(error.find("not opaque"), std::string::npos) << error;
+}
+
+}  // namespace
+
+namespace {
+
+// Groups of frames: a sheet's ungrouped frames on its RGBA4444 shared page, a group on an RGBA8 page
+// of its own, an own page after them; every frame reads back from the page its group put it on, the
+// RGBA8 group's pixels unreduced.
+TEST_F(Packer, GroupsOfFramesGetSharedPagesInTheirOwnFormat) {
+  std::vector<InputFrame> in = {{"ya_01.png", picture("ya_01.png", 10, 10, 0, 0, 10, 10, 0x123456)},
+                                {"fx_glow.png", picture("fx_glow.png", 12, 8, 0, 0, 12, 8, 0x817263)},
+                                {"bg.png", picture("bg.png", 16, 16, 0, 0, 16, 16, 0x3366CC)},
+                                {"ya_02.png", picture("ya_02.png", 10, 10, 0, 0, 10, 10, 0x654321)},
+                                {"tray.png", picture("tray.png", 30, 6, 0, 0, 30, 6, 0x0A0B0C)}};
+  FormatFile file;
+  std::string error;
+  ASSERT_TRUE(parseFormatFile("# formats\nrgba4444\nbg.png rgb565\ngroup rgba8888 fx_* tray.png\n", "s/format",
+                              file, error)) << error;
+  PackOptions o;
+  o.fit = o.premultiply = true;
+  ASSERT_TRUE(applyFormatFile(file, "s/format", in, o, error)) << error;
+  Sheet sheet;
+  ASSERT_TRUE(pack(in, o, sheet, error)) << error;
+  ASSERT_EQ(sheet.pages.size(), 3u);
+  EXPECT_EQ(sheet.formats, (std::vector<Format>{Format::RGBA4444, Format::RGBA8888, Format::RGB565}));
+  const std::vector<int> pageOf = {0, 1, 2, 0, 1};
+  for (size_t i = 0; i < in.size(); ++i) EXPECT_EQ(sheet.frames[i].page, pageOf[i]) << in[i].name;
+  ASSERT_TRUE(writeSheet(sheet, (dir_ / "s").string(), 2, error)) << error;
+  SheetInfo info;
+  ASSERT_TRUE(readPlist((dir_ / "s.plist").string(), info, error)) << error;
+  EXPECT_EQ(info.pixelFormats, (std::vector<std::string>{"RGBA4444", "RGBA8888", "RGB565"}));
+  for (size_t i = 0; i < info.frames.size(); ++i) {
+    Image page;
+    ASSERT_TRUE(loadPng((dir_ / info.pages[static_cast<size_t>(info.frames[i].page)]).string(), page, error)) << error;
+    Image frame = extractFrame(page, info.frames[i]);
+    Image want;
+    ASSERT_TRUE(loadPng(in[i].path, want, error)) << error;
+    ASSERT_EQ(frame.w, want.w) << in[i].name;
+    const unsigned char* got = at(frame, frame.w / 2, frame.h / 2);
+    const unsigned char* exp = at(want, want.w / 2, want.h / 2);
+    const int tolerance = pageOf[i] == 1 ? 0 : 9;  // 4 or 5 bits a channel lose up to half a step
+    for (int c = 0; c < 3; ++c) EXPECT_NEAR(got[c], exp[c], tolerance) << in[i].name << " channel " << c;
+  }
+  // Written again without its groups the sheet has one page: the two pages of the run before are gone.
+  for (InputFrame& f : in) f.group = 0, f.ownPage = false;
+  o.groupFormats.clear();
+  ASSERT_TRUE(pack(in, o, sheet, error)) << error;
+  ASSERT_EQ(sheet.pages.size(), 1u);
+  ASSERT_TRUE(writeSheet(sheet, (dir_ / "s").string(), 2, error)) << error;
+  EXPECT_TRUE(fs::exists(dir_ / "s.png"));
+  EXPECT_FALSE(fs::exists(dir_ / "s-1.png"));
+  EXPECT_FALSE(fs::exists(dir_ / "s-2.png"));
+}
+
+// Every mistake in a format file stops the packer naming the file, the line and the frame or pattern.
+TEST_F(Packer, FormatFileMistakesNameTheirLine) {
+  std::vector<InputFrame> frames = {{"ya_01.png", picture("ya_01.png", 4, 4, 0, 0, 4, 4)},
+                                    {"ya_02.png", (dir_ / "ya_02.png").string()},
+                                    {"fx.png", picture("fx.png", 4, 4, 0, 0, 4, 4)}};
+  {
+    std::vector<unsigned char> px(4 * 4 * 4, 255);
+    px[(0 * 4 + 2) * 4 + 3] = 128;  // one half-clear pixel inside the picture
+    ASSERT_TRUE(stbi_write_png(frames[1].path.c_str(), 4, 4, 4, px.data(), 4 * 4));
+  }
+  struct Case {
+    const char* text;
+    const char* error;  // expected in the message; empty: the file applies, the pack fails
+    const char* packError;
+  };
+  const Case cases[] = {
+      {"rgba4444\n\ngroup rgba8888 tools_*\n", "f:3: \"tools_*\" matches no frame", ""},
+      {"group rgba8888 ya_*\ngroup rgba4444 fx.png ya_02.png\n", "f:2: frame \"ya_02.png\" (matched by \"ya_02.png\") already has its page from line 1", ""},
+      {"ya_01.png rgb565\ngroup rgba4444 ya_0?.png\n", "f:2: frame \"ya_01.png\" (matched by \"ya_0?.png\") already has its page from line 1", ""},
+      {"missing.png rgb565\n", "f:1: names no frame \"missing.png\"", ""},
+      {"rgba4444\n# shared\nrgba8888\n", "f:3: a second shared-page format (the first is on line 1)", ""},
+      {"group rgba4444\n", "f:1: expected a format", ""},
+      {"group rgb555 ya_*\n", "f:1: expected a format", ""},
+      {"rgba8888 ya_01.png\n", "f:1: expected a format", ""},
+      // ya_02.png has clear pixels: the group's rgb565 cannot hold them.
+      {"rgba4444\ngroup rgb565 ya_0*\n", "", "not opaque (pixel 2,0), so it cannot be stored as rgb565 (asked for at f:2)"},
+  };
+  for (const Case& c : cases) {
+    std::vector<InputFrame> in = frames;
+    FormatFile file;
+    PackOptions o;
+    std::string error;
+    bool ok = parseFormatFile(c.text, "f", file, error) && applyFormatFile(file, "f", in, o, error);
+    if (*c.error) {
+      EXPECT_FALSE(ok) << c.text;
+      EXPECT_NE(error.find(c.error), std::string::npos) << c.text << "\n" << error;
+      continue;
+    }
+    ASSERT_TRUE(ok) << c.text << "\n" << error;
+    Sheet sheet;
+    EXPECT_FALSE(pack(in, o, sheet, error)) << c.text;
+    EXPECT_NE(error.find(c.packError), std::string::npos) << c.text << "\n" << error;
+  }
+}
+
+// A fitted page is not cut from the power-of-two layout: a wide card with two thin bars goes on a page
+// as wide as the card with the bars below it, not beside it on a page half as wide again.
+TEST_F(Packer, FittedPageIsNoWiderThanItsFramesNeed) {
+  std::vector<InputFrame> in = {{"card.png", picture("card.png", 130, 140, 0, 0, 130, 140)},
+                                {"bar1.png", picture("bar1.png", 80, 6, 0, 0, 80, 6)},
+                                {"bar2.png", picture("bar2.png", 80, 6, 0, 0, 80, 6)}};
+  PackOptions o;
+  o.fit = true;
+  o.maxSize = 256;
+  Sheet sheet;
+  std::string error;
+  ASSERT_TRUE(pack(in, o, sheet, error)) << error;
+  ASSERT_EQ(sheet.pages.size(), 1u);
+  EXPECT_EQ(sheet.pages[0].w, 134);  // the card plus its padding
+  EXPECT_EQ(sheet.pages[0].h, 164);  // and the two padded bars under it
+  o.fit = false;
+  ASSERT_TRUE(pack(in, o, sheet, error)) << error;
+  EXPECT_EQ(sheet.pages[0].w, 256);  // unfitted pages stay powers of two
+}
+
+TEST(FormatPattern, MatchesWholeNamesWithStarAndQuestionMark) {
+  struct Case {
+    const char* pattern;
+    const char* name;
+    bool match;
+  };
+  const Case cases[] = {{"ya_*", "ya_01.png", true},        {"ya_*", "xya_01.png", false},
+                        {"*.png", "a.png", true},           {"*.png", "a.png.svg", false},
+                        {"ya_??.png", "ya_01.png", true},   {"ya_??.png", "ya_1.png", false},
+                        {"*_up*", "ya_kong_up.png", true},  {"a*b*c", "aXbYbZc", true},
+                        {"a*b*c", "aXbYbZ", false},         {"*", "", true},
+                        {"tray.png", "tray.png", true},     {"tray.png", "tray.pn", false}};
+  for (const Case& c : cases) EXPECT_EQ(matchesPattern(c.pattern, c.name), c.match) << c.pattern << " " << c.name;
 }
 
 }  // namespace

@@ -31,8 +31,8 @@ protected:
     // The football treatment on the game's own configuration, the lamp on, the pliers docked on
     // the front tooth and the finger lifted: the phone shows and the screen waits. Null when it did
     // not get there.
-    GameForm* startWait() {
-        GameForm* f = enter(kFootball, "");
+    GameForm* startWait(OrbJniDesktop::Answers host = {}) {
+        GameForm* f = enter(kFootball, "", std::move(host));
         if (!f) return nullptr;
         drive_.emplace(h());
         const bool waiting = testsupport::bringThePhone(*drive_, f);
@@ -168,6 +168,25 @@ TEST_F(ShakeWaitTest, AStuckChildIsShownToTapThePhoneAndFollowingItEndsTheWait) 
     }
     EXPECT_FALSE(f->isWaitingForShake());
     EXPECT_EQ(f->getShakeHint(), nullptr);
+    expectTheTreatmentGoesOn(f);
+}
+
+// On a host with a motion sensor the device itself is shaken: taps on the phone do not count, the
+// hint's hand rocks beside the phone instead of tapping it, and a shake ends the wait.
+TEST_F(ShakeWaitTest, WithASensorTheHintShowsAShakeAndTapsDoNotCount) {
+    GameForm* f = startWait({{"hasAccelerometer", true}});
+    ASSERT_NE(f, nullptr) << "the pliers never brought the phone";
+    drive().wait(15);
+    ASSERT_NE(f->getShakeHint(), nullptr);
+    ASSERT_TRUE(f->getShakeHint()->shown().has_value());
+    EXPECT_FALSE(f->getShakeHint()->shown()->byTaps);
+    for (int i = 0; i < 3; ++i) {
+        childTap(drive(), phone());
+        drive().wait(0.3);
+    }
+    EXPECT_TRUE(f->isWaitingForShake());
+    drive().shake();
+    EXPECT_FALSE(f->isWaitingForShake());
     expectTheTreatmentGoesOn(f);
 }
 

@@ -199,7 +199,37 @@ Layout layout(const std::vector<Work>& works, const std::vector<bool>& rotate, c
     std::vector<int> left = remaining;
     std::pair<int, int> chosen{o.maxSize, o.maxSize};
     bool all = false;
+    if (o.fit && 1LL * o.maxSize * o.maxSize >= need) {
+      // A fitted page need not be a power of two: try every width from the widest frame up in steps
+      // of kFitStep with the largest height, and keep the layout whose cut page is the smallest (the
+      // squarer one on a tie), so the page wastes little more than the packer's own gaps.
+      constexpr int kFitStep = 8;
+      long long bestArea = 0;
+      std::vector<std::pair<int, int>> bestPos;
+      for (int w = maxW; w <= o.maxSize; w = w == o.maxSize ? o.maxSize + 1 : std::min(o.maxSize, w + kFitStep)) {
+        if (packPage(w, o.maxSize, remaining, rw, rh, pos).empty()) {
+          int uw = 1, uh = 1;
+          for (int i : remaining) {
+            uw = std::max(uw, pos[i].first + rw[i]);
+            uh = std::max(uh, pos[i].second + rh[i]);
+          }
+          const long long area = 1LL * uw * uh;
+          if (!all || area < bestArea ||
+              (area == bestArea && std::abs(uw - uh) < std::abs(chosen.first - chosen.second))) {
+            all = true;
+            bestArea = area;
+            chosen = {uw, uh};
+            bestPos = pos;
+          }
+        }
+      }
+      if (all) {
+        pos = bestPos;
+        left.clear();
+      }
+    }
     for (auto [w, h] : candidates) {
+      if (all) break;
       if (1LL * w * h < need || w < maxW || h < maxH) continue;
       std::vector<int> l = packPage(w, h, remaining, rw, rh, pos);
       if (l.empty()) {
@@ -266,6 +296,37 @@ void blit(const Work& w, const PlacedFrame& p, Image& page, int pad) {
       std::copy(s, s + 4, d);
     }
   }
+}
+
+// Lays out one set of frames sharing pages: every frame upright, and tall frames turned on their
+// side; the turned layout is taken only when it needs fewer pages or less page area. With fit, each
+// page then ends at the far edge of the frames it holds (padding included).
+bool layoutShared(const std::vector<Work>& shared, const PackOptions& o, Layout& best) {
+  std::vector<bool> none(shared.size(), false), tall(shared.size(), false);
+  bool anyTall = false;
+  for (size_t i = 0; i < shared.size(); ++i)
+    if (shared[i].trimH > shared[i].trimW) tall[i] = anyTall = true;
+  best = layout(shared, o.rotation == PackOptions::Rotation::TallFrames ? tall : none, o);
+  if (o.rotation == PackOptions::Rotation::Auto && anyTall) {
+    Layout turned = layout(shared, tall, o);
+    const bool better = best.failed || turned.pageSizes.size() < best.pageSizes.size() ||
+                        (turned.pageSizes.size() == best.pageSizes.size() && turned.area < best.area);
+    if (!turned.failed && better) best = std::move(turned);
+  }
+  if (best.failed) return false;
+  if (shared.empty()) best.pageSizes.push_back({1, 1});
+  if (o.fit) {
+    std::vector<std::pair<int, int>> used(best.pageSizes.size(), {1, 1});
+    for (const PlacedFrame& p : best.placed) {
+      auto& [uw, uh] = used[static_cast<size_t>(p.page)];
+      uw = std::max(uw, p.x + (p.rotated ? p.h : p.w) + o.padding);
+      uh = std::max(uh, p.y + (p.rotated ? p.w : p.h) + o.padding);
+    }
+    for (size_t k = 0; k < used.size(); ++k)
+      best.pageSizes[k] = {std::min(used[k].first, best.pageSizes[k].first),
+                           std::min(used[k].second, best.pageSizes[k].second)};
+  }
+  return true;
 }
 
 std::string fmt(double v) {
@@ -338,71 +399,59 @@ bool pack(const std::vector<InputFrame>& frames, const PackOptions& o, Sheet& ou
       return false;
     }
     // RGB565 has no alpha: a picture that is not opaque would lose its edges.
-    const Format format = f.ownPage ? f.ownFormat : o.format;
+    if (!f.ownPage && (f.group < 0 || static_cast<size_t>(f.group) > o.groupFormats.size())) {
+      error = f.path + ": frame \"" + f.name + "\" names group " + std::to_string(f.group) + ", which the sheet does not have";
+      return false;
+    }
+    const Format format = f.ownPage ? f.ownFormat : f.group > 0 ? o.groupFormats[static_cast<size_t>(f.group) - 1] : o.format;
     if (format == Format::RGB565) {
       const Work& w = works[i];
       for (int y = w.trimY; y < w.trimY + w.trimH; ++y)
         for (int x = w.trimX; x < w.trimX + w.trimW; ++x)
           if (w.image.rgba[(static_cast<size_t>(y) * w.image.w + x) * 4 + 3] != 255) {
             error = f.path + ": frame \"" + f.name + "\" is not opaque (pixel " + std::to_string(x) + "," +
-                    std::to_string(y) + "), so it cannot be stored as rgb565";
+                    std::to_string(y) + "), so it cannot be stored as rgb565" +
+                    (f.formatSource.empty() ? "" : " (asked for at " + f.formatSource + ")");
             return false;
           }
     }
   }
 
-  // Frames with pages of their own stay out of the shared layout.
-  std::vector<size_t> sharedIdx, ownIdx;
-  for (size_t i = 0; i < frames.size(); ++i) (frames[i].ownPage ? ownIdx : sharedIdx).push_back(i);
-  std::vector<Work> shared;
-  for (size_t i : sharedIdx) shared.push_back(std::move(works[i]));
-
-  // Two layouts: every frame upright, and tall frames turned on their side. The turned one is
-  // taken only when it needs fewer pages or less page area.
-  std::vector<bool> none(shared.size(), false), tall(shared.size(), false);
-  bool anyTall = false;
-  for (size_t i = 0; i < shared.size(); ++i)
-    if (shared[i].trimH > shared[i].trimW) tall[i] = anyTall = true;
-  Layout best = layout(shared, o.rotation == PackOptions::Rotation::TallFrames ? tall : none, o);
-  if (o.rotation == PackOptions::Rotation::Auto && anyTall) {
-    Layout turned = layout(shared, tall, o);
-    const bool better = best.failed || turned.pageSizes.size() < best.pageSizes.size() ||
-                        (turned.pageSizes.size() == best.pageSizes.size() && turned.area < best.area);
-    if (!turned.failed && better) best = std::move(turned);
-  }
-  if (best.failed) {
-    error = "the packer could not place the frames";
-    return false;
-  }
-  if (shared.empty() && ownIdx.empty()) best.pageSizes.push_back({1, 1});
-
-  // A fitted page ends at the far edge of the frames it holds (padding included).
-  if (o.fit) {
-    std::vector<std::pair<int, int>> used(best.pageSizes.size(), {1, 1});
-    for (const PlacedFrame& p : best.placed) {
-      auto& [uw, uh] = used[static_cast<size_t>(p.page)];
-      uw = std::max(uw, p.x + (p.rotated ? p.h : p.w) + o.padding);
-      uh = std::max(uh, p.y + (p.rotated ? p.w : p.h) + o.padding);
-    }
-    for (size_t k = 0; k < used.size(); ++k)
-      best.pageSizes[k] = {std::min(used[k].first, best.pageSizes[k].first),
-                           std::min(used[k].second, best.pageSizes[k].second)};
-  }
-
-  for (auto [w, h] : best.pageSizes) {
-    Image page;
-    page.w = w;
-    page.h = h;
-    page.rgba.assign(static_cast<size_t>(w) * h * 4, 0);
-    out.pages.push_back(std::move(page));
-    out.formats.push_back(o.format);
+  // Frames with pages of their own stay out of the shared layouts; every group of frames (the
+  // sheet's shared frames are group 0) is laid out on pages of its own, in group order.
+  std::vector<size_t> ownIdx;
+  std::vector<std::vector<size_t>> groupIdx(o.groupFormats.size() + 1);
+  for (size_t i = 0; i < frames.size(); ++i) {
+    if (frames[i].ownPage) ownIdx.push_back(i);
+    else groupIdx[static_cast<size_t>(frames[i].group)].push_back(i);
   }
   out.frames.resize(frames.size());
-  for (size_t k = 0; k < shared.size(); ++k) {
-    PlacedFrame p = best.placed[k];
-    p.name = frames[sharedIdx[k]].name;
-    blit(shared[k], p, out.pages[p.page], o.padding);
-    out.frames[sharedIdx[k]] = std::move(p);
+  for (size_t g = 0; g < groupIdx.size(); ++g) {
+    if (groupIdx[g].empty() && !(g == 0 && frames.empty())) continue;  // no frames: one clear page
+    std::vector<Work> shared;
+    for (size_t i : groupIdx[g]) shared.push_back(std::move(works[i]));
+    Layout best;
+    if (!layoutShared(shared, o, best)) {
+      error = "the packer could not place the frames";
+      return false;
+    }
+    const int firstPage = static_cast<int>(out.pages.size());
+    const Format format = g == 0 ? o.format : o.groupFormats[g - 1];
+    for (auto [w, h] : best.pageSizes) {
+      Image page;
+      page.w = w;
+      page.h = h;
+      page.rgba.assign(static_cast<size_t>(w) * h * 4, 0);
+      out.pages.push_back(std::move(page));
+      out.formats.push_back(format);
+    }
+    for (size_t k = 0; k < shared.size(); ++k) {
+      PlacedFrame p = best.placed[k];
+      p.name = frames[groupIdx[g][k]].name;
+      p.page += firstPage;
+      blit(shared[k], p, out.pages[static_cast<size_t>(p.page)], o.padding);
+      out.frames[groupIdx[g][k]] = std::move(p);
+    }
   }
   for (size_t i : ownIdx) {
     const Work& w = works[i];
@@ -519,7 +568,14 @@ bool writeSheet(const Sheet& sheet, const std::string& outBase, double scale, st
     std::string path = (dir / pageFileName(outBase, static_cast<int>(i))).string();
     if (!writeFileAtomic(path, png, error)) return false;
   }
-  return writeFileAtomic(outBase + ".plist", plistText(sheet, outBase, scale), error);
+  if (!writeFileAtomic(outBase + ".plist", plistText(sheet, outBase, scale), error)) return false;
+  // Pages a previous run wrote beyond this sheet's last one (it had more pages then) would be
+  // shipped and quantized for nothing.
+  for (int k = static_cast<int>(sheet.pages.size());; ++k) {
+    const fs::path stale = dir / pageFileName(outBase, k);
+    if (!fs::remove(stale, ec)) break;
+  }
+  return true;
 }
 
 namespace {

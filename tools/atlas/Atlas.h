@@ -30,6 +30,11 @@ struct InputFrame {
   // opaque full-screen backgrounds, which then need no room in a shared page).
   bool ownPage = false;
   Format ownFormat = Format::RGBA8888;
+  // Above 0: the frame goes on the shared pages of group `group` (PackOptions::groupFormats[group - 1],
+  // pages of their own after the sheet's shared pages) instead of the sheet's shared pages.
+  int group = 0;
+  // Where the frame's format was asked for (e.g. "art/x.sheet/format:3"), named in errors about it.
+  std::string formatSource = {};
 };
 
 struct PackOptions {
@@ -45,6 +50,9 @@ struct PackOptions {
   // Store pages premultiplied (the plist says so); the format reduction works on those values.
   bool premultiply = false;
   Format format = Format::RGBA8888;  // of the shared pages
+  // The format of each group of frames (InputFrame::group); a group's frames share pages of their own,
+  // packed like the sheet's shared pages, so one sheet may hold pages of different formats.
+  std::vector<Format> groupFormats;
 };
 
 struct PlacedFrame {

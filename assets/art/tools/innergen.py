@@ -486,7 +486,9 @@ FORMATS = {
     INNER_BG: "rgba8888\nhole_in_bg.png rgb565\nhole_in_stencil.png rgb565\n",
     # the lens, the germs and the picker card have wide flat areas that show 16-bit dither as grain;
     # the small teeth and patterns do not
-    INNER: "rgba8888\n", PICKER: "rgba8888\n", TEETH: "rgba4444\n", PATTERNS: "rgba4444\n",
+    INNER: "rgba8888\n", TEETH: "rgba4444\n", PATTERNS: "rgba4444\n",
+    # the card alone on its page: beside it the small pictures would widen the page by half again
+    PICKER: "rgba8888\ngroup rgba8888 ui_tangkuang_04.png ui_tangkuang_slider_* pingzi_*\n",
 }
 
 

@@ -16,6 +16,7 @@ constexpr const char* kHandFrame = "tips_finger.png";
 // hand presses onto the place it shows with the tip of its finger.
 const eng::Vec2 kFingerTip{0.32f, 0.93f};
 constexpr float kHandTilt = 0.0f;
+constexpr float kShakeSway = 30.0f;  // how far the hand rocks each way when the device is to be shaken
 constexpr int kHandTag = 1, kRingTag = 2;
 
 // A picture of the frame cache, or null when the frame is not loaded (the hint then goes without it).
@@ -112,7 +113,7 @@ void StuckHint::showStep(const HintStep& step) {
 
     const eng::Vec2 from = local(step.from), to = local(step.to);
     hand->setOpacity(0);
-    if (step.kind == HintStep::Kind::Shake) {
+    if (step.kind == HintStep::Kind::Shake && step.byTaps) {
         // Three taps on the phone.
         hand->setPosition(to);
         auto tap = [] {
@@ -120,6 +121,17 @@ void StuckHint::showStep(const HintStep& step) {
         };
         hand->runAction(eng::Sequence::create({eng::FadeIn::create(0.2f), tap(), tap(), tap(), eng::DelayTime::create(0.5f),
                                                eng::FadeOut::create(0.3f)}));
+        return;
+    }
+    if (step.kind == HintStep::Kind::Shake) {
+        // The device itself is to be shaken: the hand rocks from side to side beside the phone.
+        hand->setPosition(to);
+        auto sway = [] {
+            return eng::Sequence::create(eng::MoveBy::create(0.15f, eng::Vec2(kShakeSway, 0)),
+                                         eng::MoveBy::create(0.15f, eng::Vec2(-kShakeSway, 0)));
+        };
+        hand->runAction(eng::Sequence::create({eng::FadeIn::create(0.2f), sway(), sway(), sway(), sway(),
+                                               eng::DelayTime::create(0.3f), eng::FadeOut::create(0.3f)}));
         return;
     }
     hand->setPosition(from);

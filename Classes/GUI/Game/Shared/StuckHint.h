@@ -32,6 +32,9 @@ struct HintStep {
     // working end, as a finger that follows the hint must), and the picture's scale.
     eng::Vec2 grip = eng::Vec2();
     float toolScale = 0.85f;
+    // A shake step: the hand taps the phone (it is shaken by hand) or, where the device itself is to
+    // be shaken, the hand rocks from side to side beside it.
+    bool byTaps = true;
 };
 
 class StuckHint : public eng::Node {

@@ -624,6 +624,7 @@ void GameForm::onItemShakeDevice(eng::Ref*) {
         step.target = target && target->getRecord() ? target->getRecord()->id : -1;
         step.from = step.to = eng::Vec2(r.getMidX(), r.getMidY());
         step.subject = shakeArmature;
+        step.byTaps = phoneTouch_ != nullptr;
         return step;
     });
     if (shakeHint_) addChild(shakeHint_, kShakeHintZ);
