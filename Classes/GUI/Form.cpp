@@ -38,6 +38,13 @@ Form::~Form() {
     }
 }
 
+bool Form::isAnotherFormShown() const {
+    for (Form* f : UIManager::getInstance()->forms()) {
+        if (f != this && f->isRunning() && f->isVisible()) return true;
+    }
+    return false;
+}
+
 bool Form::init() {
     if (!eng::Layer::init()) return false;
     // The derived object is complete here (its creation step calls this first), so the dynamic

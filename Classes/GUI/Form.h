@@ -76,6 +76,8 @@ public:
     // Writes what the form knows into the open object of the runner's `state` event (StateJson.h);
     // the base writes nothing.
     virtual void writeState(StateJson& w) const { (void)w; }
+    // Whether another registered form is shown (a picker, a dialog, a view over this one).
+    bool isAnotherFormShown() const;
     // A snapshot of the form, or null (the base has none).
     virtual eng::RenderTexture* getPictureRender() { return nullptr; }
     // A new finger-hint image; the caller adds, places and removes it.

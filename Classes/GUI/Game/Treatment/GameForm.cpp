@@ -31,7 +31,6 @@
 #include "GUI/Game/Treatment/YaSelectForm.h"
 #include "GUI/ScreenSheets.h"
 #include "GUI/UIFactory.h"
-#include "GUI/UIManager.h"
 #include "Orb/OrbJni.h"
 #include "eng/ActionEase.h"
 #include "eng/Actions.h"
@@ -1111,10 +1110,7 @@ bool GameForm::stuckHintWaits() const {
     if (curTouch && curItem && ToolTray::working(*curItem)) return true;
     if (menu && (menu->isOpen() || !menu->isReady())) return true;
     // A picker, a dialog or a view over the screen.
-    for (Form* f : UIManager::getInstance()->forms()) {
-        if (f != this && f->isRunning() && f->isVisible()) return true;
-    }
-    return false;
+    return isAnotherFormShown();
 }
 
 void GameForm::updateStuckHint() {

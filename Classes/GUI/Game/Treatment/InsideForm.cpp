@@ -310,9 +310,7 @@ void InsideForm::updateStuckHint() {
     bool waits = lensHeld_ || !isVisible() || (backButton && statejson::shown(backButton));
     if (toolHeld_ && curItem && ToolTray::working(*curItem)) waits = true;
     // The game screen below is hidden while the view is open; anything else shown is over it.
-    for (Form* f : UIManager::getInstance()->forms()) {
-        if (f != this && f->isRunning() && f->isVisible()) waits = true;
-    }
+    if (isAnotherFormShown()) waits = true;
     stuckHint_->setPaused(waits);
     // One hand at a time: the lens's own hint gives way to the hand that carries the lens.
     if (lensHint) lensHint->setVisible(!toolHeld_ && !stuckHint_->shown());
@@ -329,12 +327,11 @@ std::optional<HintStep> InsideForm::nextStep() const {
         if (!tool.isBound()) continue;
         MonsterWidget* m = ToolTray::nearestTarget(tool, at);
         if (!m) continue;
-        const eng::Rect r = m->getHitRect();
-        const float dx = r.getMidX() - at.x, dy = r.getMidY() - at.y;
-        if (!nearest || dx * dx + dy * dy < best) {
+        const float d = ToolTray::distanceSq(*m, at);
+        if (!nearest || d < best) {
             nearest = m;
             treats = &tool;
-            best = dx * dx + dy * dy;
+            best = d;
         }
     }
     if (!nearest) return std::nullopt;

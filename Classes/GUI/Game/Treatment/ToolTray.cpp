@@ -65,15 +65,19 @@ bool ToolTray::working(const ItemWidget& tool) {
     return s == ITEM_STATE_HIT || s == ITEM_STATE_HIT_OVER || s == ITEM_STATE_TARGET;
 }
 
+float ToolTray::distanceSq(const MonsterWidget& target, eng::Vec2 world) {
+    const eng::Rect r = target.getHitRect();
+    const float dx = r.getMidX() - world.x, dy = r.getMidY() - world.y;
+    return dx * dx + dy * dy;
+}
+
 MonsterWidget* ToolTray::nearestTarget(const ItemWidget& tool, eng::Vec2 world,
                                        const std::function<bool(const MonsterWidget*)>& accept) {
     MonsterWidget* best = nullptr;
     float bestDistance = 0;
     for (MonsterWidget* m : tool.getTargets()) {
         if (!treatable(m) || (accept && !accept(m))) continue;
-        const eng::Rect r = m->getHitRect();
-        const float dx = r.getMidX() - world.x, dy = r.getMidY() - world.y;
-        const float d = dx * dx + dy * dy;
+        const float d = distanceSq(*m, world);
         if (!best || d < bestDistance) {
             best = m;
             bestDistance = d;

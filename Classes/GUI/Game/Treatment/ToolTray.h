@@ -42,6 +42,8 @@ public:
     static bool treatable(const MonsterWidget* target);
     // Whether the tool is doing its work on a target (hitting, carrying, in its target phase).
     static bool working(const ItemWidget& tool);
+    // The squared distance from the centre of a target's hit rectangle to a world point.
+    static float distanceSq(const MonsterWidget& target, eng::Vec2 world);
     // The treatable target of the tool nearest to a world point (of those accept takes, when given), or
     // null.
     static MonsterWidget* nearestTarget(const ItemWidget& tool, eng::Vec2 world,
